@@ -1,0 +1,222 @@
+#include "base/Scheduler.h"
+
+#include <algorithm>
+
+#include "base/MainThread.h"
+
+namespace eng {
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+Scheduler::~Scheduler() { unscheduleAll(); }
+
+Scheduler::TargetEntry* Scheduler::find(Ref* target) const {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : it->second.get();
+}
+
+Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
+    if (TargetEntry* e = find(target)) return *e;
+    auto entry = std::make_unique<TargetEntry>();
+    entry->target = target;
+    entry->paused = paused;
+    target->retain();  // the scheduler keeps what it will call
+    TargetEntry& ref = *entry;
+    m_targets.emplace(target, std::move(entry));
+    m_order.push_back(target);
+    return ref;
+}
+
+void Scheduler::dropIfEmpty(Ref* target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end() || !it->second->empty()) return;
+    m_targets.erase(it);
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), target), m_order.end());
+    m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target), m_updateOrder.end());
+    if (m_inUpdate) {
+        m_deferredRelease.push_back(target);
+    } else {
+        target->release();
+    }
+}
+
+void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    ENG_CHECK_MAIN_THREAD();
+    if (!target || !fn) return;
+    TargetEntry& entry = entryFor(target, paused);
+    for (auto& timer : entry.timers) {
+        if (timer->key == key && !timer->removed) timer->removed = true;
+    }
+    entry.timers.erase(std::remove_if(entry.timers.begin(), entry.timers.end(),
+                                      [&](const std::shared_ptr<Timer>& t) { return t->key == key; }),
+                       entry.timers.end());
+    auto timer = std::make_shared<Timer>();
+    timer->key = key;
+    timer->fn = std::move(fn);
+    timer->interval = std::max(0.0f, interval);
+    timer->delay = std::max(0.0f, delay);
+    timer->useDelay = delay > 0;
+    timer->repeat = repeat;
+    entry.timers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(Ref* target, const std::string& key) {
+    ENG_CHECK_MAIN_THREAD();
+    TargetEntry* entry = find(target);
+    if (!entry) return;
+    for (auto& timer : entry->timers) {
+        if (timer->key == key) timer->removed = true;
+    }
+    entry->timers.erase(std::remove_if(entry->timers.begin(), entry->timers.end(),
+                                       [&](const std::shared_ptr<Timer>& t) { return t->key == key; }),
+                        entry->timers.end());
+    dropIfEmpty(target);
+}
+
+bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
+    TargetEntry* entry = find(target);
+    if (!entry) return false;
+    for (const auto& timer : entry->timers) {
+        if (timer->key == key && !timer->removed) return true;
+    }
+    return false;
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused) {
+    ENG_CHECK_MAIN_THREAD();
+    if (!target) return;
+    TargetEntry& entry = entryFor(target, paused);
+    if (!entry.hasUpdate) m_updateOrder.push_back(target);
+    entry.hasUpdate = true;
+    entry.priority = priority;
+    m_updatesDirty = true;
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    ENG_CHECK_MAIN_THREAD();
+    TargetEntry* entry = find(target);
+    if (!entry || !entry->hasUpdate) return;
+    entry->hasUpdate = false;
+    m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target), m_updateOrder.end());
+    dropIfEmpty(target);
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    ENG_CHECK_MAIN_THREAD();
+    TargetEntry* entry = find(target);
+    if (!entry) return;
+    for (auto& timer : entry->timers) timer->removed = true;
+    entry->timers.clear();
+    if (entry->hasUpdate) {
+        entry->hasUpdate = false;
+        m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target),
+                            m_updateOrder.end());
+    }
+    dropIfEmpty(target);
+}
+
+void Scheduler::unscheduleAll() {
+    std::vector<Ref*> targets = m_order;
+    for (Ref* target : targets) unscheduleAllForTarget(target);
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (TargetEntry* entry = find(target)) entry->paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (TargetEntry* entry = find(target)) entry->paused = false;
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const {
+    TargetEntry* entry = find(target);
+    return entry && entry->paused;
+}
+
+void Scheduler::sortUpdates() {
+    if (!m_updatesDirty) return;
+    std::stable_sort(m_updateOrder.begin(), m_updateOrder.end(),
+                     [this](Ref* a, Ref* b) { return find(a)->priority < find(b)->priority; });
+    m_updatesDirty = false;
+}
+
+void Scheduler::update(float dt) {
+    ENG_CHECK_MAIN_THREAD();
+    const bool outer = !m_inUpdate;
+    m_inUpdate = true;
+
+    sortUpdates();
+    // Snapshot: targets added during the loop wait for the next frame, removed
+    // ones are skipped.
+    std::vector<Ref*> updates = m_updateOrder;
+    for (Ref* target : updates) {
+        TargetEntry* entry = find(target);
+        if (!entry || !entry->hasUpdate || entry->paused) continue;
+        target->update(dt);
+    }
+
+    std::vector<std::pair<Ref*, std::shared_ptr<Timer>>> due;
+    for (Ref* target : std::vector<Ref*>(m_order)) {
+        TargetEntry* entry = find(target);
+        if (!entry || entry->paused) continue;
+        for (auto& timer : entry->timers) due.emplace_back(target, timer);
+    }
+    for (auto& [target, timer] : due) {
+        if (timer->removed) continue;
+        TargetEntry* entry = find(target);
+        if (!entry || entry->paused) continue;
+        timer->elapsed += dt;
+        const double threshold = timer->useDelay ? timer->delay : timer->interval;
+        if (timer->elapsed + kTimeEpsilon < threshold) continue;
+        const float passed = static_cast<float>(timer->elapsed);
+        timer->elapsed = 0;
+        timer->useDelay = false;
+        ++timer->fired;
+        const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
+        if (last) {
+            // Gone before the call, so the callback may schedule the key anew.
+            timer->removed = true;
+            auto& list = entry->timers;
+            list.erase(std::remove(list.begin(), list.end(), timer), list.end());
+        }
+        auto fn = timer->fn;  // the callback may replace or cancel its own timer
+        fn(passed);
+        if (last) dropIfEmpty(target);
+    }
+
+    if (outer) {
+        m_inUpdate = false;
+        std::vector<Ref*> release;
+        release.swap(m_deferredRelease);
+        for (Ref* target : release) target->release();
+    }
+}
+
+void Scheduler::performInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.push_back(std::move(fn));
+}
+
+void Scheduler::runMainThreadQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        work.swap(m_queue);
+    }
+    for (auto& fn : work) fn();
+}
+
+size_t Scheduler::pendingMainThreadCalls() const {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queue.size();
+}
+
+size_t Scheduler::timerCount() const {
+    size_t n = 0;
+    for (const auto& entry : m_targets) n += entry.second->timers.size();
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#pragma once
+// Per-frame updates and timers on the main thread, and the hand-over queue
+// from worker threads.
+#include <climits>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Selector.h"
+
+namespace eng {
+
+class Scheduler {
+public:
+    // Repeat counts: a timer fires repeat + 1 times; kRepeatForever never stops.
+    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
+
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // --- timers: `fn` gets the time accumulated since the timer last fired.
+    // Scheduling the same (target, key) again replaces the earlier schedule.
+    void schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
+    void unschedule(Ref* target, const std::string& key);
+    bool isScheduled(Ref* target, const std::string& key) const;
+
+    template <class T>
+    void schedule(T* target, void (T::*fn)(float), float interval, unsigned repeat = kRepeatForever,
+                  float delay = 0, bool paused = false) {
+        schedule(target, selectorKey(fn), [target, fn](float dt) { (target->*fn)(dt); }, interval, repeat,
+                 delay, paused);
+    }
+    template <class T>
+    void scheduleOnce(T* target, void (T::*fn)(float), float delay, bool paused = false) {
+        schedule(target, fn, 0.0f, 0, delay, paused);
+    }
+    template <class T>
+    void unschedule(T* target, void (T::*fn)(float)) {
+        unschedule(target, selectorKey(fn));
+    }
+    template <class T>
+    bool isScheduled(T* target, void (T::*fn)(float)) const {
+        return isScheduled(target, selectorKey(fn));
+    }
+
+    // --- per-frame `update(dt)` of the target, lower priority first.
+    void scheduleUpdate(Ref* target, int priority = 0, bool paused = false);
+    void unscheduleUpdate(Ref* target);
+
+    void unscheduleAllForTarget(Ref* target);
+    void unscheduleAll();
+
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(Ref* target) const;
+
+    // Runs the updates, then the timers. Changes made meanwhile take effect
+    // after the loop.
+    void update(float dt);
+
+    // --- worker hand-over: the only scheduler call a worker thread may make.
+    void performInMainThread(std::function<void()> fn);
+    // Runs what workers queued, in order (the director calls it first thing in a frame).
+    void runMainThreadQueue();
+    size_t pendingMainThreadCalls() const;
+
+    size_t timerCount() const;
+
+private:
+    struct Timer {
+        std::string key;
+        std::function<void(float)> fn;
+        double interval = 0;
+        double delay = 0;
+        double elapsed = 0;
+        unsigned repeat = kRepeatForever;
+        unsigned fired = 0;
+        bool useDelay = false;
+        bool removed = false;
+    };
+    struct TargetEntry {
+        Ref* target = nullptr;
+        bool paused = false;
+        bool hasUpdate = false;
+        int priority = 0;
+        std::vector<std::shared_ptr<Timer>> timers;
+        bool empty() const { return !hasUpdate && timers.empty(); }
+    };
+
+    TargetEntry& entryFor(Ref* target, bool paused);
+    TargetEntry* find(Ref* target) const;
+    void dropIfEmpty(Ref* target);
+    void sortUpdates();
+
+    // Insertion order matters for timers firing in one frame.
+    std::vector<Ref*> m_order;
+    std::map<Ref*, std::unique_ptr<TargetEntry>> m_targets;
+    std::vector<Ref*> m_updateOrder;
+    bool m_updatesDirty = false;
+    bool m_inUpdate = false;
+    std::vector<Ref*> m_deferredRelease;
+
+    mutable std::mutex m_queueMutex;
+    std::vector<std::function<void()>> m_queue;
+};
+
+}  // namespace eng

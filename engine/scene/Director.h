@@ -1,0 +1,82 @@
+#pragma once
+// Runs the frame loop: worker hand-over, actions and timers, scene changes,
+// drawing, and the release pool, in that order.
+#include <cstdint>
+
+#include "base/Geometry.h"
+#include "base/Scheduler.h"
+
+namespace eng {
+
+class ActionManager;
+class Scene;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    Scheduler* getScheduler() { return &m_scheduler; }
+    ActionManager* getActionManager() { return m_actionManager; }
+
+    // The first scene runs at once (onEnter and entrance-finished inside the call).
+    void runWithScene(Scene* scene);
+    // Takes effect in the scene-change step of the next frame; with nothing
+    // running yet it behaves like runWithScene.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_running; }
+    Scene* getNextScene() const { return m_next; }
+
+    // A paused director runs no actions and no timers; it still draws.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    // While stopped, frames do nothing at all (the app is in the background).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return m_animating; }
+    // Leaves the running scene at the next frame; the host then exits.
+    void end();
+    bool isEnded() const { return m_ended; }
+
+    Size getWinSize() const { return m_winSize; }
+    void setWinSize(const Size& size) { m_winSize = size; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    Size getVisibleSize() const { return m_winSize; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+
+    void mainLoop(float dt);
+    std::uint64_t getTotalFrames() const { return m_frames; }
+    float getDeltaTime() const { return m_dt; }
+
+    // Drawing order bookkeeping for input: nodes stamp themselves when drawn.
+    int nextDrawOrder() { return m_drawCounter++; }
+    std::uint64_t getDrawFrameStamp() const { return m_drawStamp; }
+
+    // Leaves every scene, cancels all actions and timers and drains the pool;
+    // the director is as new afterwards (tests, shutdown).
+    void reset();
+
+private:
+    Director();
+    ~Director() = delete;
+    void applyNextScene();
+    void leaveRunningScene();
+
+    Scheduler m_scheduler;
+    ActionManager* m_actionManager;
+    Scene* m_running = nullptr;
+    Scene* m_next = nullptr;
+    bool m_paused = false;
+    bool m_animating = true;
+    bool m_ended = false;
+    bool m_endPending = false;
+    Size m_winSize{960, 640};
+    double m_animationInterval = 1.0 / 60;
+    std::uint64_t m_frames = 0;
+    float m_dt = 0;
+    int m_drawCounter = 0;
+    std::uint64_t m_drawStamp = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,354 @@
+#include "scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+
+#include "base/MainThread.h"
+#include "scene/Action.h"
+#include "scene/ActionManager.h"
+#include "scene/Director.h"
+
+namespace eng {
+namespace {
+std::uint64_t g_arrival = 0;
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Holds references on a snapshot of children while callbacks may change the list.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : m_nodes(children) {
+        for (Node* n : m_nodes) n->retain();
+    }
+    ~ChildSnapshot() {
+        for (Node* n : m_nodes) n->release();
+    }
+    const std::vector<Node*>& nodes() const { return m_nodes; }
+
+private:
+    std::vector<Node*> m_nodes;
+};
+}  // namespace
+
+Node::Node() = default;
+
+Node* Node::create() { return createNode<Node>(); }
+
+Node::~Node() {
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+    if (m_userObject) m_userObject->release();
+}
+
+bool Node::init() { return true; }
+
+Scheduler* Node::scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::actionManager() { return Director::getInstance()->getActionManager(); }
+
+// ---------------------------------------------------------------- tree
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    ENG_CHECK_MAIN_THREAD();
+    ENG_ASSERT(child != nullptr, "addChild: child is null");
+    if (!child) return;
+    ENG_ASSERT(child->m_parent == nullptr, "addChild: child already has a parent");
+    if (child->m_parent) return;
+    ENG_ASSERT(child != this, "addChild: a node cannot be its own child");
+    if (child == this) return;
+    child->retain();
+    child->m_tag = tag;
+    insertChild(child, zOrder);
+    child->m_parent = this;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->m_zOrder = zOrder;
+    child->m_arrival = ++g_arrival;
+    m_children.push_back(child);
+    m_reorderDirty = true;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    ENG_CHECK_MAIN_THREAD();
+    if (!child) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    // onExit may have changed the list; find the child again.
+    if (index >= m_children.size() || m_children[index] != child) {
+        auto it = std::find(m_children.begin(), m_children.end(), child);
+        if (it == m_children.end()) return;
+        index = static_cast<size_t>(it - m_children.begin());
+    }
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    ENG_CHECK_MAIN_THREAD();
+    while (!m_children.empty()) detachChild(m_children.back(), m_children.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->m_parent != this) return;
+    child->m_zOrder = zOrder;
+    child->m_arrival = ++g_arrival;
+    m_reorderDirty = true;
+}
+
+void Node::setZOrder(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_zOrder = z;
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : m_children) {
+        if (child->m_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::sortChildren() const {
+    if (!m_reorderDirty) return;
+    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+        return a->m_arrival < b->m_arrival;
+    });
+    m_reorderDirty = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildren();
+    return m_children;
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (m_userObject) m_userObject->release();
+    m_userObject = object;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
+void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
+void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setScale(float scale) {
+    setScaleX(scale);
+    setScaleY(scale);
+}
+void Node::setScaleX(float scale) { m_scaleX = scale; }
+void Node::setScaleY(float scale) { m_scaleY = scale; }
+void Node::setRotation(float degrees) {
+    setRotationX(degrees);
+    setRotationY(degrees);
+}
+void Node::setRotationX(float degrees) { m_rotationX = degrees; }
+void Node::setRotationY(float degrees) { m_rotationY = degrees; }
+void Node::setVisible(bool visible) { m_visible = visible; }
+void Node::setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
+void Node::setColor(const Color3B& color) { m_color = color; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
+}
+
+Affine Node::nodeToParentTransform() const {
+    // translate(position) * rotate * scale * translate(-anchor)
+    const float radX = -m_rotationX * kDegToRad;  // clockwise degrees
+    const float radY = -m_rotationY * kDegToRad;
+    const float cx = std::cos(radX), sx = std::sin(radX);
+    const float cy = std::cos(radY), sy = std::sin(radY);
+    Affine t;
+    t.a = cy * m_scaleX;
+    t.b = sy * m_scaleX;
+    t.c = -sx * m_scaleY;
+    t.d = cx * m_scaleY;
+    Vec2 pos = m_position;
+    if (m_ignoreAnchor) {
+        // The anchor still centres rotation and scale, but the position names
+        // the node's lower-left corner.
+        pos = pos + getAnchorPointInPoints();
+    }
+    Vec2 ap = getAnchorPointInPoints();
+    t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Node::onEnter() {
+    m_running = true;
+    ChildSnapshot children(getChildren());
+    for (Node* child : children.nodes()) {
+        if (child->m_parent == this) child->onEnter();
+    }
+    resumeSchedulerAndActions();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    ChildSnapshot children(getChildren());
+    for (Node* child : children.nodes()) {
+        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    ChildSnapshot children(getChildren());
+    for (Node* child : children.nodes()) {
+        if (child->m_parent == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    ChildSnapshot children(getChildren());
+    for (Node* child : children.nodes()) {
+        if (child->m_parent == this) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    ChildSnapshot children(getChildren());
+    for (Node* child : children.nodes()) child->cleanup();
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (!n->m_visible) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+int Node::getDrawOrder() const {
+    return m_drawFrame == Director::getInstance()->getDrawFrameStamp() ? m_drawOrder : -1;
+}
+
+void Node::visit() {
+    if (!m_visible) return;
+    Director* director = Director::getInstance();
+    ChildSnapshot children(getChildren());
+    size_t i = 0;
+    const auto& nodes = children.nodes();
+    for (; i < nodes.size() && nodes[i]->m_zOrder < 0; ++i) {
+        if (nodes[i]->m_parent == this) nodes[i]->visit();
+    }
+    m_drawFrame = director->getDrawFrameStamp();
+    m_drawOrder = director->nextDrawOrder();
+    draw();
+    for (; i < nodes.size(); ++i) {
+        if (nodes[i]->m_parent == this) nodes[i]->visit();
+    }
+}
+
+void Node::draw() {}
+
+// ---------------------------------------------------------------- actions
+
+Action* Node::runAction(Action* action) {
+    ENG_ASSERT(action != nullptr, "runAction: action is null");
+    if (!action) return nullptr;
+    actionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return actionManager()->numberOfRunningActionsInTarget(this); }
+
+// ---------------------------------------------------------------- timers
+
+void Node::scheduleUpdateWithPriority(int priority) { scheduler()->scheduleUpdate(this, priority, !m_running); }
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+
+void Node::pauseSchedulerAndActions() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+// ---------------------------------------------------------------- debug
+
+std::string Node::describe() const {
+    const char* type = typeid(*this).name();
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s tag=%d%s%s pos=(%.1f,%.1f) size=(%.1f,%.1f)%s", type, m_tag,
+                  m_name.empty() ? "" : " name=", m_name.c_str(), m_position.x, m_position.y,
+                  m_contentSize.width, m_contentSize.height, m_visible ? "" : " hidden");
+    return buf;
+}
+
+std::string Node::describeTree(int depth) const {
+    std::string out(static_cast<size_t>(depth) * 2, ' ');
+    out += describe();
+    out += '\n';
+    for (const Node* child : getChildren()) out += child->describeTree(depth + 1);
+    return out;
+}
+
+}  // namespace eng

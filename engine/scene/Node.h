@@ -1,0 +1,211 @@
+#pragma once
+// The scene-graph node: children ordered by z then arrival, geometry, the
+// life-cycle virtuals, and access to actions and timers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "base/Scheduler.h"
+
+namespace eng {
+
+class Action;
+class ActionManager;
+
+constexpr int kInvalidTag = -1;
+
+class Node : public Ref {
+public:
+    Node();
+    static Node* create();
+    ~Node() override;
+    virtual bool init();
+
+    // --- tree
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int zOrder);
+    Node* getChildByTag(int tag) const;
+    // Children in drawing order (z, then arrival).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return m_children.size(); }
+    Node* getParent() const { return m_parent; }
+
+    int getTag() const { return m_tag; }
+    virtual void setTag(int tag) { m_tag = tag; }
+    const std::string& getName() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+    int getZOrder() const { return m_zOrder; }
+    virtual void setZOrder(int z);
+    // A retained object of the caller's, released with the node.
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return m_userObject; }
+
+    // --- geometry
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return m_position; }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return m_anchor; }
+    Vec2 getAnchorPointInPoints() const;
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return m_contentSize; }
+    virtual void setScale(float scale);
+    virtual void setScaleX(float scale);
+    virtual void setScaleY(float scale);
+    float getScale() const { return m_scaleX; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    // Degrees, clockwise. setRotation goes through both axis setters.
+    void setRotation(float degrees);
+    virtual void setRotationX(float degrees);
+    virtual void setRotationY(float degrees);
+    float getRotation() const { return m_rotationX; }
+    float getRotationX() const { return m_rotationX; }
+    float getRotationY() const { return m_rotationY; }
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+
+    // Opacity and colour belong to the node alone: a plain node does not pass
+    // them to its children.
+    virtual void setOpacity(std::uint8_t opacity);
+    virtual std::uint8_t getOpacity() const { return m_opacity; }
+    virtual void setColor(const Color3B& color);
+    virtual const Color3B& getColor() const { return m_color; }
+
+    // The orbit-camera state the 3D turns leave (recorded, not drawn).
+    struct Camera {
+        float radius = 1, angleZ = 0, angleX = 0;
+    };
+    void setCamera(const Camera& camera) { m_camera = camera; }
+    const Camera& getCamera() const { return m_camera; }
+
+    Rect getBoundingBox() const;
+    Affine nodeToParentTransform() const;
+    Affine parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    // The same with the anchor point as origin.
+    Vec2 convertToNodeSpaceAR(const Vec2& world) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& local) const;
+
+    // --- life cycle
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops the node's actions and timers, and its children's.
+    virtual void cleanup();
+    bool isRunning() const { return m_running; }
+    // True when this node and every ancestor are visible.
+    bool isVisibleInTree() const;
+
+    // --- drawing: a hidden subtree is not visited.
+    virtual void visit();
+    virtual void draw();
+    // Position of this node in the last frame's drawing (higher = drawn later),
+    // or -1 when it was not drawn.
+    int getDrawOrder() const;
+
+    // --- actions
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- timers and per-frame update
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    template <class T>
+    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
+                  float delay = 0) {
+        T* self = static_cast<T*>(this);
+        scheduler()->schedule(this, selectorKey(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval,
+                              repeat, delay, !m_running);
+    }
+    template <class T>
+    void scheduleOnce(void (T::*fn)(float), float delay) {
+        schedule(fn, 0, 0, delay);
+    }
+    template <class T>
+    void unschedule(void (T::*fn)(float)) {
+        scheduler()->unschedule(this, selectorKey(fn));
+    }
+    template <class T>
+    bool isScheduled(void (T::*fn)(float)) const {
+        return scheduler()->isScheduled(const_cast<Node*>(this), selectorKey(fn));
+    }
+    void unscheduleAllSelectors();
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // Debug text of the subtree (class, tag, name, position, size, visibility).
+    std::string describeTree(int depth = 0) const;
+    virtual std::string describe() const;
+
+protected:
+    static Scheduler* scheduler();
+    static ActionManager* actionManager();
+    void sortChildren() const;
+    void insertChild(Node* child, int zOrder);
+    void detachChild(Node* child, size_t index, bool cleanup);
+
+private:
+    Node* m_parent = nullptr;
+    mutable std::vector<Node*> m_children;
+    mutable bool m_reorderDirty = false;
+    int m_tag = kInvalidTag;
+    std::string m_name;
+    int m_zOrder = 0;
+    std::uint64_t m_arrival = 0;
+    Ref* m_userObject = nullptr;
+
+    Vec2 m_position;
+    Vec2 m_anchor;
+    bool m_ignoreAnchor = false;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotationX = 0, m_rotationY = 0;
+    bool m_visible = true;
+    std::uint8_t m_opacity = 255;
+    Color3B m_color;
+    Camera m_camera;
+
+    bool m_running = false;
+    int m_drawOrder = -1;
+    std::uint64_t m_drawFrame = 0;
+};
+
+// Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.
+template <class T>
+T* createNode() {
+    T* node = new T();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+}  // namespace eng

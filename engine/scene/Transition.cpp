@@ -1,0 +1,108 @@
+#include "scene/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Assert.h"
+#include "scene/Director.h"
+
+namespace eng {
+
+Transition* Transition::create(Kind kind, float duration, Scene* inScene) {
+    ENG_ASSERT(inScene != nullptr, "transition without a scene");
+    if (!inScene) return nullptr;
+    auto* t = new Transition();
+    if (!t->init()) {
+        delete t;
+        return nullptr;
+    }
+    t->m_kind = kind;
+    t->m_duration = std::max(0.0f, duration);
+    t->m_framesTotal = std::max(1, static_cast<int>(std::lround(t->m_duration * 60.0)));
+    inScene->retain();
+    t->m_in = inScene;
+    t->autorelease();
+    return t;
+}
+
+Transition::~Transition() {
+    if (m_in) m_in->release();
+    if (m_out) m_out->release();
+}
+
+void Transition::setOutScene(Scene* out) {
+    if (out) out->retain();
+    if (m_out) m_out->release();
+    m_out = out;
+}
+
+void Transition::onEnter() {
+    Scene::onEnter();
+    if (m_out) m_out->onExitTransitionDidStart();
+    m_in->onEnter();
+    applyProgress();
+    scheduleUpdate();
+}
+
+void Transition::update(float dt) {
+    if (m_finished) return;
+    m_elapsed += dt;
+    ++m_framesRun;
+    m_progress = m_duration > 0 ? static_cast<float>(std::min(1.0, m_elapsed / m_duration)) : 1.0f;
+    // At 60 frames a second the frame count decides, so the length does not
+    // depend on rounding of accumulated time.
+    if (m_framesRun >= m_framesTotal || m_elapsed + 1e-6 >= m_duration) {
+        m_progress = 1;
+        m_finished = true;
+        unscheduleUpdate();
+        Director::getInstance()->replaceScene(m_in);
+    }
+    applyProgress();
+}
+
+void Transition::applyProgress() {
+    const Size win = Director::getInstance()->getWinSize();
+    const float p = m_progress;
+    switch (m_kind) {
+        case Kind::CrossFade:
+            break;
+        case Kind::SlideFromRight:
+            m_in->setPosition(win.width * (1 - p), 0);
+            if (m_out) m_out->setPosition(-win.width * p, 0);
+            break;
+        case Kind::SlideFromLeft:
+            m_in->setPosition(-win.width * (1 - p), 0);
+            if (m_out) m_out->setPosition(win.width * p, 0);
+            break;
+        case Kind::SlideFromTop:
+            m_in->setPosition(0, win.height * (1 - p));
+            if (m_out) m_out->setPosition(0, -win.height * p);
+            break;
+        case Kind::SlideFromBottom:
+            m_in->setPosition(0, -win.height * (1 - p));
+            if (m_out) m_out->setPosition(0, win.height * p);
+            break;
+    }
+}
+
+void Transition::visit() {
+    // Both scenes are drawn while the change plays, the outgoing one first.
+    if (m_out) m_out->visit();
+    m_in->visit();
+}
+
+void Transition::finishHandOver() {
+    m_in->setPosition(0, 0);
+    m_in->setVisible(true);
+    if (m_out) {
+        Scene* out = m_out;
+        m_out = nullptr;
+        out->setPosition(0, 0);
+        out->onExit();
+        out->cleanup();
+        out->release();
+    }
+    m_in->onEnterTransitionDidFinish();
+}
+
+}  // namespace eng

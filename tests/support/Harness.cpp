@@ -1,0 +1,79 @@
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "base/InFlight.h"
+#include "base/MainThread.h"
+#include "base/Ref.h"
+#include "base/ReleasePool.h"
+
+namespace testing_support {
+
+Harness::Harness() : m_log(/*echo=*/false) {
+    eng::markMainThread();
+    eng::Director::getInstance()->reset();
+    eng::WallClock::useManual(kWallStartMs);
+    m_liveAtStart = eng::Ref::liveCount();
+}
+
+Harness::~Harness() {
+    if (::testing::Test::HasFailure()) {
+        std::fprintf(stderr, "--- scene tree at failure ---\n%s", sceneTree().c_str());
+        std::fprintf(stderr, "--- log ---\n");
+        for (const auto& line : m_log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    eng::Director::getInstance()->reset();
+    eng::ReleasePool::current().drain();
+    eng::WallClock::useReal();
+    EXPECT_EQ(eng::Ref::liveCount(), m_liveAtStart) << "engine objects leaked by the test";
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        eng::WallClock::jump(1000.0 / 60.0);
+        director().mainLoop(kFrame);
+        ++m_frames;
+    }
+}
+
+void Harness::advance(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+bool Harness::settle(double timeoutSeconds) {
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (eng::inFlightCount() > 0) {
+        if (clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frames(1);
+    return true;
+}
+
+void Harness::jumpWall(double ms) { eng::WallClock::jump(ms); }
+
+void Harness::run(eng::Scene* scene) { director().runWithScene(scene); }
+
+void Harness::collect(eng::Node* root, const std::function<void(eng::Node*)>& fn) {
+    if (!root) return;
+    fn(root);
+    for (eng::Node* child : root->getChildren()) collect(child, fn);
+}
+
+eng::Node* Harness::findNode(const std::function<bool(eng::Node*)>& pred, eng::Node* root) {
+    eng::Node* found = nullptr;
+    collect(root ? root : runningScene(), [&](eng::Node* n) {
+        if (!found && pred(n)) found = n;
+    });
+    return found;
+}
+
+std::string Harness::sceneTree() {
+    eng::Scene* scene = runningScene();
+    return scene ? scene->describeTree() : std::string("(no running scene)\n");
+}
+
+}  // namespace testing_support

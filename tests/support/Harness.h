@@ -1,0 +1,76 @@
+#pragma once
+// The test harness: a director on a manual clock with a 960x640 window.
+// Frames advance only when a test says so; the live-object count must be back
+// to where it started when the harness goes away.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+namespace testing_support {
+
+class Harness {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    // A fixed start for the wall clock, so dates in tests are repeatable.
+    static constexpr std::int64_t kWallStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
+
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    eng::Director& director() { return *eng::Director::getInstance(); }
+    eng::Scene* runningScene() { return director().getRunningScene(); }
+
+    // Runs n frames of 1/60 s; the wall clock moves with them.
+    void frames(int n);
+    // Runs round(seconds * 60) frames.
+    void advance(double seconds);
+    // Frames run since the harness started.
+    std::uint64_t frameCount() const { return m_frames; }
+    // Waits in real time (without running frames) until no worker holds an
+    // in-flight token, then runs one frame. False when the timeout passed.
+    bool settle(double timeoutSeconds = 10.0);
+    // Moves the wall clock without running frames.
+    void jumpWall(double ms);
+
+    // Runs `scene` as the first scene (at once).
+    void run(eng::Scene* scene);
+
+    // Depth-first search of the running scene.
+    eng::Node* findNode(const std::function<bool(eng::Node*)>& pred, eng::Node* root = nullptr);
+    template <class T>
+    T* find(eng::Node* root = nullptr) {
+        return static_cast<T*>(findNode([](eng::Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
+    }
+    template <class T>
+    std::vector<T*> findAll(eng::Node* root = nullptr) {
+        std::vector<T*> out;
+        collect(root ? root : runningScene(), [&](eng::Node* n) {
+            if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+        });
+        return out;
+    }
+
+    const eng::LogCapture& log() const { return m_log; }
+    std::int64_t liveAtStart() const { return m_liveAtStart; }
+
+    // Text of the running scene's tree, printed when a test fails.
+    std::string sceneTree();
+
+private:
+    void collect(eng::Node* root, const std::function<void(eng::Node*)>& fn);
+
+    eng::LogCapture m_log;
+    std::int64_t m_liveAtStart = 0;
+    std::uint64_t m_frames = 0;
+};
+
+}  // namespace testing_support
