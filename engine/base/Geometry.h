@@ -58,6 +58,13 @@ struct Color4B {
     bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    Color4F() = default;
+    Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
 struct BlendFunc {
     int source = 1;       // one
     int destination = 0x0303;  // one minus source alpha

@@ -24,6 +24,77 @@ bool Layer::init() {
     return true;
 }
 
+Layer::~Layer() {
+    TouchDispatcher::getInstance()->removeHandler(this);
+    Keypad::getInstance()->removeHandler(this);
+}
+
+void Layer::registerWithTouchDispatcher() {
+    if (m_touchMode == TouchMode::AllAtOnce) {
+        TouchDispatcher::getInstance()->addStandardHandler(this, m_touchPriority);
+    } else {
+        TouchDispatcher::getInstance()->addTargetedHandler(this, m_touchPriority, m_swallows);
+    }
+}
+
+void Layer::reregister() {
+    if (!m_touchEnabled || !isRunning()) return;
+    TouchDispatcher::getInstance()->removeHandler(this);
+    registerWithTouchDispatcher();
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (m_touchEnabled == enabled) return;
+    m_touchEnabled = enabled;
+    if (!isRunning()) return;
+    if (enabled) {
+        registerWithTouchDispatcher();
+    } else {
+        TouchDispatcher::getInstance()->removeHandler(this);
+    }
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (m_touchMode == mode) return;
+    m_touchMode = mode;
+    reregister();
+}
+
+void Layer::setTouchPriority(int priority) {
+    if (m_touchPriority == priority) return;
+    m_touchPriority = priority;
+    reregister();
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (m_swallows == swallows) return;
+    m_swallows = swallows;
+    reregister();
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+    if (m_keypadEnabled == enabled) return;
+    m_keypadEnabled = enabled;
+    if (!isRunning()) return;
+    if (enabled) {
+        Keypad::getInstance()->addHandler(this);
+    } else {
+        Keypad::getInstance()->removeHandler(this);
+    }
+}
+
+void Layer::onEnter() {
+    if (m_touchEnabled) registerWithTouchDispatcher();
+    if (m_keypadEnabled) Keypad::getInstance()->addHandler(this);
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    if (m_touchEnabled) TouchDispatcher::getInstance()->removeHandler(this);
+    if (m_keypadEnabled) Keypad::getInstance()->removeHandler(this);
+    Node::onExit();
+}
+
 ColorLayer* ColorLayer::create() { return createNode<ColorLayer>(); }
 
 ColorLayer* ColorLayer::create(const Color4B& color) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "input/Keypad.h"
+#include "input/TouchDispatcher.h"
 #include "scene/Node.h"
 
 namespace eng {
@@ -10,11 +12,42 @@ public:
     bool init() override;
 };
 
-// A window-sized node that screens build on (touch and the back key come with input).
-class Layer : public Node {
+// A window-sized node that screens build on; it can take touches and the back key.
+class Layer : public Node, public TouchHandler, public KeypadHandler {
 public:
+    enum class TouchMode { OneByOne, AllAtOnce };
+
     static Layer* create();
+    ~Layer() override;
     bool init() override;
+
+    // Touches reach the layer only while it is on stage and enabled.
+    virtual void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return m_touchEnabled; }
+    // One by one: targeted (claim, swallow); all at once: standard.
+    void setTouchMode(TouchMode mode);
+    TouchMode getTouchMode() const { return m_touchMode; }
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return m_touchPriority; }
+    void setSwallowsTouches(bool swallows);
+    bool isSwallowsTouches() const { return m_swallows; }
+    // Registers with the touch dispatcher; subclasses may register differently.
+    virtual void registerWithTouchDispatcher();
+
+    virtual void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return m_keypadEnabled; }
+
+    void onEnter() override;
+    void onExit() override;
+    Node* touchNode() override { return this; }
+
+private:
+    void reregister();
+    bool m_touchEnabled = false;
+    TouchMode m_touchMode = TouchMode::OneByOne;
+    int m_touchPriority = 0;
+    bool m_swallows = true;
+    bool m_keypadEnabled = false;
 };
 
 // A layer filled with one colour; its opacity is its own.

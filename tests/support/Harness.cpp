@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -10,12 +11,18 @@
 #include "base/MainThread.h"
 #include "base/Ref.h"
 #include "base/ReleasePool.h"
+#include "input/Keyboard.h"
+#include "input/Keypad.h"
+#include "input/TouchDispatcher.h"
 
 namespace testing_support {
 
 Harness::Harness() : m_log(/*echo=*/false) {
     eng::markMainThread();
     eng::Director::getInstance()->reset();
+    eng::TouchDispatcher::getInstance()->reset();
+    eng::Keypad::getInstance()->reset();
+    eng::Keyboard::getInstance()->reset();
     eng::WallClock::useManual(kWallStartMs);
     m_liveAtStart = eng::Ref::liveCount();
 }
@@ -27,6 +34,9 @@ Harness::~Harness() {
         for (const auto& line : m_log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     }
     eng::Director::getInstance()->reset();
+    eng::TouchDispatcher::getInstance()->reset();
+    eng::Keypad::getInstance()->reset();
+    eng::Keyboard::getInstance()->reset();
     eng::ReleasePool::current().drain();
     eng::WallClock::useReal();
     EXPECT_EQ(eng::Ref::liveCount(), m_liveAtStart) << "engine objects leaked by the test";
@@ -56,6 +66,43 @@ bool Harness::settle(double timeoutSeconds) {
 void Harness::jumpWall(double ms) { eng::WallClock::jump(ms); }
 
 void Harness::run(eng::Scene* scene) { director().runWithScene(scene); }
+
+eng::Vec2 Harness::centreOf(eng::Node* node) {
+    const eng::Size& s = node->getContentSize();
+    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+}
+
+void Harness::tap(eng::Node* node) {
+    eng::Vec2 p = centreOf(node);
+    touchDown(p);
+    touchUp(p);
+}
+
+void Harness::touchDown(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchBegan(id, p); }
+void Harness::touchMove(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchMoved(id, p); }
+void Harness::touchUp(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchEnded(id, p); }
+void Harness::touchCancel(const eng::Vec2& p, int id) {
+    eng::TouchDispatcher::getInstance()->touchCancelled(id, p);
+}
+
+void Harness::drag(const eng::Vec2& from, const eng::Vec2& to, float step, bool release, int id) {
+    touchDown(from, id);
+    eng::Vec2 d = to - from;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    int n = std::max(1, static_cast<int>(std::ceil(len / std::max(step, 1.0f))));
+    for (int i = 1; i <= n; ++i) touchMove(from + d * (static_cast<float>(i) / static_cast<float>(n)), id);
+    if (release) touchUp(to, id);
+}
+
+void Harness::back() { eng::Keypad::getInstance()->dispatchBack(); }
+
+void Harness::type(const std::string& text) {
+    eng::Keyboard::getInstance()->type(text.c_str(), static_cast<int>(text.size()));
+}
+
+void Harness::deleteBackward() { eng::Keyboard::getInstance()->deleteBackward(); }
+void Harness::closeKeyboard() { eng::Keyboard::getInstance()->close(); }
+bool Harness::keyboardOpen() const { return eng::Keyboard::getInstance()->isOpen(); }
 
 void Harness::collect(eng::Node* root, const std::function<void(eng::Node*)>& fn) {
     if (!root) return;

@@ -44,6 +44,23 @@ public:
     // Runs `scene` as the first scene (at once).
     void run(eng::Scene* scene);
 
+    // --- input, dispatched at once between frames (window coordinates).
+    // Down and up at the node's centre in world space.
+    void tap(eng::Node* node);
+    void touchDown(const eng::Vec2& p, int id = 0);
+    void touchMove(const eng::Vec2& p, int id = 0);
+    void touchUp(const eng::Vec2& p, int id = 0);
+    void touchCancel(const eng::Vec2& p, int id = 0);
+    // Down at `from`, moves in steps of at most `step` px, up at `to`.
+    void drag(const eng::Vec2& from, const eng::Vec2& to, float step = 10, bool release = true, int id = 0);
+    static eng::Vec2 centreOf(eng::Node* node);
+    void back();
+    // Types into the attached text field; "\n" ends the input as on a device.
+    void type(const std::string& text);
+    void deleteBackward();
+    void closeKeyboard();
+    bool keyboardOpen() const;
+
     // Depth-first search of the running scene.
     eng::Node* findNode(const std::function<bool(eng::Node*)>& pred, eng::Node* root = nullptr);
     template <class T>

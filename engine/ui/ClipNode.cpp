@@ -1,0 +1,56 @@
+#include "ui/ClipNode.h"
+
+namespace eng {
+
+ClipNode* ClipNode::create() { return createNode<ClipNode>(); }
+
+ClipNode* ClipNode::create(Node* stencil) {
+    ClipNode* clip = create();
+    if (clip) clip->setStencil(stencil);
+    return clip;
+}
+
+ClipNode* ClipNode::createWithRect(const Rect& rect) {
+    ClipNode* clip = create();
+    if (clip) clip->setClipRect(rect);
+    return clip;
+}
+
+ClipNode::~ClipNode() {
+    if (m_stencil) m_stencil->release();
+}
+
+void ClipNode::setStencil(Node* stencil) {
+    if (stencil == m_stencil) return;
+    if (stencil) stencil->retain();
+    if (m_stencil) {
+        if (isRunning()) m_stencil->onExit();
+        m_stencil->release();
+    }
+    m_stencil = stencil;
+    // The stencil lives with the clip node, so its actions run while it is on stage.
+    if (m_stencil && isRunning()) {
+        m_stencil->onEnter();
+        m_stencil->onEnterTransitionDidFinish();
+    }
+}
+
+void ClipNode::onEnter() {
+    Node::onEnter();
+    if (m_stencil) {
+        m_stencil->onEnter();
+        m_stencil->onEnterTransitionDidFinish();
+    }
+}
+
+void ClipNode::onExit() {
+    if (m_stencil) m_stencil->onExit();
+    Node::onExit();
+}
+
+void ClipNode::cleanup() {
+    Node::cleanup();
+    if (m_stencil) m_stencil->cleanup();
+}
+
+}  // namespace eng

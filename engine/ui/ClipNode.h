@@ -1,0 +1,41 @@
+#pragma once
+// Clips its children to a stencil node or a rectangle. The clipping is
+// recorded, not drawn: children are visited as usual.
+#include "scene/Node.h"
+
+namespace eng {
+
+class ClipNode : public Node {
+public:
+    static ClipNode* create();
+    static ClipNode* create(Node* stencil);
+    static ClipNode* createWithRect(const Rect& rect);
+    ~ClipNode() override;
+
+    void setStencil(Node* stencil);
+    Node* getStencil() const { return m_stencil; }
+    void setInverted(bool inverted) { m_inverted = inverted; }
+    bool isInverted() const { return m_inverted; }
+    // Stencil pixels with alpha above the threshold clip; 1 uses the whole shape.
+    void setAlphaThreshold(float threshold) { m_alphaThreshold = threshold; }
+    float getAlphaThreshold() const { return m_alphaThreshold; }
+    void setClipRect(const Rect& rect) {
+        m_clipRect = rect;
+        m_hasClipRect = true;
+    }
+    bool hasClipRect() const { return m_hasClipRect; }
+    const Rect& getClipRect() const { return m_clipRect; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+private:
+    Node* m_stencil = nullptr;
+    bool m_inverted = false;
+    float m_alphaThreshold = 1;
+    bool m_hasClipRect = false;
+    Rect m_clipRect;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#include "ui/LineNode.h"
+
+namespace eng {
+
+LineNode* LineNode::create() { return createNode<LineNode>(); }
+
+void LineNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    m_segments.push_back({from, to, radius, color});
+}
+
+void LineNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
+    m_dots.push_back({position, radius, color});
+}
+
+void LineNode::drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill, float borderWidth,
+                           const Color4F& border) {
+    m_polygons.push_back({vertices, fill, borderWidth, border});
+}
+
+void LineNode::clear() {
+    m_segments.clear();
+    m_dots.clear();
+    m_polygons.clear();
+}
+
+}  // namespace eng
