@@ -1,0 +1,299 @@
+#include "services/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "TempDir.h"
+#include "base/Log.h"
+#include "services/FileUtils.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+Json::Value parseFile(const std::string& path) {
+    Json::Value root;
+    std::istringstream in(readFile(path));
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) << errors;
+    return root;
+}
+
+// Clears the flush hook even when a test fails half-way.
+struct InterruptGuard {
+    explicit InterruptGuard(std::function<bool()> hook) {
+        eng::SettingsStore::setFlushInterruptForTest(hook);
+    }
+    ~InterruptGuard() { eng::SettingsStore::setFlushInterruptForTest(nullptr); }
+};
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::string path() const { return m_dir.file("settings.json"); }
+
+    TempDir m_dir;
+    eng::LogCapture m_log;
+};
+
+TEST_F(SettingsStoreTest, UnflushedValueLivesInMemoryOnlyUntilFlush) {
+    eng::SettingsStore store(path());
+    store.setIntegerForKey("spin_count", 7);
+    store.setBoolForKey("is_sound", false);
+    EXPECT_EQ(store.getIntegerForKey("spin_count"), 7);
+    EXPECT_FALSE(store.getBoolForKey("is_sound", true));
+
+    {
+        eng::SettingsStore onDisk(path());
+        EXPECT_FALSE(onDisk.hasKey("spin_count"));
+        EXPECT_TRUE(onDisk.getBoolForKey("is_sound", true));
+    }
+
+    ASSERT_TRUE(store.flush());
+    Json::Value root = parseFile(path());
+    ASSERT_TRUE(root["spin_count"].isInt());
+    EXPECT_EQ(root["spin_count"].asInt(), 7);
+    ASSERT_TRUE(root["is_sound"].isBool());
+    EXPECT_FALSE(root["is_sound"].asBool());
+
+    // A later change is again memory-only until the next flush.
+    store.setIntegerForKey("spin_count", 8);
+    eng::SettingsStore onDisk(path());
+    EXPECT_EQ(onDisk.getIntegerForKey("spin_count"), 7);
+}
+
+TEST_F(SettingsStoreTest, ReopeningDropsWhatWasNotFlushed) {
+    eng::SettingsStore store(path());
+    store.setStringForKey("guestPlayerId", "g-1");
+    ASSERT_TRUE(store.flush());
+    store.setStringForKey("guestPlayerId", "g-2");
+    store.setBoolForKey("is_pay_user", true);
+
+    store.open(path());
+    EXPECT_EQ(store.getStringForKey("guestPlayerId"), "g-1");
+    EXPECT_FALSE(store.hasKey("is_pay_user"));
+}
+
+TEST_F(SettingsStoreTest, EveryTypeSurvivesFlushAndReopen) {
+    const std::string oddKey = "tour_start_ 3_tour_5";
+    const std::string urlKey = "http://ads.example.com/pic?id=4&x=\"q\"";
+    const std::string text = "line\nbreak \"quoted\" \\ é 中 \x01";
+    const std::string notUtf8 = "\xff\xfe raw";
+    {
+        eng::SettingsStore store(path());
+        store.setBoolForKey("is_music", false);
+        store.setBoolForKey(urlKey, true);
+        store.setIntegerForKey("max", INT_MAX);
+        store.setIntegerForKey("min", INT_MIN);
+        store.setFloatForKey("slots_download_progress_7", 0.1f);
+        store.setFloatForKey("whole", 2.0f);
+        store.setDoubleForKey("d", 0.1);
+        store.setDoubleForKey("tiny", 5e-324);
+        store.setStringForKey("facebookPlayerId", text);
+        store.setStringForKey("raw", notUtf8);
+        store.setStringForKey("empty", "");
+        store.setBoolForKey(oddKey, true);
+        ASSERT_TRUE(store.flush());
+    }
+    eng::SettingsStore store(path());
+    EXPECT_FALSE(store.getBoolForKey("is_music", true));
+    EXPECT_TRUE(store.getBoolForKey(urlKey));
+    EXPECT_EQ(store.getIntegerForKey("max"), INT_MAX);
+    EXPECT_EQ(store.getIntegerForKey("min"), INT_MIN);
+    EXPECT_EQ(store.getFloatForKey("slots_download_progress_7"), 0.1f);
+    EXPECT_EQ(store.getFloatForKey("whole"), 2.0f);
+    EXPECT_EQ(store.getDoubleForKey("d"), 0.1);
+    EXPECT_EQ(store.getDoubleForKey("tiny"), 5e-324);
+    EXPECT_EQ(store.getStringForKey("facebookPlayerId"), text);
+    EXPECT_EQ(store.getStringForKey("raw"), notUtf8);
+    EXPECT_TRUE(store.hasKey("empty"));
+    EXPECT_EQ(store.getStringForKey("empty", "x"), "");
+    EXPECT_TRUE(store.getBoolForKey(oddKey));
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, MissingKeysGiveTheDefaults) {
+    eng::SettingsStore store(path());
+    EXPECT_TRUE(store.getBoolForKey("is_notify", true));
+    EXPECT_FALSE(store.getBoolForKey("is_rate", false));
+    EXPECT_FALSE(store.getBoolForKey("is_rate"));
+    EXPECT_EQ(store.getIntegerForKey("rate_count", -3), -3);
+    EXPECT_EQ(store.getIntegerForKey("rate_count"), 0);
+    EXPECT_EQ(store.getFloatForKey("slots_download_progress_3", 0.25f), 0.25f);
+    EXPECT_EQ(store.getDoubleForKey("d", 1.5), 1.5);
+    EXPECT_EQ(store.getStringForKey("guestPlayerId", "none"), "none");
+    EXPECT_EQ(store.getStringForKey("guestPlayerId"), "");
+    EXPECT_FALSE(store.hasKey("guestPlayerId"));
+
+    store.setIntegerForKey("current_page", 2);
+    store.removeKey("current_page");
+    EXPECT_EQ(store.getIntegerForKey("current_page", 9), 9);
+}
+
+// Values as another writer may have left them in the file, read with each getter.
+TEST_F(SettingsStoreTest, ReadsConvertBetweenTypesWhereSensible) {
+    writeFile(path(), R"({
+        "int": 3, "zero": 0, "bool": true, "whole": 2.0, "half": 2.5, "text": "5",
+        "huge": 1e300, "big": 9223372036854775807, "ubig": 18446744073709551615,
+        "list": [1], "obj": {"a": 1}, "nothing": null
+    })");
+    eng::SettingsStore store(path());
+
+    struct Case {
+        const char* key;
+        bool asBool;           // read with default false
+        int asInt;             // read with default -1
+        float asFloat;         // read with default -1
+        std::string asString;  // read with default "d"
+    };
+    const float big = 9223372036854775807.0f;
+    const Case cases[] = {
+        {"int", true, 3, 3.0f, "d"},
+        {"zero", false, 0, 0.0f, "d"},
+        {"bool", true, 1, -1.0f, "d"},
+        {"whole", false, 2, 2.0f, "d"},
+        {"half", false, -1, 2.5f, "d"},
+        {"text", false, -1, -1.0f, "5"},
+        {"huge", false, -1, -1.0f, "d"},
+        {"big", true, -1, big, "d"},
+        {"ubig", false, -1, 18446744073709551615.0f, "d"},
+        {"list", false, -1, -1.0f, "d"},
+        {"obj", false, -1, -1.0f, "d"},
+        {"nothing", false, -1, -1.0f, "d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.getBoolForKey(c.key, false), c.asBool);
+        EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.asInt);
+        EXPECT_EQ(store.getFloatForKey(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(store.getStringForKey(c.key, "d"), c.asString);
+    }
+    EXPECT_EQ(store.getDoubleForKey("huge", -1), 1e300);
+    EXPECT_EQ(store.getDoubleForKey("int", -1), 3.0);
+    EXPECT_EQ(store.getDoubleForKey("text", -1), -1.0);
+    // Kinds a store never writes are set aside, and logged with the file.
+    EXPECT_FALSE(store.hasKey("list"));
+    EXPECT_TRUE(m_log.contains("\"list\" in " + path()));
+}
+
+TEST_F(SettingsStoreTest, NonFiniteNumbersAreRefused) {
+    eng::SettingsStore store(path());
+    store.setFloatForKey("slots_download_progress_1", 0.5f);
+    store.setFloatForKey("slots_download_progress_1", std::numeric_limits<float>::quiet_NaN());
+    store.setDoubleForKey("d", std::numeric_limits<double>::infinity());
+    EXPECT_EQ(store.getFloatForKey("slots_download_progress_1"), 0.5f);
+    EXPECT_FALSE(store.hasKey("d"));
+    EXPECT_EQ(m_log.count("not a finite number"), 2u);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(eng::SettingsStore(path()).getFloatForKey("slots_download_progress_1"), 0.5f);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileStartsEmptyLogsItAndIsReplacedOnFlush) {
+    const std::vector<std::string> contents = {
+        "not json at all",
+        "",
+        "[1, 2, 3]",
+        "\"spin_count\"",
+        "{\"spin_count\": 3, \"is_sound\": tr",  // cut off mid-write
+        "{\"spin_count\": 3} {\"spin_count\": 4}",
+        "{\"spin_count\": 3, \"spin_count\": 4}",
+        "{\"a\":" + std::string(100000, '['),
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 40));
+        writeFile(path(), content);
+        m_log.clear();
+        eng::SettingsStore store(path());
+        EXPECT_FALSE(store.hasKey("spin_count"));
+        EXPECT_EQ(store.getIntegerForKey("spin_count", -1), -1);
+        EXPECT_EQ(m_log.count("damaged settings file " + path()), 1u);
+
+        store.setIntegerForKey("spin_count", 5);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(eng::SettingsStore(path()).getIntegerForKey("spin_count"), 5);
+    }
+}
+
+TEST_F(SettingsStoreTest, MissingFileStartsEmptyWithoutComplaint) {
+    eng::SettingsStore store(path());
+    EXPECT_FALSE(store.hasKey("spin_count"));
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, FlushInterruptedBeforeRenameLeavesOldFileIntact) {
+    eng::SettingsStore store(path());
+    store.setIntegerForKey("spin_count", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(path());
+
+    store.setIntegerForKey("spin_count", 2);
+    store.setBoolForKey("is_pay_user", true);
+    int stops = 0;
+    {
+        InterruptGuard crash([&] {
+            ++stops;
+            return false;
+        });
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(readFile(path()), before);
+    // The new content was written aside, as a crash at that point would leave it.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+    {
+        eng::SettingsStore afterCrash(path());
+        EXPECT_EQ(afterCrash.getIntegerForKey("spin_count"), 1);
+        EXPECT_FALSE(afterCrash.hasKey("is_pay_user"));
+    }
+    EXPECT_EQ(store.getIntegerForKey("spin_count"), 2);
+
+    // The leftover does not stand in the way of the next flush.
+    ASSERT_TRUE(store.flush());
+    eng::SettingsStore afterFlush(path());
+    EXPECT_EQ(afterFlush.getIntegerForKey("spin_count"), 2);
+    EXPECT_TRUE(afterFlush.getBoolForKey("is_pay_user"));
+}
+
+TEST_F(SettingsStoreTest, FlushIntoUnwritablePlaceFailsAndLogs) {
+    writeFile(m_dir.file("plain"), "x");
+    eng::SettingsStore store(m_dir.file("plain/settings.json"));
+    store.setIntegerForKey("spin_count", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(m_log.contains("flush of " + m_dir.file("plain/settings.json") + " failed"));
+    EXPECT_EQ(store.getIntegerForKey("spin_count"), 1);
+}
+
+TEST_F(SettingsStoreTest, SharedStoreUsesSettingsFileInWritableFolder) {
+    eng::FileUtils::getInstance()->setWritablePath(m_dir.file("writable"));
+    eng::SettingsStore* shared = eng::SettingsStore::getInstance();
+    shared->reset();
+    shared->setBoolForKey("is_facebook_user", true);
+    ASSERT_TRUE(shared->flush());
+    EXPECT_EQ(shared->path(), m_dir.file("writable/settings.json"));
+    EXPECT_TRUE(eng::SettingsStore(m_dir.file("writable/settings.json")).getBoolForKey("is_facebook_user"));
+
+    shared->reset();
+    eng::FileUtils::getInstance()->reset();
+}
+
+}  // namespace
