@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <thread>
 
@@ -14,6 +16,8 @@
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
+#include "services/FileUtils.h"
+#include "services/Notifier.h"
 
 namespace testing_support {
 
@@ -23,6 +27,19 @@ Harness::Harness() : m_log(/*echo=*/false) {
     eng::TouchDispatcher::getInstance()->reset();
     eng::Keypad::getInstance()->reset();
     eng::Keyboard::getInstance()->reset();
+    eng::Notifier::getInstance()->reset();
+    eng::Audio::getInstance()->reset();
+    eng::clearMessageBoxes();
+
+    char tmpl[] = "/tmp/harness-XXXXXX";
+    if (char* dir = mkdtemp(tmpl)) m_dir = std::string(dir) + "/";
+    eng::FileUtils::getInstance()->setWritablePath(m_dir);
+    eng::SettingsStore::getInstance()->open(m_dir + "settings.json");
+
+    const char* seed = std::getenv("QH_TEST_SEED");
+    m_seed = seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20261227u;
+    std::srand(m_seed);
+
     eng::WallClock::useManual(kWallStartMs);
     m_liveAtStart = eng::Ref::liveCount();
 }
@@ -37,9 +54,20 @@ Harness::~Harness() {
     eng::TouchDispatcher::getInstance()->reset();
     eng::Keypad::getInstance()->reset();
     eng::Keyboard::getInstance()->reset();
+    eng::Notifier::getInstance()->reset();
     eng::ReleasePool::current().drain();
+    eng::SettingsStore::getInstance()->reset();
+    eng::FileUtils::getInstance()->reset();
     eng::WallClock::useReal();
+    if (!m_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
     EXPECT_EQ(eng::Ref::liveCount(), m_liveAtStart) << "engine objects leaked by the test";
+}
+
+std::unique_ptr<eng::SettingsStore> Harness::flushedSettings() {
+    return std::make_unique<eng::SettingsStore>(m_dir + "settings.json");
 }
 
 void Harness::frames(int n) {

@@ -4,6 +4,7 @@
 // to where it started when the harness goes away.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "services/Audio.h"
+#include "services/MessageBox.h"
+#include "services/SettingsStore.h"
 
 namespace testing_support {
 
@@ -77,6 +81,16 @@ public:
     }
 
     const eng::LogCapture& log() const { return m_log; }
+
+    // A fresh writable folder per harness; the settings file lives in it.
+    const std::string& writableDir() const { return m_dir; }
+    eng::SettingsStore& settings() { return *eng::SettingsStore::getInstance(); }
+    // What a restarted app would read: the settings file as last flushed.
+    std::unique_ptr<eng::SettingsStore> flushedSettings();
+    std::vector<eng::AudioCall> audioCalls() { return eng::Audio::getInstance()->calls(); }
+    std::vector<eng::MessageBoxRecord> messageBoxes() { return eng::shownMessageBoxes(); }
+    // The seed the harness gave the C library's random numbers.
+    unsigned randomSeed() const { return m_seed; }
     std::int64_t liveAtStart() const { return m_liveAtStart; }
 
     // Text of the running scene's tree, printed when a test fails.
@@ -86,6 +100,8 @@ private:
     void collect(eng::Node* root, const std::function<void(eng::Node*)>& fn);
 
     eng::LogCapture m_log;
+    std::string m_dir;
+    unsigned m_seed = 0;
     std::int64_t m_liveAtStart = 0;
     std::uint64_t m_frames = 0;
 };
