@@ -12,7 +12,16 @@
 #include "base/InFlight.h"
 #include "base/MainThread.h"
 #include "base/Ref.h"
+#include "art/ArtManifest.h"
+#include "art/FrameCache.h"
+#include "art/NineSlice.h"
+#include "art/ResourceLog.h"
+#include "art/Sprite.h"
+#include "art/SpriteBatch.h"
+#include "art/TextureCache.h"
 #include "base/ReleasePool.h"
+#include "text/BitmapLabel.h"
+#include "text/TextLabel.h"
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
@@ -30,6 +39,7 @@ Harness::Harness() : m_log(/*echo=*/false) {
     eng::Notifier::getInstance()->reset();
     eng::Audio::getInstance()->reset();
     eng::clearMessageBoxes();
+    resetArt();
 
     char tmpl[] = "/tmp/harness-XXXXXX";
     if (char* dir = mkdtemp(tmpl)) m_dir = std::string(dir) + "/";
@@ -56,6 +66,8 @@ Harness::~Harness() {
     eng::Keyboard::getInstance()->reset();
     eng::Notifier::getInstance()->reset();
     eng::ReleasePool::current().drain();
+    resetArt();
+    eng::ReleasePool::current().drain();
     eng::SettingsStore::getInstance()->reset();
     eng::FileUtils::getInstance()->reset();
     eng::WallClock::useReal();
@@ -64,6 +76,35 @@ Harness::~Harness() {
         std::filesystem::remove_all(m_dir, ec);
     }
     EXPECT_EQ(eng::Ref::liveCount(), m_liveAtStart) << "engine objects leaked by the test";
+}
+
+void Harness::resetArt() {
+    eng::TextureCache::getInstance()->reset();
+    eng::FrameCache::getInstance()->reset();
+    eng::ArtManifest::getInstance().reset();
+    eng::ResourceLog::getInstance().clear();
+}
+
+eng::Node* Harness::findByResource(const std::string& name, eng::Node* root) {
+    return findNode(
+        [&](eng::Node* n) {
+            if (auto* s = dynamic_cast<eng::Sprite*>(n)) return s->getResourceName() == name;
+            if (auto* s = dynamic_cast<eng::NineSlice*>(n)) return s->getResourceName() == name;
+            if (auto* s = dynamic_cast<eng::SpriteBatch*>(n)) return s->getResourceName() == name;
+            if (auto* s = dynamic_cast<eng::BitmapLabel*>(n)) return s->getResourceName() == name;
+            return false;
+        },
+        root);
+}
+
+eng::Node* Harness::findByText(const std::string& text, eng::Node* root) {
+    return findNode(
+        [&](eng::Node* n) {
+            if (auto* l = dynamic_cast<eng::TextLabel*>(n)) return l->getString() == text;
+            if (auto* l = dynamic_cast<eng::BitmapLabel*>(n)) return l->getString() == text;
+            return false;
+        },
+        root);
 }
 
 std::unique_ptr<eng::SettingsStore> Harness::flushedSettings() {

@@ -80,6 +80,11 @@ public:
         return out;
     }
 
+    // The first node made from this art (sprite, nine-slice, batch, bitmap label).
+    eng::Node* findByResource(const std::string& name, eng::Node* root = nullptr);
+    // The first text or bitmap label showing exactly this text.
+    eng::Node* findByText(const std::string& text, eng::Node* root = nullptr);
+
     const eng::LogCapture& log() const { return m_log; }
 
     // A fresh writable folder per harness; the settings file lives in it.
@@ -97,6 +102,7 @@ public:
     std::string sceneTree();
 
 private:
+    static void resetArt();
     void collect(eng::Node* root, const std::function<void(eng::Node*)>& fn);
 
     eng::LogCapture m_log;

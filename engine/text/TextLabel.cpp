@@ -1,0 +1,131 @@
+#include "text/TextLabel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "art/ResourceLog.h"
+#include "services/FileUtils.h"
+
+namespace eng {
+namespace {
+
+bool namesFontFile(const std::string& name) {
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+}  // namespace
+
+TextLabel* TextLabel::create() { return createNode<TextLabel>(); }
+
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextHAlignment::Center, TextVAlignment::Top);
+}
+
+TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new TextLabel();
+    if (!label->Node::init() || !label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool TextLabel::init() {
+    if (!Node::init()) return false;
+    return initWithString("", kDefaultFont, kDefaultFontSize);
+}
+
+bool TextLabel::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_text = text;
+    m_fontName = fontName;
+    m_fontSize = std::max(0.0f, fontSize);
+    m_dimensions = dimensions;
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    checkFont();
+    relayout();
+    return true;
+}
+
+void TextLabel::checkFont() {
+    m_fontMissing = false;
+    if (!namesFontFile(m_fontName)) return;  // a system font
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(m_fontName);
+    m_fontMissing = !files->isFileExist(path);
+    ResourceLog::getInstance().record(resource_kind::kFont, m_fontName, path,
+                                      m_fontMissing ? ResourceStatus::Missing : ResourceStatus::Found);
+}
+
+void TextLabel::relayout() {
+    float advance = m_fontSize * 0.5f;
+    std::vector<std::string> laid = text_metrics::wrap(m_text, advance, m_dimensions.width);
+    m_lineCount = laid.size();
+    Size size = text_metrics::measure(laid, advance, m_fontSize);
+    if (m_dimensions.width > 0) size.width = m_dimensions.width;
+    if (m_dimensions.height > 0) size.height = m_dimensions.height;
+    setContentSize(size);
+}
+
+void TextLabel::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    relayout();
+}
+
+void TextLabel::setFontName(const std::string& fontName) {
+    if (fontName == m_fontName) return;
+    m_fontName = fontName;
+    checkFont();
+    relayout();
+}
+
+void TextLabel::setFontSize(float size) {
+    m_fontSize = std::max(0.0f, size);
+    relayout();
+}
+
+void TextLabel::setDimensions(const Size& dimensions) {
+    m_dimensions = dimensions;
+    relayout();
+}
+
+void TextLabel::enableShadow(const Size& offset, float opacity, float blur, bool) {
+    m_shadow = true;
+    m_shadowOffset = offset;
+    m_shadowOpacity = opacity;
+    m_shadowBlur = blur;
+}
+
+void TextLabel::disableShadow(bool) { m_shadow = false; }
+
+void TextLabel::enableOutline(const Color3B& color, float size, bool) {
+    m_outline = true;
+    m_outlineColor = color;
+    m_outlineSize = size;
+}
+
+void TextLabel::disableOutline(bool) { m_outline = false; }
+
+void TextLabel::setFontFillColor(const Color3B& color, bool) { m_fillColor = color; }
+
+void TextLabel::setOpacity(std::uint8_t opacity) { Node::setOpacity(opacity); }
+
+void TextLabel::setColor(const Color3B& color) { Node::setColor(color); }
+
+std::string TextLabel::describe() const {
+    std::string out = Node::describe();
+    out += " text=\"" + m_text + "\"";
+    if (m_fontMissing) out += " font-missing";
+    return out;
+}
+
+}  // namespace eng
