@@ -1,0 +1,96 @@
+#include "ui/Particles.h"
+
+#include <cstdio>
+
+#include "art/Plist.h"
+#include "art/ResourceLog.h"
+#include "base/Log.h"
+#include "services/FileUtils.h"
+
+namespace eng {
+
+Particles* Particles::create(const std::string& plistFile) {
+    auto* p = new Particles();
+    if (!p->initWithFile(plistFile)) {
+        delete p;
+        return nullptr;
+    }
+    p->autorelease();
+    return p;
+}
+
+bool Particles::initWithFile(const std::string& plistFile) {
+    if (!Node::init()) return false;
+    m_file = plistFile;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(plistFile);
+    bool ok = false;
+    std::string data = files->isFileExist(path) ? files->getFileData(path, &ok) : std::string();
+    PlistValue root;
+    std::string error;
+    if (!ok) {
+        ResourceLog::getInstance().record("particle", plistFile, path, ResourceStatus::Missing);
+        m_placeholder = true;
+    } else if (!parsePlist(data, root, &error) || !root.isDict()) {
+        eng::log("Particles: %s is not a particle description (%s)", path.c_str(), error.c_str());
+        ResourceLog::getInstance().record("particle", plistFile, path, ResourceStatus::Undecodable);
+        m_placeholder = true;
+    } else {
+        ResourceLog::getInstance().record("particle", plistFile, path, ResourceStatus::Found);
+        auto number = [&](const char* key, double fallback) {
+            const PlistValue* v = root.get(key);
+            return v ? v->asNumber(fallback) : fallback;
+        };
+        m_duration = static_cast<float>(number("duration", kForever));
+        if (m_duration < 0) m_duration = kForever;
+        m_life = static_cast<float>(number("particleLifespan", 0) + number("particleLifespanVariance", 0));
+        m_totalParticles = static_cast<int>(number("maxParticles", 0));
+    }
+    return true;
+}
+
+void Particles::setBlendAdditive(bool additive) {
+    m_blend = additive ? BlendFunc{kBlendSrcAlpha, kBlendOne} : BlendFunc{};
+}
+
+void Particles::stopSystem() {
+    if (!m_active) return;
+    m_active = false;
+    m_sinceStop = 0;
+}
+
+void Particles::resetSystem() {
+    m_active = true;
+    m_finished = false;
+    m_elapsed = 0;
+    m_sinceStop = 0;
+}
+
+void Particles::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void Particles::update(float dt) {
+    if (m_finished) return;
+    if (m_active) {
+        m_elapsed += dt;
+        if (m_duration >= 0 && m_elapsed + 1e-6 >= m_duration) stopSystem();
+        return;
+    }
+    m_sinceStop += dt;
+    if (m_sinceStop + 1e-6 >= m_life) {
+        m_finished = true;
+        unscheduleUpdate();
+        if (m_autoRemove) removeFromParentAndCleanup(true);
+    }
+}
+
+std::string Particles::describe() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, " particles=%s%s%s", m_file.c_str(), m_placeholder ? " (placeholder)" : "",
+                  m_finished ? " finished" : "");
+    return Node::describe() + buf;
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "ui/ProgressBar.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+
+ProgressBar* ProgressBar::create(Sprite* sprite) {
+    auto* bar = new ProgressBar();
+    if (!bar->initWithSprite(sprite)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->autorelease();
+    return bar;
+}
+
+ProgressBar::~ProgressBar() {
+    if (m_sprite) m_sprite->release();
+}
+
+bool ProgressBar::initWithSprite(Sprite* sprite) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setSprite(sprite);
+    return true;
+}
+
+void ProgressBar::setSprite(Sprite* sprite) {
+    if (sprite == m_sprite) return;
+    if (sprite) sprite->retain();
+    if (m_sprite) m_sprite->release();
+    m_sprite = sprite;
+    setContentSize(m_sprite ? m_sprite->getContentSize() : Size());
+}
+
+void ProgressBar::setPercentage(float percentage) { m_percentage = std::max(0.0f, std::min(100.0f, percentage)); }
+
+Rect ProgressBar::shownRect() const {
+    const Size& size = getContentSize();
+    const float p = m_percentage / 100.0f;
+    // Along each axis the shown part grows from the midpoint by rate x p of the
+    // whole, while the part the rate leaves out is always shown.
+    auto span = [&](float mid, float rate, float whole, float& start, float& length) {
+        const float shown = (1 - rate) + rate * p;
+        float from = mid - mid * shown;
+        start = from * whole;
+        length = shown * whole;
+    };
+    Rect r;
+    span(m_midpoint.x, std::max(0.0f, std::min(1.0f, m_barChangeRate.x)), size.width, r.origin.x, r.size.width);
+    span(m_midpoint.y, std::max(0.0f, std::min(1.0f, m_barChangeRate.y)), size.height, r.origin.y, r.size.height);
+    return r;
+}
+
+void ProgressBar::setOpacity(std::uint8_t opacity) {
+    Node::setOpacity(opacity);
+    if (m_sprite) m_sprite->setOpacity(opacity);
+}
+
+void ProgressBar::setColor(const Color3B& color) {
+    Node::setColor(color);
+    if (m_sprite) m_sprite->setColor(color);
+}
+
+std::string ProgressBar::describe() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %s %.1f%%", m_type == Type::Bar ? "bar" : "radial", m_percentage);
+    return Node::describe() + buf;
+}
+
+}  // namespace eng
