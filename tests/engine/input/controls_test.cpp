@@ -212,3 +212,83 @@ TEST(PushButton, BuiltFromARealPictureTakesItsSize) {
 }
 
 }  // namespace
+
+#include "scene/actions/Actions.h"
+#include "ui/ClipNode.h"
+#include "ui/Particles.h"
+#include "ui/ProgressBar.h"
+
+namespace {
+
+TEST(ProgressBar, FollowsAProgressActionToItsEnd) {
+    Harness h;
+    eng::ProgressBar* bar = eng::ProgressBar::create(eng::Sprite::create("ui/level_bar.png"));
+    bar->setType(eng::ProgressBar::Type::Bar);
+    bar->setMidpoint(eng::Vec2(0, 0.5f));
+    bar->setBarChangeRate(eng::Vec2(1, 0));
+    bar->setPercentage(20);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(bar);
+    h.run(scene);
+    bar->runAction(eng::ProgressTo::create(0.4f, 80));
+    h.frames(12);
+    EXPECT_NEAR(bar->getPercentage(), 50, 0.01);
+    h.frames(12);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
+    // A bar growing from the left edge shows 80% of its width.
+    eng::Rect shown = bar->shownRect();
+    EXPECT_FLOAT_EQ(shown.origin.x, 0);
+    EXPECT_FLOAT_EQ(shown.size.width, 80);
+    EXPECT_FLOAT_EQ(shown.size.height, 100);
+    bar->setPercentage(130);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+}
+
+TEST(Particles, FiniteSystemRemovesItselfMissingOneRunsOn) {
+    Harness h;
+    const std::string plist = h.writableDir() + "burst.plist";
+    ASSERT_TRUE(testing_support::art::writeTextFile(
+        plist,
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>duration</key><real>0.5</real><key>particleLifespan</key><real>0.3</real>"
+        "<key>particleLifespanVariance</key><real>0.2</real><key>maxParticles</key><integer>40</integer>"
+        "</dict></plist>"));
+    eng::Scene* scene = eng::Scene::create();
+    eng::Particles* burst = eng::Particles::create(plist);
+    burst->setAutoRemoveOnFinish(true);
+    eng::Particles* missing = eng::Particles::create("particle/none.plist");
+    missing->setAutoRemoveOnFinish(true);
+    scene->addChild(burst);
+    scene->addChild(missing);
+    h.run(scene);
+    EXPECT_EQ(burst->getTotalParticles(), 40);
+    h.frames(30);  // emission ends at 0.5 s
+    EXPECT_FALSE(burst->isActive());
+    EXPECT_EQ(burst->getParent(), scene);
+    h.frames(30);  // the last particle dies 0.5 s later
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(missing->getParent(), scene);
+}
+
+TEST(ClipNode, RecordsItsClipAndVisitsChildren) {
+    Harness h;
+    eng::Sprite* mask = eng::Sprite::create("ui/mask.png");
+    eng::ClipNode* clip = eng::ClipNode::create(mask);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.05f);
+    eng::Sprite* inside = eng::Sprite::create("ui/reel.png");
+    clip->addChild(inside);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(clip);
+    h.run(scene);
+    mask->runAction(eng::MoveBy::create(0.1f, eng::Vec2(10, 0)));  // the stencil lives with the clip node
+    h.frames(6);
+    EXPECT_EQ(mask->getPositionX(), 10);
+    EXPECT_GE(inside->getDrawOrder(), 0);
+    EXPECT_TRUE(clip->isInverted());
+    EXPECT_FLOAT_EQ(clip->getAlphaThreshold(), 0.05f);
+    EXPECT_FALSE(clip->hasClipRect());
+}
+
+}  // namespace
