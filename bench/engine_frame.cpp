@@ -31,8 +31,9 @@ eng::Action* busyAction(int i) {
             return eng::RepeatForever::create(
                 eng::Sequence::create({eng::FadeTo::create(0.3f, 60), eng::FadeTo::create(0.3f, 255)}));
         default:
-            return eng::RepeatForever::create(eng::Sequence::create(
-                {eng::ScaleTo::create(0.2f, 1.2f), eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.2f, 1.0f)}));
+            return eng::RepeatForever::create(
+                eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::DelayTime::create(0.1f),
+                                       eng::ScaleTo::create(0.2f, 1.0f)}));
     }
 }
 

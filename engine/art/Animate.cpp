@@ -17,7 +17,9 @@ Animate* Animate::create(Animation* animation) {
     return a;
 }
 
-Animate* Animate::clone() const { return create(m_animation.get()); }
+Animate* Animate::clone() const {
+    return create(m_animation.get());
+}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

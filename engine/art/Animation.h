@@ -34,7 +34,9 @@ public:
     void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
 
     size_t getFrameCount() const { return m_frames.size(); }
-    SpriteFrame* getFrame(size_t index) const { return index < m_frames.size() ? m_frames[index].get() : nullptr; }
+    SpriteFrame* getFrame(size_t index) const {
+        return index < m_frames.size() ? m_frames[index].get() : nullptr;
+    }
     std::vector<SpriteFrame*> getFrames() const;
 
     float getDelayPerUnit() const { return m_delayPerUnit; }

@@ -70,11 +70,17 @@ bool ArtManifest::loadFromString(const std::string& json) {
     return true;
 }
 
-void ArtManifest::set(const std::string& name, const Size& size) { m_sizes[name] = size; }
+void ArtManifest::set(const std::string& name, const Size& size) {
+    m_sizes[name] = size;
+}
 
-void ArtManifest::remove(const std::string& name) { m_sizes.erase(name); }
+void ArtManifest::remove(const std::string& name) {
+    m_sizes.erase(name);
+}
 
-bool ArtManifest::has(const std::string& name) const { return m_sizes.count(name) != 0; }
+bool ArtManifest::has(const std::string& name) const {
+    return m_sizes.count(name) != 0;
+}
 
 Size ArtManifest::sizeFor(const std::string& name, const std::string& resolvedPath) const {
     auto it = m_sizes.find(name);

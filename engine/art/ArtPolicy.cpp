@@ -20,7 +20,8 @@ ArtPicture loadArtPicture(const char* kind, const std::string& name) {
     } else if (!texture) {
         out.status = ResourceStatus::Missing;
     }
-    if (!texture) texture = Texture::createPlaceholder(out.path, ArtManifest::getInstance().sizeFor(name, out.path));
+    if (!texture)
+        texture = Texture::createPlaceholder(out.path, ArtManifest::getInstance().sizeFor(name, out.path));
     out.texture = texture;
     ResourceLog::getInstance().record(kind, name, out.path, out.status);
     return out;

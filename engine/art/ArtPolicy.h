@@ -15,7 +15,7 @@ class SpriteFrame;
 struct ArtPicture {
     Texture* texture = nullptr;  // never null: cached, or an autoreleased placeholder
     ResourceStatus status = ResourceStatus::Found;
-    std::string path;            // resolved
+    std::string path;  // resolved
 };
 
 // Loads through the texture cache and records (kind, name, path, status).

@@ -142,7 +142,9 @@ FrameCache* FrameCache::getInstance() {
     return instance;
 }
 
-bool FrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr); }
+bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return load(plist, nullptr);
+}
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     return load(plist, &textureFile);
@@ -214,7 +216,8 @@ bool FrameCache::load(const std::string& plist, const std::string* textureFile) 
         } else {
             std::string base = endsWith(full, ".plist") ? full.substr(0, full.size() - 6) : full;
             texturePath = base + ".pvr.ccz";
-            if (!files->isFileExist(texturePath) && files->isFileExist(base + ".png")) texturePath = base + ".png";
+            if (!files->isFileExist(texturePath) && files->isFileExist(base + ".png"))
+                texturePath = base + ".png";
             textureName = texturePath;
         }
     }
@@ -315,7 +318,8 @@ void FrameCache::removeSpriteFrameByName(const std::string& name) {
     RefPtr<SpriteFrame> keep = it->second.frame;
     std::string file = it->second.file;
     m_frames.erase(it);
-    for (auto a = m_aliases.begin(); a != m_aliases.end();) a = a->second == target ? m_aliases.erase(a) : std::next(a);
+    for (auto a = m_aliases.begin(); a != m_aliases.end();)
+        a = a->second == target ? m_aliases.erase(a) : std::next(a);
     // A file with no frames left may be loaded again.
     bool anyLeft = std::any_of(m_frames.begin(), m_frames.end(),
                                [&](const auto& entry) { return entry.second.file == file; });

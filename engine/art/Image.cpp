@@ -155,9 +155,12 @@ bool Image::initWithImageData(const void* data, size_t size, const std::string& 
     clear();
     const auto* d = static_cast<const std::uint8_t*>(data);
     switch (detectFormat(d, size)) {
-        case Format::Png: return decodePng(d, size, name);
-        case Format::Jpeg: return readJpegHeader(d, size, name);
-        case Format::Unknown: break;
+        case Format::Png:
+            return decodePng(d, size, name);
+        case Format::Jpeg:
+            return readJpegHeader(d, size, name);
+        case Format::Unknown:
+            break;
     }
     log("Image: %s is neither a PNG nor a JPEG", name.c_str());
     return false;

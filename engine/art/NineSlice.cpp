@@ -20,17 +20,25 @@ NineSlice* build(Init init) {
 
 }  // namespace
 
-NineSlice* NineSlice::create() { return createNode<NineSlice>(); }
+NineSlice* NineSlice::create() {
+    return createNode<NineSlice>();
+}
 
-NineSlice* NineSlice::create(const std::string& file) { return create(file, Rect(), Rect()); }
+NineSlice* NineSlice::create(const std::string& file) {
+    return create(file, Rect(), Rect());
+}
 
-NineSlice* NineSlice::create(const std::string& file, const Rect& rect) { return create(file, rect, Rect()); }
+NineSlice* NineSlice::create(const std::string& file, const Rect& rect) {
+    return create(file, rect, Rect());
+}
 
 NineSlice* NineSlice::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
     return build([&](NineSlice* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
-NineSlice* NineSlice::createWithSpriteFrame(SpriteFrame* frame) { return createWithSpriteFrame(frame, Rect()); }
+NineSlice* NineSlice::createWithSpriteFrame(SpriteFrame* frame) {
+    return createWithSpriteFrame(frame, Rect());
+}
 
 NineSlice* NineSlice::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     return build([&](NineSlice* s) { return s->initWithSpriteFrame(frame, capInsets); });
@@ -89,7 +97,8 @@ bool NineSlice::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
 }
 
 bool NineSlice::initWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name, resource_kind::kNineSlice), capInsets);
+    initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name, resource_kind::kNineSlice),
+                        capInsets);
     m_resourceName = name;
     return true;
 }
@@ -104,9 +113,13 @@ void NineSlice::setContentSize(const Size& size) {
     Node::setContentSize(size);
 }
 
-void NineSlice::setOpacity(std::uint8_t opacity) { Node::setOpacity(opacity); }
+void NineSlice::setOpacity(std::uint8_t opacity) {
+    Node::setOpacity(opacity);
+}
 
-void NineSlice::setColor(const Color3B& color) { Node::setColor(color); }
+void NineSlice::setColor(const Color3B& color) {
+    Node::setColor(color);
+}
 
 std::string NineSlice::describe() const {
     std::string out = Node::describe();

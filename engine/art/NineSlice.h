@@ -29,7 +29,8 @@ public:
     bool init() override;
     // Each (re)initialiser resets the preferred size to the picture's size.
     // A zero rect means the whole picture. Cap insets are kept as given.
-    virtual bool initWithFile(const std::string& file, const Rect& rect = Rect(), const Rect& capInsets = Rect());
+    virtual bool initWithFile(const std::string& file, const Rect& rect = Rect(),
+                              const Rect& capInsets = Rect());
     virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     virtual bool initWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
 

@@ -7,7 +7,9 @@
 namespace eng {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -90,7 +92,9 @@ private:
         return false;
     }
 
-    bool startsWith(const char* prefix) const { return m_s.compare(m_p, std::char_traits<char>::length(prefix), prefix) == 0; }
+    bool startsWith(const char* prefix) const {
+        return m_s.compare(m_p, std::char_traits<char>::length(prefix), prefix) == 0;
+    }
 
     bool skipPast(const char* end) {
         size_t at = m_s.find(end, m_p);
@@ -190,11 +194,16 @@ private:
         std::string name = m_s.substr(m_p + 1, semi - m_p - 1);
         std::uint32_t cp = 0;
         bool known = true;
-        if (name == "amp") cp = '&';
-        else if (name == "lt") cp = '<';
-        else if (name == "gt") cp = '>';
-        else if (name == "quot") cp = '"';
-        else if (name == "apos") cp = '\'';
+        if (name == "amp")
+            cp = '&';
+        else if (name == "lt")
+            cp = '<';
+        else if (name == "gt")
+            cp = '>';
+        else if (name == "quot")
+            cp = '"';
+        else if (name == "apos")
+            cp = '\'';
         else if (name.size() > 1 && name[0] == '#') {
             bool hex = name[1] == 'x' || name[1] == 'X';
             const char* b = name.data() + (hex ? 2 : 1);
@@ -267,12 +276,12 @@ private:
         if (isInteger || isReal) {
             double number = 0;
             if (!parseDouble(body, number)) return fail("bad number");
-            out = PlistValue::makeNumber(isInteger ? PlistValue::Type::Integer : PlistValue::Type::Real, number,
-                                         trim(body));
+            out = PlistValue::makeNumber(isInteger ? PlistValue::Type::Integer : PlistValue::Type::Real,
+                                         number, trim(body));
             return true;
         }
-        PlistValue::Type type = isString ? PlistValue::Type::String
-                                         : (isDate ? PlistValue::Type::Date : PlistValue::Type::Data);
+        PlistValue::Type type =
+            isString ? PlistValue::Type::String : (isDate ? PlistValue::Type::Date : PlistValue::Type::Data);
         out = PlistValue::makeString(type, std::move(body));
         return true;
     }
@@ -331,9 +340,12 @@ std::string PlistValue::asString(const std::string& fallback) const {
         case Type::Date:
         case Type::Data:
         case Type::Integer:
-        case Type::Real: return m_text;
-        case Type::Bool: return m_bool ? "true" : "false";
-        default: return fallback;
+        case Type::Real:
+            return m_text;
+        case Type::Bool:
+            return m_bool ? "true" : "false";
+        default:
+            return fallback;
     }
 }
 

@@ -51,8 +51,8 @@ private:
     std::string m_text;
     double m_number = 0;
     bool m_bool = false;
-    std::vector<std::string> m_keys;   // dict only
-    std::vector<PlistValue> m_items;   // array items, or dict values beside m_keys
+    std::vector<std::string> m_keys;  // dict only
+    std::vector<PlistValue> m_items;  // array items, or dict values beside m_keys
 };
 
 // False, with `error` telling where, when the text is not a property list.

@@ -7,9 +7,12 @@ namespace eng {
 
 const char* resourceStatusName(ResourceStatus status) {
     switch (status) {
-        case ResourceStatus::Found: return "found";
-        case ResourceStatus::Missing: return "missing";
-        case ResourceStatus::Undecodable: return "undecodable";
+        case ResourceStatus::Found:
+            return "found";
+        case ResourceStatus::Missing:
+            return "missing";
+        case ResourceStatus::Undecodable:
+            return "undecodable";
     }
     return "unknown";
 }

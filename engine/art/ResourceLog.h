@@ -31,8 +31,8 @@ constexpr const char* kBitmapFont = "bitmap_font";
 
 struct ResourceRecord {
     std::string kind;
-    std::string name;      // as asked for
-    std::string path;      // as resolved by FileUtils (the name itself when unresolved)
+    std::string name;  // as asked for
+    std::string path;  // as resolved by FileUtils (the name itself when unresolved)
     ResourceStatus status = ResourceStatus::Found;
 };
 

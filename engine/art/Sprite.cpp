@@ -25,7 +25,9 @@ Rect wholeOf(const Texture* texture) {
 
 }  // namespace
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create() {
+    return createNode<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     return build([&](Sprite* s) { return s->initWithFile(file); });
@@ -64,7 +66,9 @@ void Sprite::resetLook() {
     Node::setColor(Color3B(255, 255, 255));
 }
 
-bool Sprite::initWithTexture(Texture* texture) { return initWithTexture(texture, wholeOf(texture), false); }
+bool Sprite::initWithTexture(Texture* texture) {
+    return initWithTexture(texture, wholeOf(texture), false);
+}
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     resetLook();
@@ -82,7 +86,9 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& file) { return initWithFile(file, Rect()); }
+bool Sprite::initWithFile(const std::string& file) {
+    return initWithFile(file, Rect());
+}
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     ArtPicture picture = loadArtPicture(resource_kind::kSprite, file);
@@ -139,8 +145,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 SpriteFrame* Sprite::displayFrame() const {
     if (!m_texture) return nullptr;
     if (m_frame && isFrameDisplayed(m_frame.get())) return m_frame.get();
-    SpriteFrame* frame =
-        SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_frameOffset, getContentSize());
+    SpriteFrame* frame = SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_frameOffset,
+                                                        getContentSize());
     frame->setName(m_resourceName);
     frame->setPlaceholder(m_placeholder);
     return frame;
@@ -149,10 +155,13 @@ SpriteFrame* Sprite::displayFrame() const {
 void Sprite::setTexture(Texture* texture) {
     bool hadNone = !m_texture;
     m_texture = texture;
-    if (texture && hadNone && m_rect.size.width <= 0 && m_rect.size.height <= 0) setTextureRect(wholeOf(texture));
+    if (texture && hadNone && m_rect.size.width <= 0 && m_rect.size.height <= 0)
+        setTextureRect(wholeOf(texture));
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rect = rect;
@@ -165,12 +174,17 @@ Vec2 Sprite::getOffsetPosition() const {
     if (m_flipX) offset.x = -offset.x;
     if (m_flipY) offset.y = -offset.y;
     const Size& size = getContentSize();
-    return Vec2(offset.x + (size.width - m_rect.size.width) / 2, offset.y + (size.height - m_rect.size.height) / 2);
+    return Vec2(offset.x + (size.width - m_rect.size.width) / 2,
+                offset.y + (size.height - m_rect.size.height) / 2);
 }
 
-void Sprite::setOpacity(std::uint8_t opacity) { Node::setOpacity(opacity); }
+void Sprite::setOpacity(std::uint8_t opacity) {
+    Node::setOpacity(opacity);
+}
 
-void Sprite::setColor(const Color3B& color) { Node::setColor(color); }
+void Sprite::setColor(const Color3B& color) {
+    Node::setColor(color);
+}
 
 std::string Sprite::describe() const {
     std::string out = Node::describe();

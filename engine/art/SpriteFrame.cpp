@@ -27,8 +27,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect, 
 SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
     ArtPicture picture = loadArtPicture(resource_kind::kSpriteFrame, file);
     Rect r = rect;
-    if (picture.status != ResourceStatus::Found) r = Rect(0, 0, picture.texture->getContentSize().width,
-                                                          picture.texture->getContentSize().height);
+    if (picture.status != ResourceStatus::Found)
+        r = Rect(0, 0, picture.texture->getContentSize().width, picture.texture->getContentSize().height);
     return createWithTexture(picture.texture, r);
 }
 

@@ -138,7 +138,8 @@ std::vector<std::string> TextureCache::getKeys() const {
     return keys;
 }
 
-void TextureCache::setPvrEncryptionKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3) {
+void TextureCache::setPvrEncryptionKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2,
+                                       std::uint32_t k3) {
     m_pvrKey = {{k0, k1, k2, k3}};
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Geometry.h"
 #include "art/Texture.h"
+#include "base/Geometry.h"
 #include "base/Ref.h"
 
 namespace eng {

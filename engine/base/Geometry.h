@@ -54,7 +54,8 @@ struct Color3B {
 struct Color4B {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     Color4B() = default;
-    Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
@@ -66,7 +67,7 @@ struct Color4F {
 };
 
 struct BlendFunc {
-    int source = 1;       // one
+    int source = 1;            // one
     int destination = 0x0303;  // one minus source alpha
     bool operator==(const BlendFunc& o) const { return source == o.source && destination == o.destination; }
 };

@@ -16,7 +16,9 @@ Ref::Ref() : m_id(g_nextId.fetch_add(1, std::memory_order_relaxed)) {
     g_live.fetch_add(1, std::memory_order_relaxed);
 }
 
-Ref::~Ref() { g_live.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    g_live.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     ENG_CHECK_MAIN_THREAD();
@@ -38,7 +40,9 @@ Ref* Ref::autorelease() {
 
 void Ref::update(float) {}
 
-std::int64_t Ref::liveCount() { return g_live.load(std::memory_order_relaxed); }
+std::int64_t Ref::liveCount() {
+    return g_live.load(std::memory_order_relaxed);
+}
 
 void ReleasePool::add(Ref* object) {
     ENG_CHECK_MAIN_THREAD();

@@ -9,7 +9,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+}
 
 Scheduler::TargetEntry* Scheduler::find(Ref* target) const {
     auto it = m_targets.find(target);

@@ -34,8 +34,9 @@ public:
     template <class T>
     void schedule(T* target, void (T::*fn)(float), float interval, unsigned repeat = kRepeatForever,
                   float delay = 0, bool paused = false) {
-        schedule(target, selectorKey(fn), [target, fn](float dt) { (target->*fn)(dt); }, interval, repeat,
-                 delay, paused);
+        schedule(
+            target, selectorKey(fn), [target, fn](float dt) { (target->*fn)(dt); }, interval, repeat, delay,
+            paused);
     }
     template <class T>
     void scheduleOnce(T* target, void (T::*fn)(float), float delay, bool paused = false) {

@@ -22,7 +22,9 @@ Array* Array::create() {
     return p;
 }
 
-Array::~Array() { clear(); }
+Array::~Array() {
+    clear();
+}
 
 void Array::add(Ref* object) {
     if (!object) return;

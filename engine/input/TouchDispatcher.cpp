@@ -120,8 +120,9 @@ void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
 }
 
 void TouchDispatcher::applyPending() {
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+        m_entries.end());
     for (const Entry& e : m_pendingAdds) m_entries.push_back(e);
     m_pendingAdds.clear();
 }
@@ -192,9 +193,15 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     if (m_depth == 0) applyPending();
 }
 
-void TouchDispatcher::touchMoved(int id, const Vec2& location) { finish(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, const Vec2& location) { finish(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, const Vec2& location) { finish(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(int id, const Vec2& location) {
+    finish(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, const Vec2& location) {
+    finish(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
+    finish(id, location, Phase::Cancelled);
+}
 
 void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
     ENG_CHECK_MAIN_THREAD();

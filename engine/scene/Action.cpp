@@ -6,14 +6,18 @@
 
 namespace eng {
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::startWithTarget(Node* target) {
     m_originalTarget = target;
     m_target = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 void Action::step(float) {}
 
@@ -32,7 +36,9 @@ void ActionInterval::startWithTarget(Node* target) {
     m_firstTick = true;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kEpsilon >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kEpsilon >= m_duration;
+}
 
 void ActionInterval::step(float dt) {
     m_firstTick = false;
@@ -49,7 +55,9 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-bool ActionInstant::isDone() const { return m_done; }
+bool ActionInstant::isDone() const {
+    return m_done;
+}
 
 void ActionInstant::step(float) {
     m_done = true;
@@ -70,7 +78,9 @@ Speed::~Speed() {
     if (m_inner) m_inner->release();
 }
 
-Speed* Speed::clone() const { return Speed::create(m_inner->clone(), m_speed); }
+Speed* Speed::clone() const {
+    return Speed::create(m_inner->clone(), m_speed);
+}
 
 void Speed::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -82,8 +92,12 @@ void Speed::stop() {
     Action::stop();
 }
 
-void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+void Speed::step(float dt) {
+    m_inner->step(dt * m_speed);
+}
 
-bool Speed::isDone() const { return m_inner->isDone(); }
+bool Speed::isDone() const {
+    return m_inner->isDone();
+}
 
 }  // namespace eng

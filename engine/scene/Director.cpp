@@ -14,7 +14,9 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director() : m_actionManager(new ActionManager()) { markMainThread(); }
+Director::Director() : m_actionManager(new ActionManager()) {
+    markMainThread();
+}
 
 void Director::runWithScene(Scene* scene) {
     ENG_CHECK_MAIN_THREAD();
@@ -93,11 +95,21 @@ void Director::applyNextScene() {
     next->onEnterTransitionDidFinish();
 }
 
-void Director::pause() { m_paused = true; }
-void Director::resume() { m_paused = false; }
-void Director::stopAnimation() { m_animating = false; }
-void Director::startAnimation() { m_animating = true; }
-void Director::end() { m_endPending = true; }
+void Director::pause() {
+    m_paused = true;
+}
+void Director::resume() {
+    m_paused = false;
+}
+void Director::stopAnimation() {
+    m_animating = false;
+}
+void Director::startAnimation() {
+    m_animating = true;
+}
+void Director::end() {
+    m_endPending = true;
+}
 
 void Director::mainLoop(float dt) {
     ENG_CHECK_MAIN_THREAD();

@@ -33,7 +33,9 @@ private:
 
 Node::Node() = default;
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::~Node() {
     for (Node* child : m_children) {
@@ -44,16 +46,26 @@ Node::~Node() {
     if (m_userObject) m_userObject->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-Scheduler* Node::scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler* Node::scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 
 // ---------------------------------------------------------------- tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->m_tag : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     ENG_CHECK_MAIN_THREAD();
@@ -162,25 +174,47 @@ void Node::setUserObject(Ref* object) {
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
-void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchor = anchor;
+}
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
 void Node::setScale(float scale) {
     setScaleX(scale);
     setScaleY(scale);
 }
-void Node::setScaleX(float scale) { m_scaleX = scale; }
-void Node::setScaleY(float scale) { m_scaleY = scale; }
+void Node::setScaleX(float scale) {
+    m_scaleX = scale;
+}
+void Node::setScaleY(float scale) {
+    m_scaleY = scale;
+}
 void Node::setRotation(float degrees) {
     setRotationX(degrees);
     setRotationY(degrees);
 }
-void Node::setRotationX(float degrees) { m_rotationX = degrees; }
-void Node::setRotationY(float degrees) { m_rotationY = degrees; }
-void Node::setVisible(bool visible) { m_visible = visible; }
-void Node::setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
-void Node::setColor(const Color3B& color) { m_color = color; }
+void Node::setRotationX(float degrees) {
+    m_rotationX = degrees;
+}
+void Node::setRotationY(float degrees) {
+    m_rotationY = degrees;
+}
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
+void Node::setOpacity(std::uint8_t opacity) {
+    m_opacity = opacity;
+}
+void Node::setColor(const Color3B& color) {
+    m_color = color;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
@@ -219,8 +253,12 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return worldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return nodeToWorldTransform().apply(local);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
     return convertToNodeSpace(world) - getAnchorPointInPoints();
 }
@@ -310,17 +348,33 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager()->numberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->numberOfRunningActionsInTarget(this);
+}
 
 // ---------------------------------------------------------------- timers
 
-void Node::scheduleUpdateWithPriority(int priority) { scheduler()->scheduleUpdate(this, priority, !m_running); }
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
-void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate(this, priority, !m_running);
+}
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     scheduler()->pauseTarget(this);

@@ -140,8 +140,9 @@ public:
     void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
                   float delay = 0) {
         T* self = static_cast<T*>(this);
-        scheduler()->schedule(this, selectorKey(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval,
-                              repeat, delay, !m_running);
+        scheduler()->schedule(
+            this, selectorKey(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay,
+            !m_running);
     }
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {

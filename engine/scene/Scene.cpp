@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 bool Scene::init() {
     ignoreAnchorPointForPosition(true);
@@ -15,7 +17,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
@@ -95,7 +99,9 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-ColorLayer* ColorLayer::create() { return createNode<ColorLayer>(); }
+ColorLayer* ColorLayer::create() {
+    return createNode<ColorLayer>();
+}
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();

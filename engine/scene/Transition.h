@@ -13,10 +13,18 @@ public:
 
     static Transition* create(Kind kind, float duration, Scene* inScene);
     static Transition* crossFade(float duration, Scene* s) { return create(Kind::CrossFade, duration, s); }
-    static Transition* slideFromRight(float duration, Scene* s) { return create(Kind::SlideFromRight, duration, s); }
-    static Transition* slideFromLeft(float duration, Scene* s) { return create(Kind::SlideFromLeft, duration, s); }
-    static Transition* slideFromTop(float duration, Scene* s) { return create(Kind::SlideFromTop, duration, s); }
-    static Transition* slideFromBottom(float duration, Scene* s) { return create(Kind::SlideFromBottom, duration, s); }
+    static Transition* slideFromRight(float duration, Scene* s) {
+        return create(Kind::SlideFromRight, duration, s);
+    }
+    static Transition* slideFromLeft(float duration, Scene* s) {
+        return create(Kind::SlideFromLeft, duration, s);
+    }
+    static Transition* slideFromTop(float duration, Scene* s) {
+        return create(Kind::SlideFromTop, duration, s);
+    }
+    static Transition* slideFromBottom(float duration, Scene* s) {
+        return create(Kind::SlideFromBottom, duration, s);
+    }
     ~Transition() override;
 
     Kind getKind() const { return m_kind; }

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-BitmapLabel* BitmapLabel::create() { return createNode<BitmapLabel>(); }
+BitmapLabel* BitmapLabel::create() {
+    return createNode<BitmapLabel>();
+}
 
 BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment) {
@@ -44,7 +46,8 @@ bool BitmapLabel::readLineHeight(const std::string& fntText, float& lineHeight) 
     std::istringstream in(fntText);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.compare(0, 6, "common") != 0 || (line.size() > 6 && line[6] != ' ' && line[6] != '\t')) continue;
+        if (line.compare(0, 6, "common") != 0 || (line.size() > 6 && line[6] != ' ' && line[6] != '\t'))
+            continue;
         size_t at = line.find("lineHeight=");
         if (at == std::string::npos) return false;
         const char* b = line.data() + at + 11;
@@ -104,9 +107,13 @@ void BitmapLabel::setWidth(float width) {
     relayout();
 }
 
-void BitmapLabel::setOpacity(std::uint8_t opacity) { Node::setOpacity(opacity); }
+void BitmapLabel::setOpacity(std::uint8_t opacity) {
+    Node::setOpacity(opacity);
+}
 
-void BitmapLabel::setColor(const Color3B& color) { Node::setColor(color); }
+void BitmapLabel::setColor(const Color3B& color) {
+    Node::setColor(color);
+}
 
 std::string BitmapLabel::describe() const {
     std::string out = Node::describe();

@@ -19,7 +19,9 @@ bool namesFontFile(const std::string& name) {
 
 }  // namespace
 
-TextLabel* TextLabel::create() { return createNode<TextLabel>(); }
+TextLabel* TextLabel::create() {
+    return createNode<TextLabel>();
+}
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlignment::Center, TextVAlignment::Top);
@@ -28,7 +30,8 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new TextLabel();
-    if (!label->Node::init() || !label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+    if (!label->Node::init() ||
+        !label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
         delete label;
         return nullptr;
     }
@@ -105,7 +108,9 @@ void TextLabel::enableShadow(const Size& offset, float opacity, float blur, bool
     m_shadowBlur = blur;
 }
 
-void TextLabel::disableShadow(bool) { m_shadow = false; }
+void TextLabel::disableShadow(bool) {
+    m_shadow = false;
+}
 
 void TextLabel::enableOutline(const Color3B& color, float size, bool) {
     m_outline = true;
@@ -113,13 +118,21 @@ void TextLabel::enableOutline(const Color3B& color, float size, bool) {
     m_outlineSize = size;
 }
 
-void TextLabel::disableOutline(bool) { m_outline = false; }
+void TextLabel::disableOutline(bool) {
+    m_outline = false;
+}
 
-void TextLabel::setFontFillColor(const Color3B& color, bool) { m_fillColor = color; }
+void TextLabel::setFontFillColor(const Color3B& color, bool) {
+    m_fillColor = color;
+}
 
-void TextLabel::setOpacity(std::uint8_t opacity) { Node::setOpacity(opacity); }
+void TextLabel::setOpacity(std::uint8_t opacity) {
+    Node::setOpacity(opacity);
+}
 
-void TextLabel::setColor(const Color3B& color) { Node::setColor(color); }
+void TextLabel::setColor(const Color3B& color) {
+    Node::setColor(color);
+}
 
 std::string TextLabel::describe() const {
     std::string out = Node::describe();

@@ -27,7 +27,8 @@ public:
     TextLabel() = default;
     bool init() override;
     virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Center,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::Center,
                                 TextVAlignment vAlignment = TextVAlignment::Top);
 
     virtual void setString(const std::string& text);

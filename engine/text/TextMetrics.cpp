@@ -6,7 +6,9 @@
 namespace eng::text_metrics {
 namespace {
 
-bool continues(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool continues(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Length in bytes of the code point starting at `i`.
 size_t pointLength(const std::string& s, size_t i) {

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-ClipNode* ClipNode::create() { return createNode<ClipNode>(); }
+ClipNode* ClipNode::create() {
+    return createNode<ClipNode>();
+}
 
 ClipNode* ClipNode::create(Node* stencil) {
     ClipNode* clip = create();

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Control* Control::create() { return createNode<Control>(); }
+Control* Control::create() {
+    return createNode<Control>();
+}
 
 bool Control::init() {
     if (!Layer::init()) return false;
@@ -56,7 +58,9 @@ void Control::removeHandler(const void* owner, const std::string& key, unsigned 
                       m_listeners.end());
 }
 
-void Control::removeAllHandlers() { m_listeners.clear(); }
+void Control::removeAllHandlers() {
+    m_listeners.clear();
+}
 
 size_t Control::handlerCount(unsigned event) const {
     return static_cast<size_t>(std::count_if(m_listeners.begin(), m_listeners.end(),
@@ -109,7 +113,8 @@ void Control::onTouchMoved(Touch* touch) {
 void Control::onTouchEnded(Touch* touch) {
     setHighlighted(false);
     if (!m_enabled) return;
-    sendActionsForControlEvents(isTouchInside(touch) ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+    sendActionsForControlEvents(isTouchInside(touch) ? ControlEvent::TouchUpInside
+                                                     : ControlEvent::TouchUpOutside);
 }
 
 void Control::onTouchCancelled(Touch*) {

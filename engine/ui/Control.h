@@ -44,11 +44,13 @@ public:
     // an event again does nothing. Targets are not retained.
     template <class T>
     void addTargetWithActionForControlEvents(T* target, void (T::*fn)(Ref*, unsigned), unsigned events) {
-        addHandler(target, selectorKey(fn), [target, fn](Ref* s, unsigned e) { (target->*fn)(s, e); }, events);
+        addHandler(
+            target, selectorKey(fn), [target, fn](Ref* s, unsigned e) { (target->*fn)(s, e); }, events);
     }
     template <class T>
     void addTargetWithActionForControlEvents(T* target, void (T::*fn)(Ref*), unsigned events) {
-        addHandler(target, selectorKey(fn), [target, fn](Ref* s, unsigned) { (target->*fn)(s); }, events);
+        addHandler(
+            target, selectorKey(fn), [target, fn](Ref* s, unsigned) { (target->*fn)(s); }, events);
     }
     template <class T, class F>
     void removeTargetWithActionForControlEvents(T* target, F fn, unsigned events) {

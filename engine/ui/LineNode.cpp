@@ -2,7 +2,9 @@
 
 namespace eng {
 
-LineNode* LineNode::create() { return createNode<LineNode>(); }
+LineNode* LineNode::create() {
+    return createNode<LineNode>();
+}
 
 void LineNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
     m_segments.push_back({from, to, radius, color});

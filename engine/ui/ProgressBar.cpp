@@ -34,7 +34,9 @@ void ProgressBar::setSprite(Sprite* sprite) {
     setContentSize(m_sprite ? m_sprite->getContentSize() : Size());
 }
 
-void ProgressBar::setPercentage(float percentage) { m_percentage = std::max(0.0f, std::min(100.0f, percentage)); }
+void ProgressBar::setPercentage(float percentage) {
+    m_percentage = std::max(0.0f, std::min(100.0f, percentage));
+}
 
 Rect ProgressBar::shownRect() const {
     const Size& size = getContentSize();
@@ -48,8 +50,10 @@ Rect ProgressBar::shownRect() const {
         length = shown * whole;
     };
     Rect r;
-    span(m_midpoint.x, std::max(0.0f, std::min(1.0f, m_barChangeRate.x)), size.width, r.origin.x, r.size.width);
-    span(m_midpoint.y, std::max(0.0f, std::min(1.0f, m_barChangeRate.y)), size.height, r.origin.y, r.size.height);
+    span(m_midpoint.x, std::max(0.0f, std::min(1.0f, m_barChangeRate.x)), size.width, r.origin.x,
+         r.size.width);
+    span(m_midpoint.y, std::max(0.0f, std::min(1.0f, m_barChangeRate.y)), size.height, r.origin.y,
+         r.size.height);
     return r;
 }
 

@@ -8,7 +8,9 @@ constexpr int kBackgroundZ = -2;
 constexpr int kTitleZ = 1;
 }  // namespace
 
-PushButton* PushButton::create() { return createNode<PushButton>(); }
+PushButton* PushButton::create() {
+    return createNode<PushButton>();
+}
 
 PushButton* PushButton::create(TextLabel* title, NineSlice* background) {
     auto* b = new PushButton();
@@ -33,7 +35,9 @@ PushButton::~PushButton() {
     for (auto& [state, label] : m_titleLabels) label->release();
 }
 
-bool PushButton::init() { return initWithLabelAndBackgroundSprite(TextLabel::create(), NineSlice::create()); }
+bool PushButton::init() {
+    return initWithLabelAndBackgroundSprite(TextLabel::create(), NineSlice::create());
+}
 
 bool PushButton::initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* background) {
     if (!title || !background) return false;
@@ -169,7 +173,8 @@ void PushButton::needsLayout() {
 
     Size size;
     if (background) {
-        if (m_preferredSize.width > 0 || m_preferredSize.height > 0) background->setPreferredSize(m_preferredSize);
+        if (m_preferredSize.width > 0 || m_preferredSize.height > 0)
+            background->setPreferredSize(m_preferredSize);
         size = background->getContentSize();
     }
     Node::setContentSize(size);

@@ -58,8 +58,8 @@ private:
     template <class T>
     static T* forState(const std::map<ControlState, T*>& m, ControlState state);
 
-    std::map<ControlState, NineSlice*> m_backgrounds;   // retained
-    std::map<ControlState, TextLabel*> m_titleLabels;   // retained
+    std::map<ControlState, NineSlice*> m_backgrounds;  // retained
+    std::map<ControlState, TextLabel*> m_titleLabels;  // retained
     std::map<ControlState, std::string> m_titles;
     std::map<const TextLabel*, bool> m_titleCentred;  // placed by the button, not by its creator
     std::map<ControlState, Color3B> m_titleColors;

@@ -31,9 +31,7 @@ public:
         ActionInterval::startWithTarget(target);
         m_from = m_view->getContentOffset();
     }
-    void update(float t) override {
-        m_view->applyOffset(t >= 1.0f ? m_to : m_from + (m_to - m_from) * t);
-    }
+    void update(float t) override { m_view->applyOffset(t >= 1.0f ? m_to : m_from + (m_to - m_from) * t); }
 
 private:
     ScrollView* m_view = nullptr;  // the container's owner outlives its actions
@@ -101,9 +99,13 @@ void ScrollView::setContainer(Node* container) {
     addChild(m_container);
 }
 
-Vec2 ScrollView::getContentOffset() const { return m_container ? m_container->getPosition() : Vec2(); }
+Vec2 ScrollView::getContentOffset() const {
+    return m_container ? m_container->getPosition() : Vec2();
+}
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2(0, 0);
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size& content = getContentSize();
@@ -143,9 +145,13 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
     m_container->runAction(move);
 }
 
-bool ScrollView::isDecelerating() const { return isScheduled(&ScrollView::decelerate); }
+bool ScrollView::isDecelerating() const {
+    return isScheduled(&ScrollView::decelerate);
+}
 
-void ScrollView::stopDeceleration() { unschedule(&ScrollView::decelerate); }
+void ScrollView::stopDeceleration() {
+    unschedule(&ScrollView::decelerate);
+}
 
 bool ScrollView::holdsPoint(const Vec2& location) {
     Vec2 local = convertToNodeSpace(location);
@@ -166,10 +172,17 @@ void ScrollView::onTouchMoved(Touch* touch) {
     if (!m_dragging || touch->getId() != m_touchId) return;
     Vec2 delta = touch->getDelta();
     switch (m_direction) {
-        case Direction::Horizontal: delta.y = 0; break;
-        case Direction::Vertical: delta.x = 0; break;
-        case Direction::None: delta = Vec2(); break;
-        case Direction::Both: break;
+        case Direction::Horizontal:
+            delta.y = 0;
+            break;
+        case Direction::Vertical:
+            delta.x = 0;
+            break;
+        case Direction::None:
+            delta = Vec2();
+            break;
+        case Direction::Both:
+            break;
     }
     if (delta.x == 0 && delta.y == 0) return;
     m_touchMoved = true;
@@ -207,7 +220,8 @@ void ScrollView::decelerate(float) {
     m_scrollDistance = m_scrollDistance * kDecelerationRate;
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     bool outside = offset.x < lo.x || offset.x > hi.x || offset.y < lo.y || offset.y > hi.y;
-    bool slow = std::fabs(m_scrollDistance.x) <= kStopDistance && std::fabs(m_scrollDistance.y) <= kStopDistance;
+    bool slow =
+        std::fabs(m_scrollDistance.x) <= kStopDistance && std::fabs(m_scrollDistance.y) <= kStopDistance;
     if (slow || (outside && m_bounceable)) {
         stopDeceleration();
         relocate(true);

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-TableViewCell* TableViewCell::create() { return createNode<TableViewCell>(); }
+TableViewCell* TableViewCell::create() {
+    return createNode<TableViewCell>();
+}
 
 TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) {
     auto* table = new TableView();

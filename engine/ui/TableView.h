@@ -71,9 +71,9 @@ private:
     TableViewDataSource* m_source = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
     FillOrder m_fillOrder = FillOrder::BottomUp;
-    std::vector<float> m_positions;  // start of each cell along the scroll axis, plus the end
-    std::vector<TableViewCell*> m_used;   // retained, in view
-    std::vector<TableViewCell*> m_free;   // retained, waiting for reuse
+    std::vector<float> m_positions;      // start of each cell along the scroll axis, plus the end
+    std::vector<TableViewCell*> m_used;  // retained, in view
+    std::vector<TableViewCell*> m_free;  // retained, waiting for reuse
     bool m_reloading = false;
 };
 

@@ -41,7 +41,9 @@ TextInput* TextInput::create(const std::string& placeholder, const Size& dimensi
     return t;
 }
 
-TextInput::~TextInput() { Keyboard::getInstance()->detach(this); }
+TextInput::~TextInput() {
+    Keyboard::getInstance()->detach(this);
+}
 
 bool TextInput::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                     TextHAlignment alignment, const std::string& fontName, float fontSize) {
@@ -61,9 +63,13 @@ void TextInput::setString(const std::string& text) {
     showText();
 }
 
-size_t TextInput::getCharCount() const { return codePoints(m_input); }
+size_t TextInput::getCharCount() const {
+    return codePoints(m_input);
+}
 
-void TextInput::showText() { TextLabel::setString(m_input.empty() ? m_placeholder : m_input); }
+void TextInput::showText() {
+    TextLabel::setString(m_input.empty() ? m_placeholder : m_input);
+}
 
 bool TextInput::attachWithIME() {
     if (m_delegate && m_delegate->onTextFieldAttachWithIME(this)) return false;
@@ -78,7 +84,9 @@ bool TextInput::detachWithIME() {
     return true;
 }
 
-bool TextInput::isAttached() const { return Keyboard::getInstance()->client() == this; }
+bool TextInput::isAttached() const {
+    return Keyboard::getInstance()->client() == this;
+}
 
 void TextInput::insertText(const char* text, int length) {
     if (!text || length <= 0) return;
@@ -104,7 +112,8 @@ void TextInput::deleteBackward() {
     size_t start = m_input.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(m_input[start]) & 0xC0) == 0x80) --start;
     std::string removed = m_input.substr(start);
-    if (m_delegate && m_delegate->onTextFieldDeleteBackward(this, removed.c_str(), static_cast<int>(removed.size()))) {
+    if (m_delegate &&
+        m_delegate->onTextFieldDeleteBackward(this, removed.c_str(), static_cast<int>(removed.size()))) {
         return;
     }
     m_input.erase(start);

@@ -87,7 +87,8 @@ bool writePng(const std::string& path, int width, int height, Rgba fill) {
         pixels[i + 3] = fill.a;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &pixels[static_cast<size_t>(y) * width * 4];
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = &pixels[static_cast<size_t>(y) * width * 4];
     return writePngRows(file.get(), width, height, rows);
 }
 
@@ -114,13 +115,13 @@ bool writeJpegSkeleton(const std::string& path, int width, int height, bool with
     auto put = [&](std::initializer_list<int> bytes) {
         for (int v : bytes) b.push_back(static_cast<char>(v));
     };
-    put({0xFF, 0xD8});                                                    // SOI
+    put({0xFF, 0xD8});                                                                // SOI
     put({0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});  // APP0
     put({0xFF, 0xC0, 0x00, 0x0B, 0x08, (height >> 8) & 0xFF, height & 0xFF, (width >> 8) & 0xFF, width & 0xFF,
-         0x01, 0x01, 0x11, 0x00});                                        // SOF0, one component
-    put({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});    // SOS
-    put({0x12, 0x34, 0xFF, 0x00, 0x56, 0xFF, 0xD0, 0x78});                // scan data, a stuffed byte, a restart
-    if (withEnd) put({0xFF, 0xD9});                                       // EOI
+         0x01, 0x01, 0x11, 0x00});                                      // SOF0, one component
+    put({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});  // SOS
+    put({0x12, 0x34, 0xFF, 0x00, 0x56, 0xFF, 0xD0, 0x78});  // scan data, a stuffed byte, a restart
+    if (withEnd) put({0xFF, 0xD9});                         // EOI
     return writeTextFile(path, b);
 }
 
@@ -135,13 +136,13 @@ bool writePlistAtlas(const std::string& path, const std::vector<AtlasFrame>& fra
         int sw = f.sourceWidth > 0 ? f.sourceWidth : f.width;
         int sh = f.sourceHeight > 0 ? f.sourceHeight : f.height;
         out << "        <key>" << f.name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{" << f.width << ","
-            << f.height << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{" << f.width
+            << "," << f.height << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{" << f.offsetX << "," << f.offsetY
             << "}</string>\n"
             << "            <key>rotated</key>\n            <" << (f.rotated ? "true" : "false") << "/>\n"
-            << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.width << "," << f.height
-            << "}}</string>\n"
+            << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.width << ","
+            << f.height << "}}</string>\n"
             << "            <key>sourceSize</key>\n            <string>{" << sw << "," << sh << "}</string>\n"
             << "        </dict>\n";
     }

@@ -50,6 +50,7 @@ struct AtlasFrame {
 bool writePlistAtlas(const std::string& path, const std::vector<AtlasFrame>& frames,
                      const std::string& textureFileName = "");
 // {"name": [w, h], ...}
-bool writeManifest(const std::string& path, const std::vector<std::pair<std::string, std::pair<float, float>>>& sizes);
+bool writeManifest(const std::string& path,
+                   const std::vector<std::pair<std::string, std::pair<float, float>>>& sizes);
 
 }  // namespace testing_support::art

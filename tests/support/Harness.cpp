@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <thread>
 
-#include "base/InFlight.h"
-#include "base/MainThread.h"
-#include "base/Ref.h"
 #include "art/ArtManifest.h"
 #include "art/FrameCache.h"
 #include "art/NineSlice.h"
@@ -19,14 +16,17 @@
 #include "art/Sprite.h"
 #include "art/SpriteBatch.h"
 #include "art/TextureCache.h"
+#include "base/InFlight.h"
+#include "base/MainThread.h"
+#include "base/Ref.h"
 #include "base/ReleasePool.h"
-#include "text/BitmapLabel.h"
-#include "text/TextLabel.h"
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
+#include "text/BitmapLabel.h"
+#include "text/TextLabel.h"
 
 namespace testing_support {
 
@@ -119,7 +119,9 @@ void Harness::frames(int n) {
     }
 }
 
-void Harness::advance(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
+void Harness::advance(double seconds) {
+    frames(static_cast<int>(std::lround(seconds * 60.0)));
+}
 
 bool Harness::settle(double timeoutSeconds) {
     using clock = std::chrono::steady_clock;
@@ -132,9 +134,13 @@ bool Harness::settle(double timeoutSeconds) {
     return true;
 }
 
-void Harness::jumpWall(double ms) { eng::WallClock::jump(ms); }
+void Harness::jumpWall(double ms) {
+    eng::WallClock::jump(ms);
+}
 
-void Harness::run(eng::Scene* scene) { director().runWithScene(scene); }
+void Harness::run(eng::Scene* scene) {
+    director().runWithScene(scene);
+}
 
 eng::Vec2 Harness::centreOf(eng::Node* node) {
     const eng::Size& s = node->getContentSize();
@@ -147,9 +153,15 @@ void Harness::tap(eng::Node* node) {
     touchUp(p);
 }
 
-void Harness::touchDown(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchBegan(id, p); }
-void Harness::touchMove(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchMoved(id, p); }
-void Harness::touchUp(const eng::Vec2& p, int id) { eng::TouchDispatcher::getInstance()->touchEnded(id, p); }
+void Harness::touchDown(const eng::Vec2& p, int id) {
+    eng::TouchDispatcher::getInstance()->touchBegan(id, p);
+}
+void Harness::touchMove(const eng::Vec2& p, int id) {
+    eng::TouchDispatcher::getInstance()->touchMoved(id, p);
+}
+void Harness::touchUp(const eng::Vec2& p, int id) {
+    eng::TouchDispatcher::getInstance()->touchEnded(id, p);
+}
 void Harness::touchCancel(const eng::Vec2& p, int id) {
     eng::TouchDispatcher::getInstance()->touchCancelled(id, p);
 }
@@ -163,15 +175,23 @@ void Harness::drag(const eng::Vec2& from, const eng::Vec2& to, float step, bool 
     if (release) touchUp(to, id);
 }
 
-void Harness::back() { eng::Keypad::getInstance()->dispatchBack(); }
+void Harness::back() {
+    eng::Keypad::getInstance()->dispatchBack();
+}
 
 void Harness::type(const std::string& text) {
     eng::Keyboard::getInstance()->type(text.c_str(), static_cast<int>(text.size()));
 }
 
-void Harness::deleteBackward() { eng::Keyboard::getInstance()->deleteBackward(); }
-void Harness::closeKeyboard() { eng::Keyboard::getInstance()->close(); }
-bool Harness::keyboardOpen() const { return eng::Keyboard::getInstance()->isOpen(); }
+void Harness::deleteBackward() {
+    eng::Keyboard::getInstance()->deleteBackward();
+}
+void Harness::closeKeyboard() {
+    eng::Keyboard::getInstance()->close();
+}
+bool Harness::keyboardOpen() const {
+    return eng::Keyboard::getInstance()->isOpen();
+}
 
 void Harness::collect(eng::Node* root, const std::function<void(eng::Node*)>& fn) {
     if (!root) return;

@@ -1,7 +1,7 @@
 // Frame animation: Animate shows frame i from i x delay into each loop and ends
 // on the last frame, or on the original one when asked to restore it.
-#include "ArtTestSupport.h"
 #include "art/Animate.h"
+#include "ArtTestSupport.h"
 #include "art/Animation.h"
 #include "art/Sprite.h"
 #include "scene/Scene.h"
@@ -54,10 +54,17 @@ TEST_F(AnimateTest, ShowsEachFrameAtItsMomentAndEndsOnTheLast) {
     sprite->runAction(animate);
     EXPECT_EQ(shown(), "idle.png");
     // 0.1 s is six frames at 60 per second.
-    runSteps(h, sprite, {{1, "win_1.png", true},  {5, "win_1.png", true},  {6, "win_2.png", true},
-                         {11, "win_2.png", true}, {12, "win_3.png", true}, {17, "win_3.png", true},
-                         {18, "win_4.png", true}, {23, "win_4.png", true}, {24, "win_4.png", false},
-                         {40, "win_4.png", false}});
+    runSteps(h, sprite,
+             {{1, "win_1.png", true},
+              {5, "win_1.png", true},
+              {6, "win_2.png", true},
+              {11, "win_2.png", true},
+              {12, "win_3.png", true},
+              {17, "win_3.png", true},
+              {18, "win_4.png", true},
+              {23, "win_4.png", true},
+              {24, "win_4.png", false},
+              {40, "win_4.png", false}});
     EXPECT_EQ(sprite->getContentSize(), eng::Size(60, 60));
 }
 
@@ -67,8 +74,12 @@ TEST_F(AnimateTest, LoopsAndRestoresTheOriginalFrame) {
     eng::Animate* animate = eng::Animate::create(animation);
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.8f);
     sprite->runAction(animate);
-    runSteps(h, sprite, {{18, "win_4.png", true}, {24, "win_1.png", true}, {30, "win_2.png", true},
-                         {47, "win_4.png", true}, {48, "idle.png", false}});
+    runSteps(h, sprite,
+             {{18, "win_4.png", true},
+              {24, "win_1.png", true},
+              {30, "win_2.png", true},
+              {47, "win_4.png", true},
+              {48, "idle.png", false}});
     EXPECT_EQ(sprite->getContentSize(), eng::Size(50, 50));
 
     // Stopped early, it restores too. (The first animation went with its action.)
@@ -97,18 +108,23 @@ TEST_F(AnimateTest, NumberedFramesComeFromTheFrameCacheWithPlaceholdersForTheMis
         const char* expected;
     };
     const Name names[] = {
-        {"win_%d.png", 12, "win_12.png"},     {"coin_%02d.png", 7, "coin_07.png"},
-        {"coin_%03d.png", 1234, "coin_1234.png"}, {"plain.png", 3, "plain.png"},
-        {"100%%_%d", 5, "100%_5"},            {"%s_%d", 1, "%s_1"},
+        {"win_%d.png", 12, "win_12.png"},
+        {"coin_%02d.png", 7, "coin_07.png"},
+        {"coin_%03d.png", 1234, "coin_1234.png"},
+        {"plain.png", 3, "plain.png"},
+        {"100%%_%d", 5, "100%_5"},
+        {"%s_%d", 1, "%s_1"},
         {"a%d_b%d", 2, "a2_b%d"},
     };
-    for (const auto& n : names) EXPECT_EQ(eng::Animation::frameName(n.pattern, n.number), n.expected) << n.pattern;
+    for (const auto& n : names)
+        EXPECT_EQ(eng::Animation::frameName(n.pattern, n.number), n.expected) << n.pattern;
 }
 
 TEST_F(AnimateTest, OnANodeThatIsNotASpriteItDoesNothing) {
     eng::Node* node = eng::Node::create();
     sprite->addChild(node);
-    node->runAction(eng::Animate::create(eng::Animation::createWithFrameNamePattern("win_%d.png", 1, 2, 0.1f)));
+    node->runAction(
+        eng::Animate::create(eng::Animation::createWithFrameNamePattern("win_%d.png", 1, 2, 0.1f)));
     h.frames(13);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(shown(), "idle.png");

@@ -62,7 +62,8 @@ TEST_F(ArtTest, AFormat2AtlasYieldsItsFramesWithTheirGeometry) {
         EXPECT_EQ(recordOf(e.name), "sprite_frame found");
     }
     // The compressed atlas is a record in the texture cache, not decoded.
-    eng::Texture* atlas = eng::TextureCache::getInstance()->textureForKey(dir.file("ui/reels/symbols.pvr.ccz"));
+    eng::Texture* atlas =
+        eng::TextureCache::getInstance()->textureForKey(dir.file("ui/reels/symbols.pvr.ccz"));
     ASSERT_NE(atlas, nullptr);
     EXPECT_FALSE(atlas->isDecoded());
     EXPECT_FALSE(atlas->isPlaceholder());
@@ -159,26 +160,42 @@ TEST_F(ArtTest, FormatsZeroOneAndThreeAreRead) {
         eng::Size original;
     };
     const Case cases[] = {
-        {"f0", "<key>x</key><integer>4</integer><key>y</key><real>6.0</real><key>width</key><integer>30</integer>"
-               "<key>height</key><integer>20</integer><key>offsetX</key><real>1.5</real><key>offsetY</key>"
-               "<real>-1</real><key>originalWidth</key><integer>-34</integer><key>originalHeight</key>"
-               "<integer>24</integer>",
-         0, {4, 6, 30, 20}, false, {1.5f, -1}, {34, 24}},
-        {"f1", "<key>frame</key><string>{{10,12},{50,40}}</string><key>offset</key><string>{2,3}</string>"
-               "<key>sourceSize</key><string>{54,46}</string>",
-         1, {10, 12, 50, 40}, false, {2, 3}, {54, 46}},
-        {"f3", "<key>textureRect</key><string>{{ 8 , 9 },{ 70 , 60 }}</string><key>spriteOffset</key>"
-               "<string>{-1,0}</string><key>spriteSourceSize</key><string>{72,60}</string>"
-               "<key>textureRotated</key><true/><key>aliases</key><array><string>f3_alias</string></array>",
-         3, {8, 9, 70, 60}, true, {-1, 0}, {72, 60}},
+        {"f0",
+         "<key>x</key><integer>4</integer><key>y</key><real>6.0</real><key>width</key><integer>30</integer>"
+         "<key>height</key><integer>20</integer><key>offsetX</key><real>1.5</real><key>offsetY</key>"
+         "<real>-1</real><key>originalWidth</key><integer>-34</integer><key>originalHeight</key>"
+         "<integer>24</integer>",
+         0,
+         {4, 6, 30, 20},
+         false,
+         {1.5f, -1},
+         {34, 24}},
+        {"f1",
+         "<key>frame</key><string>{{10,12},{50,40}}</string><key>offset</key><string>{2,3}</string>"
+         "<key>sourceSize</key><string>{54,46}</string>",
+         1,
+         {10, 12, 50, 40},
+         false,
+         {2, 3},
+         {54, 46}},
+        {"f3",
+         "<key>textureRect</key><string>{{ 8 , 9 },{ 70 , 60 }}</string><key>spriteOffset</key>"
+         "<string>{-1,0}</string><key>spriteSourceSize</key><string>{72,60}</string>"
+         "<key>textureRotated</key><true/><key>aliases</key><array><string>f3_alias</string></array>",
+         3,
+         {8, 9, 70, 60},
+         true,
+         {-1, 0},
+         {72, 60}},
     };
     eng::FrameCache* frames = eng::FrameCache::getInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string xml = std::string("<?xml version=\"1.0\"?><!-- exported --><plist version=\"1.0\"><dict>") +
-                          "<key>frames</key><dict><key>" + c.name + "</key><dict>" + c.frameXml +
-                          "</dict></dict><key>metadata</key><dict><key>format</key><integer>" +
-                          std::to_string(c.format) + "</integer></dict></dict></plist>";
+        std::string xml =
+            std::string("<?xml version=\"1.0\"?><!-- exported --><plist version=\"1.0\"><dict>") +
+            "<key>frames</key><dict><key>" + c.name + "</key><dict>" + c.frameXml +
+            "</dict></dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(c.format) +
+            "</integer></dict></dict></plist>";
         std::string path = dir.file(std::string(c.name) + ".plist");
         ASSERT_TRUE(fx::writeTextFile(path, xml));
         ASSERT_TRUE(frames->addSpriteFramesWithFile(path));
@@ -291,11 +308,12 @@ TEST(PlistParser, ToleratesTheUsualFormsAndRefusesBrokenText) {
     }
 
     eng::PlistValue value;
-    ASSERT_TRUE(eng::parsePlist("<plist><dict><key>t</key><string>a &amp; b &lt;&#x41;&#66;&gt; &#x1F600; "
-                                "<![CDATA[<raw>]]> &unknown;</string><key>n</key><real>-2.5e1</real>"
-                                "<key>yes</key><true/><key>list</key><array><integer>1</integer>"
-                                "<integer>2</integer></array></dict></plist>",
-                                value));
+    ASSERT_TRUE(
+        eng::parsePlist("<plist><dict><key>t</key><string>a &amp; b &lt;&#x41;&#66;&gt; &#x1F600; "
+                        "<![CDATA[<raw>]]> &unknown;</string><key>n</key><real>-2.5e1</real>"
+                        "<key>yes</key><true/><key>list</key><array><integer>1</integer>"
+                        "<integer>2</integer></array></dict></plist>",
+                        value));
     EXPECT_EQ(value.get("t")->asString(), "a & b <AB> \xF0\x9F\x98\x80 <raw> &unknown;");
     EXPECT_EQ(value.get("n")->asNumber(), -25.0);
     EXPECT_TRUE(value.get("yes")->asBool());

@@ -19,9 +19,9 @@ struct MetricsCase {
 const MetricsCase kMetrics[] = {
     {"ascii", "Hello", 20, {}, {50, 20}, 1},
     {"digits and commas", "1,234,567", 30, {}, {135, 30}, 1},
-    {"two-byte UTF-8", "h\xC3\xA9llo", 20, {}, {50, 20}, 1},          // é
+    {"two-byte UTF-8", "h\xC3\xA9llo", 20, {}, {50, 20}, 1},                // é
     {"three-byte UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", 30, {}, {30, 30}, 1},  // 日本
-    {"four-byte UTF-8", "\xF0\x9F\x98\x80!", 10, {}, {10, 10}, 1},    // emoji + "!"
+    {"four-byte UTF-8", "\xF0\x9F\x98\x80!", 10, {}, {10, 10}, 1},          // emoji + "!"
     {"several lines: the longest wins", "ab\ncdef\ng", 10, {}, {20, 30}, 3},
     {"a trailing newline is a line", "abc\n", 10, {}, {15, 20}, 2},
     {"empty", "", 24, {}, {0, 0}, 0},
@@ -96,9 +96,10 @@ TEST_F(ArtTest, FontFilesAreRecordedAndAMissingOneStillWorks) {
 
 TEST_F(ArtTest, BitmapLabelsTakeTheirLineHeightFromTheFontFile) {
     std::string good = dir.file("fonts/win.fnt");
-    ASSERT_TRUE(fx::writeTextFile(good, "info face=\"Win\" size=40\n"
-                                        "common lineHeight=40 base=32 scaleW=256 scaleH=256 pages=1\n"
-                                        "page id=0 file=\"win.png\"\n"));
+    ASSERT_TRUE(fx::writeTextFile(good,
+                                  "info face=\"Win\" size=40\n"
+                                  "common lineHeight=40 base=32 scaleW=256 scaleH=256 pages=1\n"
+                                  "page id=0 file=\"win.png\"\n"));
     std::string noCommon = dir.file("fonts/odd.fnt");
     ASSERT_TRUE(fx::writeTextFile(noCommon, "info face=\"Odd\"\ncommonish lineHeight=12\n"));
 
@@ -115,7 +116,13 @@ TEST_F(ArtTest, BitmapLabelsTakeTheirLineHeightFromTheFontFile) {
         {good, "x\nyz", 0, {40, 80}, false, "bitmap_font found"},
         {good, "abcdef", 45, {40, 120}, false, "bitmap_font found"},  // two per line
         {noCommon, "abc", 0, {48, 32}, true, "bitmap_font undecodable"},
-        {"fonts/absent.fnt", "\xE2\x82\xAC" "5", 0, {32, 32}, true, "bitmap_font missing"},  // "€5"
+        {"fonts/absent.fnt",
+         "\xE2\x82\xAC"
+         "5",
+         0,
+         {32, 32},
+         true,
+         "bitmap_font missing"},  // "€5"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " / " + c.text);

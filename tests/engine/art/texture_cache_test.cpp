@@ -117,7 +117,8 @@ TEST_F(ArtTest, CompressedTextureSettingsAreRecordedNotLogged) {
     ASSERT_TRUE(fx::writePlistAtlas(plist, {{"icon.png", 0, 0, 8, 8}}));
     ASSERT_TRUE(fx::writeTextFile(dir.file("icons.pvr.ccz"), "CCZ!"));
     ASSERT_TRUE(eng::FrameCache::getInstance()->addSpriteFramesWithFile(plist));
-    EXPECT_TRUE(eng::FrameCache::getInstance()->findSpriteFrame("icon.png")->getTexture()->hasPremultipliedAlpha());
+    EXPECT_TRUE(
+        eng::FrameCache::getInstance()->findSpriteFrame("icon.png")->getTexture()->hasPremultipliedAlpha());
 
     cache->reset();
     EXPECT_FALSE(cache->hasPvrEncryptionKey());

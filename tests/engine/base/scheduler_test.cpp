@@ -127,11 +127,14 @@ TEST(Scheduler, CallbackMayCancelOthersAndItself) {
     h.run(scene);
     auto* sched = h.director().getScheduler();
     int selfCalls = 0;
-    sched->schedule(r, "self", [&](float) {
-        ++selfCalls;
-        sched->unschedule(r, "self");
-        r->unschedule(&Recorder::other);  // later in the same frame: must not run
-    }, 0.0f);
+    sched->schedule(
+        r, "self",
+        [&](float) {
+            ++selfCalls;
+            sched->unschedule(r, "self");
+            r->unschedule(&Recorder::other);  // later in the same frame: must not run
+        },
+        0.0f);
     r->schedule(&Recorder::other, 0.0f);
     h.frames(3);
     EXPECT_EQ(selfCalls, 1);

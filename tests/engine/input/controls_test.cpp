@@ -27,7 +27,8 @@ struct ButtonWorld {
     eng::PushButton* button = nullptr;
     ButtonWorld() {
         eng::Scene* scene = eng::Scene::create();
-        button = eng::PushButton::create(eng::TextLabel::create("Spin", "Arial", 20), eng::NineSlice::create("ui/btn.png"));
+        button = eng::PushButton::create(eng::TextLabel::create("Spin", "Arial", 20),
+                                         eng::NineSlice::create("ui/btn.png"));
         button->setPreferredSize(eng::Size(200, 100));
         button->setPosition(480, 320);  // spans 380..580 x 270..370
         button->addTargetWithActionForControlEvents(&events, &EventLog::onEvent, kAllEvents);
@@ -58,11 +59,19 @@ TEST(PushButton, EventSequences) {
     const Case cases[] = {
         {"tap", {{Step::Down, 480, 320}, {Step::Up, 480, 320}}, {TouchDown, TouchUpInside}},
         {"drag off and release",
-         {{Step::Down, 480, 320}, {Step::Move, 700, 320}, {Step::Move, 720, 320}, {Step::Move, 740, 320}, {Step::Up, 740, 320}},
+         {{Step::Down, 480, 320},
+          {Step::Move, 700, 320},
+          {Step::Move, 720, 320},
+          {Step::Move, 740, 320},
+          {Step::Up, 740, 320}},
          {TouchDown, DragExit, DragOutside, DragOutside, TouchUpOutside}},
         {"cancel", {{Step::Down, 480, 320}, {Step::Cancel, 480, 320}}, {TouchDown, TouchCancel}},
         {"back in",
-         {{Step::Down, 480, 320}, {Step::Move, 490, 320}, {Step::Move, 700, 320}, {Step::Move, 500, 320}, {Step::Up, 500, 320}},
+         {{Step::Down, 480, 320},
+          {Step::Move, 490, 320},
+          {Step::Move, 700, 320},
+          {Step::Move, 500, 320},
+          {Step::Up, 500, 320}},
          {TouchDown, DragInside, DragExit, DragEnter, TouchUpInside}},
         {"outside", {{Step::Down, 100, 100}, {Step::Up, 100, 100}}, {}},
     };

@@ -114,9 +114,12 @@ TEST(TouchRouting, HandlersAddedDuringDispatchWaitForTheNextTouch) {
     Tappable* adder = Tappable::create("adder", &w.log, {100, 100, 100, 100});
     adder->setSwallowsTouches(false);
     // The adder is drawn last and adds a control above itself while handling.
-    adder->addHandler(adder, "add", [&](eng::Ref*, unsigned) {
-        if (!later->getParent()) w.scene->addChild(later, 10);
-    }, eng::ControlEvent::TouchDown);
+    adder->addHandler(
+        adder, "add",
+        [&](eng::Ref*, unsigned) {
+            if (!later->getParent()) w.scene->addChild(later, 10);
+        },
+        eng::ControlEvent::TouchDown);
     w.scene->addChild(adder);
     EXPECT_EQ(w.tapAt(150, 150), std::vector<std::string>{"adder"});
     EXPECT_EQ(w.tapAt(150, 150), std::vector<std::string>{"later"});

@@ -35,7 +35,8 @@ public:
 
 private:
     void note(const char* what) {
-        m_log->push_back(m_id + " " + what + " @" + std::to_string(eng::Director::getInstance()->getTotalFrames()));
+        m_log->push_back(m_id + " " + what + " @" +
+                         std::to_string(eng::Director::getInstance()->getTotalFrames()));
     }
     std::string m_id;
     std::vector<std::string>* m_log = nullptr;

@@ -99,13 +99,22 @@ TEST(NodeTree, LifeCycleFollowsTheStage) {
     Harness h;
     struct Watch : eng::Node {
         std::vector<std::string>* out = nullptr;
-        void onEnter() override { eng::Node::onEnter(); out->push_back("enter"); }
+        void onEnter() override {
+            eng::Node::onEnter();
+            out->push_back("enter");
+        }
         void onEnterTransitionDidFinish() override {
             eng::Node::onEnterTransitionDidFinish();
             out->push_back("entered");
         }
-        void onExit() override { out->push_back("exit"); eng::Node::onExit(); }
-        void cleanup() override { out->push_back("cleanup"); eng::Node::cleanup(); }
+        void onExit() override {
+            out->push_back("exit");
+            eng::Node::onExit();
+        }
+        void cleanup() override {
+            out->push_back("cleanup");
+            eng::Node::cleanup();
+        }
     };
     auto* w = eng::createNode<Watch>();
     w->out = &events;
