@@ -1,0 +1,16 @@
+#include "lobby/LobbyLoadingScene.h"
+
+#include "util/Util.h"
+
+eng::Scene* LobbyLoadingScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    LobbyLoadingScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->setTag(Util::kReloginSceneTag);
+    scene->addChild(layer);
+    return scene;
+}
+
+LobbyLoadingScene* LobbyLoadingScene::create() {
+    return eng::createNode<LobbyLoadingScene>();
+}

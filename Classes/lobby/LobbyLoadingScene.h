@@ -1,0 +1,12 @@
+#pragma once
+// The login screen. For now only its factory stands: the re-login road needs a
+// scene under the re-login tag; the screen's content and its login request come
+// with the lobby screens.
+#include "scene/Scene.h"
+
+class LobbyLoadingScene : public eng::Layer {
+public:
+    // A new scene tagged for the re-login, holding a new login layer; autoreleased.
+    static eng::Scene* scene();
+    static LobbyLoadingScene* create();
+};

@@ -1,0 +1,129 @@
+#include "util/AppConfig.h"
+
+#include <json/json.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "base/Log.h"
+
+namespace {
+
+constexpr size_t kSecretLength = 32;
+
+// jsoncpp throws on bad input and deep nesting; nothing of that may leave here.
+bool parseObject(const std::string& text, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    try {
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return root.isObject();
+}
+
+bool readFile(const std::string& path, std::string& text, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return !in.bad();
+}
+
+bool isValidSecret(const std::string& secret) {
+    if (secret.size() != kSecretLength) return false;
+    for (char c : secret) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string AppConfig::pathFromEnvironment() {
+    const char* path = std::getenv("QH_CONFIG");
+    return path ? path : "";
+}
+
+bool AppConfig::load(const std::string& path) {
+    struct Field {
+        const char* fileKey;
+        const char* envName;
+        std::string* value;
+    };
+    const Field fields[] = {
+        {"lobby_root", "QH_LOBBY_ROOT", &m_lobbyRoot},
+        {"signing_secret", "QH_SIGNING_SECRET", &m_signingSecret},
+        {"store_public_key", "QH_STORE_PUBLIC_KEY", &m_storePublicKey},
+        {"texture_key", "QH_TEXTURE_KEY", &m_textureKey},
+        {"privacy_policy_url", "QH_PRIVACY_POLICY_URL", &m_privacyPolicyUrl},
+        {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
+    };
+    for (const Field& f : fields) f.value->clear();
+
+    if (!path.empty()) {
+        std::string text;
+        bool exists = false;
+        Json::Value root;
+        if (!readFile(path, text, exists)) {
+            if (exists) {
+                eng::log("AppConfig: cannot read the settings file %s; using the environment only",
+                         path.c_str());
+            } else {
+                eng::log("AppConfig: no settings file at %s; using the environment only", path.c_str());
+            }
+        } else if (!parseObject(text, root)) {
+            eng::log("AppConfig: the settings file %s is not a JSON object; using the environment only",
+                     path.c_str());
+        } else {
+            for (const Field& f : fields) {
+                if (!root.isMember(f.fileKey)) continue;
+                const Json::Value& v = root[f.fileKey];
+                if (v.isString()) {
+                    *f.value = v.asString();
+                } else {
+                    eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
+                }
+            }
+        }
+    }
+
+    for (const Field& f : fields) {
+        const char* env = std::getenv(f.envName);
+        if (env && *env) *f.value = env;
+    }
+
+    if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly
+
+    bool complete = true;
+    if (m_lobbyRoot.empty()) {
+        eng::log(
+            "AppConfig: no lobby-server address: set QH_LOBBY_ROOT or \"lobby_root\"; "
+            "lobby requests have nowhere to go");
+        complete = false;
+    }
+    if (m_signingSecret.empty()) {
+        eng::log(
+            "AppConfig: no request-signing secret: set QH_SIGNING_SECRET or \"signing_secret\"; "
+            "signed lobby requests cannot be made");
+        complete = false;
+    } else if (!isValidSecret(m_signingSecret)) {
+        // A stray newline or a truncated value would sign every request wrongly.
+        eng::log(
+            "AppConfig: the request-signing secret is not %zu ASCII letters and digits; it is ignored "
+            "and signed lobby requests cannot be made",
+            kSecretLength);
+        m_signingSecret.clear();
+        complete = false;
+    }
+    return complete;
+}

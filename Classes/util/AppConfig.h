@@ -1,0 +1,51 @@
+#pragma once
+// The settings the app is started with: server addresses and keys that are
+// never committed. They come from a JSON settings file, and environment
+// variables override it:
+//
+//   file key              environment variable    meaning
+//   "lobby_root"          QH_LOBBY_ROOT           lobby-server base address, ends in "/"
+//   "signing_secret"      QH_SIGNING_SECRET       request-signing secret, 32 letters and digits
+//   "store_public_key"    QH_STORE_PUBLIC_KEY     the store's public key (base64)
+//   "texture_key"         QH_TEXTURE_KEY          key of the packed textures
+//   "privacy_policy_url"  QH_PRIVACY_POLICY_URL   privacy-policy address
+//   "ca_bundle"           QH_CA_BUNDLE            CA bundle for TLS; empty: the system's
+//
+// QH_CONFIG names the settings file. The secret and the keys never reach the
+// log. Main thread only, read at start-up.
+#include <string>
+
+template <class T>
+class Singleton;
+
+class AppConfig {
+public:
+    // Forgets what was read, then reads `path` (none when empty) and the
+    // environment. A missing or damaged file, a missing lobby root and a
+    // missing or malformed secret are logged; nothing here fails harder.
+    // True when the lobby root and a usable secret are there.
+    bool load(const std::string& path);
+    // The settings file named by QH_CONFIG, or empty.
+    static std::string pathFromEnvironment();
+
+    const std::string& lobbyRoot() const { return m_lobbyRoot; }
+    bool hasSigningSecret() const { return !m_signingSecret.empty(); }
+    // Empty when none is set or the one given is not a valid secret.
+    const std::string& signingSecret() const { return m_signingSecret; }
+    const std::string& storePublicKey() const { return m_storePublicKey; }
+    const std::string& textureKey() const { return m_textureKey; }
+    const std::string& privacyPolicyUrl() const { return m_privacyPolicyUrl; }
+    // Empty means the system's CA bundle.
+    const std::string& caBundlePath() const { return m_caBundlePath; }
+
+private:
+    friend class Singleton<AppConfig>;
+    AppConfig() = default;
+
+    std::string m_lobbyRoot;
+    std::string m_signingSecret;
+    std::string m_storePublicKey;
+    std::string m_textureKey;
+    std::string m_privacyPolicyUrl;
+    std::string m_caBundlePath;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A machine's running tournament, as the lobby configuration and the
+// tournament-info answer describe it. Times are server seconds.
+#include <cstdint>
+
+class Tournament {
+public:
+    int gameId = 0;
+    int tournamentId = 0;
+    std::int64_t jackPot = 0;
+    std::int64_t endTime = 0;
+    std::int64_t startTime = 0;
+    std::int64_t tourServerTime = 0;
+    bool rewarded = false;
+    bool ended = false;
+};

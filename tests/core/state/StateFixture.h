@@ -1,0 +1,129 @@
+#pragma once
+// Fixtures of the shared-state tests: a temporary folder, a settings store
+// opened on a fresh file in it, a DataCenter with its start values, and a way
+// to read what reached the settings file.
+#include <json/json.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "base/MainThread.h"
+#include "services/SettingsStore.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+namespace state_test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::error_code ec;
+        std::string base = std::filesystem::temp_directory_path(ec).string();
+        if (ec || base.empty()) base = "/tmp";
+        std::string pattern = base + "/core-state-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data())) m_path = buffer.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+inline bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The settings file as it is on disk, parsed on its own: what a crash right now
+// would leave for the next start. Null when there is no file or it is not JSON.
+inline Json::Value readSettingsFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Json::Value();
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    const std::string s = text.str();
+    if (!reader->parse(s.data(), s.data() + s.size(), &root, &errors) || !root.isObject())
+        return Json::Value();
+    return root;
+}
+
+// A fresh install: an empty settings folder and a DataCenter with its start
+// values. Used as a base class so that it runs before a Harness member, which
+// counts live engine objects from its own start (the DataCenter is one and
+// stays for the whole process).
+class FreshInstall {
+public:
+    FreshInstall() {
+        eng::markMainThread();
+        eng::SettingsStore::getInstance()->open(settingsPath());
+        dataCenter()->resetForTest();
+    }
+    ~FreshInstall() { eng::SettingsStore::getInstance()->reset(); }
+    FreshInstall(const FreshInstall&) = delete;
+    FreshInstall& operator=(const FreshInstall&) = delete;
+
+    static DataCenter* dataCenter() { return Singleton<DataCenter>::getInstance(); }
+    std::string settingsPath() const { return m_dir.file("settings.json"); }
+    Json::Value onDisk() const { return readSettingsFile(settingsPath()); }
+
+private:
+    TempDir m_dir;
+};
+
+// Sets or clears environment variables for one test and puts them back after.
+class EnvOverride {
+public:
+    EnvOverride() = default;
+    ~EnvOverride() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+    void set(const std::string& name, const std::string& value) {
+        save(name);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    void clear(const std::string& name) {
+        save(name);
+        ::unsetenv(name.c_str());
+    }
+
+private:
+    void save(const std::string& name) {
+        const char* old = ::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+}  // namespace state_test
