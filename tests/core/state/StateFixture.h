@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempDir.h"
 #include "base/MainThread.h"
 #include "services/SettingsStore.h"
 #include "util/DataCenter.h"
@@ -22,30 +23,7 @@
 
 namespace state_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::error_code ec;
-        std::string base = std::filesystem::temp_directory_path(ec).string();
-        if (ec || base.empty()) base = "/tmp";
-        std::string pattern = base + "/core-state-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data())) m_path = buffer.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using testing_support::TempDir;
 
 inline bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "TempDir.h"
+
+using testing_support::TempDir;
 #include "services/FileUtils.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "TempDir.h"
+
+using testing_support::TempDir;
 #include "base/Log.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "TempDir.h"
+
+using testing_support::TempDir;
 #include "base/Log.h"
 #include "services/FileUtils.h"
 

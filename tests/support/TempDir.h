@@ -7,13 +7,15 @@
 #include <system_error>
 #include <vector>
 
+namespace testing_support {
+
 class TempDir {
 public:
     TempDir() {
         std::error_code ec;
         std::string base = std::filesystem::temp_directory_path(ec).string();
         if (ec || base.empty()) base = "/tmp";
-        std::string pattern = base + "/eng-services-XXXXXX";
+        std::string pattern = base + "/qh-test-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (::mkdtemp(buffer.data())) m_path = buffer.data();
@@ -31,3 +33,5 @@ public:
 private:
     std::string m_path;
 };
+
+}  // namespace testing_support
