@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 std::atomic<std::int64_t> g_live{0};
 std::atomic<unsigned> g_nextId{1};
+std::atomic<Ref::DestroyHook> g_destroyHook{nullptr};
 }  // namespace
 
 Ref::Ref() : m_id(g_nextId.fetch_add(1, std::memory_order_relaxed)) {
@@ -17,8 +18,11 @@ Ref::Ref() : m_id(g_nextId.fetch_add(1, std::memory_order_relaxed)) {
 }
 
 Ref::~Ref() {
+    if (DestroyHook hook = g_destroyHook.load(std::memory_order_acquire)) hook(this);
     g_live.fetch_sub(1, std::memory_order_relaxed);
 }
+
+void Ref::setDestroyHook(DestroyHook hook) { g_destroyHook.store(hook, std::memory_order_release); }
 
 void Ref::retain() {
     ENG_CHECK_MAIN_THREAD();

@@ -26,6 +26,10 @@ public:
     // A tag of the object's own, for script bindings that keep a map of live objects.
     unsigned objectId() const { return m_id; }
 
+    // Called from the destructor of every object (the Lua host sets it to forget the address).
+    using DestroyHook = void (*)(Ref* object);
+    static void setDestroyHook(DestroyHook hook);
+
 protected:
     Ref();
 

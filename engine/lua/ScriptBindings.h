@@ -1,0 +1,26 @@
+#pragma once
+// Native helpers behind the engine's Lua binding (eng_luabinding.pkg), and
+// the binding's generated open function.
+#include <string>
+
+struct lua_State;
+
+// Generated from eng_luabinding.pkg in the build tree.
+int tolua_eng_luabinding_open(lua_State* tolua_S);
+
+namespace eng {
+
+class Notifier;
+class Ref;
+
+// eng.log(text): the text becomes one log line as it is (never a format).
+void scriptLog(const std::string& text);
+
+// Notifier:addObserver(target, name, handler): the handler is called with the
+// posted object (or nil) on every post of `name`. The observer owns the
+// handler reference and lets it go when it is removed. A nil target is
+// allowed: each such observer is then told apart by its handler, and
+// Notifier:removeObserver(nil, name) removes them all.
+void scriptAddObserver(Notifier* notifier, Ref* target, const std::string& name, int handler);
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+-- Hooks for tolua++5.1 (loaded with -L before the package is read), shared by
+-- every binding the build generates.
+--
+-- LUA_FUNCTION: a parameter (or result, or field) of this type is a Lua
+-- function on the Lua side and a handler reference, an int, on the C++ side
+-- (see engine/lua/ToluaSupport.h). tolua++ handles it as a basic type; its
+-- check, conversion and push are ours, named after tolua++'s own pattern
+-- and renamed below once the glue is written.
+_basic['LUA_FUNCTION'] = 'function'
+_basic_ctype['function'] = 'int'
+
+local renames = {
+    { 'tolua_isfunction%(', 'eng::toluaIsFunction(' },
+    { 'tolua_tofunction%(', 'eng::toluaToFunction(' },
+    { 'tolua_pushfunction%(', 'eng::toluaPushFunction(' },
+}
+
+-- Forms tolua++ would produce for arrays or fields of LUA_FUNCTION in tables;
+-- nothing implements them.
+local unsupported = {
+    'tolua_isfunctionarray', 'tolua_tofieldfunction', 'tolua_pushfieldfunction',
+}
+
+local function fail(message)
+    error('tolua_hooks.lua: ' .. message)
+end
+
+-- Runs once all the glue is written, before tolua++ closes the output file:
+-- the file is read back, edited and written again.
+function post_output_hook(package)
+    local path = flags and flags.o
+    if not path then
+        fail('the generated glue needs an output file (-o)')
+    end
+    if _OUTPUT and _OUTPUT.flush then _OUTPUT:flush() end
+    io.output():flush()
+
+    local input = assert(io.open(path, 'rb'))
+    local text = input:read('*a')
+    input:close()
+
+    for _, name in ipairs(unsupported) do
+        if string.find(text, name, 1, true) then
+            fail('LUA_FUNCTION is not supported in this position (' .. name .. ')')
+        end
+    end
+    for _, rename in ipairs(renames) do
+        text = string.gsub(text, rename[1], rename[2])
+    end
+    -- The support header comes right after tolua++'s own, ahead of the
+    -- package's includes, so LUA_FUNCTION is known wherever they use it.
+    local count
+    text, count = string.gsub(text, '#include "tolua%+%+%.h"\n',
+                              '#include "tolua++.h"\n#include "lua/ToluaSupport.h"\n', 1)
+    if count ~= 1 then
+        fail('no #include "tolua++.h" in the generated glue')
+    end
+
+    local output = assert(io.open(path, 'wb'))
+    output:write(text)
+    output:close()
+end
