@@ -1,0 +1,41 @@
+#include "network/BaseNetworkRequest.h"
+
+#include <utility>
+
+#include "network/ServerJson.h"
+
+bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
+    m_callerDelegate = delegate;
+    if (!initWithDelegate(this, url, method)) return false;
+    setTimeout(timeout);
+    return true;
+}
+
+void BaseNetworkRequest::decode() { decodeText(getResponseString()); }
+
+void BaseNetworkRequest::decodeText(const std::string& body) {
+    isDecoded = true;
+    Json::Value parsed;
+    if (!ServerJson::parse(body, parsed)) {
+        isDecoded = false;
+        return;
+    }
+    m_answer = std::move(parsed);
+    decode(body);
+    m_answer = Json::Value();
+}
+
+void BaseNetworkRequest::decode(std::string) {}
+
+void BaseNetworkRequest::requestFinished(ZQHTTPRequest* request) {
+    decode();
+    if (m_callerDelegate) m_callerDelegate->requestFinished(request);
+}
+
+void BaseNetworkRequest::requestFailed(ZQHTTPRequest* request) {
+    if (m_callerDelegate) m_callerDelegate->requestFailed(request);
+}
+
+void BaseNetworkRequest::requestProgress(ZQHTTPRequest* request, long received, long expected) {
+    if (m_callerDelegate) m_callerDelegate->requestProgress(request, received, expected);
+}

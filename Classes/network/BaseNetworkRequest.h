@@ -1,0 +1,44 @@
+#pragma once
+// The base of every lobby-server request: a request that listens to itself. When its transfer completes
+// it checks that the answer is JSON, lets the request class decode it and then tells the caller's
+// delegate; a failed transfer goes straight to the caller. A cancelled request does neither.
+#include <string>
+
+#include <json/json.h>
+
+#include "network/ZQHTTPRequest.h"
+
+class BaseNetworkRequest : public ZQHTTPRequest, public ZQHTTPRequestDelegate {
+public:
+    // Caller's delegate, address, method and time-out in whole seconds.
+    virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout);
+
+    // The common answer check on the body; calls decode(std::string) only when it parses.
+    virtual void decode();
+    // A request class reads the answer here (the base does nothing). While it runs, answer() holds
+    // the parsed value of the same text.
+    virtual void decode(std::string body);
+
+    void requestFinished(ZQHTTPRequest* request) override;
+    void requestFailed(ZQHTTPRequest* request) override;
+    void requestProgress(ZQHTTPRequest* request, long received, long expected) override;
+
+    // The answer check on a given text, as decode() runs it on the body (tests and fuzzing feed it).
+    void decodeText(const std::string& body);
+
+    ZQHTTPRequestDelegate* getCallerDelegate() const { return m_callerDelegate; }
+
+    // Whether the answer was usable; callers read it first in their requestFinished.
+    bool isDecoded = false;
+
+protected:
+    BaseNetworkRequest() = default;
+    ~BaseNetworkRequest() override = default;
+
+    // The parsed answer, during decode(std::string) only; null otherwise.
+    const Json::Value& answer() const { return m_answer; }
+
+private:
+    ZQHTTPRequestDelegate* m_callerDelegate = nullptr;
+    Json::Value m_answer;
+};

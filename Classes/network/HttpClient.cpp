@@ -1,0 +1,225 @@
+#include "network/HttpClient.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "base/Log.h"
+#include "base/MainThread.h"
+#include "base/Scheduler.h"
+#include "network/CurlSession.h"
+#include "network/LogRedaction.h"
+#include "scene/Director.h"
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    if (size != 0 && count > SIZE_MAX / size) return 0;
+    const size_t length = size * count;
+    try {
+        static_cast<std::vector<char>*>(user)->insert(static_cast<std::vector<char>*>(user)->end(), data,
+                                                       data + length);
+    } catch (...) {
+        return 0;  // out of memory: a write error, not an exception through libcurl
+    }
+    return length;
+}
+
+bool readable(const std::string& path) {
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    static HttpClient* client = new HttpClient();
+    return client;
+}
+
+HttpClient::TransferLimits HttpClient::limitsFor(HttpRequest::Type type, int requestTimeoutSeconds) {
+    TransferLimits limits;
+    switch (type) {
+        case HttpRequest::kTypeGet:
+            limits.followRedirects = true;
+            if (requestTimeoutSeconds > 0) limits.timeoutSeconds = requestTimeoutSeconds;
+            break;
+        case HttpRequest::kTypeUpload:
+            limits.timeoutSeconds = kUploadTimeoutSeconds;
+            break;
+        default:
+            break;
+    }
+    return limits;
+}
+
+void HttpClient::send(HttpRequest* request) {
+    ENG_CHECK_MAIN_THREAD();
+    if (!request) return;
+    request->retain();  // passes to the response
+    Job job;
+    job.request = request;
+    job.type = request->getRequestType();
+    job.url = request->getUrl();
+    job.data = request->getRequestData();
+    job.headers = request->getHeaders();
+    job.uploadFieldName = request->getUploadFieldName();
+    job.uploadFilePath = request->getUploadFilePath();
+    job.timeout = request->getTimeout();
+    if (!m_scheduler) m_scheduler = eng::Director::getInstance()->getScheduler();
+    if (!m_workerStarted && !startWorker()) {
+        Result failed;
+        failed.request = request;
+        failed.url = job.url;
+        failed.error = "cannot start the HTTP client's worker thread";
+        queueResult(std::move(failed));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_requests.push_back(std::move(job));
+    }
+    m_requestReady.notify_one();
+}
+
+bool HttpClient::startWorker() {
+    try {
+        std::thread([this] { workerLoop(); }).detach();
+    } catch (const std::exception& e) {
+        eng::log("HttpClient: cannot start the worker thread: %s", e.what());
+        return false;
+    }
+    m_workerStarted = true;
+    return true;
+}
+
+void HttpClient::workerLoop() {
+    for (;;) {
+        std::optional<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_requestMutex);
+            m_requestReady.wait(lock, [this] { return !m_requests.empty(); });
+            job.emplace(std::move(m_requests.front()));
+            m_requests.pop_front();
+        }
+        Result result;
+        result.request = job->request;
+        result.url = job->url;
+        perform(*job, result);
+        queueResult(std::move(result));
+        job.reset();  // its in-flight token goes once the response is queued
+    }
+}
+
+void HttpClient::perform(const Job& job, Result& out) {
+    if (job.type != HttpRequest::kTypeGet && job.type != HttpRequest::kTypePost &&
+        job.type != HttpRequest::kTypeUpload) {
+        out.succeed = true;  // a record of no known kind transfers nothing
+        return;
+    }
+    CurlEasy handle = CurlSession::newHandle();
+    if (!handle) {
+        out.error = "cannot make a transfer handle";
+        return;
+    }
+    CURL* h = handle.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    const TransferLimits limits = limitsFor(job.type, job.timeout);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, limits.followRedirects ? 1L : 0L);
+    CurlSlist headers;
+    for (const std::string& line : job.headers) {
+        curl_slist* head = curl_slist_append(headers.get(), line.c_str());
+        if (!head) continue;
+        (void)headers.release();
+        headers.reset(head);
+    }
+    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &out.data);
+
+    CurlMime form;
+    if (job.type == HttpRequest::kTypeGet) {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else if (job.type == HttpRequest::kTypePost) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, job.data.empty() ? "" : job.data.data());
+    } else {
+        if (!readable(job.uploadFilePath)) {
+            out.error = "cannot read the upload file";
+            return;
+        }
+        form.reset(curl_mime_init(h));
+        curl_mimepart* part = form ? curl_mime_addpart(form.get()) : nullptr;
+        if (!part || curl_mime_name(part, job.uploadFieldName.c_str()) != CURLE_OK ||
+            curl_mime_filedata(part, job.uploadFilePath.c_str()) != CURLE_OK) {
+            out.error = "cannot build the upload form";
+            return;
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, form.get());
+    }
+
+    CURLcode rc = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    out.status = status > 0 ? static_cast<int>(status) : -1;
+    if (rc == CURLE_OK && status != 200) {
+        rc = CURLE_HTTP_RETURNED_ERROR;
+        std::snprintf(errorBuffer, sizeof errorBuffer, "HTTP status %ld", status);
+    }
+    if (rc != CURLE_OK) {
+        out.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(rc);
+    } else {
+        out.succeed = true;
+    }
+}
+
+void HttpClient::queueResult(Result result) {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_responseMutex);
+        m_responses.push_back(std::move(result));
+        if (!m_dispatchArmed) {
+            m_dispatchArmed = true;
+            post = true;
+        }
+    }
+    if (post) m_scheduler->performInMainThread([this] { dispatchOne(); });
+}
+
+void HttpClient::dispatchOne() {
+    std::optional<Result> result;
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> lock(m_responseMutex);
+        if (!m_responses.empty()) {
+            result.emplace(std::move(m_responses.front()));
+            m_responses.pop_front();
+        }
+        more = !m_responses.empty();
+        m_dispatchArmed = more;
+    }
+    // Queued now, this runs in the next frame: one response per frame.
+    if (more) m_scheduler->performInMainThread([this] { dispatchOne(); });
+    if (!result) return;
+
+    HttpRequest* request = result->request;
+    if (!result->succeed) {
+        eng::log("HttpClient: request failed: %s (status %d: %s)", LogRedaction::url(result->url).c_str(),
+                 result->status, result->error.c_str());
+    }
+    auto* response = new HttpResponse(request, result->succeed, std::move(result->data), result->status,
+                                      std::move(result->error));
+    request->release();  // the reference send() took now lives in the response
+    const HttpRequest::ResponseCallback& callback = request->getCallback();
+    if (request->getTarget() && callback) callback(this, response);
+    response->release();
+}

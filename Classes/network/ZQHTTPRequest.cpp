@@ -1,0 +1,467 @@
+#include "network/ZQHTTPRequest.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "base/Assert.h"
+#include "base/InFlight.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "network/LogRedaction.h"
+#include "scene/Director.h"
+
+namespace {
+
+ZQHTTPRequest::ScriptHooks& hooks() {
+    static ZQHTTPRequest::ScriptHooks h;
+    return h;
+}
+
+const char* stateName(int state) {
+    switch (state) {
+        case ZQHTTPRequest::kStateCompleted: return "completed";
+        case ZQHTTPRequest::kStateCancelled: return "cancelled";
+        case ZQHTTPRequest::kStateFailed: return "failed";
+        default: return "unknown";
+    }
+}
+
+// A year: a bound that keeps the conversion to milliseconds defined for any float.
+constexpr float kMaxTimeoutSeconds = 365.0f * 24 * 3600;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+const std::string& emptyText() {
+    static const std::string* empty = new std::string();
+    return *empty;
+}
+
+const std::vector<std::string>& emptyLines() {
+    static const std::vector<std::string>* empty = new std::vector<std::string>();
+    return *empty;
+}
+
+}  // namespace
+
+void ZQHTTPRequest::FreeDeleter::operator()(char* p) const { std::free(p); }
+
+void ZQHTTPRequest::setScriptHooks(const ScriptHooks& h) { hooks() = h; }
+const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() { return hooks(); }
+
+ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
+    auto* request = new ZQHTTPRequest();
+    if (!request->initWithDelegate(delegate, url, method)) {
+        request->release();
+        return nullptr;
+    }
+    request->autorelease();
+    return request;
+}
+
+ZQHTTPRequest* ZQHTTPRequest::createWithUrlLua(int handler, const char* url, int method) {
+    auto* request = new ZQHTTPRequest();
+    if (!request->initWithListener(handler, url, method)) {
+        request->release();
+        return nullptr;
+    }
+    request->autorelease();
+    return request;
+}
+
+bool ZQHTTPRequest::initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
+    m_delegate = delegate;
+    return initWithUrl(url, method);
+}
+
+bool ZQHTTPRequest::initWithListener(int handler, const char* url, int method) {
+    m_scriptHandler = handler;
+    return initWithUrl(url, method);
+}
+
+bool ZQHTTPRequest::initWithUrl(const char* url, int method) {
+    ENG_ASSERT(url, "initWithUrl - invalid url");
+    m_url = url ? url : "";
+    m_transferUrl = m_url;
+    m_isDownload = false;
+    m_expectedLength = 0;
+    m_handle = CurlSession::newHandle();
+    if (!m_handle) return false;
+    CURL* h = m_handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kDefaultTimeoutMs);
+    m_timeoutMs = kDefaultTimeoutMs;
+    if (method == kMethodPost) {
+        // A POST without fields still sends its (empty) body.
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, "");
+    }
+    return true;
+}
+
+ZQHTTPRequest::~ZQHTTPRequest() {
+    m_state.store(kStateCleared, std::memory_order_relaxed);
+    m_buffer.reset();
+    m_bufferCapacity = 0;
+    m_responseLength = 0;
+    m_handle.reset();
+    if (m_scriptHandler != 0 && hooks().releaseHandler) hooks().releaseHandler(m_scriptHandler);
+}
+
+bool ZQHTTPRequest::checkIdle(const char* operation) const {
+    if (m_state.load(std::memory_order_acquire) == kStateIdle) return true;
+    const std::string message = std::string(operation) + " - request not idle";
+    ENG_ASSERT(false, message.c_str());
+    return false;
+}
+
+bool ZQHTTPRequest::checkFinished(const char* operation) const {
+    const bool completed = m_workerFinished && getState() == kStateCompleted;
+    if (!completed) {
+        const std::string message = std::string(operation) + " - request not completed";
+        ENG_ASSERT(false, message.c_str());
+    }
+    // What the request holds is readable once no worker writes it any more.
+    return m_workerFinished || getState() == kStateIdle;
+}
+
+void ZQHTTPRequest::setRequestUrl(const char* url) {
+    if (!checkIdle("setRequestUrl")) return;
+    if (!url) {
+        ENG_ASSERT(false, "setRequestUrl - invalid url");
+        return;
+    }
+    m_transferUrl = url;
+    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_URL, url);
+}
+
+void ZQHTTPRequest::addRequestHeader(const char* line) {
+    if (!checkIdle("addRequestHeader")) return;
+    if (!line) {
+        ENG_ASSERT(false, "addRequestHeader - invalid header");
+        return;
+    }
+    m_requestHeaders.emplace_back(line);
+}
+
+void ZQHTTPRequest::addPOSTValue(const char* name, const char* value) {
+    if (!checkIdle("addPOSTValue")) return;
+    if (!name) {
+        ENG_ASSERT(false, "addPOSTValue - invalid key");
+        return;
+    }
+    m_form[name] = value ? value : "";
+}
+
+void ZQHTTPRequest::setPOSTData(const char* data) {
+    if (!checkIdle("setPOSTData")) return;
+    if (!data) {
+        ENG_ASSERT(false, "setPOSTData - invalid post data");
+        return;
+    }
+    m_form.clear();
+    if (!m_handle) return;
+    curl_easy_setopt(m_handle.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(m_handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(std::strlen(data)));
+    curl_easy_setopt(m_handle.get(), CURLOPT_COPYPOSTFIELDS, data);
+}
+
+void ZQHTTPRequest::setAcceptEncoding(int encoding) {
+    if (!checkIdle("setAcceptEncoding")) return;
+    const char* name = encoding == kEncodingGzip ? "gzip" : encoding == kEncodingDeflate ? "deflate" : "identity";
+    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_ACCEPT_ENCODING, name);
+}
+
+void ZQHTTPRequest::setTimeout(float seconds) {
+    if (!checkIdle("setTimeout")) return;
+    long whole = 0;
+    if (seconds >= 1.0f) whole = static_cast<long>(seconds < kMaxTimeoutSeconds ? seconds : kMaxTimeoutSeconds);
+    m_timeoutMs = whole * 1000;
+    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_TIMEOUT_MS, m_timeoutMs);
+}
+
+void ZQHTTPRequest::setIsDownload(bool isDownload) {
+    if (!checkIdle("setIsDownload")) return;
+    m_isDownload = isDownload;
+    if (isDownload) m_expectedLength = getDownloadFileLenth(m_url.c_str());
+}
+
+void ZQHTTPRequest::start() {
+    if (!checkIdle("start")) return;
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    retain();  // the transfer's reference, given back once the worker is done with the request
+    m_state.store(kStateInProgress, std::memory_order_release);
+    if (!m_handle) {
+        failWithoutWorker(CURLE_FAILED_INIT, "no transfer handle");
+    } else {
+        CURL* h = m_handle.get();
+        curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ZQHTTPRequest::onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ZQHTTPRequest::onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &ZQHTTPRequest::onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        // Taken here, before the worker may even run, so a test waiting for real I/O sees it at once.
+        eng::InFlightToken token;
+        try {
+            std::thread([this, scheduler, token = std::move(token)] {
+                CurlEasy handle = runTransfer();
+                // The last touch of the request on this thread. The handle, no longer the request's,
+                // is cleaned up after the hand-over so the answer does not wait for it; the token goes
+                // last.
+                scheduler->performInMainThread([this] { onWorkerFinished(); });
+                handle.reset();
+            }).detach();
+        } catch (const std::exception& e) {
+            eng::log("HTTP request: cannot start a transfer thread: %s", e.what());
+            failWithoutWorker(CURLE_FAILED_INIT, "cannot start a transfer thread");
+        }
+    }
+    scheduler->scheduleUpdate(this, 0, false);
+}
+
+void ZQHTTPRequest::failWithoutWorker(int code, const char* message) {
+    m_errorCode = code;
+    m_errorMessage = message;
+    m_handle.reset();
+    int expected = kStateInProgress;
+    m_state.compare_exchange_strong(expected, kStateFailed, std::memory_order_acq_rel);
+    m_workerFinished = true;
+    release();  // start() retained for a transfer that will not run; the poll still holds the request
+}
+
+void ZQHTTPRequest::cancel() {
+    m_delegate = nullptr;
+    int expected = kStateInProgress;
+    m_state.compare_exchange_strong(expected, kStateCancelled, std::memory_order_acq_rel);
+}
+
+CurlEasy ZQHTTPRequest::runTransfer() {
+    CURL* h = m_handle.get();
+    if (!m_form.empty()) {
+        std::string body;
+        for (const auto& field : m_form) {
+            CurlText name(curl_easy_escape(h, field.first.data(), static_cast<int>(field.first.size())));
+            CurlText value(curl_easy_escape(h, field.second.data(), static_cast<int>(field.second.size())));
+            if (name) body += name.get();
+            body += '=';
+            if (value) body += value.get();
+            body += '&';
+        }
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    CurlSlist headers;
+    for (const std::string& line : m_requestHeaders) {
+        curl_slist* head = curl_slist_append(headers.get(), line.c_str());
+        if (!head) continue;
+        (void)headers.release();
+        headers.reset(head);
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    char detail[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
+
+    const CURLcode rc = curl_easy_perform(h);
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    m_responseStatus = status;
+    // The handle outlives this call and the request: nothing of either may stay reachable from it.
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
+    CurlEasy handle = std::move(m_handle);  // the request's field is empty from here on
+    headers.reset();
+    m_errorCode = static_cast<int>(rc);
+    if (rc == CURLE_OK) {
+        m_errorMessage.clear();
+    } else {
+        m_errorMessage = curl_easy_strerror(rc);
+        m_errorDetail = detail;
+    }
+    int expected = kStateInProgress;
+    m_state.compare_exchange_strong(expected, rc == CURLE_OK ? kStateCompleted : kStateFailed,
+                                    std::memory_order_acq_rel, std::memory_order_acquire);
+    return handle;
+}
+
+void ZQHTTPRequest::onWorkerFinished() {
+    m_workerFinished = true;
+    release();  // the transfer's reference; this may be the last one
+}
+
+size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<ZQHTTPRequest*>(user);
+    if (!self) return 0;
+    if (size != 0 && count > SIZE_MAX / size) return 0;
+    const size_t chunk = size * count;
+    if (chunk == 0) return 0;
+    // The body's length is an int; a server sending more ends the transfer with a write error.
+    if (chunk > static_cast<size_t>(INT_MAX - 1 - self->m_responseLength)) return 0;
+    const int needed = self->m_responseLength + static_cast<int>(chunk) + 1;
+    if (needed > self->m_bufferCapacity) {
+        int capacity = self->m_bufferCapacity;
+        while (capacity < needed) capacity = capacity > INT_MAX - kBufferStep ? needed : capacity + kBufferStep;
+        char* grown = static_cast<char*>(std::realloc(self->m_buffer.get(), static_cast<size_t>(capacity)));
+        if (!grown) return 0;
+        (void)self->m_buffer.release();
+        self->m_buffer.reset(grown);
+        self->m_bufferCapacity = capacity;
+    }
+    // Progress is only recorded here; the poll reports it on the main thread.
+    if (self->m_isDownload && self->m_responseLength != 0 && self->m_expectedLength > 0 &&
+        self->m_responseLength <= self->m_expectedLength) {
+        self->m_progressLatest.store(self->m_responseLength, std::memory_order_relaxed);
+    }
+    std::memcpy(self->m_buffer.get() + self->m_responseLength, data, chunk);
+    self->m_responseLength += static_cast<int>(chunk);
+    self->m_buffer.get()[self->m_responseLength] = '\0';
+    return chunk;
+}
+
+size_t ZQHTTPRequest::onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<ZQHTTPRequest*>(user);
+    if (!self) return 0;
+    if (size != 0 && count > SIZE_MAX / size) return 0;
+    const size_t length = size * count;
+    try {
+        self->m_responseHeaders.emplace_back(data, length);
+    } catch (...) {
+        return 0;  // out of memory: end the transfer rather than let an exception through libcurl
+    }
+    return length;
+}
+
+int ZQHTTPRequest::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* self = static_cast<ZQHTTPRequest*>(user);
+    return !self || self->m_state.load(std::memory_order_acquire) == kStateCancelled ? 1 : 0;
+}
+
+void ZQHTTPRequest::deliverProgress() {
+    if (!m_isDownload || !m_delegate) return;
+    const long latest = m_progressLatest.load(std::memory_order_relaxed);
+    if (latest == 0 || latest == m_progressReported) return;
+    m_progressReported = latest;
+    m_delegate->requestProgress(this, latest, m_expectedLength);
+}
+
+void ZQHTTPRequest::update(float) {
+    const int state = m_state.load(std::memory_order_acquire);
+    if (state == kStateInProgress) {
+        deliverProgress();
+        return;
+    }
+    // A final state the worker published becomes readable with its hand-over, which the frame's
+    // main-thread queue runs before the polls; a cancel is acted on at once.
+    if (state != kStateCancelled && !m_workerFinished) return;
+
+    eng::RefPtr<ZQHTTPRequest> keep(this);  // callbacks may drop every other reference
+    eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    if (state == kStateFailed) {
+        const std::string& why = m_errorDetail.empty() ? m_errorMessage : m_errorDetail;
+        eng::log("HTTP request failed: %s (%d: %s)", LogRedaction::url(m_transferUrl).c_str(), m_errorCode,
+                 why.c_str());
+    }
+    if (state == kStateCompleted) deliverProgress();
+    if (ZQHTTPRequestDelegate* delegate = m_delegate) {
+        if (state == kStateCompleted) {
+            delegate->requestFinished(this);
+        } else {
+            delegate->requestFailed(this);
+        }
+    }
+    if (m_scriptHandler != 0 && hooks().callHandler) hooks().callHandler(m_scriptHandler, stateName(state), this);
+}
+
+int ZQHTTPRequest::getErrorCode() const {
+    return (m_workerFinished || getState() == kStateIdle) ? m_errorCode : 0;
+}
+
+const std::string& ZQHTTPRequest::getErrorMessage() const {
+    return (m_workerFinished || getState() == kStateIdle) ? m_errorMessage : emptyText();
+}
+
+long ZQHTTPRequest::getResponseStatusCode() const {
+    ENG_ASSERT(m_workerFinished && getState() == kStateCompleted, "Request not completed");
+    return (m_workerFinished || getState() == kStateIdle) ? m_responseStatus : 0;
+}
+
+std::string ZQHTTPRequest::getResponseString() const {
+    if (!checkFinished("getResponseString") || !m_buffer) return std::string();
+    return std::string(m_buffer.get(), static_cast<size_t>(m_responseLength));
+}
+
+std::unique_ptr<unsigned char[]> ZQHTTPRequest::getResponseData() const {
+    if (!checkFinished("getResponseData") || !m_buffer || m_responseLength == 0) return nullptr;
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[static_cast<size_t>(m_responseLength)]);
+    std::memcpy(copy.get(), m_buffer.get(), static_cast<size_t>(m_responseLength));
+    return copy;
+}
+
+int ZQHTTPRequest::getResponseLength() const {
+    return (m_workerFinished || getState() == kStateIdle) ? m_responseLength : 0;
+}
+
+int ZQHTTPRequest::getResponseDataLua(lua_State* state) const {
+    const bool readable = checkFinished("getResponseDataLua");
+    if (!hooks().pushString || !state) return 0;
+    const char* data = readable && m_buffer ? m_buffer.get() : "";
+    return hooks().pushString(state, data, readable ? static_cast<size_t>(m_responseLength) : 0);
+}
+
+const std::vector<std::string>& ZQHTTPRequest::getResponseHeaders() const {
+    return checkFinished("getResponseHeaders") ? m_responseHeaders : emptyLines();
+}
+
+int ZQHTTPRequest::saveResponseData(const char* path) const {
+    const bool readable = checkFinished("saveResponseData");
+    std::unique_ptr<FILE, FileCloser> file(path ? std::fopen(path, "wb") : nullptr);
+    if (!file) {
+        ENG_ASSERT(false, "saveResponseData - open file failure");
+        return 0;
+    }
+    if (!readable || !m_buffer || m_responseLength == 0) return 0;
+    return static_cast<int>(std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_responseLength), file.get()));
+}
+
+int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
+    if (!url) {
+        ENG_ASSERT(false, "getDownloadFileLenth - invalid url");
+        return -1;
+    }
+    CurlEasy handle = CurlSession::newHandle();
+    if (!handle) return -1;
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLengthQueryTimeoutMs);
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) {
+        eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(), static_cast<int>(rc),
+                 curl_easy_strerror(rc));
+        return -1;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    // An error page's length is not the resource's.
+    if (status < 200 || status >= 300) return -1;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
+    if (length < 0 || length > INT_MAX) return -1;
+    return static_cast<int>(length);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Shared pieces of the network tests: a delegate that records what reaches it, and a fixture with the
+// harness, a loopback server and the test CA as the CA bundle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Harness.h"
+#include "LoopbackServer.h"
+#include "base/MainThread.h"
+#include "network/HttpSettings.h"
+#include "network/ZQHTTPRequest.h"
+
+namespace nettest {
+
+using namespace std::chrono_literals;
+
+struct RecordingDelegate : ZQHTTPRequestDelegate {
+    struct Progress {
+        long received;
+        long expected;
+        bool onMainThread;
+        int frame;
+    };
+
+    void requestFinished(ZQHTTPRequest* request) override {
+        events.push_back("finished");
+        onMainThread = onMainThread && eng::isMainThread();
+        status = request->getResponseStatusCode();
+        body = request->getResponseString();
+        if (onFinished) onFinished(request);
+    }
+    void requestFailed(ZQHTTPRequest* request) override {
+        events.push_back("failed");
+        onMainThread = onMainThread && eng::isMainThread();
+        errorCode = request->getErrorCode();
+    }
+    void requestProgress(ZQHTTPRequest*, long received, long expected) override {
+        progress.push_back({received, expected, eng::isMainThread(), frame ? *frame : 0});
+    }
+
+    std::vector<std::string> events;
+    bool onMainThread = true;
+    long status = -1;
+    std::string body;
+    int errorCode = 0;
+    std::vector<Progress> progress;
+    const int* frame = nullptr;  // the test's frame counter, when progress timing matters
+    std::function<void(ZQHTTPRequest*)> onFinished;
+};
+
+class NetFixture : public ::testing::Test {
+protected:
+    NetFixture() { HttpSettings::setCaBundlePath(testnet::caFile()); }
+    ~NetFixture() override { HttpSettings::setCaBundlePath(""); }
+
+    // Waits for every worker, then one frame; fails the test when the bound passes.
+    void settle(double seconds = 10.0) { ASSERT_TRUE(h.settle(seconds)) << "a transfer did not end in time"; }
+
+    testing_support::Harness h;
+    testnet::LoopbackServer server;
+};
+
+// Seconds since `t0`.
+inline double since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A port nothing listens on: a server's, after it stopped.
+inline int closedPort() {
+    testnet::LoopbackServer gone;
+    const int port = gone.port();
+    gone.stop();
+    return port;
+}
+
+}  // namespace nettest
