@@ -1,7 +1,9 @@
 // The HTTP request layer's cost against the loopback HTTPS server:
-// - BM_CurlFloor: a bare libcurl loop reusing one easy handle with the test CA (the floor);
-// - BM_ZQHTTPRequest: the same GETs through ZQHTTPRequest (start, per-frame polls, requestFinished);
-//   goal: median per request <= 3x the floor's median;
+// - BM_CurlFloor: the floor, a bare libcurl loop reusing one easy handle with the test CA, 200 GETs of
+//   a 1 KB answer back to back;
+// - BM_SequentialGets: 200 GETs through ZQHTTPRequest (start, per-frame polls, requestFinished), each
+//   next to one GET of the floor's kind, so both see the same machine load; goal: median per request
+//   <= 3x the floor's median;
 // - BM_HundredInOneFrame: 100 requests started in one frame all complete, and the process's thread
 //   count and heap come back to where they were.
 // Each benchmark runs once and reports its figures as counters (times in microseconds).
@@ -96,42 +98,12 @@ long openSockets() {
     return n;
 }
 
-double g_floorMedianUs = 0;
-
 size_t collect(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-void BM_CurlFloor(benchmark::State& state) {
-    Env& e = env();
-    const std::string url = e.server.url("/answer");
-    for (auto _ : state) {
-        CURL* h = curl_easy_init();
-        std::string body;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CAINFO, testnet::caFile());
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-        std::vector<double> times;
-        int bad = 0;
-        for (int i = 0; i < kSequential; ++i) {
-            body.clear();
-            const auto t0 = Clock::now();
-            const CURLcode rc = curl_easy_perform(h);
-            times.push_back(micros(Clock::now() - t0));
-            if (rc != CURLE_OK || body != e.body) ++bad;
-        }
-        curl_easy_cleanup(h);
-        g_floorMedianUs = median(times);
-        state.counters["median_us"] = g_floorMedianUs;
-        state.counters["p90_us"] = percentile(times, 0.9);
-        state.counters["bad"] = bad;
-    }
-}
-
-struct Waiter : ZQHTTPRequestDelegate {
+struct Waiter final : ZQHTTPRequestDelegate {
     void requestFinished(ZQHTTPRequest* r) override {
         ++finished;
         if (r->getResponseStatusCode() != 200 || r->getResponseString() != *expected) ++bad;
@@ -143,39 +115,95 @@ struct Waiter : ZQHTTPRequestDelegate {
     const std::string* expected = nullptr;
 };
 
-void BM_ZQHTTPRequest(benchmark::State& state) {
+CURL* floorHandle(const std::string& url, std::string* body) {
+    CURL* h = curl_easy_init();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CAINFO, testnet::caFile());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, body);
+    return h;
+}
+
+double g_tightFloorMedianUs = 0;
+
+// The floor on its own: 200 GETs back to back on one reused handle.
+void BM_CurlFloor(benchmark::State& state) {
+    Env& e = env();
+    for (auto _ : state) {
+        std::string body;
+        CURL* h = floorHandle(e.server.url("/answer"), &body);
+        std::vector<double> times;
+        int bad = 0;
+        for (int i = 0; i < kSequential; ++i) {
+            body.clear();
+            const auto t0 = Clock::now();
+            const CURLcode rc = curl_easy_perform(h);
+            times.push_back(micros(Clock::now() - t0));
+            if (rc != CURLE_OK || body != e.body) ++bad;
+        }
+        curl_easy_cleanup(h);
+        g_tightFloorMedianUs = median(times);
+        state.counters["median_us"] = g_tightFloorMedianUs;
+        state.counters["p90_us"] = percentile(times, 0.9);
+        state.counters["bad"] = bad;
+    }
+}
+
+// The floor and the request layer take turns, one GET each, so both see the same machine load.
+void BM_SequentialGets(benchmark::State& state) {
     Env& e = env();
     eng::Director* director = eng::Director::getInstance();
     const std::string url = e.server.url("/answer");
     for (auto _ : state) {
+        // The floor: a bare libcurl handle, reused, with the same CA bundle.
+        std::string floorBody;
+        CURL* floor = floorHandle(url, &floorBody);
+        int floorBad = 0;
+
         Waiter waiter;
         waiter.expected = &e.body;
+        std::vector<double> floorTimes;
         std::vector<double> times;
         std::vector<double> frames;
         for (int i = 0; i < kSequential; ++i) {
+            floorBody.clear();
+            auto t0 = Clock::now();
+            const CURLcode rc = curl_easy_perform(floor);
+            floorTimes.push_back(micros(Clock::now() - t0));
+            if (rc != CURLE_OK || floorBody != e.body) ++floorBad;
+
             const int before = waiter.finished + waiter.failed;
-            const auto t0 = Clock::now();
+            t0 = Clock::now();
             ZQHTTPRequest::createWithUrl(&waiter, url.c_str(), ZQHTTPRequest::kMethodGet)->start();
             int polls = 0;
             while (waiter.finished + waiter.failed == before) {
-                director->mainLoop(kFrame);
+                director->mainLoop(kFrame);  // the poll runs once per frame
                 ++polls;
             }
             times.push_back(micros(Clock::now() - t0));
             frames.push_back(polls);
         }
-        // Let the last workers hand over their ends.
+        curl_easy_cleanup(floor);
+        // Let the last worker hand over its end.
         while (eng::inFlightCount() > 0) std::this_thread::yield();
         director->mainLoop(kFrame);
+
+        const double floorMedian = median(floorTimes);
         const double med = median(times);
+        state.counters["floor_median_us"] = floorMedian;
+        state.counters["floor_p90_us"] = percentile(floorTimes, 0.9);
         state.counters["median_us"] = med;
         state.counters["p90_us"] = percentile(times, 0.9);
+        state.counters["x_floor"] = floorMedian > 0 ? med / floorMedian : 0;
+        state.counters["x_tight_floor"] = g_tightFloorMedianUs > 0 ? med / g_tightFloorMedianUs : 0;
         state.counters["frames_median"] = median(frames);
         state.counters["failed"] = waiter.failed;
-        state.counters["bad"] = waiter.bad;
-        if (g_floorMedianUs > 0) state.counters["x_floor"] = med / g_floorMedianUs;
-        std::printf("ZQHTTPRequest median %.1f us per request, floor %.1f us: %.2fx (goal <= 3x)\n", med,
-                    g_floorMedianUs, g_floorMedianUs > 0 ? med / g_floorMedianUs : 0.0);
+        state.counters["bad"] = waiter.bad + floorBad;
+        std::printf("ZQHTTPRequest median %.1f us per request, floor %.1f us taking turns: %.2fx, floor %.1f us "
+                    "back to back: %.2fx (goal <= 3x)\n",
+                    med, floorMedian, floorMedian > 0 ? med / floorMedian : 0.0, g_tightFloorMedianUs,
+                    g_tightFloorMedianUs > 0 ? med / g_tightFloorMedianUs : 0.0);
     }
 }
 
@@ -267,7 +295,7 @@ void BM_HundredInOneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CurlFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZQHTTPRequest)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialGets)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HundredInOneFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,7 +16,8 @@ public:
     // The common answer check on the body; calls decode(std::string) only when it parses.
     virtual void decode();
     // A request class reads the answer here (the base does nothing). While it runs, answer() holds
-    // the parsed value of the same text.
+    // the parsed value of the same text. A class overriding it also says
+    // `using BaseNetworkRequest::decode;`, or clang warns that decode() is hidden.
     virtual void decode(std::string body);
 
     void requestFinished(ZQHTTPRequest* request) override;

@@ -58,7 +58,7 @@ public:
 };
 
 // Records what the caller sees, at the moment it is told.
-struct Caller : ZQHTTPRequestDelegate {
+struct Caller final : ZQHTTPRequestDelegate {
     void requestFinished(ZQHTTPRequest* request) override {
         auto* account = static_cast<AccountRequest*>(request);
         events.push_back("finished");

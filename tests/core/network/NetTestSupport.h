@@ -19,7 +19,7 @@ namespace nettest {
 
 using namespace std::chrono_literals;
 
-struct RecordingDelegate : ZQHTTPRequestDelegate {
+struct RecordingDelegate final : ZQHTTPRequestDelegate {
     struct Progress {
         long received;
         long expected;

@@ -29,6 +29,7 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kWorkers = 32;
 // Clients that share connections (one CURLSH for the process) send many requests on one.
 constexpr std::size_t kKeepAliveMax = 1000;
+constexpr int kBacklog = 1024;
 
 void warn(const char* what, const std::string& detail) {
     // Not the engine's log: tests assert on the engine's log lines, and this is the test's own server.
@@ -343,6 +344,16 @@ bool LoopbackServer::Impl::start() {
     }
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server->set_keep_alive_max_count(kKeepAliveMax);
+    // Small answers must not wait out the peer's delayed ACK.
+    server->set_tcp_nodelay(true);
+    // httplib listens with a backlog of 5, which drops connections when a test
+    // starts many requests at once; the listening socket is widened after the bind.
+    int listening = -1;
+    server->set_socket_options([&listening](int fd) {
+        int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = fd;
+    });
 
     auto plain = [this](const httplib::Request& q, httplib::Response& r) { serve(q, r, nullptr); };
     auto reading = [this](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& c) {
@@ -373,6 +384,7 @@ bool LoopbackServer::Impl::start() {
         warn("cannot bind", kHost);
         return false;
     }
+    if (listening >= 0 && ::listen(listening, kBacklog) != 0) warn("cannot widen the listen queue", kHost);
     // A write to a client that went away gives EPIPE rather than a signal: httplib's Server sets SIGPIPE
     // to ignored for the whole process.
     listener = std::thread([this] {
@@ -699,3 +711,17 @@ const char* keyFile() {
 }
 
 }  // namespace testnet
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESTNET_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(TESTNET_TSAN)
+// The servers run inside Debian's compiled cpp-httplib, which ThreadSanitizer
+// cannot see into: its internal statics and the hand-over through the loopback
+// socket look like races. Races with a frame in that library are the test
+// server's own; the code under test is still checked in full. Every program
+// that starts a loopback server links this file.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+#endif
