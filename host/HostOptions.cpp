@@ -1,0 +1,79 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseLong(const char* text, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 0) return false;
+    out = value;
+    return true;
+}
+
+bool parseSeconds(const char* text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !(value >= 0)) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: quillhaven_host [options]\n"
+           "  --frames N        run N frames, then exit\n"
+           "  --seconds S       run S seconds, then exit\n"
+           "  --res DIR         resource folder (scripts/main.lua, res/framework_precompiled.zip)\n"
+           "  --config FILE     the app's settings file (as QH_CONFIG)\n"
+           "  --writable DIR    writable folder (settings store)\n"
+           "  --classpath DIR   the desktop Java classes\n"
+           "  --core FILE       libgamecore.so, as the Java side loads it\n"
+           "Standard input takes one command a line: background, foreground, surface, quit.\n";
+}
+
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i];
+        if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = std::string("unknown option or missing value: ") + name;
+            return false;
+        }
+        const char* value = argv[++i];
+        if (std::strcmp(name, "--frames") == 0) {
+            if (!parseLong(value, options.frames)) {
+                error = std::string("--frames needs a whole number, not ") + value;
+                return false;
+            }
+        } else if (std::strcmp(name, "--seconds") == 0) {
+            if (!parseSeconds(value, options.seconds)) {
+                error = std::string("--seconds needs a number of seconds, not ") + value;
+                return false;
+            }
+        } else if (std::strcmp(name, "--res") == 0) {
+            options.resources = value;
+        } else if (std::strcmp(name, "--config") == 0) {
+            options.config = value;
+        } else if (std::strcmp(name, "--writable") == 0) {
+            options.writable = value;
+        } else if (std::strcmp(name, "--classpath") == 0) {
+            options.classPath = value;
+        } else if (std::strcmp(name, "--core") == 0) {
+            options.coreLibrary = value;
+        } else {
+            error = std::string("unknown option: ") + name;
+            return false;
+        }
+    }
+    return true;
+}

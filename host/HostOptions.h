@@ -1,0 +1,24 @@
+#pragma once
+// The host's command line.
+#include <string>
+
+struct HostOptions {
+    // Run this many frames, then exit; -1: no limit.
+    long frames = -1;
+    // Run this long (real seconds), then exit; a negative value: no limit.
+    double seconds = -1;
+    // The resource folder: holds scripts/main.lua and res/framework_precompiled.zip.
+    std::string resources;
+    // The app's settings file (lobby address, keys), handed over as QH_CONFIG; empty: the environment's.
+    std::string config;
+    // The writable folder (the settings store lives there); empty: the engine's default.
+    std::string writable;
+    // The desktop Java classes and the core library the Java side loads.
+    std::string classPath;
+    std::string coreLibrary;
+    bool help = false;
+};
+
+// Fills `options` from the command line (defaults first); false with `error` set for a bad one.
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+const char* hostUsage();

@@ -1,0 +1,159 @@
+// The host program as a user runs it: a real JVM, the project's start-up script and framework, the
+// frame loop on the real clock, commands on standard input, and a clean exit with no engine object
+// left. Under AddressSanitizer the host also runs with leak detection on (the JVM's own allocations
+// aside).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;  // -1: killed or did not start
+    std::string output;
+};
+
+// Runs the host with `args`, writes `input` to its standard input and closes it, and collects its
+// standard output and error until it exits (killed after `timeoutSeconds`).
+HostRun runHost(const std::vector<std::string>& args, const std::string& input, double timeoutSeconds = 120) {
+    HostRun run;
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return run;
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0 &&
+            std::strncmp(*e, "QH_", 3) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    env.emplace_back("ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1");
+    env.emplace_back(std::string("LSAN_OPTIONS=suppressions=") + QH_HOST_LSAN_SUPPRESSIONS);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argvText{QH_HOST_PROGRAM};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        run.output = "cannot start " + argvText[0] + ": " + std::strerror(rc);
+        return run;
+    }
+    if (!input.empty()) (void)!::write(in[1], input.data(), input.size());
+    ::close(in[1]);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    bool killed = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        pollfd fd{out[0], POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.output.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!killed && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    HostTest() {
+        std::ofstream settings(m_dir.file("settings.json"));
+        settings << R"({"lobby_root": "https://lobby.test/",)"
+                 << R"( "signing_secret": "Qh7secret0signing1key2for3tests4",)"
+                 << R"( "texture_key": "00112233445566778899aabbccddeeff"})";
+    }
+    std::vector<std::string> commonArgs() const {
+        return {"--writable", m_dir.path() + "/", "--config", m_dir.file("settings.json")};
+    }
+
+    testing_support::TempDir m_dir;
+};
+
+TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--frames", "120"});
+
+    const HostRun run = runHost(args, "");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"LOAD LUA FILE: ", "/scripts/main.lua", "core started: ", "login scene opened",
+                             "jni:initAppLovin", "host: 120 frames in ", "; 0 engine objects left"}) {
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    }
+    for (const char* problem :
+         {"[LUA ERROR]", "AppConfig: no ", "texture key", "Sanitizer", "Assert failed"}) {
+        EXPECT_EQ(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
+    }
+}
+
+TEST_F(HostTest, StandardInputSendsTheAppToTheBackgroundAndBack) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--seconds", "60"});
+
+    const HostRun run = runHost(args, "background\nforeground\nsurface\nquit\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t background = run.output.find("app in the background");
+    const size_t foreground = run.output.find("app back in the foreground");
+    ASSERT_NE(background, std::string::npos) << run.output;
+    ASSERT_NE(foreground, std::string::npos) << run.output;
+    EXPECT_LT(background, foreground);
+    EXPECT_NE(run.output.find("host: quit"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("LOAD LUA FILE: ", run.output.find("host: surface")), std::string::npos)
+        << "a new surface does not launch again\n"
+        << run.output;
+}
+
+TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
+    const HostRun run = runHost({"--frames", "many"}, "");
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--frames needs a whole number"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("usage: quillhaven_host"), std::string::npos) << run.output;
+}
+
+}  // namespace
