@@ -1,0 +1,44 @@
+#include "lobby_api/CollectBonusAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/RequestSigner.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+
+namespace RLM_API {
+
+CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
+    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
+    std::string url = LobbyApiUtil::lobbyRoot() + "player/collectbonus";
+    url += LobbyApiUtil::queryField("playerId", playerId, true);
+    url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
+    auto* request = new CollectBonusAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    eng::log("%s", LogRedaction::url(url).c_str());
+    return request;
+}
+
+void CollectBonusAPI::decode(std::string) {
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject()) {
+        isDecoded = false;
+        return;
+    }
+    if (ServerJson::getString(answer, "status") != "ok") return;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    // Counted on the device clock, so the server's clock does not matter.
+    const long long due = Util::getCurrentTime() / 1000 + ServerJson::getInt(answer, "secondsLeft");
+    dc->bonuse_timeout = static_cast<int>(due);
+    dc->credits_to_award = ServerJson::getInt(answer, "credits_to_award");
+    dc->tickets_to_award = ServerJson::getInt(answer, "tickets_to_award");
+    if (LobbyApiUtil::hasInt64(answer, "newCredits")) dc->setCoin(ServerJson::getInt64(answer, "newCredits"));
+    if (LobbyApiUtil::hasInt64(answer, "newTickets"))
+        dc->tickets = ServerJson::getInt64(answer, "newTickets");
+}
+
+}  // namespace RLM_API

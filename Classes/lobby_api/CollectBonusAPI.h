@@ -1,0 +1,22 @@
+#pragma once
+// Collects the timed bonus (signed with the player id). Its answer sets the next bonus moment, the
+// awards and the new balances. The decoded flag holds for any JSON object: the collect button
+// judges the status and the HTTP status itself.
+#include <string>
+
+#include "network/BaseNetworkRequest.h"
+
+namespace RLM_API {
+
+class CollectBonusAPI : public BaseNetworkRequest {
+public:
+    static CollectBonusAPI* create(ZQHTTPRequestDelegate* delegate);
+
+    using BaseNetworkRequest::decode;
+    void decode(std::string body) override;
+
+protected:
+    CollectBonusAPI() = default;
+};
+
+}  // namespace RLM_API

@@ -1,0 +1,32 @@
+#include "lobby_api/CollectMysteryGiftAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/GetMysteryGiftAPI.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+CollectMysteryGiftAPI* CollectMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    const std::string url = dc->classic_slots_api + "/app/mysteryGift.collectGift" +
+                            LobbyApiUtil::queryField("token", dc->token, true);
+    auto* request = new CollectMysteryGiftAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    eng::log("url = %s", LogRedaction::url(url).c_str());
+    return request;
+}
+
+void CollectMysteryGiftAPI::decode(std::string) {
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject()) {
+        isDecoded = false;
+        return;
+    }
+    if (ServerJson::getString(answer, "status") != "ok") return;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->mysteryGifts = GetMysteryGiftAPI::readGifts(answer);
+    if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
+}

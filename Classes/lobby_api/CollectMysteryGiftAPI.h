@@ -1,0 +1,17 @@
+#pragma once
+// Opens a mystery gift: the gift list and the new balance. The gift dialog relies on the decoded
+// flag alone, which holds for any JSON object.
+#include <string>
+
+#include "network/BaseNetworkRequest.h"
+
+class CollectMysteryGiftAPI : public BaseNetworkRequest {
+public:
+    static CollectMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
+
+    using BaseNetworkRequest::decode;
+    void decode(std::string body) override;
+
+protected:
+    CollectMysteryGiftAPI() = default;
+};

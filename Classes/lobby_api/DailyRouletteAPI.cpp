@@ -1,0 +1,40 @@
+#include "lobby_api/DailyRouletteAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/BuildConstants.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    std::string url = dc->classic_slots_api + "/app/roullete.spin";
+    url += LobbyApiUtil::queryField("token", dc->token, true);
+    url += LobbyApiUtil::queryField("appId", build::kAppId);
+    url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
+    url += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
+    auto* request = new DailyRouletteAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    eng::log("url = %s", LogRedaction::url(url).c_str());
+    return request;
+}
+
+void DailyRouletteAPI::decode(std::string) {
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject()) {
+        isDecoded = false;
+        return;
+    }
+    if (ServerJson::getString(answer, "status") != "ok") return;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    const Json::Value& result = ServerJson::member(answer, "result");
+    const Json::Value& spin = ServerJson::member(result, "roulleteResult");
+    m_stopIndex = ServerJson::getInt(spin, "stopIndex");
+    m_reward = ServerJson::getInt(spin, "reward");
+    if (LobbyApiUtil::hasInt64(result, "newCredits")) dc->setCoin(ServerJson::getInt64(result, "newCredits"));
+    dc->rouletteCurrentTime = ServerJson::getInt64(result, "currentTime");
+    dc->nextFreeTime = ServerJson::getInt64(result, "nextTime");
+}

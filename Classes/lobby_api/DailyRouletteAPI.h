@@ -1,0 +1,24 @@
+#pragma once
+// Spins the prize wheel. The stop index and the reward of an "ok" answer are kept on the request; the
+// new balance and the wheel's times go to DataCenter. The decoded flag holds for any JSON object.
+#include <string>
+
+#include "network/BaseNetworkRequest.h"
+
+class DailyRouletteAPI : public BaseNetworkRequest {
+public:
+    static DailyRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+
+    using BaseNetworkRequest::decode;
+    void decode(std::string body) override;
+
+    int getStopIndex() const { return m_stopIndex; }
+    int getReward() const { return m_reward; }
+
+protected:
+    DailyRouletteAPI() = default;
+
+private:
+    int m_stopIndex = 0;
+    int m_reward = 0;
+};

@@ -1,0 +1,47 @@
+#include "lobby_api/GetMysteryGiftAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+GetMysteryGiftAPI* GetMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    const std::string url = dc->classic_slots_api + "/app/mysteryGift.getMysteryGift" +
+                            LobbyApiUtil::queryField("token", dc->token, true);
+    auto* request = new GetMysteryGiftAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    eng::log("url = %s", LogRedaction::url(url).c_str());
+    return request;
+}
+
+std::vector<MysteryGift> GetMysteryGiftAPI::readGifts(const Json::Value& answer) {
+    std::vector<MysteryGift> gifts;
+    const Json::Value& list = ServerJson::member(answer, "gifts");
+    for (Json::ArrayIndex i = 0; i < ServerJson::size(list); ++i) {
+        const Json::Value& entry = ServerJson::element(list, i);
+        if (!entry.isObject()) continue;
+        MysteryGift gift;
+        gift.level = ServerJson::getInt(entry, "level");
+        gift.isCollected = LobbyApiUtil::readFlag(entry, "is_collected");
+        gift.giftId = ServerJson::getInt(entry, "gift_id");
+        gift.bonus = ServerJson::getInt(entry, "bonus");
+        gifts.push_back(gift);
+    }
+    return gifts;
+}
+
+void GetMysteryGiftAPI::decode(std::string) {
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject()) {
+        isDecoded = false;
+        return;
+    }
+    if (ServerJson::getString(answer, "status") != "ok") return;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->mysteryGifts = readGifts(answer);
+    dc->mysteryGiftAimLevel = ServerJson::getInt(answer, "aim_level");
+}

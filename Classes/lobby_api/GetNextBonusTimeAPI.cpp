@@ -1,0 +1,41 @@
+#include "lobby_api/GetNextBonusTimeAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/RequestSigner.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+
+namespace RLM_API {
+
+GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(ZQHTTPRequestDelegate* delegate) {
+    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
+    std::string url = LobbyApiUtil::lobbyRoot() + "player/gettimeuntilbonus";
+    url += LobbyApiUtil::queryField("playerId", playerId, true);
+    url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
+    auto* request = new GetNextBonusTimeAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    eng::log("%s", LogRedaction::url(url).c_str());
+    return request;
+}
+
+void GetNextBonusTimeAPI::decode(std::string) {
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject()) {
+        isDecoded = false;
+        return;
+    }
+    if (ServerJson::getString(answer, "status") != "ok") return;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    seconds = ServerJson::getInt(answer, "seconds");
+    dc->bonuse_timeout = static_cast<int>(Util::getCurrentTime() / 1000 + seconds);
+    dc->credits_to_award = ServerJson::getInt(answer, "credits_to_award");
+    dc->bonus_level = ServerJson::getInt(answer, "bonus_level");
+    dc->msg_count = ServerJson::getInt(answer, "msg_count");
+}
+
+}  // namespace RLM_API

@@ -1,0 +1,19 @@
+#pragma once
+// The prize wheel's configuration: the free wheel's values, the paid wheels' values and the free-spin
+// times. The decoded flag holds for any JSON object; the caller judges the status.
+#include <string>
+
+#include "network/BaseNetworkRequest.h"
+
+class GetRouletteAPI : public BaseNetworkRequest {
+public:
+    static constexpr int kDefaultSlots = 16;
+
+    static GetRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+
+    using BaseNetworkRequest::decode;
+    void decode(std::string body) override;
+
+protected:
+    GetRouletteAPI() = default;
+};

@@ -1,0 +1,39 @@
+#include "lobby_api/GetUserInfoAPI.h"
+
+#include "base/Log.h"
+#include "lobby_api/LobbyApiUtil.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+
+GetUserInfoAPI* GetUserInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    // The values are path segments here: percent-encoded, so a "/" cannot move the path.
+    const std::string url = LobbyApiUtil::lobbyRoot() + "user/getUserInfo/playerId/" +
+                            Util::urlencode(dc->playerId) + "/token/" + Util::urlencode(dc->token);
+    auto* request = new GetUserInfoAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
+    return request;
+}
+
+void GetUserInfoAPI::decode() {
+    m_parsed = false;
+    BaseNetworkRequest::decode();
+    if (!m_parsed) eng::log("GetUserInfoAPI decode failed");
+}
+
+void GetUserInfoAPI::decode(std::string) {
+    m_parsed = true;
+    const Json::Value& answer = this->answer();
+    if (!answer.isObject() || ServerJson::getString(answer, "status", "failed") != "ok") {
+        isDecoded = false;
+        return;
+    }
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
+    const std::string playerId = LobbyApiUtil::readId(answer, "playerId");
+    if (!playerId.empty()) dc->playerId = playerId;
+    if (LobbyApiUtil::hasText(answer, "name")) dc->name = ServerJson::getString(answer, "name");
+}

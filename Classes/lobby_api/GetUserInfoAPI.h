@@ -1,0 +1,19 @@
+#pragma once
+// The player's balance, id and name, for the tournament dialog. Decoded only for an "ok" answer.
+#include <string>
+
+#include "network/BaseNetworkRequest.h"
+
+class GetUserInfoAPI : public BaseNetworkRequest {
+public:
+    static GetUserInfoAPI* create(ZQHTTPRequestDelegate* delegate);
+
+    void decode() override;
+    void decode(std::string body) override;
+
+protected:
+    GetUserInfoAPI() = default;
+
+private:
+    bool m_parsed = false;
+};

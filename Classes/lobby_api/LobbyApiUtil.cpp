@@ -1,0 +1,58 @@
+#include "lobby_api/LobbyApiUtil.h"
+
+#include "base/Assert.h"
+#include "network/ServerJson.h"
+#include "util/AppConfig.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+
+std::string LobbyApiUtil::lobbyRoot() {
+    return Singleton<AppConfig>::getInstance()->lobbyRoot();
+}
+
+std::string LobbyApiUtil::queryField(const char* name, const std::string& value, bool first) {
+    std::string out(1, first ? '?' : '&');
+    out += name;
+    out += '=';
+    out += Util::urlencode(value);
+    return out;
+}
+
+std::string LobbyApiUtil::idValue(const Json::Value& v, const std::string& fallback) {
+    if (v.isString()) return v.asString();
+    if (v.isInt64()) return std::to_string(static_cast<long long>(v.asInt64()));
+    if (v.isUInt64()) return std::to_string(static_cast<unsigned long long>(v.asUInt64()));
+    return fallback;
+}
+
+bool LobbyApiUtil::flagValue(const Json::Value& v, bool fallback) {
+    if (v.isBool()) return v.asBool();
+    if (v.isInt64()) return v.asInt64() != 0;
+    if (v.isUInt64()) return v.asUInt64() != 0;
+    return fallback;
+}
+
+std::string LobbyApiUtil::readId(const Json::Value& object, const char* key, const std::string& fallback) {
+    return idValue(ServerJson::member(object, key), fallback);
+}
+
+bool LobbyApiUtil::readFlag(const Json::Value& object, const char* key, bool fallback) {
+    return flagValue(ServerJson::member(object, key), fallback);
+}
+
+bool LobbyApiUtil::intEquals(const Json::Value& object, const char* key, int value) {
+    const Json::Value& v = ServerJson::member(object, key);
+    return v.isInt() && v.asInt() == value;
+}
+
+bool LobbyApiUtil::hasText(const Json::Value& object, const char* key) {
+    return ServerJson::member(object, key).isString();
+}
+
+bool LobbyApiUtil::hasInt64(const Json::Value& object, const char* key) {
+    return ServerJson::member(object, key).isInt64();
+}
+
+void LobbyApiUtil::failedCheck(const char* message, const char* source, const char* function, int line) {
+    eng::assertFailed(message, source, function, line);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the lobby-server request classes share: the lobby root, query values, and the typed reads of
+// answers that the records need beyond ServerJson's (ids that come as numbers or texts, flags that
+// come as booleans or numbers). Main thread only.
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+
+class LobbyApiUtil {
+public:
+    // The lobby-server root from the app's settings; it ends in "/".
+    static std::string lobbyRoot();
+
+    // "&name=value" (or "?name=value" as the first), the value percent-encoded.
+    static std::string queryField(const char* name, const std::string& value, bool first = false);
+
+    // An id the server sends as a number or as a text: the decimal text of an integer, the text as
+    // it is, otherwise `fallback`.
+    static std::string readId(const Json::Value& object, const char* key,
+                              const std::string& fallback = std::string());
+    // A flag sent as true/false or as a number (non-zero is true); `fallback` for anything else.
+    static bool readFlag(const Json::Value& object, const char* key, bool fallback = false);
+    // The same reads of a value itself.
+    static std::string idValue(const Json::Value& value, const std::string& fallback = std::string());
+    static bool flagValue(const Json::Value& value, bool fallback = false);
+    // An integer member equals `value` (a text or a flag never does).
+    static bool intEquals(const Json::Value& object, const char* key, int value);
+    // The member is there and is a text.
+    static bool hasText(const Json::Value& object, const char* key);
+    // The member is there and is an integer that fits 64 bits.
+    static bool hasInt64(const Json::Value& object, const char* key);
+
+    // The failed-check lines of the decoders, with the source names the server team knows them by.
+    static void failedCheck(const char* message, const char* source, const char* function, int line);
+
+    LobbyApiUtil() = delete;
+};

@@ -1,0 +1,296 @@
+// The demo lobby server, started as a process: it answers every lobby request the client makes,
+// refuses a wrong signature, serves the machines' archives, and a client logs in and decodes the
+// lobby configuration against it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "LobbyTestSupport.h"
+#include "download/CurlDown.h"
+#include "download/DownloadMgr.h"
+#include "lobby_api/CollectBonusAPI.h"
+#include "lobby_api/CollectMysteryGiftAPI.h"
+#include "lobby_api/DailyRouletteAPI.h"
+#include "lobby_api/GetClassicSlotsListAPI.h"
+#include "lobby_api/GetMysteryGiftAPI.h"
+#include "lobby_api/GetNextBonusTimeAPI.h"
+#include "lobby_api/GetRouletteAPI.h"
+#include "lobby_api/GetTournamentInfoAPI.h"
+#include "lobby_api/GetUserInfoAPI.h"
+#include "lobby_api/LoginAPI.h"
+#include "lobby_api/PostLuaErrLogAPI.h"
+#include "lobby_api/ProfileAPI.h"
+#include "services/Notifier.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace lobbytest;
+
+#ifdef QH_DEMO_SERVER
+
+// The server process, stopped (by its id) when the test ends.
+class DemoProcess {
+public:
+    explicit DemoProcess(const std::string& stderrPath) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> env = {std::string("QH_SIGNING_SECRET=") + secret()};
+        for (char** e = environ; *e; ++e) {
+            if (std::strncmp(*e, "QH_", 3) != 0) env.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        char program[] = QH_DEMO_SERVER;
+        char* argv[] = {program, nullptr};
+        if (posix_spawn(&m_pid, program, &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        m_out = out[0];
+    }
+    ~DemoProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 500 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (::waitpid(m_pid, &status, WNOHANG) == 0) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+            }
+        }
+        if (m_out >= 0) ::close(m_out);
+    }
+
+    // The next line of its standard output, within the bound.
+    std::string readLine(std::chrono::milliseconds bound) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (m_buffer.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || m_out < 0) return std::string();
+            pollfd p{m_out, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+            char chunk[256];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0) return std::string();
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        }
+        const size_t end = m_buffer.find('\n');
+        std::string line = m_buffer.substr(0, end);
+        m_buffer.erase(0, end + 1);
+        return line;
+    }
+
+    bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+class DemoServerTest : public ::testing::Test, protected FreshState {
+protected:
+    DemoServerTest() {
+        dc()->resetForTest();
+        HttpSettings::setCaBundlePath(testnet::caFile());
+    }
+    ~DemoServerTest() override {
+        Singleton<DownloadMgr>::getInstance()->resetForTest();
+        EXPECT_TRUE(h.settle(10));
+        HttpSettings::setCaBundlePath("");
+        eng::LogCapture quiet;
+        Singleton<AppConfig>::getInstance()->load("");
+    }
+
+    // Starts the server and points the app's settings at it; the lobby root, or empty.
+    std::string start() {
+        const std::string line = demo.readLine(std::chrono::seconds(20));
+        const std::string prefix = "demo lobby server listening on ";
+        if (line.compare(0, prefix.size(), prefix) != 0) return std::string();
+        const std::string root = line.substr(prefix.size());
+        const std::string path = dir.file("app.json");
+        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << secret()
+                            << "\"}";
+        eng::LogCapture quiet;
+        EXPECT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
+        return root;
+    }
+
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    bool send(BaseNetworkRequest* request, Caller& caller) {
+        if (!request) return false;
+        request->start();
+        return h.settle(10) && caller.events == std::vector<std::string>{"finished"};
+    }
+
+    testing_support::TempDir dir;
+    DemoProcess demo{dir.file("demo.log")};
+    testing_support::Harness h;
+};
+
+TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = start();
+    ASSERT_FALSE(root.empty()) << "the server did not print its address";
+    EXPECT_EQ(root.compare(0, 18, "https://127.0.0.1:"), 0) << root;
+
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    ASSERT_TRUE(login.decoded);
+    EXPECT_FALSE(dc()->playerId.empty());
+    EXPECT_FALSE(dc()->token.empty());
+    EXPECT_EQ(dc()->classic_slots_api, root + "api");
+    const std::string playerId = dc()->playerId;
+
+    // Logging in again on the same device is the same player.
+    Caller again;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&again), again));
+    EXPECT_EQ(dc()->playerId, playerId);
+
+    Caller lobby;
+    ASSERT_TRUE(send(RLM_API::GetClassicSlotsListAPI::create(&lobby), lobby));
+    ASSERT_TRUE(lobby.decoded);
+    EXPECT_EQ(lobby.status, 200);
+    ASSERT_EQ(dc()->gameMaps.size(), 21u);
+    for (int id = 1; id <= 20; ++id) EXPECT_EQ(dc()->gameMaps[id - 1].gameId, id);
+    EXPECT_EQ(dc()->gameMaps[6].name, "africa");
+    EXPECT_TRUE(dc()->gameMaps[20].isLua);
+    EXPECT_TRUE(dc()->isHappyTime);
+    EXPECT_FALSE(dc()->pays_coins.empty());
+    EXPECT_EQ(dc()->ads.size(), 1u);
+
+    struct Step {
+        const char* what;
+        std::function<BaseNetworkRequest*(ZQHTTPRequestDelegate*)> create;
+    };
+    const Step steps[] = {
+        {"time until the bonus",
+         [](ZQHTTPRequestDelegate* d) { return RLM_API::GetNextBonusTimeAPI::create(d); }},
+        {"bonus collect", [](ZQHTTPRequestDelegate* d) { return RLM_API::CollectBonusAPI::create(d); }},
+        {"wheel configuration", [](ZQHTTPRequestDelegate* d) { return GetRouletteAPI::create(d); }},
+        {"wheel spin", [](ZQHTTPRequestDelegate* d) { return DailyRouletteAPI::create(d); }},
+        {"gift list", [](ZQHTTPRequestDelegate* d) { return GetMysteryGiftAPI::create(d); }},
+        {"gift collect", [](ZQHTTPRequestDelegate* d) { return CollectMysteryGiftAPI::create(d); }},
+        {"tournament info", [](ZQHTTPRequestDelegate* d) { return GetTournamentInfoAPI::create(d); }},
+        {"user info", [](ZQHTTPRequestDelegate* d) { return GetUserInfoAPI::create(d); }},
+        {"error log", [](ZQHTTPRequestDelegate* d) { return PostLuaErrLogAPI::create(d, "demo error"); }},
+    };
+    const std::int64_t coinsBefore = dc()->getCoin();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Caller caller;
+        ASSERT_TRUE(send(s.create(&caller), caller));
+        EXPECT_EQ(caller.status, 200);
+        EXPECT_TRUE(caller.decoded);
+    }
+    EXPECT_GT(dc()->getCoin(), coinsBefore);  // bonus, wheel and gift each paid out
+    EXPECT_GT(dc()->getSpecialBonusTimeout(), 0);
+    EXPECT_EQ(dc()->rouletteValues.size(), 16u);
+    EXPECT_FALSE(dc()->mysteryGifts.empty());
+    EXPECT_EQ(dc()->playerId, playerId);
+
+    // The name change, through the game's other HTTP client.
+    Singleton<ProfileAPI>::getInstance()->updateName("Lucky Player");
+    ASSERT_TRUE(h.settle(10));
+    EXPECT_EQ(dc()->name, "Lucky Player");
+
+    // A machine's art archive and the script machine's archive unpack into the storage folder.
+    CurlDown::RetryPolicy quick;
+    quick.firstDelay = std::chrono::milliseconds(1);
+    CurlDown::setRetryPolicy(quick);
+    const std::string storage = dir.file("storage") + "/";
+    std::filesystem::create_directories(storage);
+    DownloadMgr* mgr = Singleton<DownloadMgr>::getInstance();
+    mgr->setStorageFolder(storage);
+    int finished = 0;
+    struct Observer : eng::Ref {
+        int* count = nullptr;
+        void onFinished(eng::Ref*) { ++*count; }
+    } observer;
+    observer.count = &finished;
+    eng::Notifier::getInstance()->addObserver(&observer, &Observer::onFinished, "DOWNLOAD_FINISHED");
+    mgr->download(dc()->gameMaps[6].zipUrl);
+    mgr->download(dc()->gameMaps[20].luaUrl);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (finished < 2 && std::chrono::steady_clock::now() < deadline) {
+        h.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    eng::Notifier::getInstance()->removeAllObservers(&observer);
+    CurlDown::setRetryPolicy(CurlDown::RetryPolicy());
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(std::filesystem::exists(storage + "africa/1"));
+    EXPECT_TRUE(std::filesystem::exists(storage + "goldlua/1"));
+    EXPECT_FALSE(std::filesystem::exists(storage + "africa.zip"));
+
+    // The demo logs every request (files a moment later), never the token or a signature.
+    std::string log;
+    const auto logDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < logDeadline) {
+        std::ifstream in(dir.file("demo.log"));
+        std::ostringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        if (log.find("demo: GET /lua/goldlua.zip") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const char* line : {"demo: POST /player/create -> 200", "demo: GET /player/collectbonus?playerId=",
+                             "demo: GET /user/updateName/token/***/name/Lucky Player -> 200",
+                             "demo: GET /zip/africa.zip", "demo: GET /lua/goldlua.zip"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find(dc()->token), std::string::npos);
+}
+
+TEST_F(DemoServerTest, AWrongKeyIsRefusedWithAnErrorStatus) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = start();
+    ASSERT_FALSE(root.empty());
+    // The client signs with another secret than the server's.
+    const std::string path = dir.file("wrong.json");
+    std::ofstream(path) << "{\"lobby_root\": \"" << root
+                        << "\", \"signing_secret\": \"WrongWrongWrongWrongWrongWrong12\"}";
+    {
+        eng::LogCapture quiet;
+        ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
+    }
+    dc()->playerId = "42";
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    EXPECT_EQ(login.status, 403);
+    EXPECT_EQ(dc()->playerId, "42");  // an error answer changes nothing
+    EXPECT_TRUE(dc()->token.empty());
+
+    Caller facebook;
+    ASSERT_TRUE(send(LoginAPI::createFacebook(&facebook, "fb-token"), facebook));
+    EXPECT_EQ(facebook.status, 403);
+    Caller bonus;
+    ASSERT_TRUE(send(RLM_API::CollectBonusAPI::create(&bonus), bonus));
+    EXPECT_EQ(bonus.status, 403);
+    Caller next;
+    ASSERT_TRUE(send(RLM_API::GetNextBonusTimeAPI::create(&next), next));
+    EXPECT_EQ(next.status, 403);
+}
+
+#endif  // QH_DEMO_SERVER
+
+}  // namespace

@@ -1,0 +1,169 @@
+#pragma once
+// What the lobby-request tests share: a fresh DataCenter and settings, the app's settings
+// pointed at a loopback lobby server (with a signing secret of the tests' own), canned answers with
+// mutations, and a caller that records what reaches it.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Harness.h"
+#include "LoopbackServer.h"
+#include "TempDir.h"
+#include "base/MainThread.h"
+#include "lobby_api/ProfileAPI.h"
+#include "network/BaseNetworkRequest.h"
+#include "network/HttpSettings.h"
+#include "network/ServerJson.h"
+#include "platform/PlatformAPI.h"
+#include "util/AppConfig.h"
+#include "util/DataCenter.h"
+#include "util/MD5.h"
+#include "util/Singleton.h"
+
+namespace lobbytest {
+
+// The tests' own signing secret; the server checks signatures with it.
+inline const char* secret() {
+    return "T3stS1gn1ngS3cr3tF0rL0bbyReq4567";
+}
+
+inline std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(QH_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << "missing fixture " << name;
+    return text.str();
+}
+
+inline Json::Value parse(const std::string& text) {
+    Json::Value v;
+    EXPECT_TRUE(ServerJson::parse(text, v)) << text;
+    return v;
+}
+
+inline std::string compact(const Json::Value& v) {
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    return Json::writeString(b, v);
+}
+
+// The fixture with one change made to its parsed form.
+inline std::string mutated(const std::string& name, const std::function<void(Json::Value&)>& change) {
+    Json::Value v = parse(fixture(name));
+    change(v);
+    return compact(v);
+}
+
+// The key the server expects: MD5 of the secret and the parameter list, as lower-case hex.
+inline std::string expectedKey(const std::string& list) {
+    return MD5::hexDigest(std::string(secret()) + list);
+}
+
+struct Caller : ZQHTTPRequestDelegate {
+    void requestFinished(ZQHTTPRequest* request) override {
+        events.push_back("finished");
+        decoded = static_cast<BaseNetworkRequest*>(request)->isDecoded;
+        status = request->getResponseStatusCode();
+    }
+    void requestFailed(ZQHTTPRequest*) override { events.push_back("failed"); }
+
+    std::vector<std::string> events;
+    bool decoded = false;
+    long status = -1;
+};
+
+// Environment variables set for one test and put back after.
+class EnvOverride {
+public:
+    EnvOverride() = default;
+    ~EnvOverride() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+    void clear(const std::string& name) {
+        const char* old = ::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// Made before the harness: the shared objects live for the whole process, and the harness counts
+// live engine objects from its own start.
+class FreshState {
+public:
+    FreshState() {
+        eng::markMainThread();
+        Singleton<DataCenter>::getInstance();
+        Singleton<ProfileAPI>::getInstance();
+        PlatformAPI::resetForTest();
+        for (const char* name : {"QH_LOBBY_ROOT", "QH_SIGNING_SECRET", "QH_CA_BUNDLE"}) m_env.clear(name);
+    }
+
+private:
+    EnvOverride m_env;
+};
+
+class LobbyFixture : public ::testing::Test, protected FreshState {
+protected:
+    LobbyFixture() {
+        dc()->resetForTest();
+        HttpSettings::setCaBundlePath(testnet::caFile());
+        loadConfig(server.url("/"));
+    }
+    ~LobbyFixture() override {
+        HttpSettings::setCaBundlePath("");
+        eng::LogCapture quiet;
+        Singleton<AppConfig>::getInstance()->load("");
+    }
+
+    void loadConfig(const std::string& root) {
+        const std::string path = m_dir.file("app.json");
+        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << secret()
+                            << "\"}";
+        eng::LogCapture quiet;
+        ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
+    }
+
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // A logged-in player whose game-API base is this server's "/api".
+    void loggedIn() {
+        dc()->playerId = "123456";
+        dc()->token = "tok/+ &=9";
+        dc()->classic_slots_api = server.url("/api");
+    }
+
+    // Starts the request and waits for its answer (bounded).
+    void send(ZQHTTPRequest* request) {
+        ASSERT_NE(request, nullptr);
+        request->start();
+        ASSERT_TRUE(h.settle(10.0)) << "the request did not end in time";
+    }
+
+    bool logHolds(const std::string& text) const { return h.log().contains(text); }
+    bool logNeverHolds(const std::string& text) const { return !h.log().contains(text); }
+
+    testing_support::TempDir m_dir;
+    testing_support::Harness h;
+    testnet::LoopbackServer server{testnet::Scheme::Https};
+};
+
+}  // namespace lobbytest

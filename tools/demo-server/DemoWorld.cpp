@@ -1,0 +1,585 @@
+#include "DemoWorld.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "DemoArchives.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int kZipVersion = 1;
+constexpr int kLuaVersion = 1;
+constexpr int kBonusCredits = 25000;
+constexpr int kBonusSeconds = 600;
+const char* const kScriptMachine = "gold";
+constexpr int kScriptMachineId = 101;
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return std::string();
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0x0f];
+    }
+    return out;
+}
+
+std::string compact(const Json::Value& v) {
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    return Json::writeString(b, v);
+}
+
+bool isSecretName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "token" || name == "key" || name == "at" || name == "data" || name == "signature";
+}
+
+// The request as the demo logs it: the path with the segment after "token" masked, the query with
+// the values of secret names masked.
+std::string described(const testnet::Request& r) {
+    std::string path;
+    bool maskNext = false;
+    size_t start = 0;
+    while (start <= r.path.size()) {
+        size_t end = r.path.find('/', start);
+        if (end == std::string::npos) end = r.path.size();
+        const std::string segment = r.path.substr(start, end - start);
+        path += maskNext && !segment.empty() ? "***" : segment;
+        maskNext = segment == "token";
+        if (end == r.path.size()) break;
+        path += '/';
+        start = end + 1;
+    }
+    std::string query;
+    for (const auto& field : r.query) {
+        query += query.empty() ? "?" : "&";
+        query += field.first + "=" + (isSecretName(field.first) ? "***" : field.second);
+    }
+    return r.method + " " + path + query;
+}
+
+std::string hexToken(std::mt19937& random) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 24; ++i) out += kHex[random() % 16];
+    return out;
+}
+
+}  // namespace
+
+const std::vector<Machine>& DemoWorld::machines() {
+    static const std::vector<Machine> list = {
+        {1, "aladdin", "Aladdin"},
+        {2, "cowboy", "Cowboy"},
+        {3, "elven", "Elven"},
+        {4, "zeus", "Zeus"},
+        {5, "egypt", "Egypt"},
+        {6, "knight", "Knight"},
+        {7, "africa", "Africa"},
+        {8, "miner", "Miner"},
+        {9, "witch", "Witch"},
+        {10, "china", "China"},
+        {11, "brazil", "Brazil"},
+        {12, "ocean", "Ocean"},
+        {13, "maya", "Maya"},
+        {14, "wolf", "Wolf"},
+        {15, "pirate", "Pirate"},
+        {16, "japan", "Japan"},
+        {17, "kingkong", "King Kong"},
+        {18, "broadway", "Broadway"},
+        {19, "thanksgiving", "Thanksgiving"},
+        {20, "christmas", "Christmas"},
+    };
+    return list;
+}
+
+const std::vector<std::string>& DemoWorld::demoNames() {
+    static const std::vector<std::string> names = {"Ada", "Lucky Player", "Quill Fan", "Reel Queen",
+                                                   "Demo Dan"};
+    return names;
+}
+
+DemoWorld::DemoWorld(testnet::LoopbackServer& server, std::string secret, std::string base)
+    : m_server(server), m_secret(std::move(secret)), m_base(std::move(base)) {}
+
+std::int64_t DemoWorld::now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void DemoWorld::route(const std::string& method, const std::string& path, Handler handler) {
+    {
+        std::lock_guard<std::mutex> lock(m_routesMutex);
+        m_routed.insert(path);
+    }
+    m_server.on(method, path, [handler](const testnet::Request& r) {
+        testnet::Response answer = handler(r);
+        std::fprintf(stderr, "demo: %s -> %d\n", described(r).c_str(), answer.status);
+        return answer;
+    });
+}
+
+void DemoWorld::logOtherRequests(const std::vector<testnet::Request>& requests) {
+    std::lock_guard<std::mutex> lock(m_routesMutex);
+    for (const testnet::Request& r : requests) {
+        if (m_routed.count(r.path) != 0) continue;
+        std::fprintf(stderr, "demo: %s%s%s\n", described(r).c_str(), r.range.empty() ? "" : " ",
+                     r.range.c_str());
+    }
+}
+
+bool DemoWorld::signatureOk(const std::string& key, const std::string& list) const {
+    return !key.empty() && key == md5Hex(m_secret + list);
+}
+
+testnet::Response DemoWorld::badSignature() {
+    Json::Value v;
+    v["status"] = "error";
+    v["code"] = 403;
+    v["msg"] = "bad signature";
+    return testnet::Response::json(compact(v), 403);
+}
+
+testnet::Response DemoWorld::error(const std::string& message, int code) {
+    Json::Value v;
+    v["status"] = "error";
+    v["msg"] = message;
+    if (code != 0) v["code"] = code;
+    return testnet::Response::json(compact(v));
+}
+
+testnet::Response DemoWorld::ok(Json::Value answer) {
+    answer["status"] = "ok";
+    return testnet::Response::json(compact(answer));
+}
+
+DemoWorld::Player& DemoWorld::newPlayer(const std::string& uid) {
+    auto player = std::make_unique<Player>();
+    player->id = std::to_string(m_nextId++);
+    player->uid = uid;
+    player->name = "Guest " + player->id;
+    player->nextBonus = now();
+    player->nextFreeSpin = now();
+    player->gifts = {{1, 5, 10000, false}, {2, 8, 20000, false}, {3, 12, 50000, false}};
+    Player& p = *player;
+    m_players[p.id] = std::move(player);
+    return p;
+}
+
+DemoWorld::Player* DemoWorld::playerById(const std::string& id) {
+    auto it = m_players.find(id);
+    return it == m_players.end() ? nullptr : it->second.get();
+}
+
+DemoWorld::Player* DemoWorld::playerByToken(const std::string& token) {
+    if (token.empty()) return nullptr;
+    for (auto& entry : m_players) {
+        if (entry.second->token == token) return entry.second.get();
+    }
+    return nullptr;
+}
+
+void DemoWorld::addPlayerRoutes(const Player& player) {
+    const std::string id = player.id;
+    const std::string token = player.token;
+    route("GET", "/user/getUserInfo/playerId/" + id + "/token/" + token, [this, id](const testnet::Request&) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Player* p = playerById(id);
+        if (!p) return error("unknown player");
+        Json::Value v;
+        v["credits"] = Json::Int64(p->credits);
+        v["playerId"] = Json::Int64(std::stoll(p->id));
+        v["name"] = p->name;
+        return ok(v);
+    });
+    for (const std::string& name : demoNames()) {
+        route("GET", "/user/updateName/token/" + token + "/name/" + name,
+              [this, token, name](const testnet::Request&) {
+                  std::lock_guard<std::mutex> lock(m_mutex);
+                  Player* p = playerByToken(token);
+                  if (!p) return error("unknown token", 401);
+                  p->name = name;
+                  Json::Value v;
+                  v["name"] = name;
+                  return ok(v);
+              });
+    }
+}
+
+Json::Value DemoWorld::loginAnswer(Player& player) {
+    std::mt19937 random(m_seed++);
+    player.token = hexToken(random);
+    addPlayerRoutes(player);
+    Json::Value v;
+    v["playerId"] = Json::Int64(std::stoll(player.id));
+    v["credits"] = Json::Int64(player.credits);
+    v["gems"] = Json::Int64(player.gems);
+    v["level"] = player.level;
+    v["experience"] = Json::Int64(player.experience);
+    v["level_max_xp"] = Json::Int64(player.levelMaxXp);
+    v["total_lifetime_spins"] = player.spins;
+    v["name"] = player.name;
+    v["token"] = player.token;
+    v["avatar"] = m_base + "/avatars/" + player.id + ".png";
+    v["avatar_view_srv"] = m_base + "/avatars/";
+    v["avatar_upload_srv"] = m_base + "/avatars/upload";
+    v["app"]["version_available"] = 622;
+    v["app"]["version_must_last"] = 600;
+    v["app"]["update_url"] = m_base + "/update";
+    v["rate_freq"] = 5;
+    v["tour_api_secure"] = m_base + "/tour";
+    v["classic_slots_api_secure"] = m_base + "/api";
+    v["pays"] = Json::Value(Json::arrayValue);
+    v["applovin_rate"] = 0;
+    v["rate_config"]["rate_freq"] = 5;
+    v["rate_config"]["rate_type"] = 1;
+    v["rate_config"]["rate_limit"] = 50;
+    v["config"]["applovin_interval"] = 30;
+    v["config"]["show_tapjoy"] = 0;
+    Json::Value fyber;
+    fyber["id"] = "FYBER";
+    fyber["rate"] = 100;
+    fyber["click"] = 0;
+    fyber["active"] = 0;
+    fyber["show_offer_wall"] = true;
+    v["frees"].append(fyber);
+    return v;
+}
+
+testnet::Response DemoWorld::guestLogin(const testnet::Request& r) {
+    const std::string uid = r.formValue("uid");
+    if (!signatureOk(r.formValue("key"), ",uid=" + uid + ",appVer=" + r.formValue("appVer") +
+                                             ",device=" + r.formValue("device"))) {
+        return badSignature();
+    }
+    if (uid.empty()) return error("no device id");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* player = playerById(r.formValue("playerId"));
+    if (!player) {
+        auto known = m_guests.find(uid);
+        player = known != m_guests.end() ? playerById(known->second) : nullptr;
+    }
+    if (!player) player = &newPlayer(uid);
+    m_guests[uid] = player->id;
+    return ok(loginAnswer(*player));
+}
+
+testnet::Response DemoWorld::facebookLogin(const testnet::Request& r) {
+    if (!signatureOk(r.queryValue("key"),
+                     ",appVer=" + r.queryValue("appVer") + ",device=" + r.queryValue("device"))) {
+        return badSignature();
+    }
+    const std::string at = r.queryValue("at");
+    // An access token the demo calls refused, to reach the login scene's retry.
+    if (at.empty() || at == "refused") return error("facebook refused the token", 190);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto known = m_facebook.find(at);
+    Player* player = known != m_facebook.end() ? playerById(known->second) : nullptr;
+    if (!player) {
+        player = &newPlayer(r.queryValue("uid"));
+        player->name = "Facebook " + player->id;
+    }
+    m_facebook[at] = player->id;
+    return ok(loginAnswer(*player));
+}
+
+testnet::Response DemoWorld::collectBonus(const testnet::Request& r) {
+    const std::string id = r.queryValue("playerId");
+    if (!signatureOk(r.queryValue("key"), ",playerId=" + id)) return badSignature();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerById(id);
+    if (!p) return error("unknown player");
+    const std::int64_t t = now();
+    Json::Value v;
+    if (t < p->nextBonus) {
+        Json::Value e;
+        e["status"] = "error";
+        e["msg"] = "the bonus is not ready";
+        e["secondsLeft"] = Json::Int64(p->nextBonus - t);
+        return testnet::Response::json(compact(e));
+    }
+    p->credits += kBonusCredits;
+    p->tickets += 1;
+    p->nextBonus = t + kBonusSeconds;
+    v["secondsLeft"] = kBonusSeconds;
+    v["credits_to_award"] = kBonusCredits;
+    v["tickets_to_award"] = 1;
+    v["newCredits"] = Json::Int64(p->credits);
+    v["newTickets"] = Json::Int64(p->tickets);
+    return ok(v);
+}
+
+testnet::Response DemoWorld::timeUntilBonus(const testnet::Request& r) {
+    const std::string id = r.queryValue("playerId");
+    if (!signatureOk(r.queryValue("key"), ",playerId=" + id)) return badSignature();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerById(id);
+    if (!p) return error("unknown player");
+    Json::Value v;
+    v["seconds"] = Json::Int64(std::max<std::int64_t>(0, p->nextBonus - now()));
+    v["credits_to_award"] = kBonusCredits;
+    v["bonus_level"] = 1;
+    v["msg_count"] = 0;
+    return ok(v);
+}
+
+testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!playerByToken(r.queryValue("token"))) return error("unknown token", 401);
+    const std::int64_t t = now();
+    Json::Value v;
+    v["server_time"] = Json::Int64(t);
+    v["happy_begin_time"] = Json::Int64(t - 600);
+    v["happy_end_time"] = Json::Int64(t + 3000);
+    v["support_notification"] = true;
+    v["is_pay_user"] = false;
+    v["show_free"] = true;
+    v["update_rate_version"] = 622;
+    auto offer = [](const std::string& id, int coins, int gems, int tickets, int bonus, const char* cost,
+                    double price, bool isDefault) {
+        Json::Value o;
+        o["id"] = "com.tamberline.quillhaven." + id;
+        o["coin"] = coins;
+        o["gem"] = gems;
+        o["ticket"] = tickets;
+        o["bonus"] = bonus;
+        o["cost"] = cost;
+        o["price"] = price;
+        o["isdefault"] = isDefault ? 1 : 0;
+        return o;
+    };
+    Json::Value& pays = v["pays"];
+    pays["first_list"].append(offer("first.000001", 500000, 10, 2, 300, "$0.99", 0.99, false));
+    pays["coins_list"].append(offer("coins.000001", 200000, 0, 0, 10, "$1.99", 1.99, false));
+    pays["coins_list"].append(offer("coins.000002", 1200000, 10, 2, 30, "$9.99", 9.99, true));
+    pays["coins_list"].append(offer("coins.000003", 3000000, 30, 5, 50, "$19.99", 19.99, false));
+    pays["gems_list"].append(offer("gems.000001", 0, 50, 0, 0, "$4.99", 4.99, true));
+    pays["gems_list"].append(offer("gems.000002", 0, 120, 0, 10, "$9.99", 9.99, false));
+    pays["happy_time_list"].append(offer("happy.000001", 2500000, 20, 5, 200, "$9.99", 9.99, true));
+    pays["happy_time_list"].append(offer("happy.000002", 6000000, 50, 10, 300, "$19.99", 19.99, false));
+    Json::Value ad;
+    ad["img"] = "ad_coins.png";
+    ad["image_url"] = m_base + "/ads/ad_coins.png";
+    ad["id"] = "com.tamberline.quillhaven.coins.000002";
+    v["secure_ads"].append(ad);
+    Json::Value free;
+    free["img"] = "free_fyber.png";
+    free["image_url"] = m_base + "/ads/free_fyber.png";
+    free["type"] = "FYBER";
+    v["secure_free_ads"].append(free);
+    v["show_free_ad"] = true;
+    v["tbxQuickMatch"] = true;
+    v["tbxQuickNotification"] = true;
+
+    Json::Value& games = v["games"];
+    for (const Machine& m : machines()) {
+        Json::Value g;
+        g["id"] = m.id;
+        g["name"] = m.name;
+        g["display_name"] = m.displayName;
+        g["level_restriction"] = (m.id - 1) * 2;
+        g["player_owned"] = 0;
+        g["tour"] = m.id == 7 ? 1 : 0;
+        g["satellite"] = 0;
+        g["is_new"] = m.id >= 19;
+        g["is_feature"] = m.id == 7 || m.id == 5;
+        g["is_high_roller"] = m.id == 20;
+        g["zip_version"] = kZipVersion;
+        g["available_version"] = 600;
+        g["maintenance"] = false;
+        g["icon_name"] = m.name;
+        g["is_lua"] = false;
+        g["secure_zip_url"] = m_base + "/zip/" + m.name + ".zip";
+        g["secure_url"] = m_base + "/games/" + m.name;
+        g["jackpot"] = Json::Int64(1000000000LL + 10000000LL * m.id);
+        if (m.id == 7) {
+            Json::Value& tour = g["tournament"];
+            tour["gameId"] = 7;
+            tour["tournamentId"] = 1;
+            tour["jackpot"] = Json::Int64(50000000);
+            tour["rewarded"] = false;
+            tour["endTime"] = Json::Int64(t + 3600);
+            tour["ended"] = false;
+            tour["startTime"] = Json::Int64(t - 3600);
+            tour["serverTime"] = Json::Int64(t);
+        }
+        games.append(g);
+    }
+    Json::Value lua;
+    lua["id"] = kScriptMachineId;
+    lua["name"] = kScriptMachine;
+    lua["display_name"] = "Gold Rush";
+    lua["level_restriction"] = 0;
+    lua["player_owned"] = 0;
+    lua["tour"] = 0;
+    lua["satellite"] = 0;
+    lua["is_new"] = true;
+    lua["is_feature"] = false;
+    lua["is_high_roller"] = false;
+    lua["zip_version"] = kZipVersion;
+    lua["lua_version"] = kLuaVersion;
+    lua["available_version"] = 622;
+    lua["maintenance"] = false;
+    lua["icon_name"] = kScriptMachine;
+    lua["is_lua"] = true;
+    lua["secure_lua_code_zip"] = m_base + "/lua/" + std::string(kScriptMachine) + "lua.zip";
+    lua["secure_zip_url"] = m_base + "/zip/" + std::string(kScriptMachine) + ".zip";
+    lua["secure_url"] = m_base + "/games/" + std::string(kScriptMachine);
+    games.append(lua);
+    return ok(v);
+}
+
+Json::Value DemoWorld::wheelValues() const {
+    Json::Value values(Json::arrayValue);
+    for (int i = 1; i <= 16; ++i) values.append(1000 * i);
+    return values;
+}
+
+testnet::Response DemoWorld::wheelConfiguration(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerByToken(r.queryValue("token"));
+    if (!p) return error("unknown token", 401);
+    const std::int64_t t = now();
+    Json::Value v;
+    Json::Value& result = v["result"];
+    result["roullete"] = wheelValues();
+    for (int wheel = 1; wheel <= 6; ++wheel) {
+        Json::Value values(Json::arrayValue);
+        for (int i = 1; i <= 16; ++i) values.append(Json::Int64(100000LL * wheel * i));
+        result["dollar_roulletes"].append(values);
+    }
+    result["free_roulette"] = t >= p->nextFreeSpin;
+    result["nextFreeTime"] = Json::Int64(p->nextFreeSpin);
+    result["currentTime"] = Json::Int64(t);
+    return ok(v);
+}
+
+testnet::Response DemoWorld::wheelSpin(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerByToken(r.queryValue("token"));
+    if (!p) return error("unknown token", 401);
+    const std::int64_t t = now();
+    if (t < p->nextFreeSpin) return error("no free spin yet");
+    const int stop = static_cast<int>(m_seed++ % 16);
+    const int reward = 1000 * (stop + 1);
+    p->credits += reward;
+    p->nextFreeSpin = t + 24 * 3600;
+    Json::Value v;
+    Json::Value& result = v["result"];
+    result["roulleteResult"]["stopIndex"] = stop;
+    result["roulleteResult"]["reward"] = reward;
+    result["newCredits"] = Json::Int64(p->credits);
+    result["currentTime"] = Json::Int64(t);
+    result["nextTime"] = Json::Int64(p->nextFreeSpin);
+    return ok(v);
+}
+
+testnet::Response DemoWorld::giftList(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerByToken(r.queryValue("token"));
+    if (!p) return error("unknown token", 401);
+    Json::Value v;
+    v["gifts"] = Json::Value(Json::arrayValue);
+    int aim = 0;
+    for (const Gift& g : p->gifts) {
+        Json::Value e;
+        e["gift_id"] = g.id;
+        e["level"] = g.level;
+        e["bonus"] = g.bonus;
+        e["is_collected"] = g.collected;
+        v["gifts"].append(e);
+        if (!g.collected && aim == 0) aim = g.level;
+    }
+    v["aim_level"] = aim;
+    return ok(v);
+}
+
+testnet::Response DemoWorld::giftCollect(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerByToken(r.queryValue("token"));
+    if (!p) return error("unknown token", 401);
+    Gift* open = nullptr;
+    for (Gift& g : p->gifts) {
+        if (!g.collected && g.level <= p->level) {
+            open = &g;
+            break;
+        }
+    }
+    if (!open) return error("no gift to open");
+    open->collected = true;
+    p->credits += open->bonus;
+    Json::Value v;
+    v["gifts"] = Json::Value(Json::arrayValue);
+    for (const Gift& g : p->gifts) {
+        Json::Value e;
+        e["gift_id"] = g.id;
+        e["level"] = g.level;
+        e["bonus"] = g.bonus;
+        e["is_collected"] = g.collected;
+        v["gifts"].append(e);
+    }
+    v["credits"] = Json::Int64(p->credits);
+    return ok(v);
+}
+
+testnet::Response DemoWorld::tournamentInfo(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!playerByToken(r.queryValue("token"))) return error("unknown token", 401);
+    const std::int64_t t = now();
+    Json::Value v;
+    v["tournamentStatus"] = 1;
+    Json::Value& tour = v["inProgressFeature"]["tournament"];
+    tour["gameId"] = 7;
+    tour["tournamentId"] = 1;
+    tour["jackpot"] = Json::Int64(50000000);
+    tour["rewarded"] = false;
+    tour["endTime"] = Json::Int64(t + 3600);
+    tour["ended"] = false;
+    tour["startTime"] = Json::Int64(t - 3600);
+    tour["serverTime"] = Json::Int64(t);
+    return ok(v);
+}
+
+testnet::Response DemoWorld::errorLog(const testnet::Request& r) {
+    std::fprintf(stderr, "demo: an error log of %zu bytes arrived\n", r.formValue("log").size());
+    return ok(Json::Value(Json::objectValue));
+}
+
+void DemoWorld::install() {
+    using R = const testnet::Request&;
+    route("POST", "/player/create", [this](R r) { return guestLogin(r); });
+    route("GET", "/player/login_facebook_mobile", [this](R r) { return facebookLogin(r); });
+    route("GET", "/player/collectbonus", [this](R r) { return collectBonus(r); });
+    route("GET", "/player/gettimeuntilbonus", [this](R r) { return timeUntilBonus(r); });
+    route("POST", "/records/upclientlog", [this](R r) { return errorLog(r); });
+    route("GET", "/api/app/lobbyConfigure.reskin", [this](R r) { return lobbyConfiguration(r); });
+    route("GET", "/api/app/roullete.getRoullete", [this](R r) { return wheelConfiguration(r); });
+    route("GET", "/api/app/roullete.spin", [this](R r) { return wheelSpin(r); });
+    route("GET", "/api/app/mysteryGift.getMysteryGift", [this](R r) { return giftList(r); });
+    route("GET", "/api/app/mysteryGift.collectGift", [this](R r) { return giftCollect(r); });
+    route("GET", "/api/app/lobby.getTournamentInfo", [this](R r) { return tournamentInfo(r); });
+
+    for (const Machine& m : machines())
+        m_server.serveBytes("/zip/" + m.name + ".zip", machineArchive(m.name, kZipVersion));
+    m_server.serveBytes("/zip/" + std::string(kScriptMachine) + ".zip",
+                        machineArchive(kScriptMachine, kZipVersion));
+    m_server.serveBytes("/lua/" + std::string(kScriptMachine) + "lua.zip",
+                        scriptMachineArchive(kScriptMachine, kLuaVersion));
+    m_server.serveBytes("/ads/ad_coins.png", tinyPng(64, 32, 220, 180, 30));
+    m_server.serveBytes("/ads/free_fyber.png", tinyPng(64, 32, 30, 120, 220));
+}
+
+}  // namespace demo

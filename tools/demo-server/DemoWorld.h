@@ -1,0 +1,113 @@
+#pragma once
+// The little world the demo lobby serves: players made by guest and Facebook logins, their balances,
+// the timed bonus, the prize wheel, mystery gifts, a running tournament, the lobby configuration of
+// the twenty built-in machines and one script machine, and their art archives. Signed requests are
+// checked with the same secret the client is given; a wrong `key` gets HTTP 403 and an error status.
+// Every request is logged to stderr without its token, key or access token.
+#include <json/json.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LoopbackServer.h"
+
+namespace demo {
+
+struct Machine {
+    int id;
+    std::string name;
+    std::string displayName;
+};
+
+class DemoWorld {
+public:
+    // `base` is the address clients use, without a trailing "/" ("https://127.0.0.1:8443").
+    DemoWorld(testnet::LoopbackServer& server, std::string secret, std::string base);
+
+    // Routes and files; call once before clients come.
+    void install();
+
+    // The twenty built-in machines by id and art-folder name.
+    static const std::vector<Machine>& machines();
+    // Names the demo accepts in a name change (the server routes exact paths only).
+    static const std::vector<std::string>& demoNames();
+
+    // Requests to paths without a route of the world's own (files, unknown paths) are logged here;
+    // the routes log their own, with the status they answered.
+    void logOtherRequests(const std::vector<testnet::Request>& requests);
+
+private:
+    struct Gift {
+        int id;
+        int level;
+        int bonus;
+        bool collected;
+    };
+    struct Player {
+        std::string id;
+        std::string uid;
+        std::string token;
+        std::string name;
+        std::int64_t credits = 2000000;
+        std::int64_t gems = 20;
+        std::int64_t tickets = 0;
+        int level = 8;
+        std::int64_t experience = 12000;
+        std::int64_t levelMaxXp = 20000;
+        int spins = 0;
+        std::int64_t nextBonus = 0;
+        std::int64_t nextFreeSpin = 0;
+        std::vector<Gift> gifts;
+    };
+
+    using Handler = std::function<testnet::Response(const testnet::Request&)>;
+    void route(const std::string& method, const std::string& path, Handler handler);
+
+    bool signatureOk(const std::string& key, const std::string& list) const;
+    static testnet::Response badSignature();
+    static testnet::Response error(const std::string& message, int code = 0);
+    static testnet::Response ok(Json::Value answer);
+
+    // Under m_mutex.
+    Player& newPlayer(const std::string& uid);
+    Player* playerById(const std::string& id);
+    Player* playerByToken(const std::string& token);
+    Json::Value loginAnswer(Player& player);
+    void addPlayerRoutes(const Player& player);
+
+    testnet::Response guestLogin(const testnet::Request& r);
+    testnet::Response facebookLogin(const testnet::Request& r);
+    testnet::Response collectBonus(const testnet::Request& r);
+    testnet::Response timeUntilBonus(const testnet::Request& r);
+    testnet::Response lobbyConfiguration(const testnet::Request& r);
+    testnet::Response wheelConfiguration(const testnet::Request& r);
+    testnet::Response wheelSpin(const testnet::Request& r);
+    testnet::Response giftList(const testnet::Request& r);
+    testnet::Response giftCollect(const testnet::Request& r);
+    testnet::Response tournamentInfo(const testnet::Request& r);
+    testnet::Response errorLog(const testnet::Request& r);
+
+    Json::Value wheelValues() const;
+    static std::int64_t now();
+
+    testnet::LoopbackServer& m_server;
+    const std::string m_secret;
+    const std::string m_base;
+
+    std::mutex m_routesMutex;
+    std::set<std::string> m_routed;
+
+    std::mutex m_mutex;
+    std::map<std::string, std::unique_ptr<Player>> m_players;  // by id
+    std::map<std::string, std::string> m_guests;               // device id to player id
+    std::map<std::string, std::string> m_facebook;             // access token to player id
+    int m_nextId = 100001;
+    unsigned m_seed = 20260101u;
+};
+
+}  // namespace demo

@@ -1,0 +1,179 @@
+// The demo lobby server: a coherent little world on 127.0.0.1 for running the game by hand and for
+// the demo. See README.md.
+#include <json/json.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "DemoWorld.h"
+#include "LoopbackServer.h"
+#include "PortRelay.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: demo_lobby_server [--port N] [--http] [--client-config PATH]\n"
+                 "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
+                 "  --http               plain HTTP instead of HTTPS with the test CA\n"
+                 "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
+                 "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
+                 "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
+                 "the client settings file (./demo-client.json unless --client-config names another).\n");
+}
+
+bool validSecret(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::string secretFromConfigFile() {
+    const char* path = std::getenv("QH_CONFIG");
+    if (!path || !*path) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text.str());
+    try {
+        if (!Json::parseFromStream(builder, stream, &root, &errors) || !root.isObject()) return std::string();
+    } catch (...) {
+        return std::string();
+    }
+    const Json::Value& secret = root["signing_secret"];
+    return secret.isString() ? secret.asString() : std::string();
+}
+
+std::string randomSecret() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::string out;
+    for (int i = 0; i < 32; ++i) out += kChars[device() % (sizeof kChars - 1)];
+    return out;
+}
+
+bool writeClientConfig(const std::string& path, const std::string& root, const std::string& secret,
+                       const std::string& ca) {
+    Json::Value v;
+    v["lobby_root"] = root;
+    v["signing_secret"] = secret;
+    v["ca_bundle"] = ca;
+    Json::StreamWriterBuilder b;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Json::writeString(b, v) << "\n";
+    out.close();
+    if (!out) return false;
+    ::chmod(path.c_str(), 0600);  // it holds the secret
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    bool https = true;
+    std::string clientConfig;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--http") {
+            https = false;
+        } else if (arg == "--client-config" && i + 1 < argc) {
+            clientConfig = argv[++i];
+        } else {
+            usage();
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    if (port < 0 || port > 65535) {
+        usage();
+        return 2;
+    }
+
+    std::string secret;
+    if (const char* env = std::getenv("QH_SIGNING_SECRET")) secret = env;
+    if (secret.empty()) secret = secretFromConfigFile();
+    if (secret.empty()) {
+        secret = randomSecret();
+        if (clientConfig.empty()) clientConfig = "demo-client.json";
+        std::fprintf(stderr,
+                     "demo: no signing secret given; a random one goes to the client settings only\n");
+    } else if (!validSecret(secret)) {
+        std::fprintf(stderr, "demo: the signing secret must be 32 ASCII letters and digits\n");
+        return 2;
+    }
+
+    // The signals that end the server are taken by sigwait below, in no thread of the servers.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    testnet::LoopbackServer server(https ? testnet::Scheme::Https : testnet::Scheme::Http);
+    if (!server.running()) {
+        std::fprintf(stderr, "demo: the server did not start\n");
+        return 1;
+    }
+    demo::PortRelay relay;
+    if (port != 0 && !relay.start(port, server.port())) return 1;
+    const int publicPort = port != 0 ? port : server.port();
+    const std::string base =
+        std::string(https ? "https" : "http") + "://127.0.0.1:" + std::to_string(publicPort);
+
+    demo::DemoWorld world(server, secret, base);
+    world.install();
+
+    if (!clientConfig.empty() &&
+        !writeClientConfig(clientConfig, base + "/", secret, https ? testnet::caFile() : "")) {
+        std::fprintf(stderr, "demo: cannot write %s\n", clientConfig.c_str());
+        return 1;
+    }
+    std::printf("demo lobby server listening on %s/\n", base.c_str());
+    std::printf("lobby root: %s/\n", base.c_str());
+    if (https) std::printf("CA bundle: %s\n", testnet::caFile());
+    if (!clientConfig.empty()) std::printf("client settings: %s\n", clientConfig.c_str());
+    std::fflush(stdout);
+
+    // Requests the routes do not log themselves (files, unknown paths) are logged from here.
+    std::atomic<bool> stopping{false};
+    std::thread logger([&] {
+        size_t logged = 0;
+        while (!stopping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (server.requestCount() == logged) continue;
+            std::vector<testnet::Request> all = server.requests();
+            if (all.size() > logged) {
+                world.logOtherRequests(
+                    std::vector<testnet::Request>(all.begin() + static_cast<long>(logged), all.end()));
+                logged = all.size();
+            }
+        }
+    });
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "demo: stopping (signal %d)\n", signal);
+    stopping = true;
+    logger.join();
+    relay.stop();
+    server.stop();
+    return 0;
+}
