@@ -24,12 +24,9 @@ CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
 }
 
 void CollectBonusAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     // Counted on the device clock, so the server's clock does not matter.
     const long long due = Util::getCurrentTime() / 1000 + ServerJson::getInt(answer, "secondsLeft");

@@ -20,12 +20,9 @@ CollectMysteryGiftAPI* CollectMysteryGiftAPI::create(ZQHTTPRequestDelegate* dele
 }
 
 void CollectMysteryGiftAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->mysteryGifts = GetMysteryGiftAPI::readGifts(answer);
     if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));

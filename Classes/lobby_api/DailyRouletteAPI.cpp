@@ -23,12 +23,9 @@ DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
 }
 
 void DailyRouletteAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     const Json::Value& result = ServerJson::member(answer, "result");
     const Json::Value& spin = ServerJson::member(result, "roulleteResult");

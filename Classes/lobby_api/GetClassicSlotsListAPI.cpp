@@ -275,11 +275,9 @@ bool GetClassicSlotsListAPI::readGame(const Json::Value& entry, int serverTime, 
 }
 
 void GetClassicSlotsListAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
+    const Json::Value* object = objectAnswer();
+    if (!object) return;
+    const Json::Value& answer = *object;
     DataCenter* dc = dataCenter();
     const std::string status = ServerJson::getString(answer, "status");
     if (status == "maintance") {

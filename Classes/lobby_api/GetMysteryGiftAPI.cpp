@@ -35,12 +35,9 @@ std::vector<MysteryGift> GetMysteryGiftAPI::readGifts(const Json::Value& answer)
 }
 
 void GetMysteryGiftAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->mysteryGifts = readGifts(answer);
     dc->mysteryGiftAimLevel = ServerJson::getInt(answer, "aim_level");

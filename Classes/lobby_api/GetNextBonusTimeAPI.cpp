@@ -24,12 +24,9 @@ GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(ZQHTTPRequestDelegate* delegate
 }
 
 void GetNextBonusTimeAPI::decode(std::string) {
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     seconds = ServerJson::getInt(answer, "seconds");
     dc->bonuse_timeout = static_cast<int>(Util::getCurrentTime() / 1000 + seconds);

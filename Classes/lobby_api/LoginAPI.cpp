@@ -103,12 +103,9 @@ bool LoginAPI::initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& 
 
 void LoginAPI::decode(std::string body) {
     eng::log("content -> %s", LogRedaction::json(body).c_str());
-    const Json::Value& answer = this->answer();
-    if (!answer.isObject()) {
-        isDecoded = false;
-        return;
-    }
-    if (ServerJson::getString(answer, "status") != "ok") return;
+    const Json::Value* ok = okAnswer();
+    if (!ok) return;
+    const Json::Value& answer = *ok;
     DataCenter* dc = dataCenter();
 
     // An answer without an id keeps the one the player has: storing an empty id would lose the

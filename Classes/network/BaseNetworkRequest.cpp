@@ -11,7 +11,9 @@ bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, 
     return true;
 }
 
-void BaseNetworkRequest::decode() { decodeText(getResponseString()); }
+void BaseNetworkRequest::decode() {
+    decodeText(getResponseString());
+}
 
 void BaseNetworkRequest::decodeText(const std::string& body) {
     isDecoded = true;
@@ -38,4 +40,18 @@ void BaseNetworkRequest::requestFailed(ZQHTTPRequest* request) {
 
 void BaseNetworkRequest::requestProgress(ZQHTTPRequest* request, long received, long expected) {
     if (m_callerDelegate) m_callerDelegate->requestProgress(request, received, expected);
+}
+
+const Json::Value* BaseNetworkRequest::objectAnswer() {
+    if (!m_answer.isObject()) {
+        isDecoded = false;
+        return nullptr;
+    }
+    return &m_answer;
+}
+
+const Json::Value* BaseNetworkRequest::okAnswer() {
+    const Json::Value* object = objectAnswer();
+    if (!object || ServerJson::getString(*object, "status") != "ok") return nullptr;
+    return object;
 }

@@ -38,6 +38,12 @@ protected:
 
     // The parsed answer, during decode(std::string) only; null otherwise.
     const Json::Value& answer() const { return m_answer; }
+    // The answer when it is a JSON object. Anything else ("[]", a text, a number) is not decoded:
+    // the flag is cleared and null comes back.
+    const Json::Value* objectAnswer();
+    // The object answer when its "status" is "ok"; null otherwise. An object with another status
+    // stays decoded, for the callers that judge the status themselves.
+    const Json::Value* okAnswer();
 
 private:
     ZQHTTPRequestDelegate* m_callerDelegate = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <stdlib.h>
+#include "EnvOverride.h"
 
 #include <fstream>
 #include <functional>
@@ -79,31 +80,7 @@ struct Caller : ZQHTTPRequestDelegate {
     bool decoded = false;
     long status = -1;
 };
-
-// Environment variables set for one test and put back after.
-class EnvOverride {
-public:
-    EnvOverride() = default;
-    ~EnvOverride() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-    void clear(const std::string& name) {
-        const char* old = ::getenv(name.c_str());
-        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::unsetenv(name.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
+using testing_support::EnvOverride;
 
 // Made before the harness: the shared objects live for the whole process, and the harness counts
 // live engine objects from its own start.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <lua.hpp>
+#include "EnvOverride.h"
 
 #include <optional>
 #include <string>
@@ -35,39 +36,7 @@ struct FreshState {
         Singleton<DataCenter>::getInstance()->resetForTest();
     }
 };
-
-// Sets or clears environment variables for one test and puts them back after.
-class EnvOverride {
-public:
-    EnvOverride() = default;
-    ~EnvOverride() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-    void set(const std::string& name, const std::string& value) {
-        save(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    void clear(const std::string& name) {
-        save(name);
-        ::unsetenv(name.c_str());
-    }
-
-private:
-    void save(const std::string& name) {
-        const char* old = ::getenv(name.c_str());
-        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
+using testing_support::EnvOverride;
 
 // Declared after the harness: the application, the scenes and the Lua state go first.
 struct LaunchTakeDown {
