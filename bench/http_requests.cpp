@@ -48,7 +48,8 @@ std::string answer() {
 
 struct Env {
     Env() : server(testnet::Scheme::Https), body(answer()) {
-        server.on("GET", "/answer", [this](const testnet::Request&) { return testnet::Response::json(body); });
+        server.on("GET", "/answer",
+                  [this](const testnet::Request&) { return testnet::Response::json(body); });
         eng::markMainThread();
         HttpSettings::setCaBundlePath(testnet::caFile());
     }
@@ -61,7 +62,9 @@ Env& env() {
     return *e;
 }
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -82,9 +85,15 @@ long statusField(const char* name) {
     }
     return -1;
 }
-long threadCount() { return statusField("Threads"); }
-long rssKb() { return statusField("VmRSS"); }
-long heapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+long threadCount() {
+    return statusField("Threads");
+}
+long rssKb() {
+    return statusField("VmRSS");
+}
+long heapKb() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
 
 // Open sockets of the process, both ends of every loopback connection included (the server runs here).
 long openSockets() {
@@ -200,10 +209,11 @@ void BM_SequentialGets(benchmark::State& state) {
         state.counters["frames_median"] = median(frames);
         state.counters["failed"] = waiter.failed;
         state.counters["bad"] = waiter.bad + floorBad;
-        std::printf("ZQHTTPRequest median %.1f us per request, floor %.1f us taking turns: %.2fx, floor %.1f us "
-                    "back to back: %.2fx (goal <= 3x)\n",
-                    med, floorMedian, floorMedian > 0 ? med / floorMedian : 0.0, g_tightFloorMedianUs,
-                    g_tightFloorMedianUs > 0 ? med / g_tightFloorMedianUs : 0.0);
+        std::printf(
+            "ZQHTTPRequest median %.1f us per request, floor %.1f us taking turns: %.2fx, floor %.1f us "
+            "back to back: %.2fx (goal <= 3x)\n",
+            med, floorMedian, floorMedian > 0 ? med / floorMedian : 0.0, g_tightFloorMedianUs,
+            g_tightFloorMedianUs > 0 ? med / g_tightFloorMedianUs : 0.0);
     }
 }
 
@@ -287,10 +297,11 @@ void BM_HundredInOneFrame(benchmark::State& state) {
         state.counters["sockets_before"] = static_cast<double>(socketsBefore);
         state.counters["sockets_after"] = static_cast<double>(socketsAfter);
         state.counters["live_objects_delta"] = static_cast<double>(eng::Ref::liveCount() - liveBefore);
-        std::printf("100 in one frame: %d completed, %d failed, %d lost in %.0f ms; threads %ld -> peak %ld -> %ld; "
-                    "heap %ld KB -> %ld KB; RSS %ld KB -> %ld KB; open sockets %ld -> %ld\n",
-                    r.finished, r.failed, kBurst - r.finished - r.failed, r.wallMs, threadsBefore, r.peakThreads,
-                    threadsAfter, heapBefore, heapAfter, rssBefore, rssAfter, socketsBefore, socketsAfter);
+        std::printf(
+            "100 in one frame: %d completed, %d failed, %d lost in %.0f ms; threads %ld -> peak %ld -> %ld; "
+            "heap %ld KB -> %ld KB; RSS %ld KB -> %ld KB; open sockets %ld -> %ld\n",
+            r.finished, r.failed, kBurst - r.finished - r.failed, r.wallMs, threadsBefore, r.peakThreads,
+            threadsAfter, heapBefore, heapAfter, rssBefore, rssAfter, socketsBefore, socketsAfter);
     }
 }
 

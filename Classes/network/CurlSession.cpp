@@ -18,7 +18,9 @@ void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
     static_cast<Share*>(user)->locks[data].lock();
 }
 
-void unlockShare(CURL*, curl_lock_data data, void* user) { static_cast<Share*>(user)->locks[data].unlock(); }
+void unlockShare(CURL*, curl_lock_data data, void* user) {
+    static_cast<Share*>(user)->locks[data].unlock();
+}
 
 Share* makeShare() {
     CurlSession::initGlobal();
@@ -35,7 +37,8 @@ Share* makeShare() {
     const curl_lock_data kinds[] = {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS};
     for (curl_lock_data kind : kinds) {
         CURLSHcode rc = curl_share_setopt(share->handle, CURLSHOPT_SHARE, kind);
-        if (rc != CURLSHE_OK) eng::log("network: cannot share data kind %d: %s", kind, curl_share_strerror(rc));
+        if (rc != CURLSHE_OK)
+            eng::log("network: cannot share data kind %d: %s", kind, curl_share_strerror(rc));
     }
     return share;
 }

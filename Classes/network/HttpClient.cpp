@@ -20,7 +20,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
     try {
         static_cast<std::vector<char>*>(user)->insert(static_cast<std::vector<char>*>(user)->end(), data,
-                                                       data + length);
+                                                      data + length);
     } catch (...) {
         return 0;  // out of memory: a write error, not an exception through libcurl
     }

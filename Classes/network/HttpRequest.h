@@ -46,10 +46,11 @@ public:
     template <class T>
     void setResponseCallback(T* target, void (T::*operation)(HttpClient*, HttpResponse*)) {
         m_target = target;
-        m_callback = target && operation ? ResponseCallback([target, operation](HttpClient* c, HttpResponse* r) {
-            (target->*operation)(c, r);
-        })
-                                         : ResponseCallback();
+        m_callback = target && operation
+                         ? ResponseCallback([target, operation](HttpClient* c, HttpResponse* r) {
+                               (target->*operation)(c, r);
+                           })
+                         : ResponseCallback();
     }
     eng::Ref* getTarget() const { return m_target; }
     const ResponseCallback& getCallback() const { return m_callback; }

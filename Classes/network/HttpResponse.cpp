@@ -4,4 +4,8 @@
 
 HttpResponse::HttpResponse(HttpRequest* request, bool succeed, std::vector<char> data, int status,
                            std::string error)
-    : m_request(request), m_succeed(succeed), m_data(std::move(data)), m_status(status), m_error(std::move(error)) {}
+    : m_request(request),
+      m_succeed(succeed),
+      m_data(std::move(data)),
+      m_status(status),
+      m_error(std::move(error)) {}

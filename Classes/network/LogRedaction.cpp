@@ -64,8 +64,8 @@ std::string maskPath(const std::string& path) {
 }  // namespace
 
 bool LogRedaction::isSecretName(const std::string& name) {
-    static const char* const kSecret[] = {"token", "key", "at", "data", "signature", "receipt",
-                                          "access_token", "accesstoken"};
+    static const char* const kSecret[] = {"token",     "key",     "at",           "data",
+                                          "signature", "receipt", "access_token", "accesstoken"};
     const std::string n = lower(name);
     for (const char* secret : kSecret) {
         if (n == secret) return true;

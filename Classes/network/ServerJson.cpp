@@ -71,9 +71,13 @@ const Json::Value& ServerJson::element(const Json::Value& array, Json::ArrayInde
     return array[index];
 }
 
-Json::ArrayIndex ServerJson::size(const Json::Value& array) { return array.isArray() ? array.size() : 0; }
+Json::ArrayIndex ServerJson::size(const Json::Value& array) {
+    return array.isArray() ? array.size() : 0;
+}
 
-int ServerJson::asInt(const Json::Value& value, int fallback) { return value.isInt() ? value.asInt() : fallback; }
+int ServerJson::asInt(const Json::Value& value, int fallback) {
+    return value.isInt() ? value.asInt() : fallback;
+}
 
 std::int64_t ServerJson::asInt64(const Json::Value& value, std::int64_t fallback) {
     return value.isInt64() ? static_cast<std::int64_t>(value.asInt64()) : fallback;

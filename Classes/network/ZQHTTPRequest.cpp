@@ -24,10 +24,14 @@ ZQHTTPRequest::ScriptHooks& hooks() {
 
 const char* stateName(int state) {
     switch (state) {
-        case ZQHTTPRequest::kStateCompleted: return "completed";
-        case ZQHTTPRequest::kStateCancelled: return "cancelled";
-        case ZQHTTPRequest::kStateFailed: return "failed";
-        default: return "unknown";
+        case ZQHTTPRequest::kStateCompleted:
+            return "completed";
+        case ZQHTTPRequest::kStateCancelled:
+            return "cancelled";
+        case ZQHTTPRequest::kStateFailed:
+            return "failed";
+        default:
+            return "unknown";
     }
 }
 
@@ -50,10 +54,16 @@ const std::vector<std::string>& emptyLines() {
 
 }  // namespace
 
-void ZQHTTPRequest::FreeDeleter::operator()(char* p) const { std::free(p); }
+void ZQHTTPRequest::FreeDeleter::operator()(char* p) const {
+    std::free(p);
+}
 
-void ZQHTTPRequest::setScriptHooks(const ScriptHooks& h) { hooks() = h; }
-const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() { return hooks(); }
+void ZQHTTPRequest::setScriptHooks(const ScriptHooks& h) {
+    hooks() = h;
+}
+const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() {
+    return hooks();
+}
 
 ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
     auto* request = new ZQHTTPRequest();
@@ -175,14 +185,17 @@ void ZQHTTPRequest::setPOSTData(const char* data) {
 
 void ZQHTTPRequest::setAcceptEncoding(int encoding) {
     if (!checkIdle("setAcceptEncoding")) return;
-    const char* name = encoding == kEncodingGzip ? "gzip" : encoding == kEncodingDeflate ? "deflate" : "identity";
+    const char* name = encoding == kEncodingGzip      ? "gzip"
+                       : encoding == kEncodingDeflate ? "deflate"
+                                                      : "identity";
     if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_ACCEPT_ENCODING, name);
 }
 
 void ZQHTTPRequest::setTimeout(float seconds) {
     if (!checkIdle("setTimeout")) return;
     long whole = 0;
-    if (seconds >= 1.0f) whole = static_cast<long>(seconds < kMaxTimeoutSeconds ? seconds : kMaxTimeoutSeconds);
+    if (seconds >= 1.0f)
+        whole = static_cast<long>(seconds < kMaxTimeoutSeconds ? seconds : kMaxTimeoutSeconds);
     m_timeoutMs = whole * 1000;
     if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_TIMEOUT_MS, m_timeoutMs);
 }
@@ -315,7 +328,8 @@ size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) 
     const int needed = self->m_responseLength + static_cast<int>(chunk) + 1;
     if (needed > self->m_bufferCapacity) {
         int capacity = self->m_bufferCapacity;
-        while (capacity < needed) capacity = capacity > INT_MAX - kBufferStep ? needed : capacity + kBufferStep;
+        while (capacity < needed)
+            capacity = capacity > INT_MAX - kBufferStep ? needed : capacity + kBufferStep;
         char* grown = static_cast<char*>(std::realloc(self->m_buffer.get(), static_cast<size_t>(capacity)));
         if (!grown) return 0;
         (void)self->m_buffer.release();
@@ -384,7 +398,8 @@ void ZQHTTPRequest::update(float) {
             delegate->requestFailed(this);
         }
     }
-    if (m_scriptHandler != 0 && hooks().callHandler) hooks().callHandler(m_scriptHandler, stateName(state), this);
+    if (m_scriptHandler != 0 && hooks().callHandler)
+        hooks().callHandler(m_scriptHandler, stateName(state), this);
 }
 
 int ZQHTTPRequest::getErrorCode() const {
@@ -435,7 +450,8 @@ int ZQHTTPRequest::saveResponseData(const char* path) const {
         return 0;
     }
     if (!readable || !m_buffer || m_responseLength == 0) return 0;
-    return static_cast<int>(std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_responseLength), file.get()));
+    return static_cast<int>(
+        std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_responseLength), file.get()));
 }
 
 int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
@@ -452,8 +468,8 @@ int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLengthQueryTimeoutMs);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(), static_cast<int>(rc),
-                 curl_easy_strerror(rc));
+        eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(),
+                 static_cast<int>(rc), curl_easy_strerror(rc));
         return -1;
     }
     long status = 0;

@@ -22,7 +22,9 @@ Ref::~Ref() {
     g_live.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void Ref::setDestroyHook(DestroyHook hook) { g_destroyHook.store(hook, std::memory_order_release); }
+void Ref::setDestroyHook(DestroyHook hook) {
+    g_destroyHook.store(hook, std::memory_order_release);
+}
 
 void Ref::retain() {
     ENG_CHECK_MAIN_THREAD();

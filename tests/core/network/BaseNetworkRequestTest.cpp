@@ -72,7 +72,9 @@ struct Caller final : ZQHTTPRequestDelegate {
     int decodeCallsWhenTold = -1;
 };
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 using BaseNetworkRequestTest = NetFixture;
 
@@ -104,8 +106,8 @@ TEST_F(BaseNetworkRequestTest, OnlyAnswersThatParseReachTheDecodingAndTheCallerH
         {"an array", "[]", 1, false, -1, 0},
         {"a bare number", "42", 1, false, -1, 0},
         {"comments around it", "/* lobby */ " + ok + " // end", 1, true, 123456789012, 7},
-        {"wrong types", replaced(replace("123456789012", "\"123\""), "\"level\": 7", "\"level\": true"), 1, true, -1,
-         0},
+        {"wrong types", replaced(replace("123456789012", "\"123\""), "\"level\": 7", "\"level\": true"), 1,
+         true, -1, 0},
         {"a level of 2^31", replace("\"level\": 7", "\"level\": 2147483648"), 1, true, 123456789012, 0},
         {"coins of 2^63", replace("123456789012", "9223372036854775808"), 1, true, -1, 7},
         {"result not an object", replace("\"result\": {", "\"ignored\": {"), 1, true, -1, 0},

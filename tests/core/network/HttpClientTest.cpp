@@ -28,9 +28,9 @@ public:
     explicit Receiver(testing_support::Harness& harness) : m_harness(harness) {}
     void onResponse(HttpClient* client, HttpResponse* response) {
         EXPECT_EQ(client, HttpClient::getInstance());
-        seen.push_back({response->getHttpRequest()->getTag(), response->isSucceed(), response->getResponseCode(),
-                        response->getResponseString(), response->getErrorBuffer(), m_harness.frameCount(),
-                        eng::isMainThread()});
+        seen.push_back({response->getHttpRequest()->getTag(), response->isSucceed(),
+                        response->getResponseCode(), response->getResponseString(),
+                        response->getErrorBuffer(), m_harness.frameCount(), eng::isMainThread()});
     }
     std::vector<Seen> seen;
 
@@ -181,8 +181,8 @@ TEST_F(HttpClientTest, TimeOutsAreThoseOfTheRequestKind) {
         long timeout;
         bool redirects;
     } cases[] = {
-        {HttpRequest::kTypeGet, -1, 60, true},  {HttpRequest::kTypeGet, 0, 60, true},
-        {HttpRequest::kTypeGet, 5, 5, true},    {HttpRequest::kTypePost, 5, 60, false},
+        {HttpRequest::kTypeGet, -1, 60, true},      {HttpRequest::kTypeGet, 0, 60, true},
+        {HttpRequest::kTypeGet, 5, 5, true},        {HttpRequest::kTypePost, 5, 60, false},
         {HttpRequest::kTypeUpload, -1, 600, false}, {HttpRequest::kTypeUpload, 5, 600, false},
     };
     for (const auto& c : cases) {

@@ -18,14 +18,19 @@ TEST(LogRedaction, AddressesKeepEverythingButTheSecretValues) {
          "https://lobby.test/player/collectbonus?playerId=skin1_9&key=***"},
         {"https://lobby.test/player/login_facebook_mobile?at=EAAB&uid=d1&key=ff&playerId=p",
          "https://lobby.test/player/login_facebook_mobile?at=***&uid=d1&key=***&playerId=p"},
-        {"https://lobby.test/pay/verifyGooglePayReskin?playerId=p&data=%7B%22o%22%7D&signature=sig&key=k&appId=q",
+        {"https://lobby.test/pay/"
+         "verifyGooglePayReskin?playerId=p&data=%7B%22o%22%7D&signature=sig&key=k&appId=q",
          "https://lobby.test/pay/verifyGooglePayReskin?playerId=p&data=***&signature=***&key=***&appId=q"},
-        {"https://lobby.test/user/getUserInfo/playerId/p7/token/abc", "https://lobby.test/user/getUserInfo/playerId/p7/token/***"},
-        {"https://lobby.test/user/updateName/token/abc/name/Ann", "https://lobby.test/user/updateName/token/***/name/Ann"},
+        {"https://lobby.test/user/getUserInfo/playerId/p7/token/abc",
+         "https://lobby.test/user/getUserInfo/playerId/p7/token/***"},
+        {"https://lobby.test/user/updateName/token/abc/name/Ann",
+         "https://lobby.test/user/updateName/token/***/name/Ann"},
         {"https://up.test/token/abc", "https://up.test/token/***"},
         {"https://token.test/token", "https://token.test/token"},
-        {"https://lobby.test/app/a.spin?Token=x&tokens=y", "https://lobby.test/app/a.spin?Token=***&tokens=y"},
-        {"https://lobby.test/a?token=&flag&key=k#frag&data=d", "https://lobby.test/a?token=***&flag&key=***&data=***"},
+        {"https://lobby.test/app/a.spin?Token=x&tokens=y",
+         "https://lobby.test/app/a.spin?Token=***&tokens=y"},
+        {"https://lobby.test/a?token=&flag&key=k#frag&data=d",
+         "https://lobby.test/a?token=***&flag&key=***&data=***"},
         {"no address at all", "no address at all"},
         {"", ""},
     };
@@ -37,7 +42,8 @@ TEST(LogRedaction, AnswersKeepEverythingButTheSecretStrings) {
         const char* in;
         const char* out;
     } cases[] = {
-        {R"({"status":"ok","token":"abc","playerId":"p"})", R"({"status":"ok","token":"***","playerId":"p"})"},
+        {R"({"status":"ok","token":"abc","playerId":"p"})",
+         R"({"status":"ok","token":"***","playerId":"p"})"},
         {R"({"result": {"token" : "a\"b", "level": 3}})", R"({"result": {"token" : "***", "level": 3}})"},
         {R"({"tokenized":"keep","name":"token"})", R"({"tokenized":"keep","name":"token"})"},
         {R"({"key":5})", R"({"key":5})"},

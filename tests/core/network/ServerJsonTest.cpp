@@ -47,7 +47,8 @@ TEST(ServerJson, TypedReadsAnswerTheDefaultForMissingOrMistypedValues) {
         "int": 7, "neg": -2147483648, "big": 2147483648, "i64max": 9223372036854775807,
         "over64": 9223372036854775808, "real": 2.5, "text": "hi", "flag": true, "null": null,
         "list": [1, "two"], "obj": {"inner": 3}
-    })", answer));
+    })",
+                                  answer));
     EXPECT_EQ(ServerJson::getInt(answer, "int", -1), 7);
     EXPECT_EQ(ServerJson::getInt(answer, "neg", -1), INT_MIN);
     EXPECT_EQ(ServerJson::getInt(answer, "big", -1), -1);

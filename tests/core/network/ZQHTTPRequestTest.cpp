@@ -56,19 +56,37 @@ TEST_F(ZQHTTPRequestTest, FormFieldsAreSentInNameOrderEscapedWithATrailingAmpers
         const char* body;
     };
     const Case cases[] = {
-        {"name order", kPost, [](ZQHTTPRequest* r) { r->addPOSTValue("b", "2"); r->addPOSTValue("a", "1"); },
+        {"name order", kPost,
+         [](ZQHTTPRequest* r) {
+             r->addPOSTValue("b", "2");
+             r->addPOSTValue("a", "1");
+         },
          "a=1&b=2&"},
-        {"space and ampersand", kPost, [](ZQHTTPRequest* r) { r->addPOSTValue("q", "x y&z"); }, "q=x%20y%26z&"},
+        {"space and ampersand", kPost, [](ZQHTTPRequest* r) { r->addPOSTValue("q", "x y&z"); },
+         "q=x%20y%26z&"},
         {"only letters, digits and -._~ stay", kPost,
-         [](ZQHTTPRequest* r) { r->addPOSTValue("k e", "-._~Az09/+=\xc3\xa9"); }, "k%20e=-._~Az09%2F%2B%3D%C3%A9&"},
+         [](ZQHTTPRequest* r) { r->addPOSTValue("k e", "-._~Az09/+=\xc3\xa9"); },
+         "k%20e=-._~Az09%2F%2B%3D%C3%A9&"},
         {"a field set twice keeps the last value", kPost,
-         [](ZQHTTPRequest* r) { r->addPOSTValue("a", "1"); r->addPOSTValue("a", "2"); }, "a=2&"},
+         [](ZQHTTPRequest* r) {
+             r->addPOSTValue("a", "1");
+             r->addPOSTValue("a", "2");
+         },
+         "a=2&"},
         {"a null value is empty", kPost, [](ZQHTTPRequest* r) { r->addPOSTValue("a", nullptr); }, "a=&"},
         {"a POST with no fields", kPost, [](ZQHTTPRequest*) {}, ""},
         {"raw data replaces the fields", kPost,
-         [](ZQHTTPRequest* r) { r->addPOSTValue("a", "1"); r->setPOSTData("raw text"); }, "raw text"},
+         [](ZQHTTPRequest* r) {
+             r->addPOSTValue("a", "1");
+             r->setPOSTData("raw text");
+         },
+         "raw text"},
         {"fields added after raw data win", kPost,
-         [](ZQHTTPRequest* r) { r->setPOSTData("raw"); r->addPOSTValue("a", "1"); }, "a=1&"},
+         [](ZQHTTPRequest* r) {
+             r->setPOSTData("raw");
+             r->addPOSTValue("a", "1");
+         },
+         "a=1&"},
         {"a GET with fields posts them", kGet, [](ZQHTTPRequest* r) { r->addPOSTValue("a", "1"); }, "a=1&"},
         {"raw data makes a GET a POST", kGet, [](ZQHTTPRequest* r) { r->setPOSTData("x=1"); }, "x=1"},
     };
@@ -76,7 +94,8 @@ TEST_F(ZQHTTPRequestTest, FormFieldsAreSentInNameOrderEscapedWithATrailingAmpers
         SCOPED_TRACE(c.what);
         server.clearRequests();
         RecordingDelegate delegate;
-        ZQHTTPRequest* request = ZQHTTPRequest::createWithUrl(&delegate, server.url("/form").c_str(), c.method);
+        ZQHTTPRequest* request =
+            ZQHTTPRequest::createWithUrl(&delegate, server.url("/form").c_str(), c.method);
         ASSERT_NE(request, nullptr);
         c.setup(request);
         request->start();
@@ -133,7 +152,8 @@ TEST_F(ZQHTTPRequestTest, TheHttpStatusDoesNotDecideOnlyTheTransferDoes) {
         {"404", server.url("/404"), "finished", 404, "no such thing", CURLE_OK},
         {"200 with no body", server.url("/empty"), "finished", 200, "", CURLE_OK},
         {"connection dropped mid-body", server.url("/cut"), "failed", -1, "", CURLE_PARTIAL_FILE},
-        {"closed port", "http://127.0.0.1:" + std::to_string(closed) + "/x", "failed", -1, "", CURLE_COULDNT_CONNECT},
+        {"closed port", "http://127.0.0.1:" + std::to_string(closed) + "/x", "failed", -1, "",
+         CURLE_COULDNT_CONNECT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +273,10 @@ struct BodySpec {
 };
 
 void PrintTo(const BodySpec& b, std::ostream* os) {
-    *os << b.size << (b.encoding == Encoding::Gzip ? " gzip" : b.encoding == Encoding::Deflate ? " deflate" : "");
+    *os << b.size
+        << (b.encoding == Encoding::Gzip      ? " gzip"
+            : b.encoding == Encoding::Deflate ? " deflate"
+                                              : "");
 }
 
 class ZQHTTPRequestBodies : public NetFixture, public ::testing::WithParamInterface<BodySpec> {};
@@ -287,14 +310,17 @@ TEST_P(ZQHTTPRequestBodies, ArriveByteExact) {
     for (const std::string& line : request->getResponseHeaders()) {
         compressed = compressed || lower(line).rfind("content-encoding:", 0) == 0;
     }
-    EXPECT_EQ(compressed, spec.encoding != Encoding::Identity) << "the server did not send what the case meant";
+    EXPECT_EQ(compressed, spec.encoding != Encoding::Identity)
+        << "the server did not send what the case meant";
     request->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZQHTTPRequestBodies,
-                         ::testing::Values(BodySpec{32767, Encoding::Identity}, BodySpec{32768, Encoding::Identity},
-                                           BodySpec{1 << 20, Encoding::Identity}, BodySpec{32767, Encoding::Gzip},
-                                           BodySpec{32768, Encoding::Gzip}, BodySpec{1 << 20, Encoding::Gzip},
+                         ::testing::Values(BodySpec{32767, Encoding::Identity},
+                                           BodySpec{32768, Encoding::Identity},
+                                           BodySpec{1 << 20, Encoding::Identity},
+                                           BodySpec{32767, Encoding::Gzip}, BodySpec{32768, Encoding::Gzip},
+                                           BodySpec{1 << 20, Encoding::Gzip},
                                            BodySpec{1 << 20, Encoding::Deflate}));
 
 TEST_F(ZQHTTPRequestTest, TimeoutsAreWholeSecondsAndBelowOneMeanNone) {
@@ -547,7 +573,8 @@ TEST_F(ZQHTTPRequestTest, TheLengthQueryAnswersMinusOneWhenItKnowsNoLength) {
 // --- many at once
 
 TEST_F(ZQHTTPRequestTest, ManyRequestsStartedInOneFrameEachGetTheirOwnAnswer) {
-    server.on("GET", "/echo", [](const Request& r) { return Response::json("{\"n\":" + r.queryValue("n") + "}"); });
+    server.on("GET", "/echo",
+              [](const Request& r) { return Response::json("{\"n\":" + r.queryValue("n") + "}"); });
     Mode hold;
     hold.hold = true;
     hold.stall = 8s;
@@ -558,7 +585,8 @@ TEST_F(ZQHTTPRequestTest, ManyRequestsStartedInOneFrameEachGetTheirOwnAnswer) {
     std::vector<ZQHTTPRequest*> held;
     for (int i = 0; i < kCount; ++i) {
         const bool stalls = i % 4 == 3;
-        const std::string url = server.url(std::string(stalls ? "/held" : "/echo") + "?n=" + std::to_string(i));
+        const std::string url =
+            server.url(std::string(stalls ? "/held" : "/echo") + "?n=" + std::to_string(i));
         ZQHTTPRequest* request = ZQHTTPRequest::createWithUrl(&delegates[i], url.c_str(), kGet);
         request->start();
         if (stalls) held.push_back(request);

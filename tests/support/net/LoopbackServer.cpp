@@ -723,5 +723,7 @@ const char* keyFile() {
 // socket look like races. Races with a frame in that library are the test
 // server's own; the code under test is still checked in full. Every program
 // that starts a loopback server links this file.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}
 #endif
