@@ -81,7 +81,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     }
 }
 
-void TextureCache::finishAsync(std::uint64_t id, std::shared_ptr<Image> image, bool wasCached) {
+void TextureCache::finishAsync(std::uint64_t id, const std::shared_ptr<Image>& image, bool wasCached) {
     auto it = m_pending.find(id);
     if (it == m_pending.end()) return;  // forgotten by reset()
     Pending pending = std::move(it->second);

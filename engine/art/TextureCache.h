@@ -70,7 +70,7 @@ private:
 
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
-    void finishAsync(std::uint64_t id, std::shared_ptr<Image> image, bool wasCached);
+    void finishAsync(std::uint64_t id, const std::shared_ptr<Image>& image, bool wasCached);
 
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::map<std::uint64_t, Pending> m_pending;

@@ -20,7 +20,7 @@ struct ZipEntry {
 class ZipReader {
 public:
     // Entries larger than this are refused instead of read.
-    static constexpr std::size_t kMaxEntrySize = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxEntrySize = std::size_t{64} * 1024 * 1024;
 
     explicit ZipReader(const std::string& path);
     ~ZipReader();

@@ -40,7 +40,7 @@ ControlState Control::getState() const {
     return ControlState::Normal;
 }
 
-void Control::addHandler(const void* owner, const std::string& key, Handler fn, unsigned events) {
+void Control::addHandler(const void* owner, const std::string& key, const Handler& fn, unsigned events) {
     for (unsigned bit = 1; bit != 0 && bit <= events; bit <<= 1) {
         if (!(events & bit)) continue;
         bool present = std::any_of(m_listeners.begin(), m_listeners.end(), [&](const Listener& l) {

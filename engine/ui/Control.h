@@ -57,7 +57,7 @@ public:
         removeHandler(target, selectorKey(fn), events);
     }
     // For listeners that are not member functions (scripts): `key` names them.
-    void addHandler(const void* owner, const std::string& key, Handler fn, unsigned events);
+    void addHandler(const void* owner, const std::string& key, const Handler& fn, unsigned events);
     void removeHandler(const void* owner, const std::string& key, unsigned events);
     void removeAllHandlers();
     size_t handlerCount(unsigned event) const;
