@@ -1,5 +1,7 @@
 #include "art/Plist.h"
 
+#include "base/Utf8.h"
+
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -27,24 +29,6 @@ bool parseDouble(const std::string& text, double& out) {
     if (b == e) return false;
     auto result = std::from_chars(b, e, out);
     return result.ec == std::errc() && result.ptr == e;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 const PlistValue& nullValue() {
@@ -218,7 +202,7 @@ private:
             ++m_p;
             return true;
         }
-        appendUtf8(out, cp);
+        utf8::append(out, cp);
         m_p = semi + 1;
         return true;
     }

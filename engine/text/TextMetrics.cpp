@@ -1,31 +1,11 @@
 #include "text/TextMetrics.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace eng::text_metrics {
-namespace {
-
-bool continues(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length in bytes of the code point starting at `i`.
-size_t pointLength(const std::string& s, size_t i) {
-    size_t j = i + 1;
-    if (continues(static_cast<unsigned char>(s[i]))) return 1;
-    while (j < s.size() && continues(static_cast<unsigned char>(s[j]))) ++j;
-    return j - i;
-}
-
-}  // namespace
-
-size_t codePoints(const std::string& utf8) {
-    size_t n = 0;
-    for (size_t i = 0; i < utf8.size(); i += pointLength(utf8, i)) ++n;
-    return n;
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     if (text.empty()) return out;
@@ -54,7 +34,7 @@ std::vector<std::string> wrap(const std::string& text, float advance, float maxW
         std::string piece;
         size_t count = 0;
         for (size_t i = 0; i < line.size();) {
-            size_t len = pointLength(line, i);
+            size_t len = utf8::pointLength(line, i);
             if (count == perLine) {
                 out.push_back(piece);
                 piece.clear();
@@ -71,7 +51,7 @@ std::vector<std::string> wrap(const std::string& text, float advance, float maxW
 
 Size measure(const std::vector<std::string>& lines, float advance, float lineHeight) {
     size_t widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, codePoints(line));
+    for (const auto& line : lines) widest = std::max(widest, utf8::codePoints(line));
     return Size(static_cast<float>(widest) * advance, static_cast<float>(lines.size()) * lineHeight);
 }
 

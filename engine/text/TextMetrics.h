@@ -15,9 +15,6 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 namespace text_metrics {
 
-// Code points in UTF-8 text (bytes that do not continue a sequence; a stray
-// continuation byte counts as one).
-size_t codePoints(const std::string& utf8);
 // Splits on "\n"; empty text has no lines, "a\n" has two.
 std::vector<std::string> lines(const std::string& text);
 // The lines after breaking any wider than `maxWidth` (0 = no limit) into

@@ -1,30 +1,8 @@
 #include "ui/TextInput.h"
 
+#include "base/Utf8.h"
+
 namespace eng {
-namespace {
-
-size_t codePoints(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
-// The first `count` code points of `s`.
-std::string leadingCodePoints(const std::string& s, size_t count) {
-    size_t i = 0, seen = 0;
-    while (i < s.size()) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (seen == count) break;
-            ++seen;
-        }
-        ++i;
-    }
-    return s.substr(0, i);
-}
-
-}  // namespace
 
 TextInput* TextInput::create(const std::string& placeholder, const std::string& fontName, float fontSize) {
     return create(placeholder, Size(), TextHAlignment::Left, fontName, fontSize);
@@ -64,7 +42,7 @@ void TextInput::setString(const std::string& text) {
 }
 
 size_t TextInput::getCharCount() const {
-    return codePoints(m_input);
+    return utf8::codePoints(m_input);
 }
 
 void TextInput::showText() {
@@ -96,9 +74,9 @@ void TextInput::insertText(const char* text, int length) {
     const size_t newline = piece.find('\n');
     std::string insert = piece.substr(0, newline);
     if (m_maxLength > 0) {
-        size_t have = codePoints(m_input);
+        size_t have = utf8::codePoints(m_input);
         size_t room = have >= m_maxLength ? 0 : m_maxLength - have;
-        insert = leadingCodePoints(insert, room);
+        insert = utf8::prefix(insert, room);
     }
     if (!insert.empty()) {
         m_input += insert;
@@ -109,8 +87,7 @@ void TextInput::insertText(const char* text, int length) {
 
 void TextInput::deleteBackward() {
     if (m_input.empty()) return;
-    size_t start = m_input.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(m_input[start]) & 0xC0) == 0x80) --start;
+    const size_t start = utf8::lastPointStart(m_input);
     std::string removed = m_input.substr(start);
     if (m_delegate &&
         m_delegate->onTextFieldDeleteBackward(this, removed.c_str(), static_cast<int>(removed.size()))) {
