@@ -63,21 +63,23 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
         scheduler->performInMainThread([this, id]() { finishAsync(id, nullptr, true); });
         return;
     }
+    // Decodes the picture and hands it (or nothing) back to the main thread.
+    auto decode = [this, id, key, scheduler]() {
+        auto image = std::make_shared<Image>();
+        if (!image->initWithImageFile(key)) image.reset();
+        scheduler->performInMainThread([this, id, image]() { finishAsync(id, image, false); });
+    };
     try {
         // The token is taken here, before the worker may even start, so a test
         // waiting for workers cannot miss this one.
-        std::thread worker([this, id, key, scheduler, token = InFlightToken()]() mutable {
+        std::thread worker([decode, token = InFlightToken()]() mutable {
             InFlightToken held(std::move(token));
-            auto image = std::make_shared<Image>();
-            if (!image->initWithImageFile(key)) image.reset();
-            scheduler->performInMainThread([this, id, image]() { finishAsync(id, image, false); });
+            decode();
         });
         worker.detach();
     } catch (const std::system_error& e) {
         log("TextureCache: no worker thread for %s (%s); decoding now", key.c_str(), e.what());
-        auto image = std::make_shared<Image>();
-        if (!image->initWithImageFile(key)) image.reset();
-        scheduler->performInMainThread([this, id, image]() { finishAsync(id, image, false); });
+        decode();
     }
 }
 

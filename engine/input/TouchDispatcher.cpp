@@ -67,23 +67,21 @@ bool TouchDispatcher::live(TouchHandler* handler) const {
 
 void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallows) {
     ENG_CHECK_MAIN_THREAD();
-    if (!handler || hasHandler(handler)) return;
-    Entry e{handler, priority, true, swallows, false};
-    if (m_depth > 0) {
-        m_pendingAdds.push_back(e);
-    } else {
-        m_entries.push_back(e);
-    }
+    add(Entry{handler, priority, true, swallows, false});
 }
 
 void TouchDispatcher::addStandardHandler(TouchHandler* handler, int priority) {
     ENG_CHECK_MAIN_THREAD();
-    if (!handler || hasHandler(handler)) return;
-    Entry e{handler, priority, false, false, false};
+    add(Entry{handler, priority, false, false, false});
+}
+
+// During dispatch the list is being walked: new handlers join once it is done.
+void TouchDispatcher::add(const Entry& entry) {
+    if (!entry.handler || hasHandler(entry.handler)) return;
     if (m_depth > 0) {
-        m_pendingAdds.push_back(e);
+        m_pendingAdds.push_back(entry);
     } else {
-        m_entries.push_back(e);
+        m_entries.push_back(entry);
     }
 }
 

@@ -72,13 +72,12 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
     void finish(int id, const Vec2& location, Phase phase);
     bool eligible(TouchHandler* handler, const Vec2& location);
-    std::vector<Entry> ordered() const;
+    void add(const Entry& entry);
     void applyPending();
     bool live(TouchHandler* handler) const;
 
     std::vector<Entry> m_entries;
     std::vector<Entry> m_pendingAdds;
-    std::vector<TouchHandler*> m_pendingRemoves;
     int m_depth = 0;
     bool m_enabled = true;
     struct ActiveTouch {

@@ -81,11 +81,7 @@ void Control::sendActionsForControlEvents(unsigned events) {
     release();
 }
 
-bool Control::isTouchInside(Touch* touch) {
-    if (!getParent()) return holdsPoint(touch->getLocation());
-    Vec2 inParent = getParent()->convertToNodeSpace(touch->getLocation());
-    return getBoundingBox().containsPoint(inParent);
-}
+bool Control::isTouchInside(Touch* touch) { return holdsPoint(touch->getLocation()); }
 
 bool Control::onTouchBegan(Touch* touch) {
     if (!m_enabled || !isVisibleInTree() || !isTouchInside(touch)) return false;

@@ -64,7 +64,7 @@ public:
 
     // Calls the listeners of each event in `events`, lowest event first.
     virtual void sendActionsForControlEvents(unsigned events);
-    // Whether the touch lies on the control (its box in its parent's space).
+    // Whether the touch lies on the control: the same test the dispatcher offers touches by.
     virtual bool isTouchInside(Touch* touch);
     // Subclasses lay out their parts for the current state.
     virtual void needsLayout() {}
