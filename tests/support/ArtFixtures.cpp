@@ -53,23 +53,8 @@ bool writePngRows(FILE* file, int width, int height, const std::vector<png_bytep
 
 }  // namespace
 
-ArtTempFolder::ArtTempFolder() {
-    std::error_code ec;
-    std::string base = fs::temp_directory_path(ec).string();
-    if (ec || base.empty()) base = "/tmp";
-    std::string pattern = base + "/eng-art-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data())) m_path = buffer.data();
-}
-
-ArtTempFolder::~ArtTempFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) fs::remove_all(m_path, ec);
-}
-
 std::string ArtTempFolder::file(const std::string& name) const {
-    std::string full = m_path + "/" + name;
+    std::string full = m_dir.file(name);
     makeParent(full);
     return full;
 }

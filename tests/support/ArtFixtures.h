@@ -6,22 +6,19 @@
 #include <utility>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace testing_support::art {
 
 // A fresh folder, removed with its content when the object goes.
 class ArtTempFolder {
 public:
-    ArtTempFolder();
-    ~ArtTempFolder();
-    ArtTempFolder(const ArtTempFolder&) = delete;
-    ArtTempFolder& operator=(const ArtTempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_dir.path(); }
     // The full path of `name` inside the folder (sub-folders are created).
     std::string file(const std::string& name) const;
 
 private:
-    std::string m_path;
+    TempDir m_dir;
 };
 
 struct Rgba {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "art/ArtManifest.h"
@@ -41,8 +40,7 @@ Harness::Harness() : m_log(/*echo=*/false) {
     eng::clearMessageBoxes();
     resetArt();
 
-    char tmpl[] = "/tmp/harness-XXXXXX";
-    if (char* dir = mkdtemp(tmpl)) m_dir = std::string(dir) + "/";
+    if (!m_tmp.path().empty()) m_dir = m_tmp.path() + "/";
     eng::FileUtils::getInstance()->setWritablePath(m_dir);
     eng::SettingsStore::getInstance()->open(m_dir + "settings.json");
 
@@ -71,10 +69,6 @@ Harness::~Harness() {
     eng::SettingsStore::getInstance()->reset();
     eng::FileUtils::getInstance()->reset();
     eng::WallClock::useReal();
-    if (!m_dir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
     EXPECT_EQ(eng::Ref::liveCount(), m_liveAtStart) << "engine objects leaked by the test";
 }
 

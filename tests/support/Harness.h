@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "scene/Director.h"
@@ -106,7 +107,8 @@ private:
     void collect(eng::Node* root, const std::function<void(eng::Node*)>& fn);
 
     eng::LogCapture m_log;
-    std::string m_dir;
+    TempDir m_tmp;
+    std::string m_dir;  // m_tmp with a slash at the end
     unsigned m_seed = 0;
     std::int64_t m_liveAtStart = 0;
     std::uint64_t m_frames = 0;

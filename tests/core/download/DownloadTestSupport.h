@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Files.h"
 #include "Harness.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
@@ -59,10 +59,7 @@ inline std::string makeZip(const std::vector<ZipItem>& items) {
         EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
     EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testing_support::readFile(path);
 }
 
 // Bytes that do not repeat much, so compression leaves them long.
@@ -78,16 +75,8 @@ inline std::string noise(size_t size, unsigned seed) {
     return out;
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // Every file and folder under `folder`, relative, sorted.
 inline std::vector<std::string> listTree(const std::string& folder) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Files.h"
 #include "Harness.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
@@ -36,13 +37,7 @@ inline const char* secret() {
     return "T3stS1gn1ngS3cr3tF0rL0bbyReq4567";
 }
 
-inline std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(QH_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << "missing fixture " << name;
-    return text.str();
-}
+using testing_support::fixture;
 
 inline Json::Value parse(const std::string& text) {
     Json::Value v;

@@ -1,9 +1,9 @@
 // The JSON parsers and settings of createCTypeForLua, as the scripts call them.
-#include <stdlib.h>
 
 #include <string>
 
 #include "CoreLuaFixture.h"
+#include "EnvOverride.h"
 #include "lua/createCTypeForLua.h"
 #include "util/AppConfig.h"
 
@@ -122,11 +122,12 @@ TEST_F(ScriptServicesTest, MakeVector3AndMakeMap1ReadTheirRootArrays) {
 }
 
 TEST_F(ScriptServicesTest, ScriptsReadTheLobbyRootAndTheSigningSecretFromTheSettings) {
-    ::setenv("QH_LOBBY_ROOT", "https://lobby.test", 1);
-    ::setenv("QH_SIGNING_SECRET", "Qh7secret0signing1key2for3tests4", 1);
-    ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(""));
-    ::unsetenv("QH_LOBBY_ROOT");
-    ::unsetenv("QH_SIGNING_SECRET");
+    {
+        testing_support::EnvOverride env;
+        env.set("QH_LOBBY_ROOT", "https://lobby.test");
+        env.set("QH_SIGNING_SECRET", "Qh7secret0signing1key2for3tests4");
+        ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(""));
+    }
 
     EXPECT_EQ(m_lua.eval("createCTypeForLua:getURL_prefix()"), "https://lobby.test/");
     EXPECT_EQ(m_lua.eval("createCTypeForLua:getGameKey()"), "Qh7secret0signing1key2for3tests4");

@@ -1,8 +1,7 @@
 // The request base against a real server: which answers reach the request class's decoding, what the
 // decoded flag says when the caller hears of it, and who is told of failures and cancels.
-#include <fstream>
-#include <sstream>
 
+#include "Files.h"
 #include "NetTestSupport.h"
 #include "network/BaseNetworkRequest.h"
 #include "network/ServerJson.h"
@@ -14,13 +13,7 @@ using testnet::Response;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(QH_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << "missing fixture " << name;
-    return text.str();
-}
+using testing_support::fixture;
 
 // A request class as the lobby requests are written: it reads its results through the typed readers
 // and clears the decoded flag for a status other than "ok".

@@ -252,7 +252,7 @@ TEST_F(NativesTest, QueriesAnswerTheirTexts) {
 }
 
 TEST_F(NativesTest, WithoutAStoreKeyKAnswersEmptyText) {
-    ::unsetenv("QH_STORE_PUBLIC_KEY");
+    m_env.clear("QH_STORE_PUBLIC_KEY");
     Singleton<AppConfig>::getInstance()->load("");
     EXPECT_EQ(DesktopU::native("k"), std::optional<std::string>(""));
     EXPECT_TRUE(m_log.contains("no store public key"));

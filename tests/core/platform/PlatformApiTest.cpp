@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "TempDir.h"
 #include "platform/PickImageObserver.h"
 #include "util/MD5.h"
 
@@ -230,26 +231,20 @@ TEST_F(PlatformApiTest, APickedPictureReachesTheWaitingObserverOnce) {
 class FileTree {
 public:
     FileTree() {
-        char pattern[] = "/tmp/platform-files-XXXXXX";
-        if (char* dir = ::mkdtemp(pattern)) m_root = dir;
-        fs::create_directories(m_root + "/cache/sub");
-        fs::create_directories(m_root + "/outside");
-        write(m_root + "/cache/a.bin");
-        write(m_root + "/cache/sub/b.bin");
-        write(m_root + "/keep.bin");
-        write(m_root + "/outside/precious.bin");
-        fs::create_symlink(m_root + "/outside", m_root + "/cache/link");
+        fs::create_directories(path("cache/sub"));
+        fs::create_directories(path("outside"));
+        write(path("cache/a.bin"));
+        write(path("cache/sub/b.bin"));
+        write(path("keep.bin"));
+        write(path("outside/precious.bin"));
+        fs::create_symlink(path("outside"), path("cache/link"));
     }
-    ~FileTree() {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-    std::string path(const std::string& rel) const { return m_root + "/" + rel; }
+    std::string path(const std::string& rel) const { return m_dir.file(rel); }
     bool exists(const std::string& rel) const { return fs::exists(fs::symlink_status(path(rel))); }
 
 private:
     static void write(const std::string& p) { std::ofstream(p) << "data"; }
-    std::string m_root;
+    testing_support::TempDir m_dir;
 };
 
 TEST_F(PlatformApiTest, FilesAreRemovedByTheJavaSideAndNothingOutsideIsTouched) {

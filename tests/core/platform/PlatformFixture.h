@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EnvOverride.h"
 #include "Harness.h"
 #include "Jvm.h"
 #include "base/Log.h"
@@ -46,10 +47,10 @@ class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(JvmEnvironment::vm(), nullptr) << "the Java VM did not start";
-        ::setenv("QH_LOBBY_ROOT", kLobbyRoot, 1);
-        ::setenv("QH_SIGNING_SECRET", kSecret, 1);
-        ::setenv("QH_STORE_PUBLIC_KEY", storeKey().c_str(), 1);
-        ::setenv("QH_PRIVACY_POLICY_URL", kPolicyUrl, 1);
+        m_env.set("QH_LOBBY_ROOT", kLobbyRoot);
+        m_env.set("QH_SIGNING_SECRET", kSecret);
+        m_env.set("QH_STORE_PUBLIC_KEY", storeKey());
+        m_env.set("QH_PRIVACY_POLICY_URL", kPolicyUrl);
         ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(""));
         PlatformAPI::resetForTest();
         DesktopU::reset();
@@ -73,6 +74,7 @@ protected:
 
     FreshState m_state;
     Harness m_h;
+    testing_support::EnvOverride m_env;
     eng::LogCapture m_log;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "TempDir.h"
 #include "base/ReleasePool.h"
 #include "util/ZQColor3B.h"
 #include "util/ZQColor4B.h"
@@ -138,6 +139,7 @@ TEST(UtilTexts, Http2httpsRewritesOnlyALowerCaseHttpScheme) {
 }
 
 using UtilTest = PlatformTest;
+using testing_support::TempDir;
 
 TEST_F(UtilTest, TheClockIsTheEngineWallClock) {
     EXPECT_EQ(Util::getCurrentTime(), Harness::kWallStartMs);
@@ -170,22 +172,6 @@ TEST_F(UtilTest, AvatarPathsJoinTheFolderAndAPlainIdOnly) {
     EXPECT_EQ(Util::getAvatarImage("77"), m_h.writableDir() + "77.avatar");
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/util-files-XXXXXX";
-        if (char* dir = ::mkdtemp(pattern)) m_root = dir;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-    std::string path(const std::string& rel = "") const { return rel.empty() ? m_root : m_root + "/" + rel; }
-
-private:
-    std::string m_root;
-};
-
 // Sets the file-creation mask for one test and puts the old one back.
 class MaskScope {
 public:
@@ -209,63 +195,63 @@ mode_t modeOf(const std::string& path) {
 }
 
 TEST_F(UtilTest, CreateDirectoryMakesOneFolderUnderTheProcesssMask) {
-    TempFolder tmp;
+    TempDir tmp;
     MaskScope mask(027);
-    EXPECT_TRUE(Util::createDirectory(tmp.path("a").c_str()));
-    EXPECT_TRUE(Util::createDirectory(tmp.path("a/b").c_str())) << "a nested folder";
-    EXPECT_TRUE(Util::createDirectory(tmp.path("a/b").c_str())) << "already there";
-    EXPECT_EQ(modeOf(tmp.path("a/b")), 0750u) << "0755 under the mask 027";
+    EXPECT_TRUE(Util::createDirectory(tmp.file("a").c_str()));
+    EXPECT_TRUE(Util::createDirectory(tmp.file("a/b").c_str())) << "a nested folder";
+    EXPECT_TRUE(Util::createDirectory(tmp.file("a/b").c_str())) << "already there";
+    EXPECT_EQ(modeOf(tmp.file("a/b")), 0750u) << "0755 under the mask 027";
     EXPECT_EQ(currentMask(), 027u) << "the mask is left as it was";
 
-    EXPECT_FALSE(Util::createDirectory(tmp.path("missing/c").c_str())) << "one level only";
-    std::ofstream(tmp.path("file")) << "x";
-    EXPECT_FALSE(Util::createDirectory(tmp.path("file").c_str())) << "a file is not a folder";
+    EXPECT_FALSE(Util::createDirectory(tmp.file("missing/c").c_str())) << "one level only";
+    std::ofstream(tmp.file("file")) << "x";
+    EXPECT_FALSE(Util::createDirectory(tmp.file("file").c_str())) << "a file is not a folder";
     EXPECT_FALSE(Util::createDirectory(nullptr));
     EXPECT_FALSE(Util::createDirectory(""));
 }
 
 TEST_F(UtilTest, FileQueriesExamineAndNeverChangeTheFolder) {
-    TempFolder tmp;
-    fs::create_directories(tmp.path("box/inner"));
-    std::ofstream(tmp.path("box/one.txt")) << "1";
-    std::ofstream(tmp.path("beside.txt")) << "2";
+    TempDir tmp;
+    fs::create_directories(tmp.file("box/inner"));
+    std::ofstream(tmp.file("box/one.txt")) << "1";
+    std::ofstream(tmp.file("beside.txt")) << "2";
 
-    EXPECT_EQ(Util::isdir(tmp.path("box").c_str()), 1);
-    EXPECT_EQ(Util::isdir(tmp.path("box/one.txt").c_str()), 0);
-    EXPECT_EQ(Util::isdir(tmp.path("nothing").c_str()), -1);
+    EXPECT_EQ(Util::isdir(tmp.file("box").c_str()), 1);
+    EXPECT_EQ(Util::isdir(tmp.file("box/one.txt").c_str()), 0);
+    EXPECT_EQ(Util::isdir(tmp.file("nothing").c_str()), -1);
     EXPECT_EQ(Util::isdir(nullptr), -1);
 
     m_log.clear();
-    Util::del_dir(tmp.path("box").c_str());
+    Util::del_dir(tmp.file("box").c_str());
     std::vector<std::string> lines = logLines();
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"inner\n", "one.txt\n"}));
-    EXPECT_TRUE(fs::exists(tmp.path("box/one.txt")));
-    EXPECT_TRUE(fs::exists(tmp.path("box/inner")));
-    EXPECT_TRUE(fs::exists(tmp.path("beside.txt")));
+    EXPECT_TRUE(fs::exists(tmp.file("box/one.txt")));
+    EXPECT_TRUE(fs::exists(tmp.file("box/inner")));
+    EXPECT_TRUE(fs::exists(tmp.file("beside.txt")));
     m_log.clear();
-    Util::del_dir(tmp.path("nothing").c_str());
+    Util::del_dir(tmp.file("nothing").c_str());
     EXPECT_TRUE(logLines().empty());
 
     const int used = Util::getPathUsedSpaceSize(tmp.path().c_str());
     EXPECT_GE(used, 0);
     EXPECT_LE(used, 3);
-    EXPECT_EQ(Util::getPathUsedSpaceSize(tmp.path("nothing").c_str()), -1);
+    EXPECT_EQ(Util::getPathUsedSpaceSize(tmp.file("nothing").c_str()), -1);
 }
 
 TEST_F(UtilTest, TheAvatarCacheIsNeverClearedByTheSpaceRule) {
-    TempFolder tmp;
-    std::ofstream(tmp.path("5.avatar")) << "picture";
+    TempDir tmp;
+    std::ofstream(tmp.file("5.avatar")) << "picture";
     DesktopU::setAnswer("getAvatarPath", tmp.path() + "/");
     Util::freeAvatarSpace();
-    EXPECT_TRUE(fs::exists(tmp.path("5.avatar")));
+    EXPECT_TRUE(fs::exists(tmp.file("5.avatar")));
     EXPECT_FALSE(m_log.contains("rm "));
 
     // Without an avatar folder nothing is examined.
     PlatformAPI::resetForTest();
     DesktopU::setAnswer("getAvatarPath", std::nullopt);
     Util::freeAvatarSpace();
-    EXPECT_TRUE(fs::exists(tmp.path("5.avatar")));
+    EXPECT_TRUE(fs::exists(tmp.file("5.avatar")));
 }
 
 TEST_F(UtilTest, ColourHoldersKeepTheirValueUntilTheFramesPoolDrains) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 #include "lua/LuaEngine.h"
 
@@ -69,10 +70,7 @@ public:
     }
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::readFile;
 
 struct ZipFixtureEntry {
     std::string name;

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
+#include "EnvOverride.h"
 #include "TempDir.h"
 
 using testing_support::TempDir;
@@ -113,15 +113,12 @@ TEST_F(FileUtilsTest, WritableFolderEndsInSlashAndIsCreated) {
     EXPECT_EQ(files->getWritablePath(), m_dir.file("w2/"));
 
     // The default lives under the home folder.
-    const char* oldHome = getenv("HOME");
-    std::optional<std::string> saved = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
-    setenv("HOME", m_dir.path().c_str(), 1);
-    files->reset();
-    std::string path = files->getWritablePath();
-    if (saved) {
-        setenv("HOME", saved->c_str(), 1);
-    } else {
-        unsetenv("HOME");
+    std::string path;
+    {
+        testing_support::EnvOverride env;
+        env.set("HOME", m_dir.path());
+        files->reset();
+        path = files->getWritablePath();
     }
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.back(), '/');

@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "Files.h"
 #include "TempDir.h"
 
 using testing_support::TempDir;
@@ -18,16 +19,8 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary) << data;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 Json::Value parseFile(const std::string& path) {
     Json::Value root;
