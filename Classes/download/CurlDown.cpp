@@ -100,34 +100,22 @@ CurlDown::~CurlDown() {
 
 int CurlDown::getDownloadFileLenth() {
     m_remoteLength = -1;
-    CurlEasy handle = CurlSession::newHandle();
-    if (!handle) return -1;
-    CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLengthQueryTimeoutMs);
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
+    const CurlSession::LengthAnswer answer = CurlSession::queryLength(m_url, kLengthQueryTimeoutMs);
+    if (answer.code != CURLE_OK) {
         eng::log("CurlDown: length query failed: %s (%d: %s)", LogRedaction::url(m_url).c_str(),
-                 static_cast<int>(rc), curl_easy_strerror(rc));
+                 static_cast<int>(answer.code), curl_easy_strerror(answer.code));
         return -1;
     }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     // An error page's length is not the file's.
-    if (status < 200 || status >= 300) {
-        eng::log("CurlDown: length query answered HTTP %ld: %s", status, LogRedaction::url(m_url).c_str());
+    if (answer.status < 200 || answer.status >= 300) {
+        eng::log("CurlDown: length query answered HTTP %ld: %s", answer.status,
+                 LogRedaction::url(m_url).c_str());
         return -1;
     }
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0 ||
-        length > INT32_MAX) {
-        return -1;
-    }
-    m_remoteLength = static_cast<double>(length);
+    if (answer.length < 0 || answer.length > INT32_MAX) return -1;
+    m_remoteLength = static_cast<double>(answer.length);
     std::printf("filesize : %0.0f bytes\n", m_remoteLength);
-    return static_cast<int>(length);
+    return static_cast<int>(answer.length);
 }
 
 long long CurlDown::localLength() const {

@@ -27,15 +27,8 @@ DataCenter* dataCenter() {
     return Singleton<DataCenter>::getInstance();
 }
 
-// The secure address unchanged, else the plain one through the address rewrite; a missing plain
-// address is a failed check and reads as empty.
 std::string address(const Json::Value& secure, const Json::Value& plain, const char* missing, int line) {
-    if (secure.isString()) return secure.asString();
-    if (!plain.isString()) {
-        LobbyApiUtil::failedCheck(missing, kSource, "decode", line);
-        return std::string();
-    }
-    return Util::transformIpv4toIpv6(plain.asString());
+    return LobbyApiUtil::address(secure, plain, missing, kSource, line);
 }
 
 // The secure list when the answer has one, else the plain list.

@@ -40,17 +40,22 @@ bool LobbyApiUtil::readFlag(const Json::Value& object, const char* key, bool fal
     return flagValue(ServerJson::member(object, key), fallback);
 }
 
-bool LobbyApiUtil::intEquals(const Json::Value& object, const char* key, int value) {
-    const Json::Value& v = ServerJson::member(object, key);
-    return v.isInt() && v.asInt() == value;
-}
-
 bool LobbyApiUtil::hasText(const Json::Value& object, const char* key) {
     return ServerJson::member(object, key).isString();
 }
 
 bool LobbyApiUtil::hasInt64(const Json::Value& object, const char* key) {
     return ServerJson::member(object, key).isInt64();
+}
+
+std::string LobbyApiUtil::address(const Json::Value& secure, const Json::Value& plain, const char* missing,
+                                  const char* source, int line) {
+    if (secure.isString()) return secure.asString();
+    if (!plain.isString()) {
+        failedCheck(missing, source, "decode", line);
+        return std::string();
+    }
+    return Util::transformIpv4toIpv6(plain.asString());
 }
 
 void LobbyApiUtil::failedCheck(const char* message, const char* source, const char* function, int line) {

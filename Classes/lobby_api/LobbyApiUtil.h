@@ -24,12 +24,15 @@ public:
     // The same reads of a value itself.
     static std::string idValue(const Json::Value& value, const std::string& fallback = std::string());
     static bool flagValue(const Json::Value& value, bool fallback = false);
-    // An integer member equals `value` (a text or a flag never does).
-    static bool intEquals(const Json::Value& object, const char* key, int value);
     // The member is there and is a text.
     static bool hasText(const Json::Value& object, const char* key);
     // The member is there and is an integer that fits 64 bits.
     static bool hasInt64(const Json::Value& object, const char* key);
+
+    // The secure address as it is, else the plain one through the address rewrite; "" and the failed
+    // check (`missing`, named by `source` and `line`) when neither is a text.
+    static std::string address(const Json::Value& secure, const Json::Value& plain, const char* missing,
+                               const char* source, int line);
 
     // The failed-check lines of the decoders, with the source names the server team knows them by.
     static void failedCheck(const char* message, const char* source, const char* function, int line);

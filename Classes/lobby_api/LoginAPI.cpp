@@ -20,16 +20,11 @@ DataCenter* dataCenter() {
     return Singleton<DataCenter>::getInstance();
 }
 
-// The secure address as it is, else the plain one through the address rewrite; the failed check
-// when neither is there.
+// The addresses of the answer's secure and plain members.
 std::string baseAddress(const Json::Value& answer, const char* secureKey, const char* plainKey,
                         const char* missing, int line) {
-    if (LobbyApiUtil::hasText(answer, secureKey)) return ServerJson::getString(answer, secureKey);
-    if (LobbyApiUtil::hasText(answer, plainKey)) {
-        return Util::transformIpv4toIpv6(ServerJson::getString(answer, plainKey));
-    }
-    LobbyApiUtil::failedCheck(missing, kSource, "decode", line);
-    return std::string();
+    return LobbyApiUtil::address(ServerJson::member(answer, secureKey), ServerJson::member(answer, plainKey),
+                                 missing, kSource, line);
 }
 
 std::string indented(const Json::Value& value) {

@@ -77,3 +77,21 @@ CurlEasy CurlSession::newHandle() {
     if (shared.handle) curl_easy_setopt(h, CURLOPT_SHARE, shared.handle);
     return handle;
 }
+
+CurlSession::LengthAnswer CurlSession::queryLength(const std::string& url, long timeoutMs) {
+    LengthAnswer answer;
+    CurlEasy handle = newHandle();
+    if (!handle) return answer;
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    answer.code = curl_easy_perform(h);
+    if (answer.code != CURLE_OK) return answer;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        answer.length = static_cast<long long>(length);
+    return answer;
+}

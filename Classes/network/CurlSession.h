@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
 struct CurlEasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -29,6 +30,15 @@ public:
     // verifies the server's certificate and host name against the configured CA bundle.
     // Empty when libcurl cannot make one. Any thread.
     static CurlEasy newHandle();
+
+    // What a body-less request for a resource's length found.
+    struct LengthAnswer {
+        CURLcode code = CURLE_FAILED_INIT;
+        long status = 0;        // the HTTP status; 0 when none came
+        long long length = -1;  // the announced length; -1 when there was none
+    };
+    // Asks for `url` without its body, within `timeoutMs`. Blocks; any thread.
+    static LengthAnswer queryLength(const std::string& url, long timeoutMs);
 
     // libcurl's global initialisation, once per process; newHandle() calls it.
     static void initGlobal();

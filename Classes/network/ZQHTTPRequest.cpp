@@ -138,8 +138,7 @@ bool ZQHTTPRequest::checkFinished(const char* operation) const {
         const std::string message = std::string(operation) + " - request not completed";
         ENG_ASSERT(false, message.c_str());
     }
-    // What the request holds is readable once no worker writes it any more.
-    return m_workerFinished || getState() == kStateIdle;
+    return readable();
 }
 
 void ZQHTTPRequest::setRequestUrl(const char* url) {
@@ -403,16 +402,16 @@ void ZQHTTPRequest::update(float) {
 }
 
 int ZQHTTPRequest::getErrorCode() const {
-    return (m_workerFinished || getState() == kStateIdle) ? m_errorCode : 0;
+    return readable() ? m_errorCode : 0;
 }
 
 const std::string& ZQHTTPRequest::getErrorMessage() const {
-    return (m_workerFinished || getState() == kStateIdle) ? m_errorMessage : emptyText();
+    return readable() ? m_errorMessage : emptyText();
 }
 
 long ZQHTTPRequest::getResponseStatusCode() const {
     ENG_ASSERT(m_workerFinished && getState() == kStateCompleted, "Request not completed");
-    return (m_workerFinished || getState() == kStateIdle) ? m_responseStatus : 0;
+    return readable() ? m_responseStatus : 0;
 }
 
 std::string ZQHTTPRequest::getResponseString() const {
@@ -428,7 +427,7 @@ std::unique_ptr<unsigned char[]> ZQHTTPRequest::getResponseData() const {
 }
 
 int ZQHTTPRequest::getResponseLength() const {
-    return (m_workerFinished || getState() == kStateIdle) ? m_responseLength : 0;
+    return readable() ? m_responseLength : 0;
 }
 
 int ZQHTTPRequest::getResponseDataLua(lua_State* state) const {
@@ -459,25 +458,14 @@ int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
         ENG_ASSERT(false, "getDownloadFileLenth - invalid url");
         return -1;
     }
-    CurlEasy handle = CurlSession::newHandle();
-    if (!handle) return -1;
-    CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_URL, url);
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kLengthQueryTimeoutMs);
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
+    const CurlSession::LengthAnswer answer = CurlSession::queryLength(url, kLengthQueryTimeoutMs);
+    if (answer.code != CURLE_OK) {
         eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(),
-                 static_cast<int>(rc), curl_easy_strerror(rc));
+                 static_cast<int>(answer.code), curl_easy_strerror(answer.code));
         return -1;
     }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     // An error page's length is not the resource's.
-    if (status < 200 || status >= 300) return -1;
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
-    if (length < 0 || length > INT_MAX) return -1;
-    return static_cast<int>(length);
+    if (answer.status < 200 || answer.status >= 300) return -1;
+    if (answer.length < 0 || answer.length > INT_MAX) return -1;
+    return static_cast<int>(answer.length);
 }

@@ -123,6 +123,8 @@ protected:
 private:
     bool checkIdle(const char* operation) const;
     bool checkFinished(const char* operation) const;
+    // What the request holds is readable once no worker writes it any more.
+    bool readable() const { return m_workerFinished || getState() == kStateIdle; }
     // Runs on the worker; hands back the finished transfer handle for cleaning up.
     CurlEasy runTransfer();
     void onWorkerFinished();

@@ -4,30 +4,15 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "base/Log.h"
+#include "network/ServerJson.h"
 
 namespace {
 
 constexpr size_t kSecretLength = 32;
-
-// jsoncpp throws on bad input and deep nesting; nothing of that may leave here.
-bool parseObject(const std::string& text, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    try {
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return root.isObject();
-}
 
 bool readFile(const std::string& path, std::string& text, bool& exists) {
     std::ifstream in(path, std::ios::binary);
@@ -81,7 +66,7 @@ bool AppConfig::load(const std::string& path) {
             } else {
                 eng::log("AppConfig: no settings file at %s; using the environment only", path.c_str());
             }
-        } else if (!parseObject(text, root)) {
+        } else if (!ServerJson::parse(text, root) || !root.isObject()) {
             eng::log("AppConfig: the settings file %s is not a JSON object; using the environment only",
                      path.c_str());
         } else {

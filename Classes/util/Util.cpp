@@ -17,6 +17,7 @@
 #include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "download/SafePath.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -100,11 +101,10 @@ std::string format(const char* fmt, Args... args) {
     return out;
 }
 
-// One plain path segment: nothing that could climb out of the avatar folder or name another one.
-bool isPlainSegment(const std::string& name) {
-    if (name.empty() || name == ".") return false;
-    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
-    return name.find("..") == std::string::npos;
+// One plain path segment, and no ".." anywhere in it: nothing that could climb out of the avatar
+// folder or name another one.
+bool isAvatarName(const std::string& name) {
+    return SafePath::isPlainSegment(name) && name.find("..") == std::string::npos;
 }
 
 bool isAsciiAlnum(unsigned char c) {
@@ -215,7 +215,7 @@ std::string Util::getUserId() {
 
 std::string Util::getAvatarImage(const std::string& avatarId) {
     if (avatarId.empty()) return std::string();
-    if (!isPlainSegment(avatarId)) {
+    if (!isAvatarName(avatarId)) {
         eng::log("getAvatarImage: the avatar id is not a plain file name; no picture path");
         return std::string();
     }
