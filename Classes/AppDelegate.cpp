@@ -8,14 +8,15 @@
 #include "art/TextureCache.h"
 #include "base/Geometry.h"
 #include "base/Log.h"
+#include "lobby/LobbyLoadingScene.h"
 #include "lua/LuaEngine.h"
-#include "lua/TbxLuaModule.h"
 #include "network/CurlSession.h"
 #include "network/HttpSettings.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
+#include "scripting/TbxLuaModule.h"
 #include "services/Audio.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
@@ -83,7 +84,11 @@ void AppDelegate::shutdown() {
     glView().reset();
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() {
+    // The lower layers reach the higher ones only through what is registered here.
+    PlatformAPI::registerRoutes();
+    LobbyLoadingScene::registerRoutes();
+}
 
 AppDelegate::~AppDelegate() {
     eng::Audio* audio = eng::Audio::getInstance();

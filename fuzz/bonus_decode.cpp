@@ -12,7 +12,7 @@
 #include "lobby_api/GetMysteryGiftAPI.h"
 #include "lobby_api/GetNextBonusTimeAPI.h"
 #include "lobby_api/GetRouletteAPI.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 namespace {
 

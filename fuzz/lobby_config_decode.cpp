@@ -7,9 +7,9 @@
 #include <string>
 
 #include "LobbyFuzzSupport.h"
-#include "download/SafePath.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
-#include "network/ServerJson.h"
+#include "util/SafePath.h"
+#include "util/ServerJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = lobbyfuzz::setUp();

@@ -6,7 +6,7 @@
 
 #include "LobbyFuzzSupport.h"
 #include "lobby_api/LoginAPI.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = lobbyfuzz::setUp();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "network/BaseNetworkRequest.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 namespace {
 

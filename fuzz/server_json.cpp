@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 namespace {
 

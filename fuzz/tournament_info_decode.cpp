@@ -8,7 +8,7 @@
 #include "base/ReleasePool.h"
 #include "lobby_api/GetTournamentInfoAPI.h"
 #include "lobby_api/GetUserInfoAPI.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = lobbyfuzz::setUp();

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "base/Log.h"
-#include "download/SafePath.h"
 #include "network/CurlSession.h"
 #include "network/LogRedaction.h"
+#include "util/SafePath.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "download/CurlDown.h"
 #include "download/ZipUnpacker.h"
 #include "network/LogRedaction.h"
-#include "scene/Director.h"
 
 namespace {
 
@@ -94,7 +93,7 @@ DownloadTask::~DownloadTask() {
 void DownloadTask::threadStart() {
     if (m_started) return;
     m_started = true;
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    eng::Scheduler* scheduler = eng::mainScheduler();
     scheduler->scheduleUpdate(this, 0, false);
     m_polling = true;
     eng::InFlightToken token;
@@ -135,7 +134,7 @@ void DownloadTask::stop() {
     }
     if (m_polling) {
         m_polling = false;
-        eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        eng::mainScheduler()->unscheduleUpdate(this);
     }
 }
 
@@ -168,7 +167,7 @@ void DownloadTask::update(float) {
     if (!final || m_stopped) return;
     if (m_polling) {
         m_polling = false;
-        eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+        eng::mainScheduler()->unscheduleUpdate(this);
     }
     m_fileToDelete = file;
     if (!m_delegate) return;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "download/SafePath.h"
+#include "util/SafePath.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "lobby/LobbyLoadingScene.h"
 
+#include "util/DataCenter.h"
 #include "util/Util.h"
 
 eng::Scene* LobbyLoadingScene::scene() {
@@ -13,4 +14,8 @@ eng::Scene* LobbyLoadingScene::scene() {
 
 LobbyLoadingScene* LobbyLoadingScene::create() {
     return eng::createNode<LobbyLoadingScene>();
+}
+
+void LobbyLoadingScene::registerRoutes() {
+    DataCenter::setLoginSceneFactory(&LobbyLoadingScene::scene);
 }

@@ -9,4 +9,6 @@ public:
     // A new scene tagged for the re-login, holding a new login layer; autoreleased.
     static eng::Scene* scene();
     static LobbyLoadingScene* create();
+    // Makes this the scene the shared state goes back to for a re-login (start-up calls it).
+    static void registerRoutes();
 };

@@ -4,14 +4,15 @@
 #include "lobby_api/GetMysteryGiftAPI.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 CollectMysteryGiftAPI* CollectMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/mysteryGift.collectGift" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
+    const std::string url =
+        ServerAddress(dc->classic_slots_api + "/app/mysteryGift.collectGift").field("token", dc->token).str();
     auto* request = new CollectMysteryGiftAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

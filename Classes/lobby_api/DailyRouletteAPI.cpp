@@ -3,18 +3,20 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    std::string url = dc->classic_slots_api + "/app/roullete.spin";
-    url += LobbyApiUtil::queryField("token", dc->token, true);
-    url += LobbyApiUtil::queryField("appId", build::kAppId);
-    url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
-    url += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
+    const std::string url = ServerAddress(dc->classic_slots_api + "/app/roullete.spin")
+                                .field("token", dc->token)
+                                .field("appId", build::kAppId)
+                                .field("device", std::to_string(build::kDeviceCode))
+                                .field("appVer", std::to_string(build::kAppVersion))
+                                .str();
     auto* request = new DailyRouletteAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

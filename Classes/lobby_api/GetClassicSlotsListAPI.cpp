@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "download/SafePath.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "lobby_api/MemberIndex.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "services/SettingsStore.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
+#include "util/SafePath.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -91,11 +92,12 @@ bool offerWallShown(const std::vector<EarnFreeInfo>& frees) {
 GetClassicSlotsListAPI* GetClassicSlotsListAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = dataCenter();
     dc->gameMaps.clear();
-    std::string url = dc->classic_slots_api + "/app/lobbyConfigure.reskin";
-    url += LobbyApiUtil::queryField("skin", std::to_string(kLobbySkin), true);
-    url += LobbyApiUtil::queryField("token", dc->token);
-    url += LobbyApiUtil::queryField("version", std::to_string(build::kAppVersion));
-    url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
+    const std::string url = ServerAddress(dc->classic_slots_api + "/app/lobbyConfigure.reskin")
+                                .field("skin", std::to_string(kLobbySkin))
+                                .field("token", dc->token)
+                                .field("version", std::to_string(build::kAppVersion))
+                                .field("device", std::to_string(build::kDeviceCode))
+                                .str();
     auto* request = new GetClassicSlotsListAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, kTimeoutSeconds)) return nullptr;

@@ -3,14 +3,16 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 GetMysteryGiftAPI* GetMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/mysteryGift.getMysteryGift" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
+    const std::string url = ServerAddress(dc->classic_slots_api + "/app/mysteryGift.getMysteryGift")
+                                .field("token", dc->token)
+                                .str();
     auto* request = new GetMysteryGiftAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

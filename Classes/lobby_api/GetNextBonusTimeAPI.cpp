@@ -3,9 +3,10 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/DataCenter.h"
 #include "util/RequestSigner.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -13,9 +14,10 @@ namespace RLM_API {
 
 GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(ZQHTTPRequestDelegate* delegate) {
     const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
-    std::string url = LobbyApiUtil::lobbyRoot() + "player/gettimeuntilbonus";
-    url += LobbyApiUtil::queryField("playerId", playerId, true);
-    url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
+    const std::string url = ServerAddress::lobby("player/gettimeuntilbonus")
+                                .field("playerId", playerId)
+                                .field("key", RequestSigner::sign(RequestSigner::playerList(playerId)))
+                                .str();
     auto* request = new GetNextBonusTimeAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

@@ -7,8 +7,9 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 namespace {
@@ -28,8 +29,8 @@ std::vector<std::int64_t> readValues(const Json::Value& list) {
 
 GetRouletteAPI* GetRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/roullete.getRoullete" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
+    const std::string url =
+        ServerAddress(dc->classic_slots_api + "/app/roullete.getRoullete").field("token", dc->token).str();
     auto* request = new GetRouletteAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

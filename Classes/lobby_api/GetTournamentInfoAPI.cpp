@@ -3,17 +3,19 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 GetTournamentInfoAPI* GetTournamentInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    std::string url = dc->classic_slots_api + "/app/lobby.getTournamentInfo";
-    url += LobbyApiUtil::queryField("token", dc->token, true);
-    url += LobbyApiUtil::queryField("version", std::to_string(build::kAppVersion));
-    url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
+    const std::string url = ServerAddress(dc->classic_slots_api + "/app/lobby.getTournamentInfo")
+                                .field("token", dc->token)
+                                .field("version", std::to_string(build::kAppVersion))
+                                .field("device", std::to_string(build::kDeviceCode))
+                                .str();
     auto* request = new GetTournamentInfoAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

@@ -2,16 +2,20 @@
 
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
-#include "network/ServerJson.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
 GetUserInfoAPI* GetUserInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     // The values are path segments here: percent-encoded, so a "/" cannot move the path.
-    const std::string url = LobbyApiUtil::lobbyRoot() + "user/getUserInfo/playerId/" +
-                            Util::urlencode(dc->playerId) + "/token/" + Util::urlencode(dc->token);
+    const std::string url = ServerAddress::lobby("user/getUserInfo/playerId/")
+                                .segment(dc->playerId)
+                                .text("/token/")
+                                .segment(dc->token)
+                                .str();
     auto* request = new GetUserInfoAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;

@@ -1,22 +1,10 @@
 #include "lobby_api/LobbyApiUtil.h"
 
 #include "base/Assert.h"
-#include "network/ServerJson.h"
 #include "util/AppConfig.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
-
-std::string LobbyApiUtil::lobbyRoot() {
-    return Singleton<AppConfig>::getInstance()->lobbyRoot();
-}
-
-std::string LobbyApiUtil::queryField(const char* name, const std::string& value, bool first) {
-    std::string out(1, first ? '?' : '&');
-    out += name;
-    out += '=';
-    out += Util::urlencode(value);
-    return out;
-}
 
 std::string LobbyApiUtil::idValue(const Json::Value& v, const std::string& fallback) {
     if (v.isString()) return v.asString();

@@ -9,12 +9,6 @@
 
 class LobbyApiUtil {
 public:
-    // The lobby-server root from the app's settings; it ends in "/".
-    static std::string lobbyRoot();
-
-    // "&name=value" (or "?name=value" as the first), the value percent-encoded.
-    static std::string queryField(const char* name, const std::string& value, bool first = false);
-
     // An id the server sends as a number or as a text: the decimal text of an integer, the text as
     // it is, otherwise `fallback`.
     static std::string readId(const Json::Value& object, const char* key,

@@ -3,11 +3,12 @@
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "platform/PlatformAPI.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
 #include "util/RequestSigner.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -51,7 +52,7 @@ bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
     m_type = kTypeGuest;
     const std::string deviceId = PlatformAPI::getUUID();
     const std::string key = RequestSigner::sign(RequestSigner::guestLoginList(deviceId));
-    const std::string address = LobbyApiUtil::lobbyRoot() + "player/create";
+    const std::string address = ServerAddress::lobby("player/create").str();
     eng::log("%s", address.c_str());
     if (!init(delegate, address.c_str(), kMethodPost, kTimeoutSeconds)) return false;
 
@@ -69,13 +70,14 @@ bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
     addPOSTValue("appId", build::kAppId);
 
     // A readable copy of what is sent, without the signature.
-    std::string readable = address;
-    readable += LobbyApiUtil::queryField("uid", deviceId, true);
-    readable += LobbyApiUtil::queryField("appVer", appVer);
-    readable += LobbyApiUtil::queryField("device", device);
-    readable += LobbyApiUtil::queryField("adid", adid);
-    readable += LobbyApiUtil::queryField("playerId", playerId);
-    readable += LobbyApiUtil::queryField("appId", build::kAppId);
+    const std::string readable = ServerAddress(address)
+                                     .field("uid", deviceId)
+                                     .field("appVer", appVer)
+                                     .field("device", device)
+                                     .field("adid", adid)
+                                     .field("playerId", playerId)
+                                     .field("appId", build::kAppId)
+                                     .str();
     eng::log("URL = %s", readable.c_str());
     return true;
 }
@@ -83,14 +85,15 @@ bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
 bool LoginAPI::initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
     m_type = kTypeFacebook;
     const std::string key = RequestSigner::sign(RequestSigner::facebookLoginList());
-    std::string address = LobbyApiUtil::lobbyRoot() + "player/login_facebook_mobile";
-    address += LobbyApiUtil::queryField("at", accessToken, true);
-    address += LobbyApiUtil::queryField("uid", PlatformAPI::getUUID());
-    address += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
-    address += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
-    address += LobbyApiUtil::queryField("key", key);
-    address += LobbyApiUtil::queryField("playerId", dataCenter()->playerId);
-    address += LobbyApiUtil::queryField("appId", build::kAppId);
+    const std::string address = ServerAddress::lobby("player/login_facebook_mobile")
+                                    .field("at", accessToken)
+                                    .field("uid", PlatformAPI::getUUID())
+                                    .field("device", std::to_string(build::kDeviceCode))
+                                    .field("appVer", std::to_string(build::kAppVersion))
+                                    .field("key", key)
+                                    .field("playerId", dataCenter()->playerId)
+                                    .field("appId", build::kAppId)
+                                    .str();
     if (!init(delegate, address.c_str(), kMethodGet, kTimeoutSeconds)) return false;
     eng::log("urlData -> %s", LogRedaction::url(address).c_str());
     return true;

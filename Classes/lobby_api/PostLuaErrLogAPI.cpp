@@ -10,6 +10,7 @@
 #include "lobby_api/LobbyApiUtil.h"
 #include "platform/PlatformAPI.h"
 #include "util/BuildConstants.h"
+#include "util/ServerAddress.h"
 
 std::string PostLuaErrLogAPI::logBody(const std::string& errLog) {
     Json::Value body(Json::objectValue);
@@ -24,7 +25,7 @@ std::string PostLuaErrLogAPI::logBody(const std::string& errLog) {
 }
 
 PostLuaErrLogAPI* PostLuaErrLogAPI::create(ZQHTTPRequestDelegate* delegate, const std::string& errLog) {
-    const std::string url = LobbyApiUtil::lobbyRoot() + "records/upclientlog";
+    const std::string url = ServerAddress::lobby("records/upclientlog").str();
     auto* request = new PostLuaErrLogAPI();
     request->autorelease();
     if (!request->init(delegate, url.c_str(), kMethodPost, 10)) return nullptr;

@@ -14,10 +14,11 @@
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 #include "network/LogRedaction.h"
-#include "network/ServerJson.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -103,8 +104,8 @@ void ProfileAPI::downloadAvatar(const std::string& avatarUrl) {
 
 void ProfileAPI::updateName(const std::string& name) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = LobbyApiUtil::lobbyRoot() + "user/updateName/token/" +
-                            Util::urlencode(dc->token) + "/name/" + Util::urlencode(name);
+    const std::string url =
+        ServerAddress::lobby("user/updateName/token/").segment(dc->token).text("/name/").segment(name).str();
     eng::log("%s", LogRedaction::url(url).c_str());
     HttpRequest* request = HttpRequest::create();
     request->setRequestType(HttpRequest::kTypeGet);

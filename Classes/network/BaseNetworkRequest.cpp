@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
     m_callerDelegate = delegate;

@@ -11,7 +11,6 @@
 #include "base/Scheduler.h"
 #include "network/CurlSession.h"
 #include "network/LogRedaction.h"
-#include "scene/Director.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ void HttpClient::send(HttpRequest* request) {
     job.uploadFieldName = request->getUploadFieldName();
     job.uploadFilePath = request->getUploadFilePath();
     job.timeout = request->getTimeout();
-    if (!m_scheduler) m_scheduler = eng::Director::getInstance()->getScheduler();
+    if (!m_scheduler) m_scheduler = eng::mainScheduler();
     if (!m_workerStarted && !startWorker()) {
         Result failed;
         failed.request = request;

@@ -13,7 +13,6 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "network/LogRedaction.h"
-#include "scene/Director.h"
 
 namespace {
 
@@ -207,7 +206,7 @@ void ZQHTTPRequest::setIsDownload(bool isDownload) {
 
 void ZQHTTPRequest::start() {
     if (!checkIdle("start")) return;
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    eng::Scheduler* scheduler = eng::mainScheduler();
     retain();  // the transfer's reference, given back once the worker is done with the request
     m_state.store(kStateInProgress, std::memory_order_release);
     if (!m_handle) {
@@ -383,7 +382,7 @@ void ZQHTTPRequest::update(float) {
     if (state != kStateCancelled && !m_workerFinished) return;
 
     eng::RefPtr<ZQHTTPRequest> keep(this);  // callbacks may drop every other reference
-    eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    eng::mainScheduler()->unscheduleUpdate(this);
     if (state == kStateFailed) {
         const std::string& why = m_errorDetail.empty() ? m_errorMessage : m_errorDetail;
         eng::log("HTTP request failed: %s (%d: %s)", LogRedaction::url(m_transferUrl).c_str(), m_errorCode,

@@ -10,7 +10,6 @@
 
 #include "base/Log.h"
 #include "base/Value.h"
-#include "network/ServerJson.h"
 #include "platform/JniBridge.h"
 #include "platform/PickImageObserver.h"
 #include "platform/ZQPayData.h"
@@ -23,6 +22,8 @@
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
 #include "util/RequestSigner.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -63,20 +64,11 @@ struct QueryValue {
 
 std::string verificationAddress(const char* path, const std::string& paramList,
                                 const std::vector<QueryValue>& values, bool sandbox) {
-    std::string address = Singleton<AppConfig>::getInstance()->lobbyRoot() + path;
-    char separator = '?';
-    auto add = [&](const char* name, const std::string& value) {
-        address += separator;
-        address += name;
-        address += '=';
-        address += Util::urlencode(value);
-        separator = '&';
-    };
-    for (const QueryValue& v : values) add(v.name, v.value);
-    add("key", RequestSigner::sign(paramList));
-    add("appId", build::kAppId);
-    if (sandbox) address += "&sandbox=true";
-    return address;
+    ServerAddress address = ServerAddress::lobby(path);
+    for (const QueryValue& v : values) address.field(v.name, v.value);
+    address.field("key", RequestSigner::sign(paramList)).field("appId", build::kAppId);
+    if (sandbox) address.field("sandbox", "true");
+    return address.str();
 }
 
 std::string googleAddress(const char* path, const std::string& data, const std::string& signature) {
@@ -160,6 +152,10 @@ std::string PlatformAPI::getExtpath() {
 
 std::string PlatformAPI::getAvatarDir() {
     return folderFromJava(m_avatarpath, &JniBridge::javaGetMgetAvatarPath);
+}
+
+void PlatformAPI::registerRoutes() {
+    Util::setAvatarFolderSource(&PlatformAPI::getAvatarDir);
 }
 
 std::string PlatformAPI::getClickRate() {

@@ -31,6 +31,8 @@ public:
     // means the engine's writable folder; an empty answer is asked again next time.
     static std::string getExtpath();
     static std::string getAvatarDir();
+    // Hands the layers below the folders they cannot ask the Java side for (start-up calls it).
+    static void registerRoutes();
     static std::string getClickRate();
     static std::string getActiveRate();
 

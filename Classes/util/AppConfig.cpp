@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/Log.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 namespace {
 

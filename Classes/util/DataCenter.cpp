@@ -4,7 +4,6 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
-#include "lobby/LobbyLoadingScene.h"
 #include "services/SettingsStore.h"
 #include "util/BuildConstants.h"
 #include "util/Util.h"
@@ -158,8 +157,21 @@ void DataCenter::markFirstPayment(const std::string& productId) {
     }
 }
 
+namespace {
+// Wiring, not state: it outlives resetForTest.
+DataCenter::SceneFactory g_loginSceneFactory = nullptr;
+}  // namespace
+
+void DataCenter::setLoginSceneFactory(SceneFactory factory) {
+    g_loginSceneFactory = factory;
+}
+
 void DataCenter::jump2Loading() {
-    Util::replaceScene(LobbyLoadingScene::scene());
+    if (!g_loginSceneFactory) {
+        eng::log("jump2Loading: no login scene registered");
+        return;
+    }
+    Util::replaceScene(g_loginSceneFactory());
 }
 
 void DataCenter::resetForTest() {

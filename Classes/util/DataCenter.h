@@ -19,6 +19,10 @@
 #include "util/MysteryGift.h"
 #include "util/PayInfo.h"
 
+namespace eng {
+class Scene;
+}
+
 template <class T>
 class Singleton;
 
@@ -177,8 +181,11 @@ public:
     // Marks the first-purchase offer and the coin offer with this product id as bought.
     void markFirstPayment(const std::string& productId);
 
-    // Back to the login scene, which logs in again.
+    // Back to the login scene, which logs in again. The scene comes from the factory the lobby layer
+    // registers at start-up (the shared state names no screen); without one nothing happens.
     void jump2Loading();
+    using SceneFactory = eng::Scene* (*)();
+    static void setLoginSceneFactory(SceneFactory factory);
 
     // Tests: the start values again, in the same object, over whatever settings
     // store is open now. The game never calls it.

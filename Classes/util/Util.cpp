@@ -17,12 +17,11 @@
 #include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Log.h"
-#include "download/SafePath.h"
-#include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/DataCenter.h"
+#include "util/SafePath.h"
 #include "util/Singleton.h"
 
 namespace {
@@ -213,6 +212,18 @@ std::string Util::getUserId() {
     return Singleton<DataCenter>::getInstance()->playerId;
 }
 
+namespace {
+Util::FolderSource g_avatarFolderSource = nullptr;
+
+std::string avatarFolder() {
+    return g_avatarFolderSource ? g_avatarFolderSource() : std::string();
+}
+}  // namespace
+
+void Util::setAvatarFolderSource(FolderSource source) {
+    g_avatarFolderSource = source;
+}
+
 std::string Util::getAvatarImage(const std::string& avatarId) {
     if (avatarId.empty()) return std::string();
     if (!isAvatarName(avatarId)) {
@@ -220,11 +231,11 @@ std::string Util::getAvatarImage(const std::string& avatarId) {
         return std::string();
     }
     // The folder text is used as it is; the Java side's and the engine's folders end with "/".
-    return PlatformAPI::getAvatarDir() + avatarId + ".avatar";
+    return avatarFolder() + avatarId + ".avatar";
 }
 
 void Util::freeAvatarSpace() {
-    const std::string folder = PlatformAPI::getAvatarDir();
+    const std::string folder = avatarFolder();
     if (folder.empty()) return;
     const int used = getPathUsedSpaceSize(folder.c_str());
     if (used == -1 || used <= kAvatarSpaceLimit) return;

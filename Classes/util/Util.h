@@ -76,6 +76,10 @@ public:
     static std::string getUserId();
     // The avatar folder, the id and ".avatar"; empty for an id that is not one plain path segment.
     static std::string getAvatarImage(const std::string& avatarId);
+    // Where the avatar folder comes from: the platform layer registers it at start-up (util sits
+    // below it); without one the folder is empty.
+    using FolderSource = std::string (*)();
+    static void setAvatarFolderSource(FolderSource source);
     // Removes the avatar folder when its file system is nearly full.
     static void freeAvatarSpace();
 

@@ -8,7 +8,7 @@
 #include "base/InFlight.h"
 #include "base/Log.h"
 #include "base/MainThread.h"
-#include "scene/Director.h"
+#include "base/Scheduler.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -58,7 +58,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     std::string key = keyFor(path);
     std::uint64_t id = ++m_nextAsyncId;
     m_pending[id] = Pending{key, std::move(callback)};
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = mainScheduler();
     if (m_textures.count(key)) {
         scheduler->performInMainThread([this, id]() { finishAsync(id, nullptr, true); });
         return;

@@ -9,6 +9,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
+Scheduler* mainScheduler() {
+    static Scheduler* scheduler = new Scheduler();
+    return scheduler;
+}
+
 Scheduler::~Scheduler() {
     unscheduleAll();
 }

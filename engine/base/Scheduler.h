@@ -112,4 +112,8 @@ private:
     std::vector<std::function<void()>> m_queue;
 };
 
+// The main thread's scheduler, the one the director runs every frame. Lives until the process ends,
+// so a layer below the scene (requests, downloads, the texture cache) reaches it without the director.
+Scheduler* mainScheduler();
+
 }  // namespace eng

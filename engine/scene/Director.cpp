@@ -127,10 +127,10 @@ void Director::mainLoop(float dt) {
     if (!m_animating || m_ended) return;
     m_dt = dt;
     ++m_frames;
-    m_scheduler.runMainThreadQueue();
+    mainScheduler()->runMainThreadQueue();
     if (!m_paused) {
         m_actionManager->update(dt);
-        m_scheduler.update(dt);
+        mainScheduler()->update(dt);
     }
     if (m_next) applyNextScene();
     ++m_drawStamp;
@@ -148,8 +148,8 @@ void Director::reset() {
     }
     leaveRunningScene();
     m_actionManager->removeAllActions();
-    m_scheduler.unscheduleAll();
-    m_scheduler.runMainThreadQueue();
+    mainScheduler()->unscheduleAll();
+    mainScheduler()->runMainThreadQueue();
     ReleasePool::current().drain();
     m_paused = false;
     m_animating = true;

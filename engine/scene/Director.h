@@ -15,7 +15,7 @@ class Director {
 public:
     static Director* getInstance();
 
-    Scheduler* getScheduler() { return &m_scheduler; }
+    Scheduler* getScheduler() { return mainScheduler(); }
     ActionManager* getActionManager() { return m_actionManager; }
 
     // The first scene runs at once (onEnter and entrance-finished inside the call).
@@ -63,7 +63,6 @@ private:
     void applyNextScene();
     void leaveRunningScene();
 
-    Scheduler m_scheduler;
     ActionManager* m_actionManager;
     Scene* m_running = nullptr;
     Scene* m_next = nullptr;

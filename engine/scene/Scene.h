@@ -1,7 +1,7 @@
 #pragma once
 #include "input/Keypad.h"
-#include "input/TouchDispatcher.h"
 #include "scene/Node.h"
+#include "scene/TouchDispatcher.h"
 
 namespace eng {
 

@@ -21,7 +21,7 @@
 #include "base/ReleasePool.h"
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
-#include "input/TouchDispatcher.h"
+#include "scene/TouchDispatcher.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
 #include "text/BitmapLabel.h"

@@ -1,5 +1,5 @@
 // The checks that keep outside names inside the storage folder.
-#include "download/SafePath.h"
+#include "util/SafePath.h"
 
 #include <gtest/gtest.h>
 

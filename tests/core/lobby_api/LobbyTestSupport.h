@@ -23,11 +23,11 @@
 #include "lobby_api/ProfileAPI.h"
 #include "network/BaseNetworkRequest.h"
 #include "network/HttpSettings.h"
-#include "network/ServerJson.h"
 #include "platform/PlatformAPI.h"
 #include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/MD5.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 namespace lobbytest {
@@ -86,6 +86,7 @@ public:
         Singleton<DataCenter>::getInstance();
         Singleton<ProfileAPI>::getInstance();
         PlatformAPI::resetForTest();
+        PlatformAPI::registerRoutes();
         for (const char* name : {"QH_LOBBY_ROOT", "QH_SIGNING_SECRET", "QH_CA_BUNDLE"}) m_env.clear(name);
     }
 

@@ -9,7 +9,7 @@
 #include "Harness.h"
 #include "base/MainThread.h"
 #include "lua/LuaEngine.h"
-#include "lua/TbxLuaModule.h"
+#include "scripting/TbxLuaModule.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 

@@ -4,7 +4,7 @@
 
 #include "CoreLuaFixture.h"
 #include "EnvOverride.h"
-#include "lua/createCTypeForLua.h"
+#include "scripting/createCTypeForLua.h"
 #include "util/AppConfig.h"
 
 using namespace lua_core_test;

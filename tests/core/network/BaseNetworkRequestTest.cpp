@@ -4,7 +4,7 @@
 #include "Files.h"
 #include "NetTestSupport.h"
 #include "network/BaseNetworkRequest.h"
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 using namespace nettest;
 using testnet::Mode;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 namespace {
 

@@ -53,6 +53,7 @@ protected:
         m_env.set("QH_PRIVACY_POLICY_URL", kPolicyUrl);
         ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(""));
         PlatformAPI::resetForTest();
+        PlatformAPI::registerRoutes();
         DesktopU::reset();
         m_log.clear();
     }

@@ -111,6 +111,7 @@ TEST(SceneSwitch, GameExitEndsTheDirector) {
 
 class Jump2LoadingTest : public ::testing::Test, protected state_test::FreshInstall {
 protected:
+    Jump2LoadingTest() { LobbyLoadingScene::registerRoutes(); }
     Harness h;
 };
 

@@ -14,9 +14,9 @@
 #include "classic_slots/SlotsSceneData.h"
 #include "classic_slots/SpinData.h"
 #include "classic_slots/WheelImageData.h"
-#include "lua/Element.h"
-#include "lua/LuaNumbers.h"
-#include "lua/SlotsPayInfo.h"
+#include "scripting/Element.h"
+#include "scripting/LuaNumbers.h"
+#include "scripting/SlotsPayInfo.h"
 #include "util/GameInfo.h"
 
 class createCTypeForLua {

@@ -1,64 +1,16 @@
-#include "lua/createCTypeForLua.h"
+#include "scripting/createCTypeForLua.h"
 
 #include <json/json.h>
 
 #include "base/Log.h"
-#include "network/ServerJson.h"
+#include "classic_slots/SpinDecoder.h"
 #include "util/AppConfig.h"
 #include "util/BuildConstants.h"
+#include "util/ServerAddress.h"
+#include "util/ServerJson.h"
 #include "util/Singleton.h"
 
 namespace {
-
-std::vector<int> readInts(const Json::Value& array) {
-    std::vector<int> out;
-    const Json::ArrayIndex n = ServerJson::size(array);
-    out.reserve(n);
-    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(ServerJson::asInt(ServerJson::element(array, i)));
-    return out;
-}
-
-// An array of arrays of ints; an inner value that is not an array keeps its place as an empty list.
-std::vector<std::vector<int> > readMatrix(const Json::Value& array) {
-    std::vector<std::vector<int> > out;
-    const Json::ArrayIndex n = ServerJson::size(array);
-    out.reserve(n);
-    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(readInts(ServerJson::element(array, i)));
-    return out;
-}
-
-Combination readCombination(const Json::Value& object) {
-    Combination c;
-    c.win = ServerJson::getInt(object, "win");
-    c.element = ServerJson::getInt(object, "element");
-    c.lineNumber = ServerJson::getInt(object, "lineIndex");
-    c.winLine = readInts(ServerJson::member(object, "winLine"));
-    c.lineChoose = readInts(ServerJson::member(object, "lineChoose"));
-    return c;
-}
-
-SpinData readSpin(const Json::Value& object) {
-    SpinData s;
-    s.win = ServerJson::getInt(object, "win");
-    s.totalWin = ServerJson::getInt(object, "total_win");
-    s.matrix = readMatrix(ServerJson::member(object, "matrix"));
-    s.wildMatrix = readMatrix(ServerJson::member(object, "wild_matrix"));
-    s.choose = readMatrix(ServerJson::member(object, "choose"));
-    s.specialMatrix = readMatrix(ServerJson::member(object, "special"));
-    s.scatterMatrix = readMatrix(ServerJson::member(object, "scatter_matrix"));
-    s.scatterChoose = readMatrix(ServerJson::member(object, "scatter_choose"));
-    s.collectionMatrix = readMatrix(ServerJson::member(object, "collection_matrix"));
-    s.isWinScatter = ServerJson::getBool(object, "is_win_scatter");
-    const Json::Value& combinations = ServerJson::member(object, "combinations");
-    const Json::ArrayIndex n = ServerJson::size(combinations);
-    for (Json::ArrayIndex i = 0; i < n; ++i) {
-        s.combinations.push_back(readCombination(ServerJson::element(combinations, i)));
-    }
-    s.freeCount = ServerJson::getInt(object, "free_count");
-    s.winFreeCount = ServerJson::getInt(object, "win_free_count");
-    s.collectionCount = ServerJson::getInt(object, "collection_count");
-    return s;
-}
 
 // The array under "root" of a parsed object; a null value (no elements) otherwise.
 Json::Value rootArray(const std::string& json) {
@@ -137,17 +89,12 @@ std::vector<int> createCTypeForLua::makeVector1(const std::string& json) {
     eng::log("makeVector1\n%s", json.c_str());
     Json::Value parsed;
     if (!ServerJson::parse(json, parsed)) return std::vector<int>();
-    return readInts(parsed);
+    return SpinDecoder::ints(parsed);
 }
 
 std::vector<SpinData> createCTypeForLua::makeVector2(const std::string& json) {
     eng::log("makeVector2\n%s", json.c_str());
-    std::vector<SpinData> out;
-    const Json::Value root = rootArray(json);
-    const Json::ArrayIndex n = ServerJson::size(root);
-    out.reserve(n);
-    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(readSpin(ServerJson::element(root, i)));
-    return out;
+    return SpinDecoder::spinList(json);
 }
 
 std::vector<eng::Vec2> createCTypeForLua::makeVector3(const std::string& json) {
@@ -165,7 +112,7 @@ std::vector<eng::Vec2> createCTypeForLua::makeVector3(const std::string& json) {
 }
 
 std::string createCTypeForLua::getURL_prefix() {
-    return Singleton<AppConfig>::getInstance()->lobbyRoot();
+    return ServerAddress::lobbyRoot();
 }
 
 int createCTypeForLua::getDeviceCode() {

@@ -1,4 +1,4 @@
-#include "lua/LuaGlue.h"
+#include "scripting/LuaGlue.h"
 
 #include "network/ZQHTTPRequest.h"
 #include "util/DataCenter.h"

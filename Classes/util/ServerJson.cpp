@@ -1,4 +1,4 @@
-#include "network/ServerJson.h"
+#include "util/ServerJson.h"
 
 #include <cstring>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "lua/TbxLuaModule.h"
+#include "scripting/TbxLuaModule.h"
 
 #include <lua.hpp>
 

@@ -1,7 +1,7 @@
 -- Hooks for tolua++5.1 when it generates tbx_luabinding: the engine's hooks (LUA_FUNCTION), and
 -- the core's own additions to the generated glue.
 --
--- Glong: a signed 64-bit number (lua/LuaNumbers.h). tolua++ handles it as a basic type; its check,
+-- Glong: a signed 64-bit number (scripting/LuaNumbers.h). tolua++ handles it as a basic type; its check,
 -- conversion and push are ours, renamed below from tolua++'s pattern once the glue is written.
 --
 -- Lists: the generated operator[] of every bound std::vector indexes without a check; a check that

@@ -3,7 +3,7 @@
 // Only scripts fill and read it.
 #include <vector>
 
-enum ElementType { ElementNormal = 0, ElementWild = 1, ElementScatter = 2 };
+#include "classic_slots/ElementType.h"
 
 class Element {
 public:

@@ -1,4 +1,4 @@
-#include "lua/LuaNumbers.h"
+#include "scripting/LuaNumbers.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "download/SafePath.h"
+#include "util/SafePath.h"
 
 #include <cctype>
 

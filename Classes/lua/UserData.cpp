@@ -1,1 +1,0 @@
-#include "lua/UserData.h"

@@ -1,0 +1,1 @@
+#include "scripting/UserData.h"
