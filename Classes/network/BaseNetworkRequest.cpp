@@ -4,6 +4,9 @@
 
 #include "util/ServerJson.h"
 
+BaseNetworkRequest::BaseNetworkRequest() = default;
+BaseNetworkRequest::~BaseNetworkRequest() = default;
+
 bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
     m_callerDelegate = delegate;
     if (!initWithDelegate(this, url, method)) return false;
@@ -22,9 +25,9 @@ void BaseNetworkRequest::decodeText(const std::string& body) {
         isDecoded = false;
         return;
     }
-    m_answer = std::move(parsed);
+    m_answer = std::make_unique<Json::Value>(std::move(parsed));
     decode(body);
-    m_answer = Json::Value();
+    m_answer.reset();
 }
 
 void BaseNetworkRequest::decode(std::string) {}
@@ -42,12 +45,17 @@ void BaseNetworkRequest::requestProgress(ZQHTTPRequest* request, long received, 
     if (m_callerDelegate) m_callerDelegate->requestProgress(request, received, expected);
 }
 
+const Json::Value& BaseNetworkRequest::answer() const {
+    static const Json::Value none;
+    return m_answer ? *m_answer : none;
+}
+
 const Json::Value* BaseNetworkRequest::objectAnswer() {
-    if (!m_answer.isObject()) {
+    if (!m_answer || !m_answer->isObject()) {
         isDecoded = false;
         return nullptr;
     }
-    return &m_answer;
+    return m_answer.get();
 }
 
 const Json::Value* BaseNetworkRequest::okAnswer() {

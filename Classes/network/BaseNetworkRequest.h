@@ -2,11 +2,15 @@
 // The base of every lobby-server request: a request that listens to itself. When its transfer completes
 // it checks that the answer is JSON, lets the request class decode it and then tells the caller's
 // delegate; a failed transfer goes straight to the caller. A cancelled request does neither.
+#include <memory>
 #include <string>
 
-#include <json/json.h>
-
 #include "network/ZQHTTPRequest.h"
+
+// jsoncpp stays out of the request headers: the request classes read answers in their .cpp files.
+namespace Json {
+class Value;
+}
 
 class BaseNetworkRequest : public ZQHTTPRequest, public ZQHTTPRequestDelegate {
 public:
@@ -33,11 +37,11 @@ public:
     bool isDecoded = false;
 
 protected:
-    BaseNetworkRequest() = default;
-    ~BaseNetworkRequest() override = default;
+    BaseNetworkRequest();
+    ~BaseNetworkRequest() override;
 
-    // The parsed answer, during decode(std::string) only; null otherwise.
-    const Json::Value& answer() const { return m_answer; }
+    // The parsed answer, during decode(std::string) only; a null value otherwise.
+    const Json::Value& answer() const;
     // The answer when it is a JSON object. Anything else ("[]", a text, a number) is not decoded:
     // the flag is cleared and null comes back.
     const Json::Value* objectAnswer();
@@ -47,5 +51,5 @@ protected:
 
 private:
     ZQHTTPRequestDelegate* m_callerDelegate = nullptr;
-    Json::Value m_answer;
+    std::unique_ptr<Json::Value> m_answer;
 };

@@ -12,6 +12,7 @@
 #include "base/InFlight.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "network/CurlSession.h"
 #include "network/LogRedaction.h"
 
 namespace {
@@ -94,15 +95,25 @@ bool ZQHTTPRequest::initWithListener(int handler, const char* url, int method) {
     return initWithUrl(url, method);
 }
 
+struct ZQHTTPRequest::Transfer {
+    CurlEasy handle;
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user);
+    static size_t onHeader(char* data, size_t size, size_t count, void* user);
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+};
+
+ZQHTTPRequest::ZQHTTPRequest() : m_transfer(new Transfer()) {}
+
 bool ZQHTTPRequest::initWithUrl(const char* url, int method) {
     ENG_ASSERT(url, "initWithUrl - invalid url");
     m_url = url ? url : "";
     m_transferUrl = m_url;
     m_isDownload = false;
     m_expectedLength = 0;
-    m_handle = CurlSession::newHandle();
-    if (!m_handle) return false;
-    CURL* h = m_handle.get();
+    m_transfer->handle = CurlSession::newHandle();
+    if (!m_transfer->handle) return false;
+    CURL* h = m_transfer->handle.get();
     curl_easy_setopt(h, CURLOPT_URL, m_url.c_str());
     curl_easy_setopt(h, CURLOPT_USERAGENT, "libcurl");
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kDefaultTimeoutMs);
@@ -120,7 +131,7 @@ ZQHTTPRequest::~ZQHTTPRequest() {
     m_buffer.reset();
     m_bufferCapacity = 0;
     m_responseLength = 0;
-    m_handle.reset();
+    m_transfer->handle.reset();
     if (m_scriptHandler != 0 && hooks().releaseHandler) hooks().releaseHandler(m_scriptHandler);
 }
 
@@ -147,7 +158,7 @@ void ZQHTTPRequest::setRequestUrl(const char* url) {
         return;
     }
     m_transferUrl = url;
-    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_URL, url);
+    if (m_transfer->handle) curl_easy_setopt(m_transfer->handle.get(), CURLOPT_URL, url);
 }
 
 void ZQHTTPRequest::addRequestHeader(const char* line) {
@@ -175,10 +186,10 @@ void ZQHTTPRequest::setPOSTData(const char* data) {
         return;
     }
     m_form.clear();
-    if (!m_handle) return;
-    curl_easy_setopt(m_handle.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(m_handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(std::strlen(data)));
-    curl_easy_setopt(m_handle.get(), CURLOPT_COPYPOSTFIELDS, data);
+    if (!m_transfer->handle) return;
+    curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(std::strlen(data)));
+    curl_easy_setopt(m_transfer->handle.get(), CURLOPT_COPYPOSTFIELDS, data);
 }
 
 void ZQHTTPRequest::setAcceptEncoding(int encoding) {
@@ -186,7 +197,7 @@ void ZQHTTPRequest::setAcceptEncoding(int encoding) {
     const char* name = encoding == kEncodingGzip      ? "gzip"
                        : encoding == kEncodingDeflate ? "deflate"
                                                       : "identity";
-    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_ACCEPT_ENCODING, name);
+    if (m_transfer->handle) curl_easy_setopt(m_transfer->handle.get(), CURLOPT_ACCEPT_ENCODING, name);
 }
 
 void ZQHTTPRequest::setTimeout(float seconds) {
@@ -195,7 +206,7 @@ void ZQHTTPRequest::setTimeout(float seconds) {
     if (seconds >= 1.0f)
         whole = static_cast<long>(seconds < kMaxTimeoutSeconds ? seconds : kMaxTimeoutSeconds);
     m_timeoutMs = whole * 1000;
-    if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_TIMEOUT_MS, m_timeoutMs);
+    if (m_transfer->handle) curl_easy_setopt(m_transfer->handle.get(), CURLOPT_TIMEOUT_MS, m_timeoutMs);
 }
 
 void ZQHTTPRequest::setIsDownload(bool isDownload) {
@@ -209,28 +220,29 @@ void ZQHTTPRequest::start() {
     eng::Scheduler* scheduler = eng::mainScheduler();
     retain();  // the transfer's reference, given back once the worker is done with the request
     m_state.store(kStateInProgress, std::memory_order_release);
-    if (!m_handle) {
+    if (!m_transfer->handle) {
         failWithoutWorker(CURLE_FAILED_INIT, "no transfer handle");
     } else {
-        CURL* h = m_handle.get();
+        CURL* h = m_transfer->handle.get();
         curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 1L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ZQHTTPRequest::onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ZQHTTPRequest::onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &ZQHTTPRequest::onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         // Taken here, before the worker may even run, so a test waiting for real I/O sees it at once.
         eng::InFlightToken token;
         try {
             std::thread([this, scheduler, token = std::move(token)] {
-                CurlEasy handle = runTransfer();
+                Transfer finished;
+                runTransfer(finished);
                 // The last touch of the request on this thread. The handle, no longer the request's,
                 // is cleaned up after the hand-over so the answer does not wait for it; the token goes
                 // last.
                 scheduler->performInMainThread([this] { onWorkerFinished(); });
-                handle.reset();
+                finished.handle.reset();
             }).detach();
         } catch (const std::exception& e) {
             eng::log("HTTP request: cannot start a transfer thread: %s", e.what());
@@ -243,7 +255,7 @@ void ZQHTTPRequest::start() {
 void ZQHTTPRequest::failWithoutWorker(int code, const char* message) {
     m_errorCode = code;
     m_errorMessage = message;
-    m_handle.reset();
+    m_transfer->handle.reset();
     int expected = kStateInProgress;
     m_state.compare_exchange_strong(expected, kStateFailed, std::memory_order_acq_rel);
     m_workerFinished = true;
@@ -256,8 +268,8 @@ void ZQHTTPRequest::cancel() {
     m_state.compare_exchange_strong(expected, kStateCancelled, std::memory_order_acq_rel);
 }
 
-CurlEasy ZQHTTPRequest::runTransfer() {
-    CURL* h = m_handle.get();
+void ZQHTTPRequest::runTransfer(Transfer& finished) {
+    CURL* h = m_transfer->handle.get();
     if (!m_form.empty()) {
         std::string body;
         for (const auto& field : m_form) {
@@ -295,7 +307,7 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
-    CurlEasy handle = std::move(m_handle);  // the request's field is empty from here on
+    finished.handle = std::move(m_transfer->handle);  // the request's field is empty from here on
     headers.reset();
     m_errorCode = static_cast<int>(rc);
     if (rc == CURLE_OK) {
@@ -307,7 +319,6 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     int expected = kStateInProgress;
     m_state.compare_exchange_strong(expected, rc == CURLE_OK ? kStateCompleted : kStateFailed,
                                     std::memory_order_acq_rel, std::memory_order_acquire);
-    return handle;
 }
 
 void ZQHTTPRequest::onWorkerFinished() {
@@ -315,7 +326,7 @@ void ZQHTTPRequest::onWorkerFinished() {
     release();  // the transfer's reference; this may be the last one
 }
 
-size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) {
+size_t ZQHTTPRequest::Transfer::onBody(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<ZQHTTPRequest*>(user);
     if (!self) return 0;
     if (size != 0 && count > SIZE_MAX / size) return 0;
@@ -345,7 +356,7 @@ size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) 
     return chunk;
 }
 
-size_t ZQHTTPRequest::onHeader(char* data, size_t size, size_t count, void* user) {
+size_t ZQHTTPRequest::Transfer::onHeader(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<ZQHTTPRequest*>(user);
     if (!self) return 0;
     if (size != 0 && count > SIZE_MAX / size) return 0;
@@ -358,7 +369,7 @@ size_t ZQHTTPRequest::onHeader(char* data, size_t size, size_t count, void* user
     return length;
 }
 
-int ZQHTTPRequest::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int ZQHTTPRequest::Transfer::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* self = static_cast<ZQHTTPRequest*>(user);
     return !self || self->m_state.load(std::memory_order_acquire) == kStateCancelled ? 1 : 0;
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "network/CurlSession.h"
 
 struct lua_State;
 class ZQHTTPRequest;
@@ -117,7 +116,7 @@ public:
     void update(float dt) override;
 
 protected:
-    ZQHTTPRequest() = default;
+    ZQHTTPRequest();
     ~ZQHTTPRequest() override;
 
 private:
@@ -125,21 +124,19 @@ private:
     bool checkFinished(const char* operation) const;
     // What the request holds is readable once no worker writes it any more.
     bool readable() const { return m_workerFinished || getState() == kStateIdle; }
-    // Runs on the worker; hands back the finished transfer handle for cleaning up.
-    CurlEasy runTransfer();
+    // libcurl's handle and callbacks; libcurl's types stay in the .cpp files.
+    struct Transfer;
+    // Runs on the worker; hands the finished handle over to `finished` for cleaning up.
+    void runTransfer(Transfer& finished);
     void onWorkerFinished();
     void deliverProgress();
     void failWithoutWorker(int code, const char* message);
-
-    static size_t onBody(char* data, size_t size, size_t count, void* user);
-    static size_t onHeader(char* data, size_t size, size_t count, void* user);
-    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     struct FreeDeleter {
         void operator()(char* p) const;
     };
 
-    CurlEasy m_handle;
+    std::unique_ptr<Transfer> m_transfer;
     ZQHTTPRequestDelegate* m_delegate = nullptr;
     int m_scriptHandler = 0;
     std::atomic<int> m_state{kStateIdle};
