@@ -2,7 +2,7 @@
 // resuming, the queue, and the answers of servers that misbehave.
 #include "DownloadTestSupport.h"
 
-using namespace downloadtest;
+using namespace download_test;
 using testnet::Mode;
 using testnet::Request;
 using testnet::Response;

@@ -28,7 +28,7 @@
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
-namespace downloadtest {
+namespace download_test {
 
 namespace fs = std::filesystem;
 
@@ -202,4 +202,4 @@ protected:
     Recorder recorder;
 };
 
-}  // namespace downloadtest
+}  // namespace download_test

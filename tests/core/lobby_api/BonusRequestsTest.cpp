@@ -9,7 +9,7 @@
 
 #include "LobbyTestSupport.h"
 
-using namespace lobbytest;
+using namespace lobby_api_test;
 using testnet::Request;
 using testnet::Response;
 
@@ -29,7 +29,7 @@ std::vector<RequestCase> requestCases() {
     const std::string token = "token=tok%2F%2B%20%26%3D9";
     return {
         {"bonus collect", [](ZQHTTPRequestDelegate* d) { return RLM_API::CollectBonusAPI::create(d); },
-         "/player/collectbonus", "playerId=123456&key=" + playerKey, "bonus_collect_ok.json",
+         "/player/collectbonus", "playerId=123456&key=" + playerKey, "lobby_api/bonus_collect_ok.json",
          [](BaseNetworkRequest*, DataCenter* dc) {
              // Counted on the device clock, whatever the server's says.
              EXPECT_EQ(dc->getSpecialBonusTimeout(), 3600);
@@ -40,7 +40,7 @@ std::vector<RequestCase> requestCases() {
          }},
         {"time until the bonus",
          [](ZQHTTPRequestDelegate* d) { return RLM_API::GetNextBonusTimeAPI::create(d); },
-         "/player/gettimeuntilbonus", "playerId=123456&key=" + playerKey, "bonus_next_ok.json",
+         "/player/gettimeuntilbonus", "playerId=123456&key=" + playerKey, "lobby_api/bonus_next_ok.json",
          [](BaseNetworkRequest* r, DataCenter* dc) {
              EXPECT_EQ(static_cast<RLM_API::GetNextBonusTimeAPI*>(r)->seconds, 61);
              EXPECT_EQ(dc->getSpecialBonusTimeout(), 61);
@@ -49,7 +49,7 @@ std::vector<RequestCase> requestCases() {
              EXPECT_EQ(dc->msg_count, 2);
          }},
         {"prize-wheel configuration", [](ZQHTTPRequestDelegate* d) { return GetRouletteAPI::create(d); },
-         "/api/app/roullete.getRoullete", token, "roulette_config_ok.json",
+         "/api/app/roullete.getRoullete", token, "lobby_api/roulette_config_ok.json",
          [](BaseNetworkRequest*, DataCenter* dc) {
              ASSERT_EQ(dc->rouletteValues.size(), 16u);
              EXPECT_EQ(dc->rouletteValues[0], 500);
@@ -61,7 +61,7 @@ std::vector<RequestCase> requestCases() {
              EXPECT_EQ(dc->rouletteCurrentTime, 1767225600);
          }},
         {"prize-wheel spin", [](ZQHTTPRequestDelegate* d) { return DailyRouletteAPI::create(d); },
-         "/api/app/roullete.spin", token + "&appId=quillhaven&device=1&appVer=622", "roulette_spin_ok.json",
+         "/api/app/roullete.spin", token + "&appId=quillhaven&device=1&appVer=622", "lobby_api/roulette_spin_ok.json",
          [](BaseNetworkRequest* r, DataCenter* dc) {
              auto* spin = static_cast<DailyRouletteAPI*>(r);
              EXPECT_EQ(spin->getStopIndex(), 5);
@@ -71,7 +71,7 @@ std::vector<RequestCase> requestCases() {
              EXPECT_EQ(dc->nextFreeTime, 1767312100);
          }},
         {"gift list", [](ZQHTTPRequestDelegate* d) { return GetMysteryGiftAPI::create(d); },
-         "/api/app/mysteryGift.getMysteryGift", token, "mystery_gift_list_ok.json",
+         "/api/app/mysteryGift.getMysteryGift", token, "lobby_api/mystery_gift_list_ok.json",
          [](BaseNetworkRequest*, DataCenter* dc) {
              ASSERT_EQ(dc->mysteryGifts.size(), 2u);
              EXPECT_TRUE(dc->mysteryGifts[0].isCollected);
@@ -82,7 +82,7 @@ std::vector<RequestCase> requestCases() {
              EXPECT_EQ(dc->mysteryGiftAimLevel, 15);
          }},
         {"gift collect", [](ZQHTTPRequestDelegate* d) { return CollectMysteryGiftAPI::create(d); },
-         "/api/app/mysteryGift.collectGift", token, "mystery_gift_collect_ok.json",
+         "/api/app/mysteryGift.collectGift", token, "lobby_api/mystery_gift_collect_ok.json",
          [](BaseNetworkRequest*, DataCenter* dc) {
              ASSERT_EQ(dc->mysteryGifts.size(), 2u);
              EXPECT_TRUE(dc->mysteryGifts[1].isCollected);
@@ -168,7 +168,7 @@ TEST_F(BonusRequestsTest, AnErrorAnswerIsDecodedButAppliesNothingAndABodyThatIsN
         std::string text;
         bool decoded;
     };
-    const Body bodies[] = {{fixture("server_answer_error.json"), true},
+    const Body bodies[] = {{fixture("network/server_answer_error.json"), true},
                            {"<html>500</html>", false},
                            {"[]", false},
                            {"\"ok\"", false}};

@@ -34,7 +34,7 @@ extern char** environ;
 
 namespace {
 
-using namespace lobbytest;
+using namespace lobby_api_test;
 
 #ifdef QH_DEMO_SERVER
 

@@ -30,7 +30,7 @@
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
 
-namespace lobbytest {
+namespace lobby_api_test {
 
 // The tests' own signing secret; the server checks signatures with it.
 inline const char* secret() {
@@ -139,4 +139,4 @@ protected:
     testnet::LoopbackServer server{testnet::Scheme::Https};
 };
 
-}  // namespace lobbytest
+}  // namespace lobby_api_test

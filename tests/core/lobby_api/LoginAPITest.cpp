@@ -7,7 +7,7 @@
 
 #include "LobbyTestSupport.h"
 
-using namespace lobbytest;
+using namespace lobby_api_test;
 using testnet::Request;
 using testnet::Response;
 
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(LoginTest, GuestLoginPostsSignedFieldsInNameOrderAndFillsThePlayer) {
-    const std::string answer = fixture("login_guest_ok.json");
+    const std::string answer = fixture("lobby_api/login_guest_ok.json");
     server.on("POST", "/player/create", [&](const Request&) { return Response::json(answer); });
     dc()->level_up = true;
 
@@ -151,7 +151,7 @@ TEST_F(LoginTest, GuestLoginPostsSignedFieldsInNameOrderAndFillsThePlayer) {
 }
 
 TEST_F(LoginTest, DecodingTheSameAnswerTwiceLeavesTheSameState) {
-    const std::string answer = fixture("login_guest_ok.json");
+    const std::string answer = fixture("lobby_api/login_guest_ok.json");
     decodeGuest(answer);
     const LoginState once = LoginState::of(dc());
     decodeGuest(answer);
@@ -208,13 +208,13 @@ TEST_F(LoginTest, AnswerVariants) {
         dc()->playerId = "42";
         dc()->setCoin(77);
         dc()->isPayUser = true;
-        decodeGuest(mutated("login_guest_ok.json", c.change));
+        decodeGuest(mutated("lobby_api/login_guest_ok.json", c.change));
         c.check(dc());
     }
 }
 
 TEST_F(LoginTest, MissingBaseAddressesAreFailedChecksNotCrashes) {
-    decodeGuest(mutated("login_guest_ok.json", [](Json::Value& v) {
+    decodeGuest(mutated("lobby_api/login_guest_ok.json", [](Json::Value& v) {
         for (const char* key :
              {"tour_api", "tour_api_secure", "classic_slots_api", "classic_slots_api_secure"}) {
             v.removeMember(key);
@@ -240,12 +240,12 @@ TEST_F(LoginTest, AnswersThatAreNotAnOkObjectChangeNothing) {
         bool decoded;
     };
     const Case cases[] = {
-        {"an error answer", fixture("server_answer_error.json"), true},
+        {"an error answer", fixture("network/server_answer_error.json"), true},
         {"an array", "[]", false},
         {"a text", "\"ok\"", false},
         {"a number", "42", false},
         {"not JSON", "<html>502</html>", false},
-        {"trailing garbage", fixture("login_guest_ok.json") + "x", false},
+        {"trailing garbage", fixture("lobby_api/login_guest_ok.json") + "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,13 +259,13 @@ TEST_F(LoginTest, AnswersThatAreNotAnOkObjectChangeNothing) {
         EXPECT_FALSE(h.settings().hasKey("guestPlayerId"));
     }
     int code = 0;
-    EXPECT_FALSE(LoginAPI::readSceneSettings(fixture("server_answer_error.json"), &code));
+    EXPECT_FALSE(LoginAPI::readSceneSettings(fixture("network/server_answer_error.json"), &code));
     EXPECT_EQ(code, 190);
 }
 
 TEST_F(LoginTest, FacebookLoginSendsTheTokenAndKeyInTheAddressButNeverToTheLog) {
     server.on("GET", "/player/login_facebook_mobile",
-              [](const Request&) { return Response::json(fixture("login_guest_ok.json")); });
+              [](const Request&) { return Response::json(fixture("lobby_api/login_guest_ok.json")); });
     dc()->playerId = "55 & 56";
     const std::string accessToken = "EAAB/x+y=z&at=1";
     Caller caller;

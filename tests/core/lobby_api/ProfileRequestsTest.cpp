@@ -13,7 +13,7 @@
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
 
-using namespace lobbytest;
+using namespace lobby_api_test;
 using testnet::Mode;
 using testnet::Request;
 using testnet::Response;
@@ -33,7 +33,7 @@ struct Counter : eng::Ref {
 using TournamentInfoTest = ProfileFixture;
 
 TEST_F(TournamentInfoTest, AsksWithTheTokenAndDecodesEachStatus) {
-    std::string body = fixture("tournament_info_in_progress.json");
+    std::string body = fixture("lobby_api/tournament_info_in_progress.json");
     server.on("GET", "/api/app/lobby.getTournamentInfo",
               [&](const Request&) { return Response::json(body); });
     Caller caller;
@@ -57,7 +57,7 @@ TEST_F(TournamentInfoTest, AsksWithTheTokenAndDecodesEachStatus) {
     EXPECT_TRUE(logHolds("progress"));
 
     GetTournamentInfoAPI* champion = GetTournamentInfoAPI::create(nullptr);
-    champion->decodeText(fixture("tournament_info_champion.json"));
+    champion->decodeText(fixture("lobby_api/tournament_info_champion.json"));
     EXPECT_TRUE(champion->isDecoded);
     EXPECT_EQ(champion->getCode(), 2);
     EXPECT_EQ(champion->getChampionInfo().playerId, "888");
@@ -74,7 +74,7 @@ TEST_F(TournamentInfoTest, AsksWithTheTokenAndDecodesEachStatus) {
     EXPECT_TRUE(logHolds("no match"));
 
     for (const std::string& bad :
-         {fixture("server_answer_error.json"), std::string("oops"), std::string("[1]")}) {
+         {fixture("network/server_answer_error.json"), std::string("oops"), std::string("[1]")}) {
         GetTournamentInfoAPI* error = GetTournamentInfoAPI::create(nullptr);
         error->decodeText(bad);
         EXPECT_FALSE(error->isDecoded) << bad;
@@ -85,7 +85,7 @@ TEST_F(TournamentInfoTest, AsksWithTheTokenAndDecodesEachStatus) {
 using UserInfoTest = ProfileFixture;
 
 TEST_F(UserInfoTest, AsksByPathAndFillsThePlayerOnlyForAnOkAnswer) {
-    std::string body = fixture("user_info_ok.json");
+    std::string body = fixture("lobby_api/user_info_ok.json");
     // The values travel percent-encoded inside the path.
     const std::string path = "/user/getUserInfo/playerId/123456/token/tok/+ &=9";
     server.on("GET", path, [&](const Request&) { return Response::json(body); });
@@ -106,7 +106,7 @@ TEST_F(UserInfoTest, AsksByPathAndFillsThePlayerOnlyForAnOkAnswer) {
     };
     const Case cases[] = {
         {R"({"credits": 1, "name": "x"})", false},  // no status
-        {fixture("server_answer_error.json"), false},
+        {fixture("network/server_answer_error.json"), false},
         {"not json", false},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ using NameChangeTest = ProfileFixture;
 TEST_F(NameChangeTest, TheNameTravelsPercentEncodedAndOnlyAnOkAnswerWithStatus200ChangesIt) {
     const std::string name = "Lucky Ann & Co";
     const std::string path = "/user/updateName/token/tok/+ &=9/name/" + name;
-    Response answer = Response::json(fixture("name_change_ok.json"));
+    Response answer = Response::json(fixture("lobby_api/name_change_ok.json"));
     server.on("GET", path, [&](const Request&) { return answer; });
     Counter counter;
     eng::Notifier::getInstance()->addObserver(&counter, &Counter::onPost, "update_name");
@@ -139,9 +139,9 @@ TEST_F(NameChangeTest, TheNameTravelsPercentEncodedAndOnlyAnOkAnswerWithStatus20
         int posts;
     };
     const Case cases[] = {
-        {"ok", Response::json(fixture("name_change_ok.json")), "Lucky Ann & Co", 1},
-        {"HTTP 500 with an ok body", Response::json(fixture("name_change_ok.json"), 500), "old", 0},
-        {"an error answer", Response::json(fixture("server_answer_error.json")), "old", 0},
+        {"ok", Response::json(fixture("lobby_api/name_change_ok.json")), "Lucky Ann & Co", 1},
+        {"HTTP 500 with an ok body", Response::json(fixture("lobby_api/name_change_ok.json"), 500), "old", 0},
+        {"an error answer", Response::json(fixture("network/server_answer_error.json")), "old", 0},
         {"not JSON", Response::text("fine"), "old", 0},
     };
     for (const Case& c : cases) {

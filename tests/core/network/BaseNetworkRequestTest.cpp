@@ -6,7 +6,7 @@
 #include "network/BaseNetworkRequest.h"
 #include "util/ServerJson.h"
 
-using namespace nettest;
+using namespace network_test;
 using testnet::Mode;
 using testnet::Request;
 using testnet::Response;
@@ -72,7 +72,7 @@ std::string nested(int depth) {
 using BaseNetworkRequestTest = NetFixture;
 
 TEST_F(BaseNetworkRequestTest, OnlyAnswersThatParseReachTheDecodingAndTheCallerHearsAfterIt) {
-    const std::string ok = fixture("server_answer_ok.json");
+    const std::string ok = fixture("network/server_answer_ok.json");
     std::string body;
     server.on("GET", "/answer", [&](const Request&) { return Response::json(body); });
     struct Case {
@@ -104,8 +104,8 @@ TEST_F(BaseNetworkRequestTest, OnlyAnswersThatParseReachTheDecodingAndTheCallerH
         {"a level of 2^31", replace("\"level\": 7", "\"level\": 2147483648"), 1, true, 123456789012, 0},
         {"coins of 2^63", replace("123456789012", "9223372036854775808"), 1, true, -1, 7},
         {"result not an object", replace("\"result\": {", "\"ignored\": {"), 1, true, -1, 0},
-        {"maintenance", fixture("server_answer_maintenance.json"), 1, false, -1, 0},
-        {"an error answer", fixture("server_answer_error.json"), 1, false, -1, 0},
+        {"maintenance", fixture("network/server_answer_maintenance.json"), 1, false, -1, 0},
+        {"an error answer", fixture("network/server_answer_error.json"), 1, false, -1, 0},
         {"deep but allowed", "{\"status\":\"ok\",\"deep\":" + nested(200) + "}", 1, true, -1, 0},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(BaseNetworkRequestTest, OnlyAnswersThatParseReachTheDecodingAndTheCallerH
 
 TEST_F(BaseNetworkRequestTest, TypedReadsOfTheFixtureGiveItsValues) {
     AccountRequest* request = AccountRequest::create(nullptr, "http://127.0.0.1:1/");
-    request->decodeText(fixture("server_answer_ok.json"));
+    request->decodeText(fixture("network/server_answer_ok.json"));
     EXPECT_TRUE(request->isDecoded);
     EXPECT_EQ(request->status, "ok");
     EXPECT_EQ(request->name, "Ann");

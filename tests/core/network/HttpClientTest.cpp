@@ -6,7 +6,7 @@
 #include "NetTestSupport.h"
 #include "network/HttpClient.h"
 
-using namespace nettest;
+using namespace network_test;
 using testnet::Mode;
 using testnet::Request;
 using testnet::Response;

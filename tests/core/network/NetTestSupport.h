@@ -15,7 +15,7 @@
 #include "network/HttpSettings.h"
 #include "network/ZQHTTPRequest.h"
 
-namespace nettest {
+namespace network_test {
 
 using namespace std::chrono_literals;
 
@@ -78,4 +78,4 @@ inline int closedPort() {
     return port;
 }
 
-}  // namespace nettest
+}  // namespace network_test

@@ -10,7 +10,7 @@
 #include "NetTestSupport.h"
 #include "base/Ref.h"
 
-using namespace nettest;
+using namespace network_test;
 using testnet::Encoding;
 using testnet::LoopbackServer;
 using testnet::Mode;

@@ -30,7 +30,7 @@ const char* const kProbeScript =
     "eng.log('script ran')\n";
 
 void writeFramework(const TempFolder& res) {
-    ASSERT_TRUE(lua_tests::writeZip(res.file("app/res/framework_precompiled.zip"),
+    ASSERT_TRUE(lua_test::writeZip(res.file("app/res/framework_precompiled.zip"),
                                     {{"framework/probe.lua", "return { value = 'from the archive' }"}}));
 }
 

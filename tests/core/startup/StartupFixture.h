@@ -26,7 +26,7 @@
 
 namespace startup_test {
 
-using lua_tests::TempFolder;
+using lua_test::TempFolder;
 using testing_support::Harness;
 
 // The DataCenter counts as a live engine object: it is reset before the harness starts counting.

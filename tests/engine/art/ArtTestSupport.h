@@ -11,7 +11,7 @@
 #include "art/ResourceLog.h"
 #include "art/TextureCache.h"
 
-namespace art_tests {
+namespace art_test {
 
 namespace fx = testing_support::art;
 
@@ -38,4 +38,4 @@ protected:
     fx::ArtTempFolder dir;
 };
 
-}  // namespace art_tests
+}  // namespace art_test

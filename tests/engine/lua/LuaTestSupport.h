@@ -16,7 +16,7 @@
 #include "TempDir.h"
 #include "lua/LuaEngine.h"
 
-namespace lua_tests {
+namespace lua_test {
 
 // Declare after the Harness: the state closes first, then the harness checks.
 class LuaSession {
@@ -132,4 +132,4 @@ inline std::string compileToBytecode(const std::string& source, const TempFolder
     return bytecode;
 }
 
-}  // namespace lua_tests
+}  // namespace lua_test
