@@ -28,6 +28,7 @@ bool startJavaHost(const std::string& classPath, const std::string& coreLibrary,
     };
     for (const std::string& property : properties) texts.push_back("-D" + property);
     std::vector<JavaVMOption> options;
+    options.reserve(texts.size());
     for (std::string& text : texts) options.push_back({&text[0], nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;

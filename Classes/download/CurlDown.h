@@ -104,8 +104,9 @@ class CurlDownDelegate {
 public:
     virtual void onError(CurlDown::ErrorCode) {}
     // percent: the share of the whole file on disk so far, 0 to 100.
-    virtual void onProgress(double, void*, std::string) {}
-    virtual void onSuccess(std::string) {}
+    // The texts by value are the signatures the listeners override.
+    virtual void onProgress(double, void*, std::string) {}  // NOLINT(performance-unnecessary-value-param)
+    virtual void onSuccess(std::string) {}                  // NOLINT(performance-unnecessary-value-param)
 
 protected:
     ~CurlDownDelegate() = default;

@@ -30,7 +30,8 @@ void BaseNetworkRequest::decodeText(const std::string& body) {
     m_answer.reset();
 }
 
-void BaseNetworkRequest::decode(std::string) {}
+// The body by value is the signature every request class overrides (and the scripts' requests share).
+void BaseNetworkRequest::decode(std::string) {}  // NOLINT(performance-unnecessary-value-param)
 
 void BaseNetworkRequest::requestFinished(ZQHTTPRequest* request) {
     decode();

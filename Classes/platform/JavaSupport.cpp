@@ -24,7 +24,7 @@ struct ThreadAttachment {
 thread_local ThreadAttachment t_attachment;
 
 std::string exceptionClassName(JNIEnv* env, jthrowable thrown) {
-    const std::string unknown = "an exception";
+    std::string unknown = "an exception";  // not const, so each return moves it
     if (!thrown) return unknown;
     LocalRef type(env, env->GetObjectClass(thrown));
     LocalRef classClass(env, env->FindClass("java/lang/Class"));

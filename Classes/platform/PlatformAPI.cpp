@@ -378,7 +378,7 @@ void PlatformAPI::showPolicy() {
     openURL(Singleton<AppConfig>::getInstance()->privacyPolicyUrl().c_str());
 }
 
-void PlatformAPI::sendInviteCodeEmail(std::string, std::vector<std::string>) {
+void PlatformAPI::sendInviteCodeEmail(const std::string&, const std::vector<std::string>&) {
     Util::backSceneNoExit();
 }
 
@@ -427,7 +427,7 @@ void PlatformAPI::uploadDNAEvents() {
     JniBridge::javaVoidMuploadDNAEvent();
 }
 
-void PlatformAPI::addDNAEvent(std::string, std::string json) {
+void PlatformAPI::addDNAEvent(const std::string&, const std::string& json) {
     JniBridge::javaSetMaddDNAEvent(json);
 }
 

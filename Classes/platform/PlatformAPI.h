@@ -98,17 +98,17 @@ public:
     static void showPolicy();
     static void showRateDlg(int) {}
     static void idleTimerDisabled(bool) {}
-    static void eventLog(std::string) {}
+    static void eventLog(const std::string&) {}
     static void initUMENG() {}
     static void inviteFriend() {}
     static void logError(const char*) {}
-    static void downloadImg(std::string, std::string) {}
-    static void saveUDID2Keychain(std::string, std::string) {}
-    static std::string getUDIDFromKeychain(std::string) { return std::string(); }
+    static void downloadImg(const std::string&, const std::string&) {}
+    static void saveUDID2Keychain(const std::string&, const std::string&) {}
+    static std::string getUDIDFromKeychain(const std::string&) { return std::string(); }
     static bool canGetEmails() { return true; }
     static bool isGetEmailNeedNotify() { return false; }
     static void getEmails() {}
-    static void sendInviteCodeEmail(std::string code, std::vector<std::string> emails);
+    static void sendInviteCodeEmail(const std::string& code, const std::vector<std::string>& emails);
 
     // --- avatar pictures and files
     // Remembers the one observer (replacing an earlier one) and lets the player pick a picture.
@@ -124,12 +124,12 @@ public:
     static void removeFileAtPath(const char* path);
 
     // --- device effects and analytics
-    static void playVibrateEffect(std::string) {}
+    static void playVibrateEffect(const std::string&) {}
     static void stopVibrateEffect() {}
     static void initDNA();
     static void uploadDNAEvents();
     // Only the JSON text goes to the Java side.
-    static void addDNAEvent(std::string name, std::string json);
+    static void addDNAEvent(const std::string& name, const std::string& json);
 
     // Tests: forgets the cached folders and device id and the waiting observer.
     static void resetForTest();

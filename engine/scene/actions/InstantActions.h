@@ -67,8 +67,9 @@ public:
 protected:
     // The call gets the node the action runs on (null when executed outside a run) and the data.
     using Call = std::function<void(Node*, Ref*)>;
+    // `call` is moved into the action (clang-tidy misreads the move inside the template).
     template <class A>
-    static A* make(Call call, Ref* data) {
+    static A* make(Call call, Ref* data) {  // NOLINT(performance-unnecessary-value-param)
         A* action = new A();
         action->m_call = std::move(call);
         action->m_data = data;
