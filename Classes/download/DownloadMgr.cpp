@@ -9,6 +9,7 @@
 #include "network/LogRedaction.h"
 #include "platform/PlatformAPI.h"
 #include "services/Notifier.h"
+#include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
@@ -48,6 +49,7 @@ void DownloadMgr::start(const std::string& url) {
         return;
     }
     DownloadTask* task = DownloadTask::create(url, folder);
+    task->setMaxUnpackedBytes(Singleton<AppConfig>::getInstance()->maxUnpackedBytes());
     task->retain();
     task->setDelegate(this);
     m_current = task;

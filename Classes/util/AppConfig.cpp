@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,29 @@ bool isValidSecret(const std::string& secret) {
     return true;
 }
 
+constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
+constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
+
+// A count of bytes above 0: a whole JSON number in the file, decimal digits in the environment.
+bool byteCount(const Json::Value& v, std::uint64_t& out) {
+    if (!v.isUInt64() || v.asUInt64() == 0) return false;
+    out = v.asUInt64();
+    return true;
+}
+
+bool byteCount(const char* text, std::uint64_t& out) {
+    std::uint64_t value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
+        const auto digit = static_cast<std::uint64_t>(*c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (value == 0) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 std::string AppConfig::pathFromEnvironment() {
@@ -54,6 +78,7 @@ bool AppConfig::load(const std::string& path) {
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
     };
     for (const Field& f : fields) f.value->clear();
+    m_maxUnpackedBytes = ZipUnpacker::kDefaultMaxUnpackedBytes;
 
     if (!path.empty()) {
         std::string text;
@@ -79,12 +104,20 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
+            if (root.isMember(kMaxUnpackedKey) && !byteCount(root[kMaxUnpackedKey], m_maxUnpackedBytes)) {
+                eng::log("AppConfig: \"%s\" in %s is not a whole number of bytes above 0; ignored",
+                         kMaxUnpackedKey, path.c_str());
+            }
         }
     }
 
     for (const Field& f : fields) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
+    }
+    const char* maxUnpacked = std::getenv(kMaxUnpackedEnv);
+    if (maxUnpacked && *maxUnpacked && !byteCount(maxUnpacked, m_maxUnpackedBytes)) {
+        eng::log("AppConfig: %s is not a whole number of bytes above 0; ignored", kMaxUnpackedEnv);
     }
 
     if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly
