@@ -1,6 +1,6 @@
 // Archives that must not reach outside the storage folder or fill the disk: links planted in the
 // storage folder, a stop while an archive is unpacked, entries that share one stored run, declared
-// sizes past the bound.
+// sizes past the bound, and an observer that asks for the address it was just told about.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -192,6 +192,28 @@ TEST_F(ArchiveSafetyTest, DeclaredSizesPastTheBoundFailBeforeAnythingIsWritten) 
     }
     env.clear("QH_MAX_UNPACKED_BYTES");
     config->load("");
+}
+
+TEST_F(ArchiveSafetyTest, AnObserverAskingForTheAddressItWasJustToldAboutIsIgnored) {
+    server.serveBytes("/africa.zip", makeZip(machineItems()));
+    server.serveBytes("/next.png", noise(2000, 3));
+    const std::string url = server.url("/africa.zip"), next = server.url("/next.png");
+    recorder.onPost = [&](const Posted& p) {
+        if (p.name != "DOWNLOAD_FINISHED" || p.url != url) return;
+        mgr()->download(url);   // the archive is gone: fetching it again would unpack it twice
+        mgr()->download(next);  // another address waits for the end and then starts
+    };
+    mgr()->download(url);
+    ASSERT_TRUE(runUntilFinished(next));
+    h.frames(3);
+    recorder.onPost = nullptr;
+    EXPECT_EQ(recorder.finals(),
+              (std::vector<std::string>{"DOWNLOAD_FINISHED " + url, "DOWNLOAD_FINISHED " + next}));
+    EXPECT_EQ(server.requestCount("/africa.zip"), 2u) << "one length query and one transfer";
+    EXPECT_EQ(mgr()->currentTask(), nullptr);
+    EXPECT_TRUE(mgr()->queue().empty());
+    EXPECT_FALSE(fs::exists(storage() + "africa.zip"));
+    EXPECT_EQ(readFile(storage() + "africa/3"), "3");
 }
 
 }  // namespace

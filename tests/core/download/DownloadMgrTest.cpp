@@ -345,7 +345,7 @@ TEST_F(DownloadMgrTest, ObserversMayStartAndStopDownloadsWhileTheyAreTold) {
     const std::string one = server.url("/one.png"), two = server.url("/two.png");
     recorder.onPost = [&](const Posted& p) {
         if (p.name == "DOWNLOAD_FINISHED" && p.url == one) {
-            mgr()->stop(one);  // already over: nothing to stop
+            mgr()->stop(one);  // already over: only lets go of it
             mgr()->download(two);
         }
     };
