@@ -14,17 +14,6 @@ using namespace downloadtest;
 
 namespace {
 
-std::vector<ZipItem> machineItems() {
-    return {
-        {"africa/", "", false},
-        {"africa/3", "3", false},
-        {"africa/ui/", "", false},
-        {"africa/ui/reels.plist", std::string(40000, 'r') + "end", true},
-        {"africa/ui/bg.png", noise(120000, 7), false},
-        {"africa/sound/win.mp3", noise(60000, 8), true},  // no folder entry
-    };
-}
-
 // Entries in a folder, without walking into it (cheap enough to poll while a worker unpacks).
 size_t entriesIn(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());

@@ -9,18 +9,6 @@ using testnet::Response;
 
 namespace {
 
-// A small machine archive: a version file, a folder and a few files, stored and deflated.
-std::vector<ZipItem> machineItems() {
-    return {
-        {"africa/", "", false},
-        {"africa/3", "3", false},
-        {"africa/ui/", "", false},
-        {"africa/ui/reels.plist", std::string(40000, 'r') + "end", true},
-        {"africa/ui/bg.png", noise(120000, 7), false},
-        {"africa/sound/win.mp3", noise(60000, 8), true},  // no folder entry: made inside the storage folder
-    };
-}
-
 using DownloadMgrTest = DownloadFixture;
 
 TEST_F(DownloadMgrTest, AnArchiveIsUnpackedIntoTheStorageFolderWithProgressAndThenDeleted) {

@@ -100,6 +100,19 @@ inline std::string noise(size_t size, unsigned seed) {
     return out;
 }
 
+// A small machine archive: a version file, a folder and a few files, stored and deflated; its
+// entries declare 220004 bytes together.
+inline std::vector<ZipItem> machineItems() {
+    return {
+        {"africa/", "", false},
+        {"africa/3", "3", false},
+        {"africa/ui/", "", false},
+        {"africa/ui/reels.plist", std::string(40000, 'r') + "end", true},
+        {"africa/ui/bg.png", noise(120000, 7), false},
+        {"africa/sound/win.mp3", noise(60000, 8), true},  // no folder entry: made inside the storage folder
+    };
+}
+
 using testing_support::readFile;
 using testing_support::writeFile;
 
