@@ -1,5 +1,6 @@
 #include "download/DownloadMgr.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Log.h"
@@ -49,7 +50,8 @@ void DownloadMgr::start(const std::string& url) {
         return;
     }
     DownloadTask* task = DownloadTask::create(url, folder);
-    task->setMaxUnpackedBytes(Singleton<AppConfig>::getInstance()->maxUnpackedBytes());
+    task->setMaxUnpackedBytes(
+        static_cast<std::uint64_t>(Singleton<AppConfig>::getInstance()->maxUnpackedBytes()));
     task->retain();
     task->setDelegate(this);
     m_current = task;

@@ -3,7 +3,7 @@
 #include <json/json.h>
 
 #include <cctype>
-#include <cstdint>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,34 +25,33 @@ bool readFile(const std::string& path, std::string& text, bool& exists) {
     return !in.bad();
 }
 
+constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
+constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
+
+// A byte count: a whole number above 0, in decimal digits only.
+bool parseByteCount(const char* text, long long& bytes) {
+    long long value = 0;
+    if (!*text) return false;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const int digit = *c - '0';
+        if (value > (LLONG_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (value < 1) return false;
+    bytes = value;
+    return true;
+}
+
+void ignoredByteCount(const char* where) {
+    eng::log("AppConfig: %s is not a whole number of bytes above 0; ignored", where);
+}
+
 bool isValidSecret(const std::string& secret) {
     if (secret.size() != kSecretLength) return false;
     for (char c : secret) {
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
-    return true;
-}
-
-constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
-constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
-
-// A count of bytes above 0: a whole JSON number in the file, decimal digits in the environment.
-bool byteCount(const Json::Value& v, std::uint64_t& out) {
-    if (!v.isUInt64() || v.asUInt64() == 0) return false;
-    out = v.asUInt64();
-    return true;
-}
-
-bool byteCount(const char* text, std::uint64_t& out) {
-    std::uint64_t value = 0;
-    for (const char* c = text; *c; ++c) {
-        if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
-        const auto digit = static_cast<std::uint64_t>(*c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    if (value == 0) return false;
-    out = value;
     return true;
 }
 
@@ -78,7 +77,7 @@ bool AppConfig::load(const std::string& path) {
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
     };
     for (const Field& f : fields) f.value->clear();
-    m_maxUnpackedBytes = ZipUnpacker::kDefaultMaxUnpackedBytes;
+    m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 
     if (!path.empty()) {
         std::string text;
@@ -104,9 +103,13 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
-            if (root.isMember(kMaxUnpackedKey) && !byteCount(root[kMaxUnpackedKey], m_maxUnpackedBytes)) {
-                eng::log("AppConfig: \"%s\" in %s is not a whole number of bytes above 0; ignored",
-                         kMaxUnpackedKey, path.c_str());
+            if (root.isMember(kMaxUnpackedKey)) {
+                const Json::Value& v = root[kMaxUnpackedKey];
+                if (v.isInt64() && v.asInt64() > 0) {
+                    m_maxUnpackedBytes = v.asInt64();
+                } else {
+                    ignoredByteCount("\"max_unpacked_bytes\" in the settings file");
+                }
             }
         }
     }
@@ -115,9 +118,8 @@ bool AppConfig::load(const std::string& path) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
     }
-    const char* maxUnpacked = std::getenv(kMaxUnpackedEnv);
-    if (maxUnpacked && *maxUnpacked && !byteCount(maxUnpacked, m_maxUnpackedBytes)) {
-        eng::log("AppConfig: %s is not a whole number of bytes above 0; ignored", kMaxUnpackedEnv);
+    if (const char* env = std::getenv(kMaxUnpackedEnv); env && *env) {
+        if (!parseByteCount(env, m_maxUnpackedBytes)) ignoredByteCount(kMaxUnpackedEnv);
     }
 
     if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly

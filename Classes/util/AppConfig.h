@@ -15,7 +15,6 @@
 //
 // QH_CONFIG names the settings file. The secret and the keys never reach the
 // log. Main thread only, read at start-up.
-#include <cstdint>
 #include <string>
 
 #include "download/ZipUnpacker.h"
@@ -42,7 +41,8 @@ public:
     const std::string& privacyPolicyUrl() const { return m_privacyPolicyUrl; }
     // Empty means the system's CA bundle.
     const std::string& caBundlePath() const { return m_caBundlePath; }
-    std::uint64_t maxUnpackedBytes() const { return m_maxUnpackedBytes; }
+    // What one downloaded archive may unpack to, in bytes.
+    long long maxUnpackedBytes() const { return m_maxUnpackedBytes; }
 
 private:
     friend class Singleton<AppConfig>;
@@ -54,5 +54,5 @@ private:
     std::string m_textureKey;
     std::string m_privacyPolicyUrl;
     std::string m_caBundlePath;
-    std::uint64_t m_maxUnpackedBytes = ZipUnpacker::kDefaultMaxUnpackedBytes;
+    long long m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 };

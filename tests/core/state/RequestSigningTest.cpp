@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -189,23 +189,23 @@ TEST_F(ConfigTest, TheUnpackedSizeBoundIsAWholeNumberOfBytesAboveZero) {
     struct Case {
         const char* file;  // the settings file's entry, if any
         const char* env;   // QH_MAX_UNPACKED_BYTES, if set
-        std::uint64_t bound;
+        long long bound;
         bool complains;
     };
-    const std::uint64_t kDefault = 1ull << 30;
+    const long long kDefault = 1LL << 30;
     const Case cases[] = {
         {nullptr, nullptr, kDefault, false},
         {"5000000", nullptr, 5000000, false},
         {"5e6", nullptr, 5000000, false},
         {"5000000", "7000", 7000, false},
-        {nullptr, "18446744073709551615", UINT64_MAX, false},
+        {nullptr, "9223372036854775807", LLONG_MAX, false},
         {"\"5000000\"", nullptr, kDefault, true},
         {"0", nullptr, kDefault, true},
         {"-1", nullptr, kDefault, true},
         {"1.5", nullptr, kDefault, true},
         {"5000000", "12x", 5000000, true},
         {"5000000", "0", 5000000, true},
-        {nullptr, "18446744073709551616", kDefault, true},
+        {nullptr, "9223372036854775808", kDefault, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file ? c.file : "-") + " / " + (c.env ? c.env : "-"));
