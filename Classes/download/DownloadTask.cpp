@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,7 +26,7 @@ bool endsWith(const std::string& text, const char* suffix) {
 
 // What the worker and the main thread share, under one lock. The worker's transfer reports here
 // (it is the transfer's delegate), so nothing of the task object itself is reached from the worker.
-struct DownloadTask::Handover final : CurlDownDelegate {
+struct DownloadTask::Handover final : CurlDownDelegate, ZipUnpacker::Stop {
     explicit Handover(std::string folderIn) : folder(std::move(folderIn)) {}
 
     void onError(CurlDown::ErrorCode code) override {
@@ -49,7 +50,7 @@ struct DownloadTask::Handover final : CurlDownDelegate {
         }
         ZipUnpacker::Options options;
         options.maxUnpackedBytes = maxUnpackedBytes;
-        options.stopped = [this] { return isStopped(); };
+        options.stop = this;
         const ZipUnpacker::Result result = ZipUnpacker::unpack(path, folder, options);
         // The archive goes once it is unpacked, and also when it cannot be: a broken one is fetched anew.
         // A task stopped while it unpacked posts nothing, so its archive goes here: the manager has let
@@ -70,9 +71,17 @@ struct DownloadTask::Handover final : CurlDownDelegate {
         return true;
     }
 
-    bool isStopped() {
+    bool isStopped() override {
         std::lock_guard<std::mutex> lock(mutex);
         return stopped;
+    }
+
+    // Under the lock that stop() takes: once stop() returned, the worker makes nothing new.
+    bool unlessStopped(const std::function<void()>& make) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopped) return false;
+        make();
+        return true;
     }
 
     const std::string folder;

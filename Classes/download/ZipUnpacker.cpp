@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -212,46 +213,59 @@ public:
     Unpacking(unzFile zip, int root, const ZipUnpacker::Options& options)
         : m_zip(zip), m_root(root), m_options(options), m_written(root) {}
 
-    bool stopped() const { return m_options.stopped && m_options.stopped(); }
+    bool stopped() const { return m_options.stop && m_options.stop->isStopped(); }
     void keep() { m_written.keep(); }
 
-    // Makes the folder `relative` ("a/b/") and those above it; the folder stays open for the entries in it.
-    int folder(const std::string& relative) {
+    // Makes the folder `relative` ("a/b/") and those above it; the folder stays open for the entries
+    // in it, and `fd` is its descriptor.
+    Result folder(const std::string& relative, int& fd) {
         if (!m_open || relative != m_openFolder) {
-            m_open = openFolder(m_root, relative, m_written.folders());
+            int error = 0;
+            if (!unlessStopped([&] {
+                    m_open = openFolder(m_root, relative, m_written.folders());
+                    error = errno;
+                })) {
+                return Result::Stopped;
+            }
             if (!m_open) {
-                const int error = errno;
                 m_openFolder.clear();
                 eng::log("can not create directory %s: %s", relative.c_str(), reason(error));
-                return -1;
+                return Result::Failed;
             }
             m_openFolder = relative;
         }
-        return m_open.get();
+        fd = m_open.get();
+        return Result::Unpacked;
     }
 
     Result file(const std::string& name, const std::string& relative, std::uint64_t declared) {
         const size_t slash = relative.find_last_of('/');
         const std::string parent = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
-        const int dir = folder(parent);
-        if (dir < 0) return Result::Failed;
+        int dir = -1;
+        const Result opened = folder(parent, dir);
+        if (opened != Result::Unpacked) return opened;
         const char* leaf = relative.c_str() + parent.size();
+        // Whatever is in the target's place goes first: a link (or a second name of a file elsewhere)
+        // would take the bytes out of the folder. The file is always a new one.
+        Fd out;
+        int error = 0;
+        if (!unlessStopped([&] {
+                if (::unlinkat(dir, leaf, 0) == 0 || errno == ENOENT) {
+                    out = Fd(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                }
+                error = errno;
+            })) {
+            return Result::Stopped;
+        }
+        if (!out) {
+            eng::log("can not open destination file %s: %s", relative.c_str(), reason(error));
+            return Result::Failed;
+        }
+        m_written.file(relative);
         if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
             eng::log("can not open file %s", name.c_str());
             return Result::Failed;
         }
-        // Whatever is in the target's place goes first: a link (or a second name of a file elsewhere)
-        // would take the bytes out of the folder. The file is always a new one.
-        Fd out;
-        if (::unlinkat(dir, leaf, 0) == 0 || errno == ENOENT) {
-            out = Fd(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        }
-        if (!out) {
-            eng::log("can not open destination file %s: %s", relative.c_str(), reason(errno));
-            unzCloseCurrentFile(m_zip);
-            return Result::Failed;
-        }
-        m_written.file(relative);
         const Result copied = copy(name, relative, declared, out.get());
         if (copied != Result::Unpacked) {
             unzCloseCurrentFile(m_zip);
@@ -271,6 +285,14 @@ public:
     }
 
 private:
+    bool unlessStopped(const std::function<void()>& make) const {
+        if (!m_options.stop) {
+            make();
+            return true;
+        }
+        return m_options.stop->unlessStopped(make);
+    }
+
     Result copy(const std::string& name, const std::string& relative, std::uint64_t declared, int out) {
         char buffer[ZipUnpacker::kReadSize];
         std::uint64_t total = 0;
@@ -336,13 +358,12 @@ ZipUnpacker::Result ZipUnpacker::unpack(const std::string& archive, const std::s
         unz_file_info64 info{};
         if (!entryName(zip, name, info)) return Result::Failed;
         const std::string relative = withSlashes(name);
-        if (relative.back() == '/') {
-            if (unpacking.folder(relative) < 0) return Result::Failed;
-        } else {
-            const Result written = unpacking.file(name, relative, info.uncompressed_size);
-            if (written == Result::Stopped) break;
-            if (written != Result::Unpacked) return written;
-        }
+        int fd = -1;
+        const Result written = relative.back() == '/'
+                                   ? unpacking.folder(relative, fd)
+                                   : unpacking.file(name, relative, info.uncompressed_size);
+        if (written == Result::Stopped) break;
+        if (written != Result::Unpacked) return written;
         status = unzGoToNextFile(zip);
     }
     // A stop that comes once the last entry is written still takes the archive's files back: the

@@ -21,12 +21,24 @@ public:
 
     enum class Result { Unpacked, Failed, Stopped };
 
+    // How an unpacking learns that its task was stopped; the stop may come from any thread.
+    class Stop {
+    public:
+        virtual bool isStopped() = 0;
+        // Runs `make`, which creates one file or folder, unless the task was stopped first (false
+        // then), so that nothing new appears once a stop has returned to whoever asked for it.
+        virtual bool unlessStopped(const std::function<void()>& make) = 0;
+
+    protected:
+        ~Stop() = default;
+    };
+
     struct Options {
         // The declared sizes of all entries together may not pass this.
         std::uint64_t maxUnpackedBytes = kDefaultMaxUnpackedBytes;
-        // Asked before each entry and each read; once it answers true, the unpacking ends and takes
-        // back what it wrote. None: never stopped.
-        std::function<bool()> stopped;
+        // Asked before each entry and each read and around each file or folder made; once stopped,
+        // the unpacking ends and takes back what it wrote. None: never stopped.
+        Stop* stop = nullptr;
     };
 
     // Unpacked when every entry of `archive` was written under `folder`.
