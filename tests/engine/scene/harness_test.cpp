@@ -27,15 +27,21 @@ public:
     void tick(float) {}
 };
 
+// A node under `parent` with a 1 s timer.
+Ticker* addTicking(eng::Node* parent, const std::string& name) {
+    Ticker* t = Ticker::create(name);
+    parent->addChild(t);
+    t->schedule(&Ticker::tick, 1.0f);
+    return t;
+}
+
 // A small test of its own: a node with a 1 s timer leaves the scene without
 // its clean-up, and the test ends.
 void leaveATimerOnARemovedNode() {
     Harness h;
     eng::Scene* scene = eng::Scene::create();
     h.run(scene);
-    Ticker* stray = Ticker::create("stray-ticker");
-    scene->addChild(stray);
-    stray->schedule(&Ticker::tick, 1.0f);
+    Ticker* stray = addTicking(scene, "stray-ticker");
     h.frames(2);
     stray->removeFromParentAndCleanup(false);
     h.frames(2);
@@ -50,17 +56,13 @@ TEST(HarnessOrphanCheck, NamesEachNodeAndWhatItStillHas) {
     eng::Scene* scene = eng::Scene::create();
     h.run(scene);
     // Work inside the shown tree, and on targets that are not nodes, is no orphan.
-    Ticker* shown = Ticker::create("shown");
-    scene->addChild(shown);
-    shown->schedule(&Ticker::tick, 1.0f);
+    Ticker* shown = addTicking(scene, "shown");
     shown->runAction(eng::DelayTime::create(5));
     eng::Integer* poll = eng::Integer::create(7);
     h.director().getScheduler()->schedule(
         poll, "poll", [](float) {}, 0.0f);
 
-    Ticker* removed = Ticker::create("removed");
-    scene->addChild(removed);
-    removed->schedule(&Ticker::tick, 1.0f);
+    Ticker* removed = addTicking(scene, "removed");
     removed->runAction(eng::DelayTime::create(5));
     removed->runAction(eng::DelayTime::create(6));
     removed->removeFromParentAndCleanup(false);
@@ -94,13 +96,9 @@ TEST(HarnessOrphanCheck, BothScenesOfATransitionAndAWaitingSceneCountAsShown) {
     Harness h;
     eng::Scene* lobby = eng::Scene::create();
     h.run(lobby);
-    Ticker* onLobby = Ticker::create("on-lobby");
-    lobby->addChild(onLobby);
-    onLobby->schedule(&Ticker::tick, 1.0f);
+    addTicking(lobby, "on-lobby");
     eng::Scene* next = eng::Scene::create();
-    Ticker* onNext = Ticker::create("on-next");
-    next->addChild(onNext);
-    onNext->schedule(&Ticker::tick, 1.0f);
+    addTicking(next, "on-next");
 
     h.director().replaceScene(eng::Transition::crossFade(0.6f, next));
     EXPECT_TRUE(h.orphanedWork().empty());  // waiting for the next frame's change

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "input/Touch.h"
@@ -125,84 +126,66 @@ struct ChangeCase {
     std::map<std::string, std::string> events;  // per screen; absent = nothing at all
 };
 
+// Fades to a, lets that play for `frames` frames, then asks for each of `then`.
+std::function<void(Harness&, Stage&)> fadeToAThen(int frames, std::vector<std::string> then) {
+    return [frames, then](Harness& h, Stage& s) {
+        s.fadeTo("a");
+        h.frames(frames);
+        if (frames > 0) {
+            ASSERT_NE(dynamic_cast<eng::Transition*>(h.runningScene()), nullptr);
+        }
+        for (const auto& id : then) s.fadeTo(id);
+    };
+}
+
+// Fades to a, which asks for b from one of its own life-cycle calls.
+std::function<void(Harness&, Stage&)> aAsksForB(std::function<void()> Screen::*hook) {
+    return [hook](Harness&, Stage& s) {
+        s["a"]->*hook = [&s] { s.fadeTo("b"); };
+        s.fadeTo("a");
+    };
+}
+
 const ChangeCase kChanges[] = {
     {"asked while a cross-fade plays",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(10);
-         s.fadeTo("b");
-     },
+     fadeToAThen(10, {"b"}),
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
     {"asked right after the cross-fade starts",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(1);
-         s.fadeTo("b");
-     },
+     fadeToAThen(1, {"b"}),
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
     {"asked by the incoming scene's onEnter, in the cross-fade's first frame",
-     [](Harness&, Stage& s) {
-         s["a"]->onEnterOnce = [&s] { s.fadeTo("b"); };
-         s.fadeTo("a");
-     },
+     aAsksForB(&Screen::onEnterOnce),
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
+    // It starts in frame 1 and plays its 36th and last step in frame 37.
     {"asked for the cross-fade's last frame",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(36);  // it starts in frame 1 and plays its 36th step in frame 37
-         ASSERT_NE(dynamic_cast<eng::Transition*>(h.runningScene()), nullptr);
-         s.fadeTo("b");
-     },
+     fadeToAThen(36, {"b"}),
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
     {"asked by the incoming scene once its entrance is over",
-     [](Harness&, Stage& s) {
-         s["a"]->onEnteredOnce = [&s] { s.fadeTo("b"); };
-         s.fadeTo("a");
-     },
+     aAsksForB(&Screen::onEnteredOnce),
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
-    {"two asked in one frame",
-     [](Harness&, Stage& s) {
-         s.fadeTo("a");
-         s.fadeTo("b");
-     },
-     "b",
-     {{"lobby", kLeft}, {"b", kShown}}},
+    {"two asked in one frame", fadeToAThen(0, {"b"}), "b", {{"lobby", kLeft}, {"b", kShown}}},
     {"two asked in one frame while a cross-fade plays",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(10);
-         s.fadeTo("b");
-         s.fadeTo("c");
-     },
+     fadeToAThen(10, {"b", "c"}),
      "c",
      {{"lobby", kLeft}, {"a", kLeft}, {"c", kShown}}},
     {"a change without a transition while a cross-fade plays",
      [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(10);
+         fadeToAThen(10, {})(h, s);
          eng::Director::getInstance()->replaceScene(s["b"]);
      },
      "b",
      {{"lobby", kLeft}, {"a", kLeft}, {"b", kShown}}},
     {"back to the scene the cross-fade leaves",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(10);
-         s.fadeTo("lobby");
-     },
+     fadeToAThen(10, {"lobby"}),
      "lobby",
      {{"lobby", std::string(kLeft) + " " + kShown}, {"a", kLeft}}},
     {"the scene the cross-fade brings in, asked for again",
-     [](Harness& h, Stage& s) {
-         s.fadeTo("a");
-         h.frames(10);
-         s.fadeTo("a");
-     },
+     fadeToAThen(10, {"a"}),
      "a",
      {{"lobby", kLeft}, {"a", kShown}}},
 };
