@@ -25,6 +25,53 @@ local function fail(message)
     error('tolua_hooks.lua: ' .. message)
 end
 
+-- Integers: tolua++ reads every number as a double and casts it, which for
+-- a value beyond the type's range or NaN is undefined. Each integer read goes
+-- through eng::toluaToInteger (lua/ToluaSupport.h), which saturates. The forms
+-- tolua++ writes: "((int)  tolua_tonumber(" for arguments and fields (the
+-- type as written, typedefs resolved), "((Enum) (int)  tolua_tonumber(" for
+-- enumerations and "tolua_index = (int)tolua_tonumber(" for array indices.
+local integer_words = { signed = true, unsigned = true, char = true, short = true, int = true, long = true }
+local float_types = { float = true, double = true, ['long double'] = true, lua_Number = true }
+
+local function trimmed(ctype)
+    return (string.gsub(string.gsub(ctype, '^%s+', ''), '%s+$', ''))
+end
+
+local function is_integer(ctype)
+    local any = false
+    for word in string.gmatch(ctype, '%S+') do
+        if not integer_words[word] then return false end
+        any = true
+    end
+    return any
+end
+
+local function saturate_integers(text)
+    text = string.gsub(text, '%(%(([%w_:]+)%) %(int%)%s+tolua_tonumber%(',
+                       '((%1) eng::toluaToInteger<int>(')
+    text = string.gsub(text, '(tolua_index = )%(int%)tolua_tonumber%(', '%1eng::toluaToInteger<int>(')
+    text = string.gsub(text, '%(%(([%w_ ]+)%)%s+tolua_tonumber%(', function(ctype)
+        if is_integer(ctype) then
+            return '(eng::toluaToInteger<' .. trimmed(ctype) .. '>('
+        end
+    end)
+    -- Whatever still reads a number must be a floating-point one.
+    for before in string.gmatch(text, '([^\n]-)tolua_tofieldnumber%(') do
+        local ctype = string.match(before, '%(%(([%w_ ]+)%)%s*$')
+        if not ctype or not float_types[trimmed(ctype)] then
+            fail('an array of integers as an argument is not supported (' .. before .. ')')
+        end
+    end
+    for before in string.gmatch(text, '([^\n]-)tolua_tonumber%(') do
+        local ctype = string.match(before, '%(([%w_ ]+)%)%s*$')
+        if not ctype or not float_types[trimmed(ctype)] then
+            fail('a number read in a form the hooks do not know: ' .. before .. 'tolua_tonumber(')
+        end
+    end
+    return text
+end
+
 -- Runs once all the glue is written, before tolua++ closes the output file:
 -- the file is read back, edited and written again.
 function post_output_hook(package)
@@ -47,6 +94,7 @@ function post_output_hook(package)
     for _, rename in ipairs(renames) do
         text = string.gsub(text, rename[1], rename[2])
     end
+    text = saturate_integers(text)
     -- The support header comes right after tolua++'s own, ahead of the
     -- package's includes, so LUA_FUNCTION is known wherever they use it.
     local count
