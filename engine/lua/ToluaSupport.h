@@ -29,6 +29,13 @@ int toluaIsFunction(lua_State* L, int lo, int def, tolua_Error* err);
 int toluaToFunction(lua_State* L, int lo, int def);
 void toluaPushFunction(lua_State* L, int handler);
 
+// What a field getter pushes for a field that is itself a bound object (a
+// record or list reached in place, inside the object at index 1): tolua++'s
+// userdata for it, which from then on keeps the outer object's userdata
+// alive. A script that keeps only the field (`list = makeRecord().items`)
+// so never sees the collector free the record around it.
+void toluaPushMember(lua_State* L, void* member, const char* type);
+
 // Cut toward zero; NaN and the infinities give 0, finite values beyond T's
 // range give its nearest end.
 template <class T>

@@ -13,6 +13,9 @@ local renames = {
     { 'tolua_isfunction%(', 'eng::toluaIsFunction(' },
     { 'tolua_tofunction%(', 'eng::toluaToFunction(' },
     { 'tolua_pushfunction%(', 'eng::toluaPushFunction(' },
+    -- A field getter handing out a field in place: the field's userdata keeps
+    -- the object around it alive (see toluaPushMember).
+    { 'tolua_pushusertype%(tolua_S,%(void%*%)&self%->', 'eng::toluaPushMember(tolua_S,(void*)&self->' },
 }
 
 -- Forms tolua++ would produce for arrays or fields of LUA_FUNCTION in tables;

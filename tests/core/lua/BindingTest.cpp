@@ -229,6 +229,33 @@ TEST_F(BindingTest, RecordsComeByValueAndTheirFieldsInPlace) {
     EXPECT_EQ(m_lua.eval("others"), "00000false0");
 }
 
+// A field reached in place keeps the record around it: a script that keeps only the field still
+// has a record behind it after the collector runs, and nothing stays once the field goes too.
+TEST_F(BindingTest, AFieldReachedInPlaceKeepsItsRecord) {
+    ASSERT_TRUE(
+        m_lua.run("combos = createCTypeForLua:createSpinData().combinations\n"
+                  "info = createCTypeForLua:createSlotsSceneData().collectionInfo\n"
+                  "collectgarbage('collect')\n"
+                  "collectgarbage('collect')\n"
+                  "combos:push_back(createCTypeForLua:createCombination())\n"
+                  "info.ticket = 4\n"
+                  "seen = combos:size() .. ' ' .. info.ticket"));
+    EXPECT_EQ(m_lua.eval("seen"), "1 4");
+
+    // tolua++'s tables keep the room they grew to, so the first round sizes them and the
+    // second must leave the memory where the first did.
+    ASSERT_TRUE(
+        m_lua.run("combos = nil; info = nil\n"
+                  "function round()\n"
+                  "  for i = 1, 2000 do local rows = createCTypeForLua:createSlotsSceneData().spinDatas end\n"
+                  "  for i = 1, 4 do collectgarbage('collect') end\n"
+                  "  return collectgarbage('count')\n"
+                  "end\n"
+                  "local first = round()\n"
+                  "grown = round() - first"));
+    EXPECT_LT(std::stod(m_lua.eval("grown")), 16.0) << "kilobytes kept after the fields were dropped";
+}
+
 TEST_F(BindingTest, ConstantsHaveTheirValues) {
     struct Constant {
         const char* name;
