@@ -59,17 +59,14 @@ local function saturate_integers(text)
             return '(eng::toluaToInteger<' .. trimmed(ctype) .. '>('
         end
     end)
-    -- Whatever still reads a number must be a floating-point one.
-    for before in string.gmatch(text, '([^\n]-)tolua_tofieldnumber%(') do
-        local ctype = string.match(before, '%(%(([%w_ ]+)%)%s*$')
-        if not ctype or not float_types[trimmed(ctype)] then
-            fail('an array of integers as an argument is not supported (' .. before .. ')')
-        end
-    end
-    for before in string.gmatch(text, '([^\n]-)tolua_tonumber%(') do
-        local ctype = string.match(before, '%(([%w_ ]+)%)%s*$')
-        if not ctype or not float_types[trimmed(ctype)] then
-            fail('a number read in a form the hooks do not know: ' .. before .. 'tolua_tonumber(')
+    -- Whatever still reads a number must be a floating-point one (an array
+    -- of integers as an argument, for one, is read in a form not handled).
+    for _, reader in ipairs({ 'tolua_tonumber', 'tolua_tofieldnumber' }) do
+        for before in string.gmatch(text, '([^\n]-)' .. reader .. '%(') do
+            local ctype = string.match(before, '%(([%w_ ]+)%)%s*$')
+            if not ctype or not float_types[trimmed(ctype)] then
+                fail('an integer read in a form the hooks do not know: ' .. before .. reader .. '(')
+            end
         end
     end
     return text
