@@ -7,8 +7,7 @@
 -- Lists: the generated operator[] of every bound std::vector indexes without a check; a check that
 -- raises a Lua error for an index outside the list goes in right after the index is read (a read
 -- the engine's hooks make saturate), before anything with a destructor is made (the error leaves
--- through longjmp). The .pkg names that
--- parameter `listIndex`, which nothing else uses.
+-- through longjmp). The .pkg names that parameter `listIndex`, which nothing else uses.
 
 local here = string.match(debug.getinfo(1, 'S').source, '^@(.*)/[^/]*$') or '.'
 dofile(here .. '/../../engine/lua/tolua_hooks.lua')

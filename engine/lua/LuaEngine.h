@@ -104,10 +104,10 @@ public:
     // Removes `object` from tolua++'s tables keyed by address (every class
     // hierarchy's "tolua_ubox", the registry's own, and "tolua_gc", so a
     // collector never runs for it later) and clears the userdata they held
-    // for it. Ref's destructor calls this through
-    // the hook the engine installs while a state is open. Does nothing without
-    // a state, or off the main thread (the state is main-thread only, so such
-    // an object was never seen by Lua).
+    // for it. Ref's destructor calls this through the hook the engine
+    // installs while a state is open. Does nothing without a state, or off
+    // the main thread (the state is main-thread only, so such an object was
+    // never seen by Lua).
     static void objectDestroyed(void* object);
 
 private:
