@@ -38,6 +38,9 @@ std::unique_ptr<AppDelegate>& application() {
     return app;
 }
 
+// The tag of the delayed re-login on the running scene.
+constexpr int kReloginActionTag = 0x7e10;
+
 const char* const kDashes = "------------------------------------------------";
 
 DataCenter* dataCenter() {
@@ -228,6 +231,11 @@ void AppDelegate::applicationWillEnterForeground() {
         dc->isChangingFacebookLogin = false;
         return;
     }
-    scene->runAction(eng::Sequence::create(eng::DelayTime::create(kReloginDelaySeconds),
-                                           eng::CallFunc::create([] { dataCenter()->jump2Loading(); })));
+    // A return decided while an earlier re-login still waits out its delay (the app went away and
+    // came back again within it) is the same re-login: one login scene, one login.
+    if (scene->getActionByTag(kReloginActionTag)) return;
+    eng::Action* relogin = eng::Sequence::create(eng::DelayTime::create(kReloginDelaySeconds),
+                                                 eng::CallFunc::create([] { dataCenter()->jump2Loading(); }));
+    relogin->setTag(kReloginActionTag);
+    scene->runAction(relogin);
 }

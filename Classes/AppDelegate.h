@@ -53,6 +53,7 @@ public:
     // scene, after more than kReloginAfterMs away with no purchase in progress, the login scene
     // replaces the running scene kReloginDelaySeconds later (a Facebook login change in progress
     // takes that return for itself); every other return there ends the purchase-in-progress flag.
+    // While one re-login waits out its delay, a further return queues no second one.
     void applicationWillEnterForeground();
 
     // The texture-key setting as the four 32-bit words the texture loader takes: 32 hexadecimal
