@@ -100,6 +100,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AppConfig* config = Singleton<AppConfig>::getInstance();
     config->load(AppConfig::pathFromEnvironment());
     HttpSettings::setCaBundlePath(config->caBundlePath());
+    HttpSettings::setMaxAnswerBytes(config->maxAnswerBytes());  // none set: the default
     // Before anything can start a transfer: the start-up script may.
     CurlSession::initGlobal();
 

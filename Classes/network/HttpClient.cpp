@@ -10,17 +10,29 @@
 #include "base/MainThread.h"
 #include "base/Scheduler.h"
 #include "network/CurlSession.h"
+#include "network/HttpSettings.h"
 #include "network/LogRedaction.h"
 #include "scene/Director.h"
 
 namespace {
 
+// Where a transfer's body goes, and how much of it may come.
+struct BodySink {
+    std::vector<char>* body = nullptr;
+    size_t limit = 0;
+    bool tooLong = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t length = size * count;
+    if (length > sink->limit - sink->body->size()) {
+        sink->tooLong = true;
+        return 0;
+    }
     try {
-        static_cast<std::vector<char>*>(user)->insert(static_cast<std::vector<char>*>(user)->end(), data,
-                                                      data + length);
+        sink->body->insert(sink->body->end(), data, data + length);
     } catch (...) {
         return 0;  // out of memory: a write error, not an exception through libcurl
     }
@@ -70,6 +82,7 @@ void HttpClient::send(HttpRequest* request) {
     job.uploadFieldName = request->getUploadFieldName();
     job.uploadFilePath = request->getUploadFilePath();
     job.timeout = request->getTimeout();
+    job.maxAnswerBytes = HttpSettings::maxAnswerBytes();
     if (!m_scheduler) m_scheduler = eng::Director::getInstance()->getScheduler();
     if (!m_workerStarted && !startWorker()) {
         Result failed;
@@ -142,8 +155,11 @@ void HttpClient::perform(const Job& job, Result& out) {
     }
     if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_URL, job.url.c_str());
+    BodySink sink{&out.data, static_cast<size_t>(job.maxAnswerBytes)};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &out.data);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    // An announced length past the limit fails at once; appendBody counts what actually arrives.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxAnswerBytes));
 
     CurlMime form;
     if (job.type == HttpRequest::kTypeGet) {
@@ -171,7 +187,13 @@ void HttpClient::perform(const Job& job, Result& out) {
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     out.status = status > 0 ? static_cast<int>(status) : -1;
-    if (rc == CURLE_OK && status != 200) {
+    if (sink.tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        rc = CURLE_FILESIZE_EXCEEDED;
+        std::snprintf(errorBuffer, sizeof errorBuffer, "the answer body passes the limit of %lld bytes",
+                      job.maxAnswerBytes);
+        // What came of it is of no use to the caller: it does not cross to the main thread.
+        std::vector<char>().swap(out.data);
+    } else if (rc == CURLE_OK && status != 200) {
         rc = CURLE_HTTP_RETURNED_ERROR;
         std::snprintf(errorBuffer, sizeof errorBuffer, "HTTP status %ld", status);
     }

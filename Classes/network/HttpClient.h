@@ -30,7 +30,9 @@ public:
     // The single client, made on first use and never destroyed.
     static HttpClient* getInstance();
 
-    // Queues the record (retained until its response has been handed over). Main thread.
+    // Queues the record (retained until its response has been handed over). Main thread. An answer
+    // body longer than HttpSettings::maxAnswerBytes() (read here) makes the response a failure with
+    // an empty body.
     void send(HttpRequest* request);
 
     // What a transfer of this kind is allowed: the whole-transfer and connect time-outs in seconds and
@@ -59,6 +61,7 @@ private:
         std::string uploadFieldName;
         std::string uploadFilePath;
         int timeout = -1;
+        long long maxAnswerBytes = 0;  // HttpSettings::maxAnswerBytes() when sent
         eng::InFlightToken token;
     };
     struct Result {

@@ -1,5 +1,6 @@
 #include "network/ZQHTTPRequest.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "base/InFlight.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "network/HttpSettings.h"
 #include "network/LogRedaction.h"
 #include "scene/Director.h"
 
@@ -214,6 +216,11 @@ void ZQHTTPRequest::start() {
         failWithoutWorker(CURLE_FAILED_INIT, "no transfer handle");
     } else {
         CURL* h = m_handle.get();
+        // The body is an int long with its zero byte; whatever the setting, it stays below that.
+        m_maxBodyBytes = std::min<long long>(HttpSettings::maxAnswerBytes(), INT_MAX - 1);
+        // An announced length past the limit fails before any of the body is taken; the body callback
+        // counts what actually arrives (decoded, and without any announced length).
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
         curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 1L);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ZQHTTPRequest::onBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
@@ -284,7 +291,7 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     char detail[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = curl_easy_perform(h);
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -298,6 +305,12 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
     CurlEasy handle = std::move(m_handle);  // the request's field is empty from here on
     headers.reset();
+    if (m_bodyTooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        // libcurl's own code for a body past its size limit, whichever of the two checks saw it.
+        rc = CURLE_FILESIZE_EXCEEDED;
+        std::snprintf(detail, sizeof detail, "the answer body passes the limit of %lld bytes",
+                      m_maxBodyBytes);
+    }
     m_errorCode = static_cast<int>(rc);
     if (rc == CURLE_OK) {
         m_errorMessage.clear();
@@ -322,8 +335,11 @@ size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) 
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t chunk = size * count;
     if (chunk == 0) return 0;
-    // The body's length is an int; a server sending more ends the transfer with a write error.
-    if (chunk > static_cast<size_t>(INT_MAX - 1 - self->m_responseLength)) return 0;
+    // A server sending more than the limit ends the transfer; the limit also keeps the length an int.
+    if (chunk > static_cast<unsigned long long>(self->m_maxBodyBytes - self->m_responseLength)) {
+        self->m_bodyTooLong = true;
+        return 0;
+    }
     const int needed = self->m_responseLength + static_cast<int>(chunk) + 1;
     if (needed > self->m_bufferCapacity) {
         int capacity = self->m_bufferCapacity;

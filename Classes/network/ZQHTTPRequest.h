@@ -85,6 +85,8 @@ public:
     void setIsDownload(bool isDownload);
 
     // --- running
+    // An answer body longer than HttpSettings::maxAnswerBytes() (read here) ends the transfer as a
+    // failure with libcurl's CURLE_FILESIZE_EXCEEDED.
     void start();
     void cancel();
 
@@ -158,6 +160,10 @@ private:
     std::string m_url;
     std::string m_transferUrl;  // what the handle is sent to; setRequestUrl changes only this
     long m_timeoutMs = kDefaultTimeoutMs;
+    // The body limit this transfer was started with, and whether the server passed it (worker only
+    // until the hand-over).
+    long long m_maxBodyBytes = 0;
+    bool m_bodyTooLong = false;
 
     // Main thread only: the worker has handed its end over; the results are readable.
     bool m_workerFinished = false;
