@@ -224,4 +224,29 @@ TEST_F(HttpClientTest, AGetFollowsRedirects) {
     EXPECT_EQ(receiver->seen[0].body, "here");
 }
 
+TEST_F(HttpClientTest, AnAnswerBodyPastTheLimitIsAFailureWithoutItsBody) {
+    constexpr size_t kLimit = 100000;
+    AnswerLimit limit(kLimit);
+    const std::vector<LimitCase> cases = serveAroundTheLimit(server, kLimit);
+    for (const LimitCase& c : cases) {
+        // The client asks for no coding, so the gzip route answers it plainly: past the limit too.
+        HttpClient::getInstance()->send(request(HttpRequest::kTypeGet, server.url(c.path), c.name));
+    }
+    settle(20);
+    h.frames(static_cast<int>(cases.size()));
+    ASSERT_EQ(receiver->seen.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Seen& seen = receiver->seen[i];
+        SCOPED_TRACE(seen.tag);
+        EXPECT_EQ(seen.succeed, cases[i].fits);
+        EXPECT_EQ(seen.status, 200);
+        if (cases[i].fits) {
+            EXPECT_EQ(seen.body.size(), kLimit);
+        } else {
+            EXPECT_EQ(seen.body, "");
+            EXPECT_EQ(seen.error, "the answer body passes the limit of 100000 bytes");
+        }
+    }
+}
+
 }  // namespace
