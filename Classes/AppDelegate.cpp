@@ -12,6 +12,7 @@
 #include "lua/TbxLuaModule.h"
 #include "network/CurlSession.h"
 #include "network/HttpSettings.h"
+#include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -82,6 +83,9 @@ AppDelegate* AppDelegate::getInstance() {
 }
 
 void AppDelegate::shutdown() {
+    // A transfer still out would keep its request (and its worker) past the engine; a stalled
+    // server must not hold the exit up for long either.
+    ZQHTTPRequest::cancelAllForExit(kExitWaitMs);
     application().reset();
     glView().reset();
 }

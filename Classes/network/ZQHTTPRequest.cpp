@@ -1,6 +1,7 @@
 #include "network/ZQHTTPRequest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,24 @@ namespace {
 ZQHTTPRequest::ScriptHooks& hooks() {
     static ZQHTTPRequest::ScriptHooks h;
     return h;
+}
+
+// Requests whose worker has not handed them back yet. Main thread only.
+std::vector<ZQHTTPRequest*>& inFlight() {
+    static std::vector<ZQHTTPRequest*>* requests = new std::vector<ZQHTTPRequest*>();
+    return *requests;
+}
+
+// Worker threads that have not returned yet: after its hand-over a worker still cleans up its
+// handle, which the exit waits for too.
+std::atomic<int>& workersRunning() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+void forget(ZQHTTPRequest* request) {
+    std::vector<ZQHTTPRequest*>& requests = inFlight();
+    requests.erase(std::remove(requests.begin(), requests.end(), request), requests.end());
 }
 
 const char* stateName(int state) {
@@ -231,7 +250,9 @@ void ZQHTTPRequest::start() {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         // Taken here, before the worker may even run, so a test waiting for real I/O sees it at once.
         eng::InFlightToken token;
+        inFlight().push_back(this);
         try {
+            workersRunning().fetch_add(1, std::memory_order_relaxed);
             std::thread([this, scheduler, token = std::move(token)] {
                 CurlEasy handle = runTransfer();
                 // The last touch of the request on this thread. The handle, no longer the request's,
@@ -239,9 +260,12 @@ void ZQHTTPRequest::start() {
                 // last.
                 scheduler->performInMainThread([this] { onWorkerFinished(); });
                 handle.reset();
+                workersRunning().fetch_sub(1, std::memory_order_release);
             }).detach();
         } catch (const std::exception& e) {
             eng::log("HTTP request: cannot start a transfer thread: %s", e.what());
+            workersRunning().fetch_sub(1, std::memory_order_relaxed);
+            forget(this);
             failWithoutWorker(CURLE_FAILED_INIT, "cannot start a transfer thread");
         }
     }
@@ -325,8 +349,31 @@ CurlEasy ZQHTTPRequest::runTransfer() {
 }
 
 void ZQHTTPRequest::onWorkerFinished() {
+    forget(this);
     m_workerFinished = true;
     release();  // the transfer's reference; this may be the last one
+}
+
+int ZQHTTPRequest::transfersInFlight() {
+    return static_cast<int>(inFlight().size());
+}
+
+int ZQHTTPRequest::cancelAllForExit(long timeoutMs) {
+    // A copy: a cancel changes nothing in the list, but the hand-overs below do.
+    const std::vector<ZQHTTPRequest*> running = inFlight();
+    for (ZQHTTPRequest* request : running) request->cancel();
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The workers end at their transfer's next progress report and queue their hand-over.
+        scheduler->runMainThreadQueue();
+        const bool done = inFlight().empty() && workersRunning().load(std::memory_order_acquire) == 0;
+        if (done || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int left = transfersInFlight();
+    if (left > 0) eng::log("HTTP request: %d transfers did not end in time for the exit", left);
+    return left;
 }
 
 size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) {

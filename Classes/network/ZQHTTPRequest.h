@@ -103,6 +103,14 @@ public:
     const std::vector<std::string>& getResponseHeaders() const;
     int saveResponseData(const char* path) const;
 
+    // The app's exit: cancels every transfer still running (no delegate hears of it, as after any
+    // cancel) and waits, at most `timeoutMs`, for their workers to hand the requests back and end,
+    // so none is left holding a request or a handle when the engine goes. Main thread; it runs the hand-overs
+    // workers queued meanwhile. Answers how many transfers were still out when the wait ran out.
+    static int cancelAllForExit(long timeoutMs);
+    // Transfers started and not yet handed back by their workers. Main thread.
+    static int transfersInFlight();
+
     // The length of the resource at `url` by a body-less request on the calling thread (it blocks):
     // the content length, or -1 when the answer gives none, is not a success or does not arrive.
     static int getDownloadFileLenth(const char* url);

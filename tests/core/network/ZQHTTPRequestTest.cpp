@@ -267,6 +267,39 @@ TEST_F(ZQHTTPRequestTest, ACancelledRequestIsFreedOnlyAfterItsWorkerEnded) {
     EXPECT_EQ(eng::Ref::liveCount(), live);
 }
 
+TEST_F(ZQHTTPRequestTest, TheExitCancelsEveryTransferAndWaitsForItsHandOver) {
+    Mode never;
+    never.hold = true;
+    server.setMode("/never", never);
+    server.on("GET", "/never", [](const Request&) { return Response::json("{}"); });
+    const std::int64_t live = eng::Ref::liveCount();
+    RecordingDelegate delegate;
+    ZQHTTPRequest* kept = ZQHTTPRequest::createWithUrl(&delegate, server.url("/never").c_str(), kGet);
+    kept->retain();  // an owner that keeps its request past the exit's wait
+    kept->setTimeout(0);
+    kept->start();
+    for (int i = 0; i < 3; ++i) {
+        ZQHTTPRequest* other = ZQHTTPRequest::createWithUrl(&delegate, server.url("/never").c_str(), kGet);
+        other->setTimeout(0);
+        other->start();
+    }
+    ASSERT_TRUE(server.waitForRequests(4, 5000ms));
+    h.frames(1);
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 4);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZQHTTPRequest::cancelAllForExit(5000), 0);
+    RecordProperty("exit_wait_seconds", std::to_string(since(t0)));
+    EXPECT_LT(since(t0), 3.0);
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 0);
+    EXPECT_EQ(kept->getState(), ZQHTTPRequest::kStateCancelled);
+    EXPECT_EQ(kept->getErrorCode(), CURLE_ABORTED_BY_CALLBACK);
+    h.frames(1);
+    EXPECT_TRUE(delegate.events.empty());
+    kept->release();
+    EXPECT_EQ(eng::Ref::liveCount(), live);
+}
+
 // --- bodies and time-outs
 
 struct BodySpec {
