@@ -11,6 +11,7 @@
 #include "lua/LuaEngine.h"
 #include "lua/TbxLuaModule.h"
 #include "network/CurlSession.h"
+#include "network/HttpClient.h"
 #include "network/HttpSettings.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
@@ -86,6 +87,7 @@ void AppDelegate::shutdown() {
     // A transfer still out would keep its request (and its worker) past the engine; a stalled
     // server must not hold the exit up for long either.
     ZQHTTPRequest::cancelAllForExit(kExitWaitMs);
+    HttpClient::getInstance()->cancelAllForExit(kExitWaitMs);
     application().reset();
     glView().reset();
 }

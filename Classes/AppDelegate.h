@@ -31,9 +31,10 @@ public:
     static void surfaceCreated(int width, int height);
     // The application object, once the first surface made it; null before.
     static AppDelegate* getInstance();
-    // The process shuts the engine down: requests still in flight are cancelled and handed back
-    // (waiting at most kExitWaitMs for their workers), the application object goes (ending the
-    // audio player) and the GL view with it, so a later surface starts afresh.
+    // The process shuts the engine down: requests still in flight (of the request layer and of the
+    // upload client) are cancelled and handed back, waiting at most kExitWaitMs for each kind; the
+    // application object goes (ending the audio player) and the GL view with it, so a later
+    // surface starts afresh.
     static void shutdown();
     static constexpr long kExitWaitMs = 3000;
 

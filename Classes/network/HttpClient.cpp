@@ -1,5 +1,6 @@
 #include "network/HttpClient.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -73,6 +74,7 @@ void HttpClient::send(HttpRequest* request) {
     ENG_CHECK_MAIN_THREAD();
     if (!request) return;
     request->retain();  // passes to the response
+    ++m_pending;
     Job job;
     job.request = request;
     job.type = request->getRequestType();
@@ -122,13 +124,36 @@ void HttpClient::workerLoop() {
         Result result;
         result.request = job->request;
         result.url = job->url;
-        perform(*job, result);
+        if (m_cancelling.load(std::memory_order_acquire)) {
+            result.error = kCancelledForExit;
+        } else {
+            perform(*job, result);
+        }
         queueResult(std::move(result));
         job.reset();  // its in-flight token goes once the response is queued
     }
 }
 
-void HttpClient::perform(const Job& job, Result& out) {
+int HttpClient::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const HttpClient*>(user)->m_cancelling.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+int HttpClient::cancelAllForExit(long timeoutMs) {
+    ENG_CHECK_MAIN_THREAD();
+    if (m_pending == 0) return 0;
+    m_cancelling.store(true, std::memory_order_release);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Each turn hands one response to its caller, as a frame would.
+    while (m_pending > 0 && std::chrono::steady_clock::now() < deadline) {
+        m_scheduler->runMainThreadQueue();
+        if (m_pending > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_cancelling.store(false, std::memory_order_release);
+    if (m_pending > 0) eng::log("HttpClient: %d requests did not end in time for the exit", m_pending);
+    return m_pending;
+}
+
+void HttpClient::perform(const Job& job, Result& out) const {
     if (job.type != HttpRequest::kTypeGet && job.type != HttpRequest::kTypePost &&
         job.type != HttpRequest::kTypeUpload) {
         out.succeed = true;  // a record of no known kind transfers nothing
@@ -146,6 +171,9 @@ void HttpClient::perform(const Job& job, Result& out) {
     curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.timeoutSeconds);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, limits.followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     CurlSlist headers;
     for (const std::string& line : job.headers) {
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
@@ -193,6 +221,8 @@ void HttpClient::perform(const Job& job, Result& out) {
                       job.maxAnswerBytes);
         // What came of it is of no use to the caller: it does not cross to the main thread.
         std::vector<char>().swap(out.data);
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        std::snprintf(errorBuffer, sizeof errorBuffer, "%s", kCancelledForExit);
     } else if (rc == CURLE_OK && status != 200) {
         rc = CURLE_HTTP_RETURNED_ERROR;
         std::snprintf(errorBuffer, sizeof errorBuffer, "HTTP status %ld", status);
@@ -232,6 +262,7 @@ void HttpClient::dispatchOne() {
     // Queued now, this runs in the next frame: one response per frame.
     if (more) m_scheduler->performInMainThread([this] { dispatchOne(); });
     if (!result) return;
+    --m_pending;
 
     HttpRequest* request = result->request;
     if (!result->succeed) {
