@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,28 @@ bool readFile(const std::string& path, std::string& text, bool& exists) {
     out << in.rdbuf();
     text = out.str();
     return !in.bad();
+}
+
+constexpr const char* kMaxAnswerKey = "max_answer_bytes";
+constexpr const char* kMaxAnswerEnv = "QH_MAX_ANSWER_BYTES";
+
+// A byte count: a whole number above 0, in decimal digits only.
+bool parseByteCount(const char* text, long long& bytes) {
+    long long value = 0;
+    if (!*text) return false;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const int digit = *c - '0';
+        if (value > (LLONG_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (value < 1) return false;
+    bytes = value;
+    return true;
+}
+
+void ignoredByteCount(const char* where) {
+    eng::log("AppConfig: %s is not a whole number of bytes above 0; ignored", where);
 }
 
 bool isValidSecret(const std::string& secret) {
@@ -54,6 +77,7 @@ bool AppConfig::load(const std::string& path) {
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
     };
     for (const Field& f : fields) f.value->clear();
+    m_maxAnswerBytes = 0;
 
     if (!path.empty()) {
         std::string text;
@@ -79,12 +103,23 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
+            if (root.isMember(kMaxAnswerKey)) {
+                const Json::Value& v = root[kMaxAnswerKey];
+                if (v.isInt64() && v.asInt64() > 0) {
+                    m_maxAnswerBytes = v.asInt64();
+                } else {
+                    ignoredByteCount("\"max_answer_bytes\" in the settings file");
+                }
+            }
         }
     }
 
     for (const Field& f : fields) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
+    }
+    if (const char* env = std::getenv(kMaxAnswerEnv); env && *env) {
+        if (!parseByteCount(env, m_maxAnswerBytes)) ignoredByteCount(kMaxAnswerEnv);
     }
 
     if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly
