@@ -27,6 +27,8 @@ bool readFile(const std::string& path, std::string& text, bool& exists) {
 
 constexpr const char* kMaxAnswerKey = "max_answer_bytes";
 constexpr const char* kMaxAnswerEnv = "QH_MAX_ANSWER_BYTES";
+constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
+constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
 
 // A byte count: a whole number above 0, in decimal digits only.
 bool parseByteCount(const char* text, long long& bytes) {
@@ -76,8 +78,18 @@ bool AppConfig::load(const std::string& path) {
         {"privacy_policy_url", "QH_PRIVACY_POLICY_URL", &m_privacyPolicyUrl},
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
     };
+    struct ByteCount {
+        const char* fileKey;
+        const char* envName;
+        long long* value;
+    };
+    const ByteCount byteCounts[] = {
+        {kMaxAnswerKey, kMaxAnswerEnv, &m_maxAnswerBytes},
+        {kMaxUnpackedKey, kMaxUnpackedEnv, &m_maxUnpackedBytes},
+    };
     for (const Field& f : fields) f.value->clear();
     m_maxAnswerBytes = 0;
+    m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 
     if (!path.empty()) {
         std::string text;
@@ -103,12 +115,13 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
-            if (root.isMember(kMaxAnswerKey)) {
-                const Json::Value& v = root[kMaxAnswerKey];
+            for (const ByteCount& b : byteCounts) {
+                if (!root.isMember(b.fileKey)) continue;
+                const Json::Value& v = root[b.fileKey];
                 if (v.isInt64() && v.asInt64() > 0) {
-                    m_maxAnswerBytes = v.asInt64();
+                    *b.value = v.asInt64();
                 } else {
-                    ignoredByteCount("\"max_answer_bytes\" in the settings file");
+                    ignoredByteCount(("\"" + std::string(b.fileKey) + "\" in the settings file").c_str());
                 }
             }
         }
@@ -118,8 +131,9 @@ bool AppConfig::load(const std::string& path) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
     }
-    if (const char* env = std::getenv(kMaxAnswerEnv); env && *env) {
-        if (!parseByteCount(env, m_maxAnswerBytes)) ignoredByteCount(kMaxAnswerEnv);
+    for (const ByteCount& b : byteCounts) {
+        const char* env = std::getenv(b.envName);
+        if (env && *env && !parseByteCount(env, *b.value)) ignoredByteCount(b.envName);
     }
 
     if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly
