@@ -10,13 +10,16 @@
 
 #include "Harness.h"
 #include "Jvm.h"
+#include "art/ArtManifest.h"
 #include "base/MainThread.h"
 #include "dialog/Dialog.h"
 #include "lua/LuaEngine.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Scene.h"
+#include "scene/actions/InstantActions.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
+#include "widgets/ZQButton.h"
 
 namespace dialog_test {
 
@@ -115,6 +118,8 @@ protected:
         m_scene = eng::Scene::create();
         m_h.run(m_scene);
         RecordingDialog::s_destroyed = 0;
+        eng::ArtManifest::getInstance().set("ui/dialog/error/dialog_bg.png", eng::Size(600, 400));
+        eng::ArtManifest::getInstance().set("ui/dialog/dialog_bg.png", eng::Size(700, 460));
     }
     void TearDown() override { PlatformAPI::resetForTest(); }
 
@@ -134,9 +139,25 @@ protected:
         return m_h.find<T>();
     }
 
+    // The button made from this picture on the running scene.
+    ZQButton* button(const std::string& image) {
+        eng::Node* art = m_h.findByResource(image);
+        return art ? dynamic_cast<ZQButton*>(art->getParent()) : nullptr;
+    }
+    // A callback that notes its name, and whether the dialog of type T had begun its exit by then.
+    template <class T>
+    eng::CallFunc* note(const std::string& name) {
+        return eng::CallFunc::create([this, name] {
+            T* dialog = m_h.find<T>();
+            m_calls.push_back(name +
+                              (dialog && dialog->isDismissing() ? " after exit began" : " before exit"));
+        });
+    }
+
     FreshState m_state;
     Harness m_h;
     LuaSession m_lua;
+    std::vector<std::string> m_calls;
     eng::Scene* m_scene = nullptr;
     std::vector<std::string> m_events;
 };
