@@ -21,8 +21,7 @@ enum NumberType {
 // The count shared by NumberLabel and LightNumberLabel.
 class NumberCount {
 public:
-    // Starts a count to `value` over about `seconds` (animate), or shows it at once. Answers whether
-    // the shown value changed at once.
+    // Starts a count to `value` over about `seconds` (animate), or shows it at once.
     void setNumber(std::int64_t value, bool animate, float seconds);
     // One frame of the count; true when the shown value moved.
     bool step();
