@@ -1,19 +1,5 @@
 #include "dialog/ConfirmDialog.h"
 
-namespace {
-
-template <class Init>
-ConfirmDialog* build(ConfirmDialog* dialog, Init init) {
-    if (!init(dialog)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
-}
-
-}  // namespace
-
 ConfirmDialog* ConfirmDialog::create(const std::string& title, const std::string& message,
                                      const std::string& buttonImage, eng::CallFunc* callback) {
     return build(new ConfirmDialog(),

@@ -3,13 +3,8 @@
 #include "platform/PlatformAPI.h"
 
 ConnectionErrorDialog* ConnectionErrorDialog::create(eng::CallFunc* callback) {
-    auto* dialog = new ConnectionErrorDialog();
-    if (!dialog->initWithCallback(callback)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return build(new ConnectionErrorDialog(),
+                 [&](ConnectionErrorDialog* d) { return d->initWithCallback(callback); });
 }
 
 bool ConnectionErrorDialog::initWithCallback(eng::CallFunc* callback) {

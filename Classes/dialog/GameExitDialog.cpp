@@ -7,13 +7,7 @@ GameExitDialog* GameExitDialog::s_dialog = nullptr;
 
 GameExitDialog* GameExitDialog::create() {
     if (s_dialog) return nullptr;
-    auto* dialog = new GameExitDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return build(new GameExitDialog(), [&](GameExitDialog* d) { return d->init(); });
 }
 
 GameExitDialog::~GameExitDialog() {

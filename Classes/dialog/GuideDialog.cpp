@@ -3,13 +3,7 @@
 #include "scene/Director.h"
 
 GuideDialog* GuideDialog::create(GuideType type, eng::CallFunc* callback) {
-    auto* dialog = new GuideDialog();
-    if (!dialog->initWithType(type, callback)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return build(new GuideDialog(), [&](GuideDialog* d) { return d->initWithType(type, callback); });
 }
 
 bool GuideDialog::initWithType(GuideType type, eng::CallFunc* callback) {

@@ -2,13 +2,9 @@
 
 LoginFacebookErrorDialog* LoginFacebookErrorDialog::create(eng::CallFunc* retryCallback,
                                                            eng::CallFunc* guestCallback) {
-    auto* dialog = new LoginFacebookErrorDialog();
-    if (!dialog->initWithCallbacks(retryCallback, guestCallback)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return build(new LoginFacebookErrorDialog(), [&](LoginFacebookErrorDialog* d) {
+        return d->initWithCallbacks(retryCallback, guestCallback);
+    });
 }
 
 bool LoginFacebookErrorDialog::initWithCallbacks(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback) {

@@ -3,13 +3,7 @@
 #include "util/Util.h"
 
 MaintenanceDialog* MaintenanceDialog::create(int seconds) {
-    auto* dialog = new MaintenanceDialog();
-    if (!dialog->initWithSeconds(seconds)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return build(new MaintenanceDialog(), [&](MaintenanceDialog* d) { return d->initWithSeconds(seconds); });
 }
 
 bool MaintenanceDialog::initWithSeconds(int seconds) {

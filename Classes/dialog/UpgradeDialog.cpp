@@ -3,21 +3,6 @@
 #include "base/Log.h"
 #include "platform/PlatformAPI.h"
 
-namespace {
-
-template <class Init>
-UpgradeDialog* build(UpgradeDialog* dialog, Init init) {
-    // A dialog whose base did not initialise is not handed out half-built.
-    if (!init(dialog)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
-}
-
-}  // namespace
-
 UpgradeDialog* UpgradeDialog::create(eng::CallFunc* callback) {
     return build(new UpgradeDialog(), [&](UpgradeDialog* d) { return d->initOptional(callback); });
 }

@@ -4,9 +4,7 @@ LightNumberLabel* LightNumberLabel::create(std::int64_t value, const char* fontN
                                            const std::string& prefix, const std::string& suffix,
                                            NumberType type) {
     auto* label = new LightNumberLabel();
-    label->m_type = type;
-    label->m_prefix = prefix;
-    label->m_suffix = suffix;
+    label->m_text = NumberText{type, prefix, suffix};
     label->m_count.reset(value);
     if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
         delete label;
@@ -14,10 +12,6 @@ LightNumberLabel* LightNumberLabel::create(std::int64_t value, const char* fontN
     }
     label->autorelease();
     return label;
-}
-
-std::string LightNumberLabel::formatNumber(std::int64_t value) const {
-    return m_prefix + formatNumberType(value, m_type) + m_suffix;
 }
 
 void LightNumberLabel::setNumber(std::int64_t value, bool animate, float seconds) {

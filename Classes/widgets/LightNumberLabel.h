@@ -14,15 +14,13 @@ public:
     void setNumber(std::int64_t value, bool animate, float seconds);
     void setValue(std::int64_t value) { setNumber(value, false, 2.0f); }
     std::int64_t getValue() const { return m_count.target(); }
-    std::string formatNumber(std::int64_t value) const;
+    std::string formatNumber(std::int64_t value) const { return m_text.format(value); }
 
     void draw() override;
 
 private:
     LightNumberLabel() = default;
 
-    int m_type = NumberFormatOriginal;
+    NumberText m_text;
     NumberCount m_count;
-    std::string m_prefix;
-    std::string m_suffix;
 };

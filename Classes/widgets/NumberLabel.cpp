@@ -33,25 +33,23 @@ bool NumberCount::step() {
     return true;
 }
 
-std::string formatNumberType(std::int64_t value, int numberType) {
-    switch (numberType) {
+std::string NumberText::format(std::int64_t value) const {
+    switch (type) {
         case NumberFormatChips:
-            return Util::formatCoins(value);
+            return prefix + Util::formatCoins(value) + suffix;
         case NumberFormatCoins:
-            return Util::formatCoins2(value);
+            return prefix + Util::formatCoins2(value) + suffix;
         case NumberFormatOriginalDollar:
-            return "$ " + Util::formatNumber(value);
+            return prefix + "$ " + Util::formatNumber(value) + suffix;
         default:
-            return Util::formatNumber(value);
+            return prefix + Util::formatNumber(value) + suffix;
     }
 }
 
 NumberLabel* NumberLabel::create(std::int64_t value, const char* fontName, float fontSize,
                                  const std::string& prefix, const std::string& suffix, NumberType type) {
     auto* label = new NumberLabel();
-    label->m_type = type;
-    label->m_prefix = prefix;
-    label->m_suffix = suffix;
+    label->m_text = NumberText{type, prefix, suffix};
     label->m_count.reset(value);
     if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
         delete label;
@@ -59,10 +57,6 @@ NumberLabel* NumberLabel::create(std::int64_t value, const char* fontName, float
     }
     label->autorelease();
     return label;
-}
-
-std::string NumberLabel::formatNumber(std::int64_t value) const {
-    return m_prefix + formatNumberType(value, m_type) + m_suffix;
 }
 
 void NumberLabel::setLabelSize(const eng::Size& size) {

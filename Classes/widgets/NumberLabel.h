@@ -38,8 +38,13 @@ private:
     std::int64_t m_step = 1;
 };
 
-// The text of a value in a number type, without prefix and suffix.
-std::string formatNumberType(std::int64_t value, int numberType);
+// How NumberLabel and LightNumberLabel write a value: prefix + the value in the number type + suffix.
+struct NumberText {
+    int type = NumberFormatOriginal;
+    std::string prefix;
+    std::string suffix;
+    std::string format(std::int64_t value) const;
+};
 
 class NumberLabel : public eng::TextLabel {
 public:
@@ -54,7 +59,7 @@ public:
     std::int64_t getShownValue() const { return m_count.shown(); }
     // Only the width is used; takes effect at the next text change.
     void setLabelSize(const eng::Size& size);
-    std::string formatNumber(std::int64_t value) const;
+    std::string formatNumber(std::int64_t value) const { return m_text.format(value); }
 
     void draw() override;
 
@@ -62,10 +67,8 @@ private:
     NumberLabel() = default;
     void showCount();
 
-    int m_type = NumberFormatOriginal;
+    NumberText m_text;
     NumberCount m_count;
-    std::string m_prefix;
-    std::string m_suffix;
     eng::Size m_limit;
     bool m_limitOn = false;
 };
