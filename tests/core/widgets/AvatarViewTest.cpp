@@ -108,6 +108,18 @@ TEST_F(AvatarViewTest, TheFirstDownloadFillsTheCacheAndTellsTheOtherViews) {
     // An empty address shows the default picture only.
     later->setAvatarUrl("p2", "");
     EXPECT_EQ(later->getResourceName(), AvatarView::kDefaultPicture);
+
+    // A picture the scripts fetched: only the view of that id reloads, and only for a text id.
+    ASSERT_TRUE(testing_support::art::writePng(m_folder + "p2.avatar", 10, 10));
+    eng::Notifier* notifier = eng::Notifier::getInstance();
+    notifier->postNotification("AVATAR_DOWNLOADED", eng::String::create("p3"));
+    notifier->postNotification("AVATAR_DOWNLOADED", eng::Integer::create(2));
+    notifier->postNotification("AVATAR_DOWNLOADED");
+    EXPECT_EQ(later->getResourceName(), AvatarView::kDefaultPicture);
+    notifier->postNotification("AVATAR_DOWNLOADED", eng::String::create("p2"));
+    EXPECT_EQ(later->getResourceName(), m_folder + "p2.avatar");
+    EXPECT_FLOAT_EQ(later->getScaleX(), 8.0f);
+    EXPECT_EQ(first->getResourceName(), file) << "the view of p1 is left alone";
 }
 
 TEST_F(AvatarViewTest, AFailedDownloadKeepsTheDefaultAndIsTriedAgain) {
