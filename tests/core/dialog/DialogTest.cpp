@@ -284,16 +284,42 @@ TEST_F(DialogTest, OneExitPerShow) {
     EXPECT_EQ(heard("dialogWillDisappear"), 1);
     EXPECT_EQ(heard("dialogDidDisappear"), 1);
 
+    // Kept by its caller and shown again, the dialog takes taps on its buttons again.
+    RecordingDialog* again = recording();
+    again->retain();
+    int againTaps = 0;
+    ZQButton* yes = ZQButton::create("ui/dialog/yes_btn.png", false);
+    yes->setPosition(eng::Vec2(480, 320));
+    again->getContentLayer()->addChild(yes);
+    yes->addHandler(
+        this, "yes",
+        [&](eng::Ref*, unsigned) {
+            ++againTaps;
+            again->dismiss();
+        },
+        eng::ControlEvent::TouchUpInside);
+    for (int round = 1; round <= 2; ++round) {
+        again->show();
+        m_h.frames(18);
+        m_h.tap(yes);
+        m_h.tap(yes);
+        m_h.frames(18);
+        EXPECT_EQ(againTaps, round);
+        EXPECT_EQ(again->getParent(), nullptr);
+    }
+    again->release();
+    m_events.clear();
+
     RecordingDialog* late = recording();
     late->show();
     m_h.frames(18);
     late->delayDismiss(1.0f);
     late->dismiss();
     m_h.frames(18);
-    EXPECT_EQ(RecordingDialog::s_destroyed, 2) << "a pending delayDismiss does not keep it alive";
+    EXPECT_EQ(RecordingDialog::s_destroyed, 3) << "a pending delayDismiss does not keep it alive";
     m_h.frames(60);
-    EXPECT_EQ(heard("dialogWillDisappear"), 2);
-    EXPECT_EQ(heard("dialogDidDisappear"), 2);
+    EXPECT_EQ(heard("dialogWillDisappear"), 1);
+    EXPECT_EQ(heard("dialogDidDisappear"), 1);
 }
 
 TEST_F(DialogTest, ADismissDuringTheEntranceStopsIt) {
