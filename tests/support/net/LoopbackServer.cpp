@@ -358,6 +358,7 @@ bool LoopbackServer::Impl::start() {
         server->set_expect_100_continue_handler(
             [this](const httplib::Request& hreq, httplib::Response& hres) {
                 if (!bodyTooLarge(hreq)) return 100;
+                warn("refused a request body above the limit", hreq.method + " " + hreq.path);
                 hres.status = 413;
                 hres.set_header("Connection", "close");
                 return 413;
@@ -571,6 +572,8 @@ void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response
     }
 
     if (!bodyRead) {
+        // Only servers given limits refuse, and they run for long: a line on stderr says what went.
+        warn("refused a request body above the limit", req.method + " " + req.path);
         hres.status = 413;
         hres.set_header("Connection", "close");
         hres.set_content("request body above " + std::to_string(limits.maxBodyBytes) + " bytes",
