@@ -44,8 +44,29 @@ bool isJsonNumber(const char* p, const char* end) {
     return p == end;
 }
 
-bool isNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+enum ByteKind : unsigned char { kOther, kQuote, kSlash, kNumberStart, kNumberPart };
+
+// What each byte means to the scan below; a table keeps the walk over the bulk of a text (names,
+// spaces, punctuation) to one look-up per byte.
+struct ByteKinds {
+    unsigned char kind[256] = {};
+    constexpr ByteKinds() {
+        kind[static_cast<unsigned char>('"')] = kQuote;
+        kind[static_cast<unsigned char>('/')] = kSlash;
+        for (char c = '0'; c <= '9'; ++c) kind[static_cast<unsigned char>(c)] = kNumberStart;
+        // Where the reader starts a number (letters of true/false/null never do)...
+        kind[static_cast<unsigned char>('-')] = kNumberStart;
+        kind[static_cast<unsigned char>('+')] = kNumberStart;
+        kind[static_cast<unsigned char>('.')] = kNumberStart;
+        // ...and what it takes into one.
+        kind[static_cast<unsigned char>('e')] = kNumberPart;
+        kind[static_cast<unsigned char>('E')] = kNumberPart;
+    }
+};
+constexpr ByteKinds kByteKinds;
+
+inline unsigned char kindOf(char c) {
+    return kByteKinds.kind[static_cast<unsigned char>(c)];
 }
 
 // jsoncpp reads any run of digits, signs, dots and exponents as a number and makes something of it:
@@ -55,8 +76,10 @@ bool isNumberChar(char c) {
 bool numbersAreWellFormed(const char* begin, const char* end, std::string& message) {
     const char* p = begin;
     while (p < end) {
-        const char c = *p;
-        if (c == '"') {
+        while (p < end && kindOf(*p) == kOther) ++p;
+        if (p == end) break;
+        const unsigned char kind = kindOf(*p);
+        if (kind == kQuote) {
             // Skip the string: its closing quote is the first one not escaped by an odd run of
             // backslashes. An unterminated string is the reader's to refuse.
             ++p;
@@ -69,18 +92,21 @@ bool numbersAreWellFormed(const char* begin, const char* end, std::string& messa
                 p = quote + 1;
                 if ((quote - run) % 2 == 0) break;
             }
-        } else if (c == '/' && end - p >= 2 && p[1] == '/') {
-            // The reader ends a line comment at either line break.
-            p += 2;
-            while (p < end && *p != '\n' && *p != '\r') ++p;
-        } else if (c == '/' && end - p >= 2 && p[1] == '*') {
-            const char* close = p + 2;
-            while (close + 1 < end && !(close[0] == '*' && close[1] == '/')) ++close;
-            p = close + 1 < end ? close + 2 : end;
-        } else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') {
-            // Where the reader starts a number (letters of true/false/null never do).
+        } else if (kind == kSlash) {
+            if (end - p >= 2 && p[1] == '/') {
+                // The reader ends a line comment at either line break.
+                p += 2;
+                while (p < end && *p != '\n' && *p != '\r') ++p;
+            } else if (end - p >= 2 && p[1] == '*') {
+                const char* close = p + 2;
+                while (close + 1 < end && !(close[0] == '*' && close[1] == '/')) ++close;
+                p = close + 1 < end ? close + 2 : end;
+            } else {
+                ++p;
+            }
+        } else if (kind == kNumberStart) {
             const char* start = p;
-            while (p < end && isNumberChar(*p)) ++p;
+            while (p < end && (kindOf(*p) == kNumberStart || kindOf(*p) == kNumberPart)) ++p;
             if (!isJsonNumber(start, p)) {
                 const size_t shown = std::min<size_t>(static_cast<size_t>(p - start), 32);
                 message = "'" + std::string(start, shown) +
@@ -89,7 +115,7 @@ bool numbersAreWellFormed(const char* begin, const char* end, std::string& messa
                 return false;
             }
         } else {
-            ++p;
+            ++p;  // an 'e' outside a number: part of a keyword
         }
     }
     return true;
