@@ -150,6 +150,21 @@ protected:
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
+    // The server's log once it holds `line` (it logs some requests a moment later), or after 5 s.
+    std::string logOnceItHolds(const std::string& line) {
+        std::string log;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(dir.file("demo.log"));
+            std::ostringstream text;
+            text << in.rdbuf();
+            log = text.str();
+            if (log.find(line) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return log;
+    }
+
     bool send(BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
         request->start();
@@ -257,16 +272,7 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_FALSE(std::filesystem::exists(storage + "africa.zip"));
 
     // The demo logs every request (files a moment later), never the token or a signature.
-    std::string log;
-    const auto logDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < logDeadline) {
-        std::ifstream in(dir.file("demo.log"));
-        std::ostringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        if (log.find("demo: GET /lua/goldlua.zip") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const std::string log = logOnceItHolds("demo: GET /lua/goldlua.zip");
     for (const char* line : {"demo: POST /player/create -> 200", "demo: GET /player/collectbonus?playerId=",
                              "demo: GET /user/updateName/token/***/name/Lucky Player -> 200",
                              "demo: GET /zip/africa.zip", "demo: GET /lua/goldlua.zip"}) {
@@ -437,16 +443,7 @@ TEST_F(DemoServerTest, LargeBodiesAreRefusedAndItsMemoryStaysFlatUnderLoad) {
     }
 
     // What it refused is in its log, and the log does not lag behind the load.
-    std::string log;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(dir.file("demo.log"));
-        std::ostringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        if (log.find("GET /nowhere/3999") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const std::string log = logOnceItHolds("GET /nowhere/3999");
     EXPECT_NE(log.find("refused a request body above the limit: POST /records/upclientlog"),
               std::string::npos);
     EXPECT_NE(log.find("GET /nowhere/3999"), std::string::npos);

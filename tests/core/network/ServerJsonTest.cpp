@@ -28,26 +28,8 @@ TEST(ServerJson, ParsesExactlyOneValue) {
         {std::string(1001, '[') + std::string(1001, ']'), false},
         {std::string(100000, '['), false},
         {std::string("{\"a\":1}\0", 8), false},
-    };
-    for (const auto& c : cases) {
-        Json::Value value(42);
-        std::string error;
-        const bool ok = ServerJson::parse(c.text, value, &error);
-        EXPECT_EQ(ok, c.ok) << c.text.substr(0, 40);
-        if (!ok) {
-            EXPECT_TRUE(value.isNull()) << "a refused text left a value behind";
-            EXPECT_FALSE(error.empty());
-        }
-    }
-}
-
-// jsoncpp reads "-" as 0, "01" as 1, "+1" and "1." as numbers; the adapter refuses every number that
-// RFC 8259 refuses, wherever it stands, and leaves look-alikes inside strings and comments alone.
-TEST(ServerJson, NumbersMustFollowTheJsonGrammar) {
-    const struct {
-        std::string text;
-        bool ok;
-    } cases[] = {
+        // jsoncpp reads "-" as 0, "01" as 1, "+1" and "1." as numbers; every number that RFC 8259
+        // refuses is refused wherever it stands, and look-alikes in strings and comments are left alone.
         {"-", false},
         {"[-]", false},
         {"{\"v\":-,\"w\":1}", false},
@@ -79,9 +61,10 @@ TEST(ServerJson, NumbersMustFollowTheJsonGrammar) {
         Json::Value value(42);
         std::string error;
         const bool ok = ServerJson::parse(c.text, value, &error);
-        EXPECT_EQ(ok, c.ok) << c.text << " " << error;
+        EXPECT_EQ(ok, c.ok) << c.text.substr(0, 40);
         if (!ok) {
-            EXPECT_TRUE(value.isNull()) << c.text;
+            EXPECT_TRUE(value.isNull()) << "a refused text left a value behind";
+            EXPECT_FALSE(error.empty());
         }
     }
     std::string error;
