@@ -1,5 +1,7 @@
 #include "network/ZQHTTPRequest.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "network/CurlSession.h"
+#include "network/HttpSettings.h"
 #include "network/LogRedaction.h"
 
 namespace {
@@ -20,6 +23,24 @@ namespace {
 ZQHTTPRequest::ScriptHooks& hooks() {
     static ZQHTTPRequest::ScriptHooks h;
     return h;
+}
+
+// Requests whose worker has not handed them back yet. Main thread only.
+std::vector<ZQHTTPRequest*>& inFlight() {
+    static std::vector<ZQHTTPRequest*>* requests = new std::vector<ZQHTTPRequest*>();
+    return *requests;
+}
+
+// Worker threads that have not returned yet: after its hand-over a worker still cleans up its
+// handle, which the exit waits for too.
+std::atomic<int>& workersRunning() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+void forget(ZQHTTPRequest* request) {
+    std::vector<ZQHTTPRequest*>& requests = inFlight();
+    requests.erase(std::remove(requests.begin(), requests.end(), request), requests.end());
 }
 
 const char* stateName(int state) {
@@ -188,7 +209,8 @@ void ZQHTTPRequest::setPOSTData(const char* data) {
     m_form.clear();
     if (!m_transfer->handle) return;
     curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(std::strlen(data)));
+    curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(std::strlen(data)));
     curl_easy_setopt(m_transfer->handle.get(), CURLOPT_COPYPOSTFIELDS, data);
 }
 
@@ -224,6 +246,11 @@ void ZQHTTPRequest::start() {
         failWithoutWorker(CURLE_FAILED_INIT, "no transfer handle");
     } else {
         CURL* h = m_transfer->handle.get();
+        // The body is an int long with its zero byte; whatever the setting, it stays below that.
+        m_maxBodyBytes = std::min<long long>(HttpSettings::maxAnswerBytes(), INT_MAX - 1);
+        // An announced length past the limit fails before any of the body is taken; the body callback
+        // counts what actually arrives (decoded, and without any announced length).
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
         curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 1L);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
@@ -234,7 +261,9 @@ void ZQHTTPRequest::start() {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         // Taken here, before the worker may even run, so a test waiting for real I/O sees it at once.
         eng::InFlightToken token;
+        inFlight().push_back(this);
         try {
+            workersRunning().fetch_add(1, std::memory_order_relaxed);
             std::thread([this, scheduler, token = std::move(token)] {
                 Transfer finished;
                 runTransfer(finished);
@@ -243,9 +272,12 @@ void ZQHTTPRequest::start() {
                 // last.
                 scheduler->performInMainThread([this] { onWorkerFinished(); });
                 finished.handle.reset();
+                workersRunning().fetch_sub(1, std::memory_order_release);
             }).detach();
         } catch (const std::exception& e) {
             eng::log("HTTP request: cannot start a transfer thread: %s", e.what());
+            workersRunning().fetch_sub(1, std::memory_order_relaxed);
+            forget(this);
             failWithoutWorker(CURLE_FAILED_INIT, "cannot start a transfer thread");
         }
     }
@@ -295,7 +327,7 @@ void ZQHTTPRequest::runTransfer(Transfer& finished) {
     char detail[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = curl_easy_perform(h);
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -309,6 +341,12 @@ void ZQHTTPRequest::runTransfer(Transfer& finished) {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
     finished.handle = std::move(m_transfer->handle);  // the request's field is empty from here on
     headers.reset();
+    if (m_bodyTooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        // libcurl's own code for a body past its size limit, whichever of the two checks saw it.
+        rc = CURLE_FILESIZE_EXCEEDED;
+        std::snprintf(detail, sizeof detail, "the answer body passes the limit of %lld bytes",
+                      m_maxBodyBytes);
+    }
     m_errorCode = static_cast<int>(rc);
     if (rc == CURLE_OK) {
         m_errorMessage.clear();
@@ -322,8 +360,31 @@ void ZQHTTPRequest::runTransfer(Transfer& finished) {
 }
 
 void ZQHTTPRequest::onWorkerFinished() {
+    forget(this);
     m_workerFinished = true;
     release();  // the transfer's reference; this may be the last one
+}
+
+int ZQHTTPRequest::transfersInFlight() {
+    return static_cast<int>(inFlight().size());
+}
+
+int ZQHTTPRequest::cancelAllForExit(long timeoutMs) {
+    // A copy: a cancel changes nothing in the list, but the hand-overs below do.
+    const std::vector<ZQHTTPRequest*> running = inFlight();
+    for (ZQHTTPRequest* request : running) request->cancel();
+    eng::Scheduler* scheduler = eng::mainScheduler();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The workers end at their transfer's next progress report and queue their hand-over.
+        scheduler->runMainThreadQueue();
+        const bool done = inFlight().empty() && workersRunning().load(std::memory_order_acquire) == 0;
+        if (done || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int left = transfersInFlight();
+    if (left > 0) eng::log("HTTP request: %d transfers did not end in time for the exit", left);
+    return left;
 }
 
 size_t ZQHTTPRequest::Transfer::onBody(char* data, size_t size, size_t count, void* user) {
@@ -332,8 +393,11 @@ size_t ZQHTTPRequest::Transfer::onBody(char* data, size_t size, size_t count, vo
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t chunk = size * count;
     if (chunk == 0) return 0;
-    // The body's length is an int; a server sending more ends the transfer with a write error.
-    if (chunk > static_cast<size_t>(INT_MAX - 1 - self->m_responseLength)) return 0;
+    // A server sending more than the limit ends the transfer; the limit also keeps the length an int.
+    if (chunk > static_cast<unsigned long long>(self->m_maxBodyBytes - self->m_responseLength)) {
+        self->m_bodyTooLong = true;
+        return 0;
+    }
     const int needed = self->m_responseLength + static_cast<int>(chunk) + 1;
     if (needed > self->m_bufferCapacity) {
         int capacity = self->m_bufferCapacity;

@@ -10,6 +10,10 @@
 //   "texture_key"         QH_TEXTURE_KEY          key of the packed textures
 //   "privacy_policy_url"  QH_PRIVACY_POLICY_URL   privacy-policy address
 //   "ca_bundle"           QH_CA_BUNDLE            CA bundle for TLS; empty: the system's
+//   "max_answer_bytes"    QH_MAX_ANSWER_BYTES     most bytes of an answer body (a whole
+//                                                 number above 0); 16 MB when not set
+//   "max_unpacked_bytes"  QH_MAX_UNPACKED_BYTES   what a downloaded archive may unpack to, in
+//                                                 bytes (a whole number above 0); 1 GB when unset
 //
 // QH_CONFIG names the settings file. The secret and the keys never reach the
 // log. Main thread only, read at start-up.
@@ -21,8 +25,9 @@ class Singleton;
 class AppConfig {
 public:
     // Forgets what was read, then reads `path` (none when empty) and the
-    // environment. A missing or damaged file, a missing lobby root and a
-    // missing or malformed secret are logged; nothing here fails harder.
+    // environment. A missing, unreadable (with the reason) or damaged file, a
+    // missing lobby root and a missing or malformed secret are logged; nothing
+    // here fails harder.
     // True when the lobby root and a usable secret are there.
     bool load(const std::string& path);
     // The settings file named by QH_CONFIG, or empty.
@@ -37,6 +42,12 @@ public:
     const std::string& privacyPolicyUrl() const { return m_privacyPolicyUrl; }
     // Empty means the system's CA bundle.
     const std::string& caBundlePath() const { return m_caBundlePath; }
+    // The answer-body limit in bytes; 0 when none (or no usable one) is set.
+    long long maxAnswerBytes() const { return m_maxAnswerBytes; }
+    // What one downloaded archive may unpack to, in bytes.
+    long long maxUnpackedBytes() const { return m_maxUnpackedBytes; }
+    // The archive bound unless the settings give another (the unpacker's own default too).
+    static constexpr long long kDefaultMaxUnpackedBytes = 1LL << 30;
 
 private:
     friend class Singleton<AppConfig>;
@@ -48,4 +59,6 @@ private:
     std::string m_textureKey;
     std::string m_privacyPolicyUrl;
     std::string m_caBundlePath;
+    long long m_maxAnswerBytes = 0;
+    long long m_maxUnpackedBytes = kDefaultMaxUnpackedBytes;
 };

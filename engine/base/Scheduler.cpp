@@ -226,4 +226,20 @@ size_t Scheduler::timerCount() const {
     return n;
 }
 
+std::vector<Scheduler::TargetWork> Scheduler::scheduledWork() const {
+    std::vector<TargetWork> out;
+    for (Ref* target : m_order) {
+        const TargetEntry* entry = find(target);
+        if (!entry || entry->empty()) continue;
+        TargetWork work;
+        work.target = target;
+        work.hasUpdate = entry->hasUpdate;
+        for (const auto& timer : entry->timers) {
+            if (!timer->removed) work.timerKeys.push_back(timer->key);
+        }
+        out.push_back(std::move(work));
+    }
+    return out;
+}
+
 }  // namespace eng

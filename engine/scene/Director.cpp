@@ -50,7 +50,16 @@ void Director::replaceScene(Scene* scene) {
     m_next = scene;
 }
 
+void Director::dropNextScene() {
+    if (!m_next) return;
+    Scene* next = m_next;
+    m_next = nullptr;
+    next->release();
+}
+
 void Director::leaveRunningScene() {
+    // A transition still playing hands over first, so both of its scenes leave.
+    if (auto* transition = dynamic_cast<Transition*>(m_running)) endTransition(transition);
     if (!m_running) return;
     Scene* old = m_running;
     m_running = nullptr;
@@ -60,12 +69,34 @@ void Director::leaveRunningScene() {
     old->release();
 }
 
+void Director::endTransition(Transition* transition) {
+    // The incoming scene entered when the transition began; it is now the one
+    // shown, and the outgoing scene and the transition itself leave.
+    Scene* in = transition->getInScene();
+    in->retain();
+    m_running = in;
+    transition->finishHandOver();
+    transition->onExit();
+    transition->cleanup();
+    transition->release();
+}
+
 void Director::applyNextScene() {
+    // A transition that played to its end, or that a newer change overrides,
+    // ends here, before the newer change starts from its incoming scene.
+    if (auto* transition = dynamic_cast<Transition*>(m_running)) {
+        if (transition->isFinished() || m_next) endTransition(transition);
+    }
     Scene* next = m_next;
     m_next = nullptr;
+    if (!next) return;
     Scene* old = m_running;
-    auto* oldTransition = dynamic_cast<Transition*>(old);
     auto* nextTransition = dynamic_cast<Transition*>(next);
+    if ((nextTransition ? nextTransition->getInScene() : next) == old) {
+        // Already shown: leaving and entering it again would only stop its work.
+        next->release();
+        return;
+    }
 
     if (nextTransition) {
         // The outgoing scene stays on stage until the transition ends.
@@ -76,15 +107,6 @@ void Director::applyNextScene() {
         return;
     }
     m_running = next;
-    if (oldTransition) {
-        // A transition hands over: the old scene leaves, the new one is told
-        // its entrance is over. The new scene entered when the transition began.
-        oldTransition->finishHandOver();
-        oldTransition->onExit();
-        oldTransition->cleanup();
-        oldTransition->release();
-        return;
-    }
     if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
@@ -115,11 +137,10 @@ void Director::mainLoop(float dt) {
     ENG_CHECK_MAIN_THREAD();
     if (m_endPending) {
         m_endPending = false;
-        if (m_next) {
-            m_next->release();
-            m_next = nullptr;
-        }
+        dropNextScene();
         leaveRunningScene();
+        // What the leaving scenes asked for is not shown either.
+        dropNextScene();
         m_ended = true;
         ReleasePool::current().drain();
         return;
@@ -132,7 +153,7 @@ void Director::mainLoop(float dt) {
         m_actionManager->update(dt);
         mainScheduler()->update(dt);
     }
-    if (m_next) applyNextScene();
+    applyNextScene();
     ++m_drawStamp;
     m_drawCounter = 0;
     if (m_running) m_running->visit();
@@ -141,12 +162,9 @@ void Director::mainLoop(float dt) {
 
 void Director::reset() {
     ENG_CHECK_MAIN_THREAD();
-    if (m_next) {
-        Scene* next = m_next;
-        m_next = nullptr;
-        next->release();
-    }
+    dropNextScene();
     leaveRunningScene();
+    dropNextScene();
     m_actionManager->removeAllActions();
     mainScheduler()->unscheduleAll();
     mainScheduler()->runMainThreadQueue();

@@ -95,12 +95,20 @@ public:
     std::unique_ptr<eng::SettingsStore> flushedSettings();
     std::vector<eng::AudioCall> audioCalls() { return eng::Audio::getInstance()->calls(); }
     std::vector<eng::MessageBoxRecord> messageBoxes() { return eng::shownMessageBoxes(); }
-    // The seed the harness gave the C library's random numbers.
+    // The seed the harness gave the C library's random numbers and the game's generator.
     unsigned randomSeed() const { return m_seed; }
     std::int64_t liveAtStart() const { return m_liveAtStart; }
 
     // Text of the running scene's tree, printed when a test fails.
     std::string sceneTree();
+
+    // Timers, per-frame updates and actions whose node is not in the tree of
+    // the running scene (both scenes of a transition, and a scene waiting for
+    // the next frame's change, count as in it): one line per node naming it
+    // and what it still has. Work on targets that are not nodes is not
+    // listed. The harness fails a test that ends with any, since resetting
+    // the director would otherwise hide them.
+    std::vector<std::string> orphanedWork();
 
 private:
     static void resetArt();

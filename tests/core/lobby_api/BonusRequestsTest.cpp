@@ -61,7 +61,8 @@ std::vector<RequestCase> requestCases() {
              EXPECT_EQ(dc->rouletteCurrentTime, 1767225600);
          }},
         {"prize-wheel spin", [](ZQHTTPRequestDelegate* d) { return DailyRouletteAPI::create(d); },
-         "/api/app/roullete.spin", token + "&appId=quillhaven&device=1&appVer=622", "lobby_api/roulette_spin_ok.json",
+         "/api/app/roullete.spin", token + "&appId=quillhaven&device=1&appVer=622",
+         "lobby_api/roulette_spin_ok.json",
          [](BaseNetworkRequest* r, DataCenter* dc) {
              auto* spin = static_cast<DailyRouletteAPI*>(r);
              EXPECT_EQ(spin->getStopIndex(), 5);

@@ -154,8 +154,8 @@ TEST_F(LobbyConfigTest, MaintenanceIsDecodedAnErrorIsNotAndNeitherFillsTheLobby)
 
     dc()->isMaintance = false;
     for (const std::string& body :
-         {fixture("network/server_answer_error.json"), std::string("[]"), std::string("\"ok\""), std::string("7"),
-          std::string("<html>down</html>")}) {
+         {fixture("network/server_answer_error.json"), std::string("[]"), std::string("\"ok\""),
+          std::string("7"), std::string("<html>down</html>")}) {
         SCOPED_TRACE(body);
         GetClassicSlotsListAPI* error = decode(body);
         EXPECT_FALSE(error->isDecoded);

@@ -1,7 +1,7 @@
 // Frame animation: Animate shows frame i from i x delay into each loop and ends
 // on the last frame, or on the original one when asked to restore it.
-#include "art/Animate.h"
 #include "ArtTestSupport.h"
+#include "art/Animate.h"
 #include "art/Animation.h"
 #include "art/Sprite.h"
 #include "scene/Scene.h"

@@ -26,12 +26,12 @@ TEST(LuaZipLoader, SourceAndBytecodeChunksBecomeRequireable) {
     ASSERT_FALSE(bytecode.empty());
     ASSERT_EQ(bytecode.compare(0, 4, "\x1bLua"), 0) << "not a Lua binary chunk";
     ASSERT_TRUE(lua_test::writeZip(dir.file("res/framework.zip"),
-                                    {
-                                        {"framework/", ""},
-                                        {"framework/util.lua", "return { value = 7, loadedAs = ... }\n"},
-                                        {"framework/net/compiled.luac", bytecode},
-                                        {"boot", "booted = true"},
-                                    }));
+                                   {
+                                       {"framework/", ""},
+                                       {"framework/util.lua", "return { value = 7, loadedAs = ... }\n"},
+                                       {"framework/net/compiled.luac", bytecode},
+                                       {"boot", "booted = true"},
+                                   }));
     // Found through FileUtils, like the framework archive of the host.
     eng::FileUtils::getInstance()->addSearchPath(dir.path());
 
