@@ -114,7 +114,7 @@ void AvatarView::setAvatarUrl(const std::string& id, const std::string& url) {
 }
 
 std::string AvatarView::saveAvatarData(const std::string& id, const std::string& bytes) {
-    const std::string path = Util::getAvatarImage(id);
+    std::string path = Util::getAvatarImage(id);
     if (path.empty()) return std::string();
     const std::string temporary = path + ".part";
     {

@@ -43,6 +43,7 @@ T numberToInteger(double value) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "an integer type");
     if (!std::isfinite(value)) return 0;
     // 2^digits, exact as a double: the first value beyond T's maximum.
+    // NOLINTNEXTLINE(bugprone-integer-division): the halving is meant, max / 2 + 1 is 2^(digits - 1)
     constexpr double kBeyond = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
     if (value >= kBeyond) return std::numeric_limits<T>::max();
     if constexpr (std::is_signed_v<T>) {

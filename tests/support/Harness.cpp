@@ -226,6 +226,7 @@ void addShown(eng::Node* node, std::unordered_set<const eng::Node*>& shown) {
         addShown(transition->getOutScene(), shown);
         addShown(transition->getInScene(), shown);
     }
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): node was checked at the top
     for (eng::Node* child : node->getChildren()) addShown(child, shown);
 }
 
