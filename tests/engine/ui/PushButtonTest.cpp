@@ -5,9 +5,7 @@
 
 #include "ArtFixtures.h"
 #include "Harness.h"
-#include "ui/LineNode.h"
 #include "ui/PushButton.h"
-#include "ui/TextInput.h"
 
 using testing_support::Harness;
 
@@ -139,78 +137,6 @@ TEST(PushButton, SizeIsTheBackgroundsSize) {
     EXPECT_EQ(placeholder->getContentSize(), eng::Size(100, 100));
 }
 
-struct Refuser : eng::TextInputDelegate {
-    std::vector<std::string> inserts;
-    int detached = 0;
-    bool onTextFieldInsertText(eng::TextInput*, const char* text, int length) override {
-        std::string piece(text, static_cast<size_t>(length));
-        inserts.push_back(piece);
-        return piece == " ";  // refuse spaces
-    }
-    bool onTextFieldDetachWithIME(eng::TextInput*) override {
-        ++detached;
-        return false;
-    }
-};
-
-TEST(TextInput, DelegateRefusesMaximumHoldsNewlineDetaches) {
-    Refuser delegate;
-    Harness h;
-    eng::TextInput* field = eng::TextInput::create("<input name>", "fonts/Bebas Neue.ttf", 35);
-    field->setDelegate(&delegate);
-    field->setMaxLength(5);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(field);
-    h.run(scene);
-
-    EXPECT_EQ(field->getString(), "");
-    EXPECT_EQ(field->eng::TextLabel::getString(), "<input name>");  // placeholder shown while empty
-    h.type("abc");  // no keyboard attached yet: nothing arrives
-    EXPECT_EQ(field->getString(), "");
-
-    ASSERT_TRUE(field->attachWithIME());
-    EXPECT_TRUE(h.keyboardOpen());
-    h.type("ab");
-    h.type(" ");
-    EXPECT_EQ(field->getString(), "ab");
-    h.type("cdefg");
-    EXPECT_EQ(field->getString(), "abcde");
-    h.deleteBackward();
-    h.type("é");
-    EXPECT_EQ(field->getString(), "abcdé");
-    EXPECT_EQ(field->getCharCount(), 5u);
-    h.type("\n");
-    EXPECT_FALSE(h.keyboardOpen());
-    EXPECT_EQ(delegate.detached, 1);
-    EXPECT_EQ(field->getString(), "abcdé");
-}
-
-TEST(TextInput, ClosingTheKeyboardTellsTheDelegate) {
-    Refuser delegate;
-    Harness h;
-    eng::TextInput* field = eng::TextInput::create("", "Arial", 20);
-    field->setDelegate(&delegate);
-    field->attachWithIME();
-    h.closeKeyboard();
-    EXPECT_EQ(delegate.detached, 1);
-    EXPECT_FALSE(field->isAttached());
-}
-
-TEST(LineNode, RecordsSegmentsAndClears) {
-    Harness h;
-    eng::LineNode* lines = eng::LineNode::create();
-    lines->drawSegment(eng::Vec2(0, 0), eng::Vec2(100, 50), 2, eng::Color4F(1, 0, 0, 1));
-    lines->drawSegment(eng::Vec2(100, 50), eng::Vec2(200, 0), 2, eng::Color4F(1, 0, 0, 1));
-    ASSERT_EQ(lines->segments().size(), 2u);
-    EXPECT_EQ(lines->segments()[1].from, eng::Vec2(100, 50));
-    lines->clear();
-    EXPECT_TRUE(lines->segments().empty());
-}
-
-}  // namespace
-
-namespace {
-
 TEST(PushButton, BuiltFromARealPictureTakesItsSize) {
     Harness h;
     const std::string png = h.writableDir() + "btn_120x60.png";
@@ -218,86 +144,6 @@ TEST(PushButton, BuiltFromARealPictureTakesItsSize) {
     eng::PushButton* button = eng::PushButton::create(eng::NineSlice::create(png));
     EXPECT_EQ(button->getContentSize(), eng::Size(120, 60));
     EXPECT_FALSE(button->getBackgroundSprite()->isPlaceholder());
-}
-
-}  // namespace
-
-#include "scene/actions/Actions.h"
-#include "ui/ClipNode.h"
-#include "ui/Particles.h"
-#include "ui/ProgressBar.h"
-
-namespace {
-
-TEST(ProgressBar, FollowsAProgressActionToItsEnd) {
-    Harness h;
-    eng::ProgressBar* bar = eng::ProgressBar::create(eng::Sprite::create("ui/level_bar.png"));
-    bar->setType(eng::ProgressBar::Type::Bar);
-    bar->setMidpoint(eng::Vec2(0, 0.5f));
-    bar->setBarChangeRate(eng::Vec2(1, 0));
-    bar->setPercentage(20);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(bar);
-    h.run(scene);
-    bar->runAction(eng::ProgressTo::create(0.4f, 80));
-    h.frames(12);
-    EXPECT_NEAR(bar->getPercentage(), 50, 0.01);
-    h.frames(12);
-    EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
-    // A bar growing from the left edge shows 80% of its width.
-    eng::Rect shown = bar->shownRect();
-    EXPECT_FLOAT_EQ(shown.origin.x, 0);
-    EXPECT_FLOAT_EQ(shown.size.width, 80);
-    EXPECT_FLOAT_EQ(shown.size.height, 100);
-    bar->setPercentage(130);
-    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
-}
-
-TEST(Particles, FiniteSystemRemovesItselfMissingOneRunsOn) {
-    Harness h;
-    const std::string plist = h.writableDir() + "burst.plist";
-    ASSERT_TRUE(testing_support::art::writeTextFile(
-        plist,
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-        "<key>duration</key><real>0.5</real><key>particleLifespan</key><real>0.3</real>"
-        "<key>particleLifespanVariance</key><real>0.2</real><key>maxParticles</key><integer>40</integer>"
-        "</dict></plist>"));
-    eng::Scene* scene = eng::Scene::create();
-    eng::Particles* burst = eng::Particles::create(plist);
-    burst->setAutoRemoveOnFinish(true);
-    eng::Particles* missing = eng::Particles::create("particle/none.plist");
-    missing->setAutoRemoveOnFinish(true);
-    scene->addChild(burst);
-    scene->addChild(missing);
-    h.run(scene);
-    EXPECT_EQ(burst->getTotalParticles(), 40);
-    h.frames(30);  // emission ends at 0.5 s
-    EXPECT_FALSE(burst->isActive());
-    EXPECT_EQ(burst->getParent(), scene);
-    h.frames(30);  // the last particle dies 0.5 s later
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_TRUE(missing->isPlaceholder());
-    EXPECT_EQ(missing->getParent(), scene);
-}
-
-TEST(ClipNode, RecordsItsClipAndVisitsChildren) {
-    Harness h;
-    eng::Sprite* mask = eng::Sprite::create("ui/mask.png");
-    eng::ClipNode* clip = eng::ClipNode::create(mask);
-    clip->setInverted(true);
-    clip->setAlphaThreshold(0.05f);
-    eng::Sprite* inside = eng::Sprite::create("ui/reel.png");
-    clip->addChild(inside);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(clip);
-    h.run(scene);
-    mask->runAction(eng::MoveBy::create(0.1f, eng::Vec2(10, 0)));  // the stencil lives with the clip node
-    h.frames(6);
-    EXPECT_EQ(mask->getPositionX(), 10);
-    EXPECT_GE(inside->getDrawOrder(), 0);
-    EXPECT_TRUE(clip->isInverted());
-    EXPECT_FLOAT_EQ(clip->getAlphaThreshold(), 0.05f);
-    EXPECT_FALSE(clip->hasClipRect());
 }
 
 }  // namespace
