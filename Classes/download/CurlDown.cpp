@@ -79,6 +79,11 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+struct CurlDown::Callbacks {
+    static size_t onWrite(char* data, size_t size, size_t count, void* user);
+    static int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
+};
+
 void CurlDown::setRetryPolicy(const RetryPolicy& value) {
     std::lock_guard<std::mutex> lock(policy().mutex);
     policy().value = value;
@@ -284,9 +289,9 @@ CurlDown::Slice CurlDown::download() {
         // An error page must not end up in the file.
         curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlDown::onWrite);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Callbacks::onWrite);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlDown::onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Callbacks::onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         rc = curl_easy_perform(h);
@@ -311,7 +316,7 @@ CurlDown::Slice CurlDown::download() {
     return Slice::Failed;
 }
 
-size_t CurlDown::onWrite(char* data, size_t size, size_t count, void* user) {
+size_t CurlDown::Callbacks::onWrite(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<CurlDown*>(user);
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t length = size * count;
@@ -323,7 +328,7 @@ size_t CurlDown::onWrite(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
-int CurlDown::onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+int CurlDown::Callbacks::onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* self = static_cast<CurlDown*>(user);
     if (!self) return 1;
     // A stop ends the slice now rather than when its time runs out.

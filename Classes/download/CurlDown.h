@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <string>
 
-#include <curl/curl.h>
-
 #include "base/Ref.h"
 
 class CurlDownDelegate;
@@ -81,8 +79,8 @@ private:
     void notifyError(ErrorCode code);
     void notifySuccess();
 
-    static size_t onWrite(char* data, size_t size, size_t count, void* user);
-    static int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
+    // libcurl's callbacks, defined with the transfer (libcurl's types stay in the .cpp files).
+    struct Callbacks;
 
     std::string m_fileName;
     std::string m_path;

@@ -133,7 +133,11 @@ void HttpClient::workerLoop() {
     }
 }
 
-int HttpClient::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+struct HttpClient::Callbacks {
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+};
+
+int HttpClient::Callbacks::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const HttpClient*>(user)->m_cancelling.load(std::memory_order_acquire) ? 1 : 0;
 }
 
@@ -170,7 +174,7 @@ void HttpClient::perform(const Job& job, Result& out) const {
     curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.timeoutSeconds);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, limits.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Callbacks::onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     CurlSlist headers;

@@ -6,7 +6,6 @@
 // The request queue and the response queue each have their own lock, never held together. The worker
 // waits on a condition variable for work and never changes a reference count: the reference send()
 // takes passes to the response, which is made and released on the main thread.
-#include <curl/curl.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -87,7 +86,8 @@ private:
     bool startWorker();
     void workerLoop();
     void perform(const Job& job, Result& out) const;
-    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    // libcurl's progress callback, defined with the transfer (libcurl's types stay in the .cpp files).
+    struct Callbacks;
     void queueResult(Result result);
     void dispatchOne();
 
