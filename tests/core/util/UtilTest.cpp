@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "StateFixture.h"
+#include "base/Log.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -139,6 +141,20 @@ TEST_F(Jump2LoadingTest, WithNothingRunningTheLoginSceneRunsAtOnce) {
     ASSERT_NE(h.runningScene(), nullptr);
     EXPECT_EQ(h.runningScene()->getTag(), 8888);
     EXPECT_NE(h.find<LobbyLoadingScene>(), nullptr);
+}
+
+// The shared state names no screen: until a layer above registers the login scene, going back to
+// it changes nothing (and says so) rather than failing.
+TEST_F(Jump2LoadingTest, WithoutARegisteredLoginSceneNothingChanges) {
+    DataCenter::setLoginSceneFactory(nullptr);
+    eng::Scene* lobby = taggedScene(Util::kReloginSceneTag);
+    h.run(lobby);
+    eng::LogCapture log;
+    dataCenter()->jump2Loading();
+    h.frames(2);
+    EXPECT_EQ(h.runningScene(), lobby);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"jump2Loading: no login scene registered"});
+    LobbyLoadingScene::registerRoutes();
 }
 
 }  // namespace
