@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "base/Assert.h"
 #include "base/Log.h"
@@ -53,15 +52,15 @@ bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImage
     m_width = size.width;
     m_rows = rows;
     m_cellHeight = size.height / static_cast<float>(rows);
-    m_itemMap = std::move(map);
+    m_symbols = ReelSymbols(std::move(map), "SlotsColumn");
     m_strip = std::move(strip);
-    for (const auto& entry : m_itemMap) m_ids.push_back(entry.first);
 
     for (int j = 0; j < m_rows + 2; ++j) {
-        const int id = m_strip.empty() ? randomId() : m_strip[static_cast<size_t>(j) % m_strip.size()];
+        const int id =
+            m_strip.empty() ? m_symbols.randomId() : m_strip[static_cast<size_t>(j) % m_strip.size()];
         SlotsItem* item = SlotsItem::create(nullptr, background);
         if (!item) return false;
-        const int priority = showSymbol(item, id);
+        const int priority = m_symbols.show(item, id);
         item->setPosition(m_width / 2, static_cast<float>(j) * m_cellHeight + m_cellHeight / 2);
         item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         item->setScale(m_itemScale);
@@ -70,30 +69,6 @@ bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImage
     }
     setViewSize(size);
     return true;
-}
-
-int SlotsColumn::randomId() const {
-    if (m_ids.empty()) return kNoSymbol;
-    // Draws above the last whole multiple of the count are redrawn, so every id is equally likely.
-    const std::uint64_t n = m_ids.size();
-    const std::uint64_t range = std::uint64_t(std::numeric_limits<std::uint32_t>::max()) + 1;
-    const std::uint64_t limit = range - range % n;
-    std::uint64_t draw = Util::randNum();
-    while (draw >= limit) draw = Util::randNum();
-    return m_ids[static_cast<size_t>(draw % n)];
-}
-
-int SlotsColumn::showSymbol(SlotsItem* item, int id) {
-    const auto found = m_itemMap.find(id);
-    if (found == m_itemMap.end()) {
-        item->clearImage();
-        if (id != kNoSymbol && m_missingIds.insert(id).second) {
-            eng::log("SlotsColumn: symbol %d has no picture in the reel's map", id);
-        }
-        return 0;
-    }
-    item->setImage(found->second.imgName);
-    return found->second.priority;
 }
 
 SlotsItem* SlotsColumn::cellAt(int index) const {
@@ -226,15 +201,15 @@ void SlotsColumn::updateElement(int index) {
     const int i = index - m_stopIndex;
     const bool inResult =
         m_stopIndex != 0 && i >= 0 && i < m_rows && static_cast<size_t>(m_rows - 1 - i) < m_result.size();
-    int id = kNoSymbol;
+    int id = ReelSymbols::kNone;
     if (inResult) {
         id = m_result[static_cast<size_t>(m_rows - 1 - i)];
     } else if (!m_strip.empty()) {
         id = m_strip[static_cast<size_t>(std::llabs(static_cast<long long>(index)) % m_strip.size())];
     } else {
-        id = randomId();
+        id = m_symbols.randomId();
     }
-    const int priority = showSymbol(item, id);
+    const int priority = m_symbols.show(item, id);
     getContainer()->reorderChild(item, inResult ? 100 * priority + m_rows + 3 - i : 0);
     const auto tint = m_symbolTints.find(id);
     item->setItemColor(tint == m_symbolTints.end() ? eng::Color3B(255, 255, 255) : tint->second);
@@ -248,7 +223,7 @@ void SlotsColumn::reset(std::vector<int> values, bool showAll) {
     for (int i = 0; i < n; ++i) {
         const unsigned index = static_cast<unsigned>(m_stopIndex + n - 1 - i);
         SlotsItem* item = m_cells[index % static_cast<unsigned>(m_rows + 2)];
-        const int priority = showSymbol(item, values[static_cast<size_t>(i)]);
+        const int priority = m_symbols.show(item, values[static_cast<size_t>(i)]);
         getContainer()->reorderChild(item, 100 * priority + 1 + i);
     }
 }
@@ -328,5 +303,5 @@ void SlotsColumn::setItemOrders(std::vector<int> strip) {
 }
 
 void SlotsColumn::setItemMap(std::map<int, WheelImageData> map) {
-    m_itemMap = std::move(map);
+    m_symbols.setMap(std::move(map));
 }

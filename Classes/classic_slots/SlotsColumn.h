@@ -5,11 +5,11 @@
 // and, 0.2 s later, reports that it has landed. Its two notices go to callback objects (the
 // machines) or to a script listener (script machines). Main thread only.
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "base/Ref.h"
+#include "classic_slots/ReelSymbols.h"
 #include "classic_slots/WheelImageData.h"
 #include "lua/LuaHandler.h"
 #include "scene/actions/InstantActions.h"
@@ -80,16 +80,11 @@ protected:
     SlotsColumn() = default;
 
 private:
-    static constexpr int kNoSymbol = -2147483647 - 1;
-
     void stopInMain();
     void land();
     void updateElement(int index);
     SlotsItem* cellAt(int index) const;
     bool validRow(int row, const char* operation) const;
-    int randomId() const;
-    // Shows the id's picture on the cell; answers the id's priority.
-    int showSymbol(SlotsItem* item, int id);
     void notify(eng::CallFuncWithObject* callback, const char* name);
 
     std::vector<int> m_result;
@@ -107,12 +102,9 @@ private:
     std::map<int, eng::Color3B> m_backgroundTints;
     std::vector<SlotsItem*> m_cells;  // children of the container, ring order
     std::vector<int> m_strip;
-    std::map<int, WheelImageData> m_itemMap;
-    std::vector<int> m_ids;
+    ReelSymbols m_symbols;
     eng::RefPtr<eng::CallFuncWithObject> m_stopedCallBack;
     eng::RefPtr<eng::CallFuncWithObject> m_willStopCallBack;
     int m_columnIndex = 0;
     eng::LuaHandler m_listener;
-    // Ids already reported as missing from the item map: a reel logs each once.
-    std::set<int> m_missingIds;
 };
