@@ -54,13 +54,13 @@ TEST_F(SlotsColumnBindingTest, AScriptReelStopsFromJsonAndTellsItsListener) {
     EXPECT_EQ(m_lua.eval("table.concat(heard, ',')"), "onWheelWillStop:3@10,onWheelStoped:3@40");
     EXPECT_EQ(m_lua.eval("reel:isStoped()"), "true");
     EXPECT_EQ(m_lua.eval("reel:getItemPosition(0).y"), "514");
-    EXPECT_EQ(m_lua.eval("reel:getContentOffset().y"), "-1078");
     EXPECT_EQ(m_lua.eval("tolua.type(reel)"), "SlotsColumn");
 
     SlotsColumn* reel = m_h.find<SlotsColumn>();
     ASSERT_NE(reel, nullptr);
     EXPECT_EQ(reel->getItemAtRow(2)->getSymbol()->getResourceName(), "w_3.png");
     EXPECT_EQ(reel->getItemAtRow(2)->getZOrder(), 106);
+    EXPECT_EQ(reel->getContentOffset().y, -1078);
 
     // The other script forms: a delayed start, a reset, tints and the list of reels.
     ASSERT_TRUE(
