@@ -1,13 +1,7 @@
 #include "classic_slots/BasePayLayer.h"
 
 BasePayLayer* BasePayLayer::create() {
-    auto* layer = new BasePayLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createNode<BasePayLayer>();
 }
 
 void BasePayLayer::add(int symbol, std::vector<int> pays, float fontSize) {
