@@ -9,6 +9,7 @@ public:
     using eng::Layer::init;
     static AvatarControl* create(const std::string& url, float width, float height);
     virtual bool init(const std::string& url, float width, float height);
+    using eng::Layer::init;
     void onAvartaUpdate(eng::Ref* object);
 
     const std::string& getUrl() const { return m_url; }

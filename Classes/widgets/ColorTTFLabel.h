@@ -12,6 +12,7 @@ public:
     using eng::Node::init;
     static ColorTTFLabel* create(const std::string& fontName, float fontSize);
     virtual bool init(const std::string& fontName, float fontSize);
+    using eng::Node::init;
 
     void appendString(const std::string& text, const eng::Color3B& color);
     // One piece per dictionary: its "content" text in its "color" (a ZQColor3B), white without one.

@@ -10,6 +10,7 @@ public:
     using eng::Layer::init;
     static LockControl* create(int level);
     virtual bool init(int level);
+    using eng::Layer::init;
 
     void showLevelTip();
     eng::Sprite* getBar() const { return m_bar; }

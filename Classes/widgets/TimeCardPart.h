@@ -10,6 +10,7 @@ public:
     using eng::Sprite::init;
     static TimeCardPart* create(int number, int direction);
     virtual bool init(int number, int direction);
+    using eng::Sprite::init;
 
 private:
     TimeCardPart() = default;
