@@ -6,7 +6,6 @@
 
 class AvatarControl : public eng::Layer {
 public:
-    using eng::Layer::init;
     static AvatarControl* create(const std::string& url, float width, float height);
     virtual bool init(const std::string& url, float width, float height);
     using eng::Layer::init;

@@ -15,7 +15,6 @@ class HttpResponse;
 
 class AvatarView : public eng::Sprite {
 public:
-    using eng::Sprite::init;
     static constexpr const char* kDefaultPicture = "ui/avatar_default.png";
 
     static AvatarView* create(const eng::Size& size);

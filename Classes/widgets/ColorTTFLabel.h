@@ -9,7 +9,6 @@
 
 class ColorTTFLabel : public eng::Node {
 public:
-    using eng::Node::init;
     static ColorTTFLabel* create(const std::string& fontName, float fontSize);
     virtual bool init(const std::string& fontName, float fontSize);
     using eng::Node::init;

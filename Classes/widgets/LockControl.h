@@ -7,7 +7,6 @@
 
 class LockControl : public eng::Layer {
 public:
-    using eng::Layer::init;
     static LockControl* create(int level);
     virtual bool init(int level);
     using eng::Layer::init;

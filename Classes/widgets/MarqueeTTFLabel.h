@@ -8,7 +8,6 @@
 
 class MarqueeTTFLabel : public eng::ScrollView {
 public:
-    using eng::ScrollView::init;
     static constexpr int kCopies = 5;
     static constexpr float kSpeed = 0.3f;
 

@@ -14,7 +14,6 @@ protected:
 
 class PageScrollLayer : public eng::Layer {
 public:
-    using eng::Layer::init;
     static constexpr float kMoveSeconds = 0.3f;
 
     // Pages of the window's height and its width less `margin`.

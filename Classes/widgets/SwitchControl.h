@@ -16,7 +16,6 @@ protected:
 
 class SwitchControl : public eng::Layer {
 public:
-    using eng::Layer::init;
     static SwitchControl* create(const std::string& onImage, const std::string& offImage,
                                  const std::string& key);
     virtual bool init(const std::string& onImage, const std::string& offImage, const std::string& key);

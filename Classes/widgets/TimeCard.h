@@ -6,7 +6,6 @@
 
 class TimeCard : public eng::Sprite {
 public:
-    using eng::Sprite::init;
     static constexpr float kFoldSeconds = 0.3f;
 
     static TimeCard* create(int number);

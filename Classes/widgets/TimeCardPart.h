@@ -7,7 +7,6 @@ enum cardPartDirection { CardPartUp = 0, CardPartDown = 1 };
 
 class TimeCardPart : public eng::Sprite {
 public:
-    using eng::Sprite::init;
     static TimeCardPart* create(int number, int direction);
     virtual bool init(int number, int direction);
     using eng::Sprite::init;

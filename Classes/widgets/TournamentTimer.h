@@ -10,7 +10,6 @@
 
 class TournamentTimer : public eng::TextLabel {
 public:
-    using eng::TextLabel::init;
     static constexpr std::int64_t kMaxSeconds = 8639999;
 
     static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
