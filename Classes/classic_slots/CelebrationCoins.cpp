@@ -1,0 +1,42 @@
+#include "classic_slots/CelebrationCoins.h"
+
+#include <limits>
+
+#include "art/Animate.h"
+#include "art/FrameCache.h"
+#include "scene/actions/Actions.h"
+#include "util/Util.h"
+
+void CelebrationCoins::loadAtlas() {
+    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/coin_anim.plist", "ui/coin_anim.png");
+}
+
+eng::SpriteBatch* CelebrationCoins::createBatch() {
+    return eng::SpriteBatch::create("ui/coin_anim.png", 29);
+}
+
+std::int64_t CelebrationCoins::whole(double total) {
+    if (!(total > 0)) return 0;
+    if (total >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(total);
+}
+
+unsigned CelebrationCoins::r() {
+    return Util::randNum();
+}
+
+eng::Animation* CelebrationCoins::spin(unsigned pace) {
+    eng::RefPtr<eng::Animation>& spin = m_spins[pace];
+    if (!spin) spin = eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, 19, (pace + 1) * 0.01f);
+    return spin.get();
+}
+
+eng::Sprite* CelebrationCoins::addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale) {
+    eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
+    coin->setPosition(at);
+    batch->addChild(coin, kZOrder);
+    coin->runAction(eng::RepeatForever::create(eng::Animate::create(spin(r() % kPaces))));
+    coin->setScale(scale);
+    coin->setRotation(static_cast<float>(r()));
+    return coin;
+}
