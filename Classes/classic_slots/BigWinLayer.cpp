@@ -11,7 +11,6 @@
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "text/BitmapLabel.h"
-#include "ui/Particles.h"
 #include "util/Util.h"
 #include "widgets/SoundManager.h"
 #include "widgets/ZQButton.h"
@@ -36,7 +35,7 @@ eng::Animation* frames(const char* first, const char* second, float delay) {
 // frames a second. A length of 1 s or less (or none at all) gives no time to count in: the first
 // frame passes the amount.
 float stepFor(std::int64_t last, float seconds) {
-    if (!std::isfinite(seconds) || seconds <= 1.0f) return std::numeric_limits<float>::max();
+    if (!CelebrationCoins::timed(seconds)) return std::numeric_limits<float>::max();
     return static_cast<float>(static_cast<double>(last) / 60.0 / (seconds - 1.0f));
 }
 
@@ -158,13 +157,7 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
     stopSound();
     m_soundId = SoundManager::getInstance()->playBigWin();
 
-    const bool timed = std::isfinite(seconds) && seconds > 1.0f;
-    eng::Particles* particles = eng::Particles::create("particle/bigwin_particle.plist");
-    particles->setTextureFile("particle/bigwin_particle.png");
-    particles->setPosition(eng::Vec2(win.width / 2, win.height));
-    particles->setDuration(timed ? seconds : 0);
-    particles->setLife(timed ? seconds - 1.0f : 0);
-    addChild(particles);
+    CelebrationCoins::addParticles(this, eng::Vec2(win.width / 2, win.height), seconds);
 
     m_amounts = std::move(amounts);
     m_leftLight->runAction(eng::MoveTo::create(

@@ -1,10 +1,12 @@
 #include "classic_slots/CelebrationCoins.h"
 
+#include <cmath>
 #include <limits>
 
 #include "art/Animate.h"
 #include "art/FrameCache.h"
 #include "scene/actions/Actions.h"
+#include "ui/Particles.h"
 #include "util/Util.h"
 
 void CelebrationCoins::loadAtlas() {
@@ -19,6 +21,19 @@ std::int64_t CelebrationCoins::whole(double total) {
     if (!(total > 0)) return 0;
     if (total >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(total);
+}
+
+bool CelebrationCoins::timed(float seconds) {
+    return std::isfinite(seconds) && seconds > 1.0f;
+}
+
+void CelebrationCoins::addParticles(eng::Node* parent, const eng::Vec2& at, float seconds) {
+    eng::Particles* particles = eng::Particles::create("particle/bigwin_particle.plist");
+    particles->setTextureFile("particle/bigwin_particle.png");
+    particles->setPosition(at);
+    particles->setDuration(timed(seconds) ? seconds : 0);
+    particles->setLife(timed(seconds) ? seconds - 1.0f : 0);
+    parent->addChild(particles);
 }
 
 unsigned CelebrationCoins::r() {

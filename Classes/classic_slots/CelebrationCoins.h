@@ -25,6 +25,12 @@ public:
     // The whole-number part of a running total, 0 below 0 and held within the 64-bit range.
     static std::int64_t whole(double total);
 
+    // Whether a planned length leaves time to count in: more than 1 s, and a number at all.
+    static bool timed(float seconds);
+    // The celebration's particles at `at` in `parent`, emitting for the planned length with a life
+    // 1 s shorter; a length that is not timed gives particles of no life.
+    static void addParticles(eng::Node* parent, const eng::Vec2& at, float seconds);
+
     // A random number from the game's source.
     static unsigned r();
 
