@@ -20,6 +20,8 @@ namespace {
 constexpr float kTitleFrameSeconds = 0.2f;
 constexpr float kMoveSeconds = 1.0f;
 constexpr float kHoldSeconds = 1.0f;
+constexpr int kLightTag = 1;
+constexpr int kDarkTag = 2;
 
 eng::Size winSize() {
     return eng::Director::getInstance()->getWinSize();
@@ -77,15 +79,11 @@ eng::Node* BigWinLayer::sideLight(bool left) {
     holder->setAnchorPoint(eng::Vec2(0.5f, 1));
     holder->ignoreAnchorPointForPosition(false);
     light->setPosition(eng::Vec2(size.width / 2, size.height / 2));
-    holder->addChild(light, 1);
-    light->runAction(eng::RepeatForever::create(
-        eng::Animate::create(frames("big_win_side_light_1.png", "big_win_side_light_2.png", 0.1f))));
+    holder->addChild(light, 1, kLightTag);
     eng::Sprite* dark = eng::Sprite::createWithSpriteFrameName("big_win_dark.png");
     dark->setPosition(eng::Vec2(36, 0));
     dark->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
-    dark->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::MoveTo::create(1.0f, eng::Vec2(36, size.height)), eng::MoveTo::create(1.0f, eng::Vec2(36, 0)))));
-    holder->addChild(dark);
+    holder->addChild(dark, 0, kDarkTag);
     if (left) holder->setScaleX(-1);
     holder->setPosition(eng::Vec2(left ? -200 : win.width + 200, win.height));
     addChild(holder);
@@ -159,6 +157,15 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
 
     CelebrationCoins::addParticles(this, eng::Vec2(win.width / 2, win.height), seconds);
 
+    // The lights flicker only while the celebration is on stage: a layer built and never shown
+    // leaves no work running.
+    for (eng::Node* holder : {m_leftLight, m_rightLight}) {
+        holder->getChildByTag(kLightTag)->runAction(eng::RepeatForever::create(
+            eng::Animate::create(frames("big_win_side_light_1.png", "big_win_side_light_2.png", 0.1f))));
+        const float height = holder->getContentSize().height;
+        holder->getChildByTag(kDarkTag)->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::MoveTo::create(1.0f, eng::Vec2(36, height)), eng::MoveTo::create(1.0f, eng::Vec2(36, 0)))));
+    }
     m_amounts = std::move(amounts);
     m_leftLight->runAction(eng::MoveTo::create(
         kMoveSeconds, eng::Vec2(m_leftLight->getContentSize().width / 2, win.height)));
