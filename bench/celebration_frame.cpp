@@ -121,15 +121,19 @@ public:
             eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
             coin->setPosition(eng::Vec2(static_cast<float>(Util::randNum() % 960), 690));
             m_batch->addChild(coin, 5);
-            coin->runAction(eng::RepeatForever::create(eng::Animate::create(eng::Animation::createWithFrameNamePattern(
-                "coin_anim_%d.png", 0, 19, static_cast<float>(Util::randNum() % 10 + 1) * 0.01f))));
+            coin->runAction(
+                eng::RepeatForever::create(eng::Animate::create(eng::Animation::createWithFrameNamePattern(
+                    "coin_anim_%d.png", 0, 19, static_cast<float>(Util::randNum() % 10 + 1) * 0.01f))));
             coin->setScale(0.5f);
             coin->setRotation(static_cast<float>(Util::randNum()));
             const float wait = static_cast<float>(Util::randNum() % 10) / 10;
             eng::FiniteTimeAction* move =
-                m_jump ? static_cast<eng::FiniteTimeAction*>(eng::JumpBy::create(1.0f, eng::Vec2(700, -100), 350, 1))
-                       : eng::MoveBy::create(static_cast<float>(Util::randNum() % 10) / 10, eng::Vec2(0, -690));
-            coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait), move, eng::RemoveSelf::create()));
+                m_jump
+                    ? static_cast<eng::FiniteTimeAction*>(
+                          eng::JumpBy::create(1.0f, eng::Vec2(700, -100), 350, 1))
+                    : eng::MoveBy::create(static_cast<float>(Util::randNum() % 10) / 10, eng::Vec2(0, -690));
+            coin->runAction(
+                eng::Sequence::create(eng::DelayTime::create(wait), move, eng::RemoveSelf::create()));
         }
     }
     eng::SpriteBatch* m_batch = nullptr;

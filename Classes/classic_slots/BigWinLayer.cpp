@@ -29,8 +29,8 @@ eng::Size winSize() {
 
 eng::Animation* frames(const char* first, const char* second, float delay) {
     eng::FrameCache* cache = eng::FrameCache::getInstance();
-    return eng::Animation::createWithSpriteFrames({cache->getSpriteFrame(first), cache->getSpriteFrame(second)},
-                                                  delay);
+    return eng::Animation::createWithSpriteFrames(
+        {cache->getSpriteFrame(first), cache->getSpriteFrame(second)}, delay);
 }
 
 // The count's step a frame, so the count reaches `last` in about the planned length minus 1 s at 60
@@ -167,8 +167,8 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
             eng::MoveTo::create(1.0f, eng::Vec2(36, height)), eng::MoveTo::create(1.0f, eng::Vec2(36, 0)))));
     }
     m_amounts = std::move(amounts);
-    m_leftLight->runAction(eng::MoveTo::create(
-        kMoveSeconds, eng::Vec2(m_leftLight->getContentSize().width / 2, win.height)));
+    m_leftLight->runAction(
+        eng::MoveTo::create(kMoveSeconds, eng::Vec2(m_leftLight->getContentSize().width / 2, win.height)));
     m_rightLight->runAction(eng::MoveTo::create(
         kMoveSeconds, eng::Vec2(win.width - m_rightLight->getContentSize().width / 2, win.height)));
     if (!m_amounts.empty()) m_step = stepFor(m_amounts.back(), seconds);
@@ -178,8 +178,7 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
 void BigWinLayer::updateAnim(float) {
     const eng::Size win = winSize();
     const bool fromLeft = (CelebrationCoins::r() & 1u) == 0;
-    eng::Sprite* coin =
-        m_coins.addCoin(m_coinBatch, eng::Vec2(fromLeft ? -100 : win.width + 100, -50), 0.8f);
+    eng::Sprite* coin = m_coins.addCoin(m_coinBatch, eng::Vec2(fromLeft ? -100 : win.width + 100, -50), 0.8f);
     const float delay = static_cast<float>(CelebrationCoins::r() % 10) / 10;
     const float height = 300.0f + static_cast<float>(CelebrationCoins::r() % 200);
     const float across = std::trunc(win.width - 400 + static_cast<float>(CelebrationCoins::r() % 800));

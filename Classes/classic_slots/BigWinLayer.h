@@ -45,7 +45,7 @@ private:
     eng::Node* sideLight(bool left);
     void stopSound();
 
-    eng::Sprite* m_title = nullptr;        // children of the content layer
+    eng::Sprite* m_title = nullptr;  // children of the content layer
     eng::BitmapLabel* m_label = nullptr;
     eng::Node* m_leftLight = nullptr;
     eng::Node* m_rightLight = nullptr;
@@ -54,7 +54,7 @@ private:
     float m_step = 0;
     std::vector<int> m_amounts;
     eng::RefPtr<eng::CallFunc> m_callback;
-    ZQButton* m_touchArea = nullptr;       // a child
+    ZQButton* m_touchArea = nullptr;          // a child
     eng::SpriteBatch* m_coinBatch = nullptr;  // a child
     unsigned m_soundId = 0;
     std::int64_t m_startTime = 0;

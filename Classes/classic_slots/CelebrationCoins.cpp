@@ -42,7 +42,8 @@ unsigned CelebrationCoins::r() {
 
 eng::Animation* CelebrationCoins::spin(unsigned pace) {
     eng::RefPtr<eng::Animation>& spin = m_spins[pace];
-    if (!spin) spin = eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, 19, (pace + 1) * 0.01f);
+    if (!spin)
+        spin = eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, 19, (pace + 1) * 0.01f);
     return spin.get();
 }
 

@@ -93,6 +93,6 @@ void Collection3MWinLayer::onCollect(eng::Ref*) {
     m_collect->setEnabled(false);
     stopAnim();
     fadeBoard();
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f),
-                                    eng::CallFunc::create([this] { finish(); })));
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { finish(); })));
 }

@@ -18,8 +18,8 @@ constexpr float kCoinInterval = 1.0f / 60;
 constexpr int kBaseCoins = 5;
 
 const char* titleFrame(int kind) {
-    static const char* const kFrames[] = {"jackpot_mini.png",  "jackpot_minor.png", "jackpot_grand.png",
-                                          "jackpot_max.png",   "jackpot_major.png", "jackpot_mega.png"};
+    static const char* const kFrames[] = {"jackpot_mini.png", "jackpot_minor.png", "jackpot_grand.png",
+                                          "jackpot_max.png",  "jackpot_major.png", "jackpot_mega.png"};
     return kind >= 1 && kind <= 6 ? kFrames[kind - 1] : nullptr;
 }
 
@@ -56,7 +56,8 @@ void CollectionJackPotWinLayer::setTitle(int kind) {
     showTitle(frame);
 }
 
-void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float seconds, eng::CallFunc* callback) {
+void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float seconds,
+                                            eng::CallFunc* callback) {
     if (getParent()) {
         ENG_ASSERT(false, "该Layer已经添加过了");
         return;

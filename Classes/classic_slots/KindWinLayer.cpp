@@ -19,7 +19,8 @@ KindWinLayer* KindWinLayer::create() {
 
 bool KindWinLayer::init() {
     if (!eng::Layer::init()) return false;
-    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/big_win_anim.plist", "ui/big_win_anim.pvr.ccz");
+    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/big_win_anim.plist",
+                                                            "ui/big_win_anim.pvr.ccz");
     CelebrationCoins::loadAtlas();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     m_banner = eng::Sprite::create("ui/5_kind_win.png");
@@ -46,8 +47,10 @@ void KindWinLayer::run(const char* sound) {
     SoundManager::getInstance()->playSound(sound, false);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     m_banner->runAction(eng::Sequence::create(
-        eng::EaseElasticOut::create(eng::MoveTo::create(1.0f, eng::Vec2(win.width / 2, win.height / 2)), 1.0f),
+        eng::EaseElasticOut::create(eng::MoveTo::create(1.0f, eng::Vec2(win.width / 2, win.height / 2)),
+                                    1.0f),
         eng::DelayTime::create(1.0f),
-        eng::EaseElasticIn::create(eng::MoveTo::create(1.0f, eng::Vec2(-win.width / 2, win.height / 2)), 1.0f)));
+        eng::EaseElasticIn::create(eng::MoveTo::create(1.0f, eng::Vec2(-win.width / 2, win.height / 2)),
+                                   1.0f)));
     runAction(eng::Sequence::create(eng::DelayTime::create(3.0f), eng::RemoveSelf::create()));
 }

@@ -9,8 +9,8 @@ public:
     static LevelDiamond* create();
 
     // Points in the coordinates of the diamond's parent; times in seconds.
-    void move(const eng::Vec2& start, const eng::Vec2& end, const eng::Vec2& control1, const eng::Vec2& control2,
-              const eng::Vec2& centre, float duration, float delay);
+    void move(const eng::Vec2& start, const eng::Vec2& end, const eng::Vec2& control1,
+              const eng::Vec2& control2, const eng::Vec2& centre, float duration, float delay);
 
 private:
     LevelDiamond() = default;

@@ -53,7 +53,8 @@ bool PoolWinLayer::initBoard(std::uint8_t dimmerOpacity) {
     m_collect = ZQButton::create("jackpot_collection_btn.png", true);
     if (!m_collect) return false;
     m_collect->setPosition(eng::Vec2(bw / 2, -42));
-    m_collect->addTargetWithActionForControlEvents(this, &PoolWinLayer::onCollect, eng::ControlEvent::TouchUpInside);
+    m_collect->addTargetWithActionForControlEvents(this, &PoolWinLayer::onCollect,
+                                                   eng::ControlEvent::TouchUpInside);
     m_board->addChild(m_collect);
     m_label = eng::TextLabel::create("--", "fonts/Bebas Neue.ttf", 95);
     m_label->setColor(eng::Color3B(90, 38, 7));
@@ -87,7 +88,8 @@ void PoolWinLayer::stopSound() {
 
 void PoolWinLayer::rainCoin() {
     const eng::Size win = winSize();
-    const float x = static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
+    const float x =
+        static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
     eng::Sprite* coin = m_coins.addCoin(m_coinBatch, eng::Vec2(x, win.height + 50), 0.5f);
     const float wait = static_cast<float>(CelebrationCoins::r() % 10) / 10;
     const float fall = static_cast<float>(CelebrationCoins::r() % 10) / 10;

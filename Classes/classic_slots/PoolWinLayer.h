@@ -50,9 +50,9 @@ protected:
     // Runs the kept callback once, then the layer leaves its parent.
     void finish();
 
-    eng::Node* m_content = nullptr;     // children
+    eng::Node* m_content = nullptr;  // children
     eng::ColorLayer* m_dimmer = nullptr;
-    eng::Sprite* m_board = nullptr;      // children of the content and the board
+    eng::Sprite* m_board = nullptr;  // children of the content and the board
     eng::Sprite* m_title = nullptr;
     eng::TextLabel* m_label = nullptr;
     ZQButton* m_collect = nullptr;

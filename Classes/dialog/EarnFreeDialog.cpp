@@ -11,7 +11,8 @@
 namespace {
 
 bool listed(const EarnFreeInfo& info) {
-    return info.needShowOfferWall && (info.freeID == "TAPJOY" || info.freeID == "SSA" || info.freeID == "FYBER");
+    return info.needShowOfferWall &&
+           (info.freeID == "TAPJOY" || info.freeID == "SSA" || info.freeID == "FYBER");
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ bool EarnFreeDialog::init() {
         row->setTag(static_cast<int>(i));
         ++k;
     }
-    addButton(getContentLayer(), "ui/dialog/exit_btn.png", eng::Vec2(w + 45, h + 75), &EarnFreeDialog::closeAction);
+    addButton(getContentLayer(), "ui/dialog/exit_btn.png", eng::Vec2(w + 45, h + 75),
+              &EarnFreeDialog::closeAction);
     return true;
 }
 

@@ -48,7 +48,8 @@ bool FirstPaymentDialog::init() {
     if (!Dialog::init()) return false;
     const int tier = randomPayInfo(Singleton<DataCenter>::getInstance()->getFirstPaymentList());
     if (tier < 0) return false;
-    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/firstpayment.plist", "ui/firstpayment.pvr.ccz");
+    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/firstpayment.plist",
+                                                            "ui/firstpayment.pvr.ccz");
 
     ZQButton* offerButton = ZQButton::create("firstpayment_bg.png", true);
     offerButton->setPosition(eng::Vec2(480, 320));
@@ -67,7 +68,8 @@ bool FirstPaymentDialog::init() {
         const char* pattern;
         float y;
     };
-    for (const Picture& p : {Picture{"total_%d.png", 385}, Picture{"was_%d.png", 290}, Picture{"only_%d.png", 215}}) {
+    for (const Picture& p :
+         {Picture{"total_%d.png", 385}, Picture{"was_%d.png", 290}, Picture{"only_%d.png", 215}}) {
         char name[32];
         std::snprintf(name, sizeof name, p.pattern, tier);
         eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(name);

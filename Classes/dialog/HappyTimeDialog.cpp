@@ -106,7 +106,8 @@ void HappyTimeDialog::createCard(int k) {
     ZQButton* card = ZQButton::create(file("happy_item_bg.png").c_str(), false);
     card->setTag(k);
     card->setPosition(kHidden[k]);
-    card->addTargetWithActionForControlEvents(this, &HappyTimeDialog::buyAction, eng::ControlEvent::TouchUpInside);
+    card->addTargetWithActionForControlEvents(this, &HappyTimeDialog::buyAction,
+                                              eng::ControlEvent::TouchUpInside);
     m_cards[k] = card;
 
     const float grow = 5.0f * k;
@@ -153,8 +154,8 @@ void HappyTimeDialog::showCard(int k) {
     if (!card) return;
     for (int i = 0; i < 2 * kBurstPieces; ++i) {
         const bool coin = i < kBurstPieces;
-        eng::Sprite* piece =
-            coin ? eng::Sprite::createWithSpriteFrameName("coin_anim_0.png") : eng::Sprite::create("ui/gems.png");
+        eng::Sprite* piece = coin ? eng::Sprite::createWithSpriteFrameName("coin_anim_0.png")
+                                  : eng::Sprite::create("ui/gems.png");
         piece->setPosition(eng::Vec2(140 + signedR(100), static_cast<float>(r(400))));
         piece->setScale(0.7f);
         piece->setRotation(static_cast<float>(Util::randNum() % 360));
@@ -167,9 +168,9 @@ void HappyTimeDialog::showCard(int k) {
         }
         const eng::Vec2 jump(signedR(300), -static_cast<float>(r(200)));
         const float height = static_cast<float>(r(100) + 100);
-        piece->runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(r(5)) / 10),
-                                               eng::Show::create(), eng::JumpBy::create(0.5f, jump, height, 1),
-                                               eng::RemoveSelf::create()));
+        piece->runAction(
+            eng::Sequence::create(eng::DelayTime::create(static_cast<float>(r(5)) / 10), eng::Show::create(),
+                                  eng::JumpBy::create(0.5f, jump, height, 1), eng::RemoveSelf::create()));
     }
     card->runAction(eng::EaseElasticOut::create(eng::MoveTo::create(0.2f, kShown[k]), 1.0f));
 }

@@ -118,12 +118,13 @@ void LevelUpDialog::showBlustStar() {
         eng::Vec2 to;
         float scaleX, scaleY;
     };
-    for (const Star& s : {Star{{312, 480}, 0.7f, 0.7f}, Star{{648, 480}, -0.7f, 0.7f}, Star{{270, 310}, 1.0f, 1.0f},
-                          Star{{690, 310}, -1.0f, -1.0f}}) {
+    for (const Star& s : {Star{{312, 480}, 0.7f, 0.7f}, Star{{648, 480}, -0.7f, 0.7f},
+                          Star{{270, 310}, 1.0f, 1.0f}, Star{{690, 310}, -1.0f, -1.0f}}) {
         eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("level_up_star.png");
         star->setPosition(kCentre);
         star->setScale(0);
         getContentLayer()->addChild(star);
-        star->runAction(eng::Spawn::create(eng::MoveTo::create(0.35f, s.to), eng::ScaleTo::create(0.35f, s.scaleX, s.scaleY)));
+        star->runAction(eng::Spawn::create(eng::MoveTo::create(0.35f, s.to),
+                                           eng::ScaleTo::create(0.35f, s.scaleX, s.scaleY)));
     }
 }

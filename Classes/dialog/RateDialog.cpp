@@ -20,7 +20,8 @@ bool RateDialog::init(RateDialogType kind) {
     addButton(content, "ui/dialog/exit_btn.png", eng::Vec2(845, 524), &RateDialog::laterAction);
     addText(content,
             kind == RateDialogUpdate
-                ? "If you like our latest version,\n please give us a review,\nthat will be our great encouragement!"
+                ? "If you like our latest version,\n please give us a review,\nthat will be our great "
+                  "encouragement!"
                 : "We hope you are enjoying the\n game as much as we are.\nplease rate us!",
             50, eng::Vec2(480, 350));
     if (Singleton<DataCenter>::getInstance()->rate_type == 2)

@@ -60,11 +60,11 @@ eng::Sprite* frame(eng::Node* parent, const char* name, const eng::Vec2& at) {
 
 // The arrows beside "x3" swing outwards and back, forever.
 eng::Action* swing(float dx) {
-    return eng::RepeatForever::create(eng::Sequence::create(
-        eng::Spawn::create(eng::MoveBy::create(kArrowSeconds, eng::Vec2(dx, 0)),
-                           eng::ScaleBy::create(kArrowSeconds, 0.8f, 1.0f)),
-        eng::Spawn::create(eng::MoveBy::create(kArrowSeconds, eng::Vec2(-dx, 0)),
-                           eng::ScaleBy::create(kArrowSeconds, 1.25f, 1.0f))));
+    return eng::RepeatForever::create(
+        eng::Sequence::create(eng::Spawn::create(eng::MoveBy::create(kArrowSeconds, eng::Vec2(dx, 0)),
+                                                 eng::ScaleBy::create(kArrowSeconds, 0.8f, 1.0f)),
+                              eng::Spawn::create(eng::MoveBy::create(kArrowSeconds, eng::Vec2(-dx, 0)),
+                                                 eng::ScaleBy::create(kArrowSeconds, 1.25f, 1.0f))));
 }
 
 eng::Animation* shine() {
@@ -126,7 +126,8 @@ ZQButton* StoreDialog::createNormalPayBtn(int row) {
     const PayInfo& offer = dataCenter()->pays_coins[static_cast<size_t>(row)];
     ZQButton* cell = ZQButton::create("buy_cell.png", true);
     cell->setTag(kNormalTag + row);
-    cell->addTargetWithActionForControlEvents(this, &StoreDialog::buyAction, eng::ControlEvent::TouchUpInside);
+    cell->addTargetWithActionForControlEvents(this, &StoreDialog::buyAction,
+                                              eng::ControlEvent::TouchUpInside);
     cell->setPosition(eng::Vec2(480, 460 - 80 * row));
     m_rows->addChild(cell);
 
@@ -146,7 +147,8 @@ ZQButton* StoreDialog::createNormalPayBtn(int row) {
 ZQButton* StoreDialog::createFirstPayBtn(int row) {
     const PayInfo& offer = dataCenter()->pays_coins[static_cast<size_t>(row)];
     ZQButton* cell = ZQButton::create("firstpayment_cell.png", true);
-    cell->addTargetWithActionForControlEvents(this, &StoreDialog::buyAction, eng::ControlEvent::TouchUpInside);
+    cell->addTargetWithActionForControlEvents(this, &StoreDialog::buyAction,
+                                              eng::ControlEvent::TouchUpInside);
     cell->setPosition(eng::Vec2(480, 460 - 80 * row));
     cell->setTag(kFirstPaymentTag + row);
     m_rows->addChild(cell);
@@ -159,8 +161,9 @@ ZQButton* StoreDialog::createFirstPayBtn(int row) {
           primeSprite->getPosition() + eng::Vec2(-primeSprite->getContentSize().width / 2 - 25, 2));
     frame(cell, "store_arrow.png", eng::Vec2(265, h))->runAction(swing(20));
     frame(cell, "store_x3.png", eng::Vec2(590, h))
-        ->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::ScaleBy::create(kArrowSeconds, 0.8f, 1.25f), eng::ScaleBy::create(kArrowSeconds, 1.25f, 0.8f))));
+        ->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::ScaleBy::create(kArrowSeconds, 0.8f, 1.25f),
+                                  eng::ScaleBy::create(kArrowSeconds, 1.25f, 0.8f))));
     eng::Sprite* right = frame(cell, "store_arrow.png", eng::Vec2(705, h));
     right->setScaleX(-1);
     right->runAction(swing(-20));
@@ -194,7 +197,8 @@ void StoreDialog::buyAction(eng::Ref* sender) {
     } else {
         const std::vector<PayInfo>& offers = dataCenter()->pays_coins;
         const int row = tag - kNormalTag;
-        if (row >= 0 && row < static_cast<int>(offers.size())) productId = offers[static_cast<size_t>(row)].payID;
+        if (row >= 0 && row < static_cast<int>(offers.size()))
+            productId = offers[static_cast<size_t>(row)].payID;
     }
     if (productId.empty()) {
         eng::log("StoreDialog::buyAction: no offer for the cell tagged %d; the tap is ignored", tag);

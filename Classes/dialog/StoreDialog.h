@@ -35,8 +35,8 @@ public:
 private:
     StoreDialog();
 
-    eng::Node* m_store = nullptr;      // a child of the content
-    eng::Node* m_rows = nullptr;       // a child of the store layer
+    eng::Node* m_store = nullptr;       // a child of the content
+    eng::Node* m_rows = nullptr;        // a child of the store layer
     ZQButton* m_closeButton = nullptr;  // a child of the content
     StoreDialogType m_kind = StoreDialogTypeCoins;
     eng::RefPtr<eng::CallFunc> m_closeCallback;

@@ -28,11 +28,11 @@ TEST_F(BigWinLayerTest, TheNumberOfAmountsPicksTheTitleAndTheSound) {
         const char* title;
         const char* sound;
     };
-    for (const Case& c : {Case{{}, "big_win_1.png", "sound/big_win.mp3"},
-                          Case{{1000}, "big_win_1.png", "sound/big_win.mp3"},
-                          Case{{1000, 2000}, "super_win_1.png", "sound/super_win.mp3"},
-                          Case{{1000, 2000, 24000}, "mega_win_1.png", "sound/mega_win.mp3"},
-                          Case{{1, 2, 3, 4}, "mega_win_1.png", "sound/mega_win.mp3"}}) {
+    for (const Case& c :
+         {Case{{}, "big_win_1.png", "sound/big_win.mp3"}, Case{{1000}, "big_win_1.png", "sound/big_win.mp3"},
+          Case{{1000, 2000}, "super_win_1.png", "sound/super_win.mp3"},
+          Case{{1000, 2000, 24000}, "mega_win_1.png", "sound/mega_win.mp3"},
+          Case{{1, 2, 3, 4}, "mega_win_1.png", "sound/mega_win.mp3"}}) {
         SCOPED_TRACE(c.title + std::to_string(c.amounts.size()));
         eng::Audio::getInstance()->clearCalls();
         BigWinLayer* big = BigWinLayer::create();

@@ -93,9 +93,8 @@ TEST_F(CollectionJackPotWinLayerTest, ASecondShowFailsACheckAndChangesNothing) {
 
 TEST_F(CollectionJackPotWinLayerTest, CollectMidCountFadesOutThenRunsTheCallbackAndLeaves) {
     CollectionJackPotWinLayer* pool = CollectionJackPotWinLayer::create();
-    pool->showJackPot(3, 1000000000000LL, 30.0f, eng::CallFunc::create([this] {
-                          m_calls.push_back(layer() ? "on stage" : "gone");
-                      }));
+    pool->showJackPot(3, 1000000000000LL, 30.0f,
+                      eng::CallFunc::create([this] { m_calls.push_back(layer() ? "on stage" : "gone"); }));
     const unsigned celebration = pool->getSoundId();
     m_h.frames(3);
     m_h.tap(pool->getCollectButton());

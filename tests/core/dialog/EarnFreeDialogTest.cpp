@@ -30,8 +30,7 @@ protected:
     std::vector<ZQButton*> rows() {
         std::vector<ZQButton*> out;
         for (ZQButton* b : m_h.findAll<ZQButton>())
-            if (m_h.findByResource("ui/dialog/earn_free/earn_free_btn.png", b))
-                out.push_back(b);
+            if (m_h.findByResource("ui/dialog/earn_free/earn_free_btn.png", b)) out.push_back(b);
         return out;
     }
 };

@@ -20,7 +20,8 @@ protected:
         size_t n = 0;
         for (eng::Node* child : card->getChildren()) {
             auto* s = dynamic_cast<eng::Sprite*>(child);
-            n += s && (s->getResourceName().rfind("coin_anim_", 0) == 0 || s->getResourceName() == "ui/gems.png");
+            n += s &&
+                 (s->getResourceName().rfind("coin_anim_", 0) == 0 || s->getResourceName() == "ui/gems.png");
         }
         return n;
     }
@@ -62,7 +63,8 @@ TEST_F(HappyTimeDialogTest, TwoOffersGiveTwoCardsAndTheThirdBurstAddsNothing) {
     d->show();
     const size_t before = m_h.findAll<eng::Node>().size();
     m_h.frames(18 + 12 + 60);  // card 1 rises at frame 30; its burst ends 0.9 s later at most
-    EXPECT_EQ(m_h.findAll<eng::Node>().size(), before) << "the bursts came and went, and none came for card 2";
+    EXPECT_EQ(m_h.findAll<eng::Node>().size(), before)
+        << "the bursts came and went, and none came for card 2";
 
     ZQButton* card = d->getCard(0);
     struct Text {
@@ -70,8 +72,9 @@ TEST_F(HappyTimeDialogTest, TwoOffersGiveTwoCardsAndTheThirdBurstAddsNothing) {
         float size;
         eng::Vec2 at;
     };
-    for (const Text& t : {Text{"7,500", 50, {125, 370}}, Text{"5,000", 30, {125, 270}}, Text{"+50%", 40, {125, 230}},
-                          Text{"for only", 30, {125, 190}}, Text{"$ 4.99", 50, {130, 150}}}) {
+    for (const Text& t :
+         {Text{"7,500", 50, {125, 370}}, Text{"5,000", 30, {125, 270}}, Text{"+50%", 40, {125, 230}},
+          Text{"for only", 30, {125, 190}}, Text{"$ 4.99", 50, {130, 150}}}) {
         auto* label = static_cast<eng::TextLabel*>(m_h.findByText(t.text, card));
         ASSERT_NE(label, nullptr) << t.text;
         EXPECT_EQ(label->getPosition(), t.at) << t.text;

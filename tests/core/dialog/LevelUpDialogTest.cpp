@@ -33,10 +33,10 @@ TEST_F(LevelUpDialogTest, ShowsTheLevelInDigitsHeldWithinFour) {
         int level;
         Digits digits;
     };
-    for (const Case& c : {Case{7, {{7, 480}}}, Case{10, {{1, 448}, {0, 512}}},
-                          Case{100, {{1, 412}, {0, 480}, {0, 548}}},
-                          Case{1000, {{1, 384}, {0, 448}, {0, 512}, {0, 576}}},
-                          Case{10000, {{9, 384}, {9, 448}, {9, 512}, {9, 576}}}, Case{-1, {{0, 480}}}}) {
+    for (const Case& c :
+         {Case{7, {{7, 480}}}, Case{10, {{1, 448}, {0, 512}}}, Case{100, {{1, 412}, {0, 480}, {0, 548}}},
+          Case{1000, {{1, 384}, {0, 448}, {0, 512}, {0, 576}}},
+          Case{10000, {{9, 384}, {9, 448}, {9, 512}, {9, 576}}}, Case{-1, {{0, 480}}}}) {
         SCOPED_TRACE(c.level);
         dc()->level = c.level;
         LevelUpDialog* d = LevelUpDialog::create(nullptr);
@@ -53,7 +53,9 @@ TEST_F(LevelUpDialogTest, TheBonusCountsUpAndATapClosesOnlyAfterTwoSeconds) {
     int calls = 0;
     LevelUpDialog* d = LevelUpDialog::create(eng::CallFunc::create([&calls] { ++calls; }));
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(m_lua.run("taps = 0; function levelListener(e) if e.name == 'onBackgroundClicked' then taps = taps + 1 end end"));
+    ASSERT_TRUE(
+        m_lua.run("taps = 0; function levelListener(e) if e.name == 'onBackgroundClicked' then taps = taps + "
+                  "1 end end"));
     d->setListener(m_lua.handler("levelListener"));
     eng::Audio::getInstance()->clearCalls();
     d->show();

@@ -71,7 +71,10 @@ const std::vector<Case>& PurchaseDialogTest::cases() {
              return s;
          },
          [](PurchaseTest& t) { return static_cast<PurchaseDialogTest&>(t).byTag(StoreDialog::kNormalTag); },
-         "coins_1", false, {"payId = coins_1"}, "close_x_btn.png"},
+         "coins_1",
+         false,
+         {"payId = coins_1"},
+         "close_x_btn.png"},
         {"store x3 cell",
          [](PurchaseTest& t) {
              auto& self = static_cast<PurchaseDialogTest&>(t);
@@ -81,22 +84,34 @@ const std::vector<Case>& PurchaseDialogTest::cases() {
              s->setCloseCallBack(self.note<StoreDialog>("close"));
              return s;
          },
-         [](PurchaseTest& t) { return static_cast<PurchaseDialogTest&>(t).byTag(39186); }, "first_3", false,
-         {"payId = first_3"}, "close_x_btn.png"},
+         [](PurchaseTest& t) { return static_cast<PurchaseDialogTest&>(t).byTag(39186); },
+         "first_3",
+         false,
+         {"payId = first_3"},
+         "close_x_btn.png"},
         {"first purchase",
          [](PurchaseTest& t) {
              static_cast<PurchaseDialogTest&>(t).openFirstPayments();
              return FirstPaymentDialog::create();
          },
          [](PurchaseTest& t) { return static_cast<PurchaseDialogTest&>(t).byPicture("firstpayment_bg.png"); },
-         "first_3", true, {"payId = first_3", "unlock paymentLock"}, "firstpayment_close_btn.png"},
+         "first_3",
+         true,
+         {"payId = first_3", "unlock paymentLock"},
+         "firstpayment_close_btn.png"},
         {"happy hour",
          [](PurchaseTest& t) {
-             t.dc()->pays_happyTime = {offer("happy_1", 5000, 2500, "4.99"), offer("happy_2", 9000, 9000, "9.99")};
+             t.dc()->pays_happyTime = {offer("happy_1", 5000, 2500, "4.99"),
+                                       offer("happy_2", 9000, 9000, "9.99")};
              return HappyTimeDialog::create();
          },
-         [](PurchaseTest& t) { return static_cast<PurchaseDialogTest&>(t).m_h.find<HappyTimeDialog>()->getCard(1); },
-         "happy_2", true, {"payId = happy_2"}, "ui/dialog/happy_time/happy_time_close_btn.png"},
+         [](PurchaseTest& t) {
+             return static_cast<PurchaseDialogTest&>(t).m_h.find<HappyTimeDialog>()->getCard(1);
+         },
+         "happy_2",
+         true,
+         {"payId = happy_2"},
+         "ui/dialog/happy_time/happy_time_close_btn.png"},
         {"paid advert",
          [](PurchaseTest&) {
              ADInfo ad;
@@ -107,7 +122,10 @@ const std::vector<Case>& PurchaseDialogTest::cases() {
          [](PurchaseTest& t) {
              return static_cast<PurchaseDialogTest&>(t).byPicture(PlatformAPI::getExtpath() + "advert_7.png");
          },
-         "coins_1", true, {"lock payment", "payId = coins_1"}, "ui/store_close_btn.png"},
+         "coins_1",
+         true,
+         {"lock payment", "payId = coins_1"},
+         "ui/store_close_btn.png"},
     };
     return all;
 }
@@ -135,7 +153,8 @@ TEST_F(PurchaseDialogTest, AnAcceptedTapSendsOnePurchaseAfterTwoFrames) {
         EXPECT_TRUE(dc()->isPaying);
         std::vector<std::string> lines;
         for (const std::string& l : m_h.log().lines())
-            if (l == "lock payment" || l == "unlock paymentLock" || l.rfind("payId = ", 0) == 0) lines.push_back(l);
+            if (l == "lock payment" || l == "unlock paymentLock" || l.rfind("payId = ", 0) == 0)
+                lines.push_back(l);
         EXPECT_EQ(lines, c.buyLog);
 
         m_h.tap(target);  // while waiting for the Java side

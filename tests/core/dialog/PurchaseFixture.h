@@ -46,7 +46,8 @@ protected:
 
     int clicks() {
         int n = 0;
-        for (const eng::AudioCall& c : m_h.audioCalls()) n += c.op == "playEffect" && c.file == "sound/click.mp3";
+        for (const eng::AudioCall& c : m_h.audioCalls())
+            n += c.op == "playEffect" && c.file == "sound/click.mp3";
         return n;
     }
     std::vector<std::string> purchases() { return DesktopU::callsOf("buyItem"); }

@@ -58,10 +58,12 @@ TEST_F(RateDialogTest, TheMessageFollowsTheKindAndRateTypeTwoAddsTheRedLine) {
         int rateType;
         const char* message;
     };
-    for (const Case& c : {Case{RateDialogNormal, 1, "We hope you are enjoying the\n game as much as we are.\nplease rate us!"},
-                          Case{RateDialogUpdate, 2,
-                               "If you like our latest version,\n please give us a review,\nthat will be our great "
-                               "encouragement!"}}) {
+    for (const Case& c :
+         {Case{RateDialogNormal, 1,
+               "We hope you are enjoying the\n game as much as we are.\nplease rate us!"},
+          Case{RateDialogUpdate, 2,
+               "If you like our latest version,\n please give us a review,\nthat will be our great "
+               "encouragement!"}}) {
         SCOPED_TRACE(c.rateType);
         dc()->rate_type = c.rateType;
         RateDialog* d = RateDialog::create(c.kind);

@@ -48,8 +48,9 @@ TEST_F(StoreDialogTest, ARowShowsTheCoinsTheBonusShareTheTotalAndThePrice) {
             eng::Vec2 at;
             eng::Color3B colour;
         };
-        for (const Text& t : {Text{"1,000", {85, 35}, {255, 255, 255}}, Text{"25%", {255, 35}, {63, 31, 4}},
-                              Text{"1,250", {415, 35}, {236, 197, 1}}, Text{"$0.99", {660, 35}, {151, 151, 151}}}) {
+        for (const Text& t :
+             {Text{"1,000", {85, 35}, {255, 255, 255}}, Text{"25%", {255, 35}, {63, 31, 4}},
+              Text{"1,250", {415, 35}, {236, 197, 1}}, Text{"$0.99", {660, 35}, {151, 151, 151}}}) {
             auto* label = static_cast<eng::TextLabel*>(m_h.findByText(t.text, row));
             ASSERT_NE(label, nullptr) << t.text;
             EXPECT_EQ(label->getPosition(), t.at) << t.text;

@@ -35,13 +35,14 @@ TEST_F(SellingBindingTest, AScriptOpensAStoreWithABuyCallback) {
     offer.payID = "coins_1";
     offer.coins = 1000;
     dc()->pays_coins = {offer};
-    ASSERT_TRUE(m_lua.run("bought = 0\n"
-                          "store = StoreDialog:create(StoreDialogTypeGems)\n"
-                          "store:setBuyCallBack(CallFunc:create(function() bought = bought + 1 end))\n"
-                          "store:setCloseCallBack(CallFunc:create(function() closed = true end))\n"
-                          "store:show()\n"
-                          "kinds = StoreDialogTypeCoins .. StoreDialogTypeGems .. RateDialogNormal .. "
-                          "RateDialogUpdate .. WinMini .. WinMajor .. WinMega"));
+    ASSERT_TRUE(
+        m_lua.run("bought = 0\n"
+                  "store = StoreDialog:create(StoreDialogTypeGems)\n"
+                  "store:setBuyCallBack(CallFunc:create(function() bought = bought + 1 end))\n"
+                  "store:setCloseCallBack(CallFunc:create(function() closed = true end))\n"
+                  "store:show()\n"
+                  "kinds = StoreDialogTypeCoins .. StoreDialogTypeGems .. RateDialogNormal .. "
+                  "RateDialogUpdate .. WinMini .. WinMajor .. WinMega"));
     EXPECT_EQ(m_lua.eval("kinds"), "0101012");
     StoreDialog* store = m_h.find<StoreDialog>();
     ASSERT_NE(store, nullptr);
@@ -52,22 +53,23 @@ TEST_F(SellingBindingTest, AScriptOpensAStoreWithABuyCallback) {
 }
 
 TEST_F(SellingBindingTest, AScriptRunsABigWinFromAListAndShowsALevelUp) {
-    ASSERT_TRUE(m_lua.run("amounts = vector_int_:new()\n"
-                          "amounts:push_back(1000)\n"
-                          "amounts:push_back(2000)\n"
-                          "big = BigWinLayer:create()\n"
-                          "big:showBigWin(amounts, 5, CallFunc:create(function() ended = true end))\n"
-                          "levelUp = LevelUpDialog:create(CallFunc:create(function() closed = true end))\n"
-                          "levelUp:show()\n"
-                          "KindWinLayer:create():show6KindWin()\n"
-                          "CollectionJackPotWinLayer:create():showJackPot(3, 123456789, 5, nil)\n"
-                          "pool = Collection3MWinLayer:create()\n"
-                          "pool:show3MWin(WinMega, 5000, 5, nil)\n"
-                          "diamond = LevelDiamond:create()\n"
-                          "levelUp:getContentLayer():addChild(diamond)\n"
-                          "local p = createCTypeForLua:makeVector3("
-                          "'{\"root\":[{\"width\":1,\"height\":2},{\"width\":30,\"height\":40}]}')\n"
-                          "diamond:move(p[0], p[1], p[0], p[1], p[1], 1, 0.5)"));
+    ASSERT_TRUE(
+        m_lua.run("amounts = vector_int_:new()\n"
+                  "amounts:push_back(1000)\n"
+                  "amounts:push_back(2000)\n"
+                  "big = BigWinLayer:create()\n"
+                  "big:showBigWin(amounts, 5, CallFunc:create(function() ended = true end))\n"
+                  "levelUp = LevelUpDialog:create(CallFunc:create(function() closed = true end))\n"
+                  "levelUp:show()\n"
+                  "KindWinLayer:create():show6KindWin()\n"
+                  "CollectionJackPotWinLayer:create():showJackPot(3, 123456789, 5, nil)\n"
+                  "pool = Collection3MWinLayer:create()\n"
+                  "pool:show3MWin(WinMega, 5000, 5, nil)\n"
+                  "diamond = LevelDiamond:create()\n"
+                  "levelUp:getContentLayer():addChild(diamond)\n"
+                  "local p = createCTypeForLua:makeVector3("
+                  "'{\"root\":[{\"width\":1,\"height\":2},{\"width\":30,\"height\":40}]}')\n"
+                  "diamond:move(p[0], p[1], p[0], p[1], p[1], 1, 0.5)"));
     BigWinLayer* big = m_h.find<BigWinLayer>();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->getTitle()->getResourceName(), "super_win_1.png");
@@ -94,7 +96,8 @@ TEST_F(SellingBindingTest, WrongArgumentsRaiseToluaErrors) {
         {"BigWinLayer:create():showBigWin({1000}, 5, nil)", "error in function 'showBigWin'."},
         {"LevelUpDialog:create(42)", "error in function 'create'."},
         {"AdsDialog:create('advert.png')", "error in function 'create'."},
-        {"CollectionJackPotWinLayer:create():showJackPot('grand', 1, 5, nil)", "error in function 'showJackPot'."},
+        {"CollectionJackPotWinLayer:create():showJackPot('grand', 1, 5, nil)",
+         "error in function 'showJackPot'."},
     };
     for (const Case& c : cases) {
         const std::string error = m_lua.errorOf(c.body);
