@@ -57,13 +57,7 @@ const Kind& kindFor(size_t amounts) {
 }  // namespace
 
 BigWinLayer* BigWinLayer::create() {
-    auto* layer = new BigWinLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createNode<BigWinLayer>();
 }
 
 BigWinLayer::~BigWinLayer() {

@@ -37,6 +37,7 @@ public:
     unsigned getSoundId() const { return m_soundId; }
 
 private:
+    friend BigWinLayer* eng::createNode<BigWinLayer>();
     BigWinLayer() = default;
     void onTouchDownArea(eng::Ref* sender);
     void showAmount(std::int64_t amount);

@@ -17,13 +17,7 @@ const char* titleFrame(int kind) {
 }  // namespace
 
 Collection3MWinLayer* Collection3MWinLayer::create() {
-    auto* layer = new Collection3MWinLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createNode<Collection3MWinLayer>();
 }
 
 Collection3MWinLayer::~Collection3MWinLayer() {

@@ -30,6 +30,7 @@ protected:
     void onCollect(eng::Ref* sender) override;
 
 private:
+    friend Collection3MWinLayer* eng::createNode<Collection3MWinLayer>();
     Collection3MWinLayer() = default;
 
     float m_shown = 0;

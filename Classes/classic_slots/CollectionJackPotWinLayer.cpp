@@ -26,13 +26,7 @@ const char* titleFrame(int kind) {
 }  // namespace
 
 CollectionJackPotWinLayer* CollectionJackPotWinLayer::create() {
-    auto* layer = new CollectionJackPotWinLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createNode<CollectionJackPotWinLayer>();
 }
 
 bool CollectionJackPotWinLayer::init() {

@@ -29,6 +29,7 @@ protected:
     void onCollect(eng::Ref* sender) override;
 
 private:
+    friend CollectionJackPotWinLayer* eng::createNode<CollectionJackPotWinLayer>();
     CollectionJackPotWinLayer() = default;
     int coinsPerFrame() const;
 

@@ -8,13 +8,7 @@
 #include "widgets/SoundManager.h"
 
 KindWinLayer* KindWinLayer::create() {
-    auto* layer = new KindWinLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createNode<KindWinLayer>();
 }
 
 bool KindWinLayer::init() {

@@ -19,6 +19,7 @@ public:
     eng::Sprite* getBanner() const { return m_banner; }
 
 private:
+    friend KindWinLayer* eng::createNode<KindWinLayer>();
     KindWinLayer() = default;
     void run(const char* sound);
 
