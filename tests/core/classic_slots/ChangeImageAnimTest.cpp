@@ -33,8 +33,8 @@ TEST_F(ChangeImageAnimTest, ChangesASpritesPictureOnceInASequence) {
     }
     eng::Node* plain = eng::Node::create();
     m_scene->addChild(plain);
-    ChangeImageAnim* change = ChangeImageAnim::create("wild_2.png", true);
-    plain->runAction(change);
+    eng::RefPtr<ChangeImageAnim> change = ChangeImageAnim::create("wild_2.png", true);  // done after a step
+    plain->runAction(change.get());
     m_h.frames(2);
     EXPECT_FALSE(change->isChanged());
 }
