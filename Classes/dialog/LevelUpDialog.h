@@ -10,6 +10,7 @@ class NumberLabel;
 
 class LevelUpDialog : public Dialog {
 public:
+    using Dialog::init;
     // The digit frames cover four digits.
     static constexpr int kHighestLevel = 9999;
     static constexpr float kDismissAfterSeconds = 2.0f;

@@ -8,6 +8,7 @@ enum RateDialogType { RateDialogNormal = 0, RateDialogUpdate = 1 };
 
 class RateDialog : public NoticeDialog {
 public:
+    using NoticeDialog::init;
     static RateDialog* create(RateDialogType kind);
 
     // Run once the dialog has gone, whichever way it was closed.

@@ -11,6 +11,7 @@ enum StoreDialogType { StoreDialogTypeCoins = 0, StoreDialogTypeGems = 1 };
 
 class StoreDialog : public PurchaseDialog {
 public:
+    using PurchaseDialog::init;
     static constexpr int kRows = 5;
     static constexpr int kNormalTag = 33304;
     static constexpr int kFirstPaymentTag = 39184;
