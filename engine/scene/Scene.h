@@ -62,6 +62,7 @@ public:
     void changeHeight(float h) { setContentSize(Size(getContentSize().width, h)); }
     void setBlendFunc(const BlendFunc& f) { m_blend = f; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

@@ -71,6 +71,7 @@ public:
     // True when the font names a file (.ttf, .otf) that is not there.
     bool isFontMissing() const { return m_fontMissing; }
 
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 protected:

@@ -38,6 +38,7 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:
