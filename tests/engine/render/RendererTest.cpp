@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ArtFixtures.h"
-#include "Harness.h"
+#include "RenderFixture.h"
 #include "art/ArtManifest.h"
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
@@ -17,10 +17,7 @@
 #include "scene/Transition.h"
 #include "text/TextLabel.h"
 
-using testing_support::Harness;
-using testing_support::art::ArtTempFolder;
-using testing_support::art::Rgba;
-using testing_support::art::writePng;
+using namespace render_test;
 
 namespace {
 
@@ -29,41 +26,8 @@ struct Probe {
     eng::Color3B expected;
 };
 
-const eng::Color3B kBlack(0, 0, 0), kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255),
-    kWhite(255, 255, 255);
-
-class RendererTest : public ::testing::Test {
+class RendererTest : public render_test::RenderFixture {
 public:
-    Harness h;
-    ArtTempFolder art;
-    eng::Scene* scene = nullptr;
-
-    void SetUp() override {
-        scene = eng::Scene::create();
-        h.run(scene);
-    }
-
-    std::string picture(const std::string& name, int w, int hgt, const std::function<Rgba(int, int)>& pixel) {
-        const std::string path = art.file(name);
-        EXPECT_TRUE(writePng(path, w, hgt, pixel));
-        return path;
-    }
-    std::string flat(const std::string& name, int w, int hgt, Rgba fill) {
-        return picture(name, w, hgt, [fill](int, int) { return fill; });
-    }
-    eng::Sprite* sprite(const std::string& path, float x, float y) {
-        eng::Sprite* s = eng::Sprite::create(path);
-        s->setPosition(x, y);
-        scene->addChild(s);
-        return s;
-    }
-    eng::Color4B at(int x, int y) { return h.director().getLastFrame()->pixelAt(x, y); }
-    void expectNear(int x, int y, const eng::Color3B& c, const std::string& what) {
-        const eng::Color4B p = at(x, y);
-        EXPECT_NEAR(p.r, c.r, 2) << what << " red at " << x << "," << y;
-        EXPECT_NEAR(p.g, c.g, 2) << what << " green at " << x << "," << y;
-        EXPECT_NEAR(p.b, c.b, 2) << what << " blue at " << x << "," << y;
-    }
     int rendererLogLines() {
         int n = 0;
         for (const std::string& line : h.log().lines()) n += line.rfind("Renderer:", 0) == 0;
