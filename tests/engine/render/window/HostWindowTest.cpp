@@ -208,13 +208,19 @@ TEST_F(HostWindowTest, MouseAndEscapeReachTheGameAndClosingTheWindowExitsCleanly
     ASSERT_TRUE(readFor("host: window open", 10)) << output;
 
     const std::string found =
-        run(display.name(), {"xdotool", "search", "--sync", "--class", "quillhaven_host"});
+        run(display.name(), {"xdotool", "search", "--sync", "--onlyvisible", "--class", "quillhaven_host"});
     const unsigned long window = std::strtoul(found.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << found;
     const std::string id = std::to_string(window);
     // The window is 960x640 at the screen's corner; the button's centre is at (480, 320) either way up.
-    run(display.name(), {"xdotool", "mousemove", "--window", id, "480", "320", "click", "1"});
-    EXPECT_TRUE(readFor("button touch-up inside", 10)) << output;
+    // The window may be shown a little before the host reads its first events: a click that
+    // came too early is sent again.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 5 && !clicked; ++attempt) {
+        run(display.name(), {"xdotool", "mousemove", "--window", id, "480", "320", "click", "1"});
+        clicked = readFor("button touch-up inside", 3);
+    }
+    EXPECT_TRUE(clicked) << output;
     EXPECT_NE(output.find("button touch down"), std::string::npos) << output;
     // A click beside the button reaches nothing.
     const size_t ups = output.find("button touch-up inside");
