@@ -1,6 +1,8 @@
 #include "HostWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cairo.h>
 
 #include <cstdlib>
@@ -14,7 +16,16 @@
 
 namespace {
 constexpr int kTouchId = 0;
+
+// Xlib ends the process when its connection breaks; instead the host notes it and goes on without
+// the window. Xlib calls on the broken connection return at once from then on.
+void displayLost(Display*, void* flag) {
+    *static_cast<volatile bool*>(flag) = true;
 }
+int quietIoError(Display*) {
+    return 0;
+}
+}  // namespace
 
 struct HostWindow::State {
     SDL_Window* window = nullptr;
@@ -25,6 +36,7 @@ struct HostWindow::State {
     bool pressed = false;
     eng::Vec2 lastTouch;
     bool videoStarted = false;
+    volatile bool displayLost = false;
 
     eng::Vec2 scenePoint(int x, int y) const {
         // SDL gives points in the logical (letter-boxed) size, y down; the scene's y goes up.
@@ -78,6 +90,14 @@ bool HostWindow::open(int width, int height, const std::string& title) {
         close();
         return false;
     }
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(s.window, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+        XSetIOErrorHandler(quietIoError);
+        XSetIOErrorExitHandler(wm.info.x11.display, displayLost, const_cast<bool*>(&s.displayLost));
+    } else {
+        eng::log("host: not an X11 window (%s)", SDL_GetError());
+    }
     SDL_StartTextInput();
     eng::log("host: window open (%dx%d)", width, height);
     return true;
@@ -90,6 +110,10 @@ bool HostWindow::isOpen() const {
 bool HostWindow::pumpEvents(const Callbacks& callbacks) {
     State& s = *m_state;
     if (!isOpen()) return true;
+    if (s.displayLost) {
+        dropLostDisplay();
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -156,9 +180,24 @@ bool HostWindow::pumpEvents(const Callbacks& callbacks) {
     return true;
 }
 
+void HostWindow::dropLostDisplay() {
+    State& s = *m_state;
+    eng::log("host: the display went away, running without a window");
+    s.cancelTouch();
+    // Nothing more is said to the broken connection: the window's objects are let go as they are.
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.videoStarted = false;
+}
+
 void HostWindow::present(cairo_surface_t* frame) {
     State& s = *m_state;
     if (!isOpen() || !frame) return;
+    if (s.displayLost) {
+        dropLostDisplay();
+        return;
+    }
     if (cairo_image_surface_get_width(frame) != s.width || cairo_image_surface_get_height(frame) != s.height)
         return;
     cairo_surface_flush(frame);
@@ -168,10 +207,12 @@ void HostWindow::present(cairo_surface_t* frame) {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
+    if (s.displayLost) dropLostDisplay();
 }
 
 void HostWindow::close() {
     State& s = *m_state;
+    if (s.displayLost && s.texture) dropLostDisplay();
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);

@@ -4,7 +4,7 @@
 // (leaving the window while it is held cancels the touch), Escape is the back key, typed text goes
 // to an attached text field, closing the window quits, minimising and restoring send the app to
 // the background and back. Without a display, or when the window cannot be made, open() says so in
-// one line and the host goes on without it.
+// one line and the host goes on without it; so it does when the display goes away later.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +32,7 @@ public:
     void close();
 
 private:
+    void dropLostDisplay();
     struct State;
     std::unique_ptr<State> m_state;
 };

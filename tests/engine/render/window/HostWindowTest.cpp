@@ -114,11 +114,13 @@ public:
         ::close(fds[0]);
         if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
     }
-    ~VirtualDisplay() {
+    ~VirtualDisplay() { stop(); }
+    void stop() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             waitFor(m_pid, 10);
         }
+        m_pid = -1;
     }
     const std::string& name() const { return m_name; }
 
@@ -241,6 +243,31 @@ TEST_F(HostWindowTest, MouseAndEscapeReachTheGameAndClosingTheWindowExitsCleanly
     ASSERT_TRUE(shot.initWithImageFile(m_dir.file("last.png"))) << output;
     EXPECT_EQ(shot.getWidth(), 960);
     EXPECT_EQ(shot.getHeight(), 640);
+}
+
+TEST_F(HostWindowTest, ADisplayThatGoesAwayLeavesTheHostRunningHeadless) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    std::vector<std::string> args = hostArgs();
+    args[args.size() - 1] = "6";
+    args.insert(args.end(), {"--window", "--screenshot", m_dir.file("after.png")});
+    Child host = spawn(args, {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"}, true);
+    ASSERT_GT(host.pid, 0);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; output.find("button ready") == std::string::npos &&
+                    (n = ::read(host.out, buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
+    display.stop();
+    for (ssize_t n; (n = ::read(host.out, buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
+    ::close(host.out);
+    EXPECT_EQ(waitFor(host.pid, 60), 0) << output;
+    EXPECT_NE(output.find("host: the display went away, running without a window"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("; 0 engine objects left"), std::string::npos) << output;
+    eng::Image shot;
+    EXPECT_TRUE(shot.initWithImageFile(m_dir.file("after.png"))) << output;
 }
 
 TEST_F(HostWindowTest, WithoutADisplayTheWindowIsOneLineAndTheHostRunsHeadless) {
