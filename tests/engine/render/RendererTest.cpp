@@ -16,6 +16,8 @@
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "text/TextLabel.h"
+#include "ui/LineNode.h"
+#include "ui/ProgressBar.h"
 
 using namespace render_test;
 
@@ -158,6 +160,42 @@ TEST_F(RendererTest, SmallScenesPaintTheirKnownPixels) {
              parent->addChild(s);
          },
          {{220, 200, kRed}, {211, 191, kRed}, {229, 209, kRed}, {231, 200, kBlack}, {208, 200, kBlack}}},
+        {"a bar at 50 % from the left shows its left half",
+         [&](RendererTest& t) {
+             eng::ProgressBar* bar =
+                 eng::ProgressBar::create(eng::Sprite::create(t.flat("bar.png", 100, 20, red)));
+             bar->setType(eng::ProgressBar::Type::Bar);
+             bar->setMidpoint(eng::Vec2(0, 0.5f));
+             bar->setBarChangeRate(eng::Vec2(1, 0));
+             bar->setPercentage(50);
+             bar->setPosition(200, 100);
+             t.scene->addChild(bar);
+         },
+         {{155, 100, kRed}, {198, 100, kRed}, {202, 100, kBlack}, {245, 100, kBlack}}},
+        {"a radial bar at 25 % shows the quarter from twelve o'clock",
+         [&](RendererTest& t) {
+             eng::ProgressBar* bar =
+                 eng::ProgressBar::create(eng::Sprite::create(t.flat("dial.png", 40, 40, red)));
+             bar->setPercentage(25);
+             bar->setPosition(200, 200);
+             t.scene->addChild(bar);
+         },
+         {{210, 210, kRed}, {190, 210, kBlack}, {210, 190, kBlack}, {190, 190, kBlack}}},
+        {"lines, dots and polygons",
+         [](RendererTest& t) {
+             eng::LineNode* lines = eng::LineNode::create();
+             lines->drawSegment(eng::Vec2(100, 100), eng::Vec2(200, 100), 2, eng::Color4F(0, 1, 0, 1));
+             lines->drawDot(eng::Vec2(300, 300), 5, eng::Color4F(0, 0, 1, 1));
+             lines->drawPolygon({eng::Vec2(400, 400), eng::Vec2(440, 400), eng::Vec2(440, 440)},
+                                eng::Color4F(1, 0, 0, 1), 0, eng::Color4F());
+             t.scene->addChild(lines);
+         },
+         {{150, 100, kGreen},
+          {150, 104, kBlack},
+          {300, 300, kBlue},
+          {307, 300, kBlack},
+          {435, 405, kRed},
+          {405, 435, kBlack}}},
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
