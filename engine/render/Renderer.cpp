@@ -299,6 +299,16 @@ cairo_surface_t* Renderer::textSurface(const TextDraw& t, int width, int height)
     std::snprintf(params, sizeof params, "|%g|%g|%g|%dx%d|%d%d|%02x%02x%02x", t.advance, t.lineHeight,
                   t.fontPixels, width, height, t.hAlign, t.vAlign, t.color.r, t.color.g, t.color.b);
     key += params;
+    if (t.outline) {
+        std::snprintf(params, sizeof params, "|o%g:%02x%02x%02x", t.outlineSize, t.outlineColor.r,
+                      t.outlineColor.g, t.outlineColor.b);
+        key += params;
+    }
+    if (t.shadow) {
+        std::snprintf(params, sizeof params, "|s%g,%g:%g", t.shadowOffset.x, t.shadowOffset.y,
+                      t.shadowOpacity);
+        key += params;
+    }
     auto it = m_textCache.find(key);
     if (it != m_textCache.end()) return it->second.get();
     if (m_textCache.size() >= kTextCacheLimit) m_textCache.clear();
@@ -332,6 +342,23 @@ cairo_surface_t* Renderer::textSurface(const TextDraw& t, int width, int height)
         cairo_clip(cr);
         cairo_translate(cr, left + (slot - w * sx) / 2, top + i * t.lineHeight + (t.lineHeight - h) / 2);
         cairo_scale(cr, sx, 1);
+        if (t.shadow && t.shadowOpacity > 0) {
+            cairo_save(cr);
+            cairo_translate(cr, t.shadowOffset.x / sx, -t.shadowOffset.y);
+            cairo_set_source_rgba(cr, 0, 0, 0, std::min(1.0f, t.shadowOpacity));
+            pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
+        }
+        if (t.outline && t.outlineSize > 0) {
+            cairo_save(cr);
+            pango_cairo_layout_path(cr, layout);
+            cairo_set_source_rgb(cr, t.outlineColor.r / 255.0, t.outlineColor.g / 255.0,
+                                 t.outlineColor.b / 255.0);
+            cairo_set_line_width(cr, t.outlineSize * 2);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
         pango_cairo_show_layout(cr, layout);
         cairo_restore(cr);
     }

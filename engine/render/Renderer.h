@@ -55,6 +55,13 @@ struct TextDraw {
     int vAlign = 0;  // 0 top, 1 centre, 2 bottom
     Color3B color;
     float alpha = 1;
+    // Drawn under the glyphs, inside the same box.
+    bool outline = false;
+    Color3B outlineColor;
+    float outlineSize = 0;
+    bool shadow = false;
+    Vec2 shadowOffset;  // y up, as in the scene
+    float shadowOpacity = 0;
 };
 
 class Renderer {

@@ -157,6 +157,12 @@ void TextLabel::paint(Renderer& renderer) {
                          static_cast<std::uint8_t>(m_fillColor.g * tint.g / 255),
                          static_cast<std::uint8_t>(m_fillColor.b * tint.b / 255));
     text.alpha = getOpacity() / 255.0f;
+    text.outline = m_outline;
+    text.outlineColor = m_outlineColor;
+    text.outlineSize = m_outlineSize;
+    text.shadow = m_shadow;
+    text.shadowOffset = Vec2(m_shadowOffset.width, m_shadowOffset.height);
+    text.shadowOpacity = m_shadowOpacity;
     renderer.drawText(text);
 }
 

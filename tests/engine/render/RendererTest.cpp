@@ -264,11 +264,14 @@ TEST_F(RendererTest, LabelTextStaysInsideTheBoxOfItsMetrics) {
         SCOPED_TRACE(c.text);
         scene->removeAllChildren();
         eng::TextLabel* label = eng::TextLabel::create(c.text, "Arial", c.fontSize, c.box, c.align);
+        // Outline and shadow stay inside the box too.
+        label->enableOutline(eng::Color3B(255, 0, 0), 2);
+        label->enableShadow(eng::Size(3, -3), 0.8f, 0);
         label->setPosition(480, 320);
         scene->addChild(label);
         h.frames(1);
         const eng::Rect box = label->getBoundingBox();
-        int inside = 0, outside = 0;
+        int inside = 0, outside = 0, outline = 0;
         for (int y = 320 - 120; y < 320 + 120; ++y) {
             for (int x = 480 - 200; x < 480 + 200; ++x) {
                 const eng::Color4B p = at(x, y);
@@ -276,9 +279,11 @@ TEST_F(RendererTest, LabelTextStaysInsideTheBoxOfItsMetrics) {
                 const bool in = x >= std::floor(box.minX()) && x < std::ceil(box.maxX()) &&
                                 y >= std::floor(box.minY()) && y < std::ceil(box.maxY());
                 (in ? inside : outside)++;
+                outline += p.r > 150 && p.g < 100 && p.b < 100;
             }
         }
         EXPECT_GT(inside, 40);
+        EXPECT_GT(outline, 10);
         EXPECT_EQ(outside, 0);
     }
 }
