@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "TsanSuppressions.h"
+
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,9 @@
 #include "services/Notifier.h"
 #include "text/BitmapLabel.h"
 #include "text/TextLabel.h"
+
+// Every program with a harness links this file (see TsanSuppressions.h).
+QH_DEFINE_TSAN_SUPPRESSIONS
 
 namespace testing_support {
 
