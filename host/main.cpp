@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "JavaHost.h"
 #include "StdinCommands.h"
 #include "art/FrameCache.h"
@@ -26,10 +28,12 @@
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "lua/LuaEngine.h"
+#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/TouchDispatcher.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
+#include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -57,6 +61,14 @@ bool runCommand(const std::string& command) {
         eng::log("host: unknown command \"%s\" (background, foreground, surface, quit)", command.c_str());
     }
     return true;
+}
+
+// Every Nth frame as DIR/frame-NNNNNN.png.
+void writeEveryNth(const HostOptions& options, long frame) {
+    if (options.screenshotEvery <= 0 || frame % options.screenshotEvery != 0) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+    eng::Director::getInstance()->renderToPng(options.screenshotDir + name);
 }
 
 // What the process would free when it ends, in the order that lets each part find the ones it
@@ -100,9 +112,17 @@ int main(int argc, char** argv) {
 
     // What the desktop Java side answers for the device's folders and id (its table stays empty).
     const std::string writable = files->getWritablePath();
-    const std::vector<std::string> answers{"quillhaven.U.getExtPath=" + writable,
-                                           "quillhaven.U.getAvatarPath=" + writable,
-                                           "quillhaven.U.getUUID=desktop-host"};
+    std::vector<std::string> answers{"quillhaven.U.getExtPath=" + writable,
+                                     "quillhaven.U.getAvatarPath=" + writable,
+                                     "quillhaven.U.getUUID=desktop-host"};
+    // The sandbox store is a setting of the desktop Java side: it learns it before it starts.
+    AppConfig* config = Singleton<AppConfig>::getInstance();
+    config->load(AppConfig::pathFromEnvironment());
+    if (config->sandboxStore()) {
+        answers.push_back("quillhaven.sandbox_store=true");
+        answers.push_back("quillhaven.sandbox_store_key=" + config->sandboxStoreKey());
+        answers.push_back("quillhaven.ca_bundle=" + config->caBundlePath());
+    }
     if (!startJavaHost(options.classPath, options.coreLibrary, answers)) return 1;
 
     // The core's single objects live as long as the process, by design: made before the count
@@ -111,6 +131,17 @@ int main(int argc, char** argv) {
     Singleton<DataCenter>::getInstance();
     Singleton<Util>::getInstance();
     const std::int64_t liveAtStart = eng::Ref::liveCount();
+
+    const bool drawing = options.window || !options.screenshot.empty() || options.screenshotEvery > 0;
+    director->setDrawingEnabled(drawing);
+    if (options.screenshotEvery > 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.screenshotDir, ignored);
+    }
+    HostWindow window;
+    if (options.window) window.open(kSurfaceWidth, kSurfaceHeight, "Quillhaven");
+    const HostWindow::Callbacks windowCallbacks{[] { runCommand("background"); },
+                                                [] { runCommand("foreground"); }};
 
     AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
 
@@ -128,12 +159,19 @@ int main(int argc, char** argv) {
             last = clock.now();
         }
         if (!running) break;
+        if (!window.pumpEvents(windowCallbacks)) {
+            eng::log("host: window closed");
+            break;
+        }
 
         const double now = clock.now();
         const double dt = std::min(std::max(now - last, 0.0), kMaxFrameSeconds);
         last = now;
+        runJavaDue();
         director->mainLoop(static_cast<float>(dt));
         ++frames;
+        if (eng::Renderer* frame = director->getLastFrame()) window.present(frame->surface());
+        writeEveryNth(options, frames);
 
         if (director->isEnded()) break;
         if (options.frames >= 0 && frames >= options.frames) break;
@@ -149,6 +187,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
+        eng::log("host: last frame written to %s", options.screenshot.c_str());
+    window.close();
     takeEngineDown();
     const std::int64_t left = eng::Ref::liveCount() - liveAtStart;
     eng::log("host: %ld frames in %.2f s; %lld engine objects left", frames, clock.now() - start,

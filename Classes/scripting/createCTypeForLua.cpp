@@ -3,7 +3,7 @@
 #include <json/json.h>
 
 #include "base/Log.h"
-#include "classic_slots/SpinDecoder.h"
+#include "classic_slots/SpinRecordReader.h"
 #include "util/AppConfig.h"
 #include "util/BuildConstants.h"
 #include "util/ServerAddress.h"
@@ -11,6 +11,15 @@
 #include "util/Singleton.h"
 
 namespace {
+
+// makeVector1 keeps its strict reads: only an int that fits is a number there.
+std::vector<int> readInts(const Json::Value& array) {
+    std::vector<int> out;
+    const Json::ArrayIndex n = ServerJson::size(array);
+    out.reserve(n);
+    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(ServerJson::asInt(ServerJson::element(array, i)));
+    return out;
+}
 
 // The array under "root" of a parsed object; a null value (no elements) otherwise.
 Json::Value rootArray(const std::string& json) {
@@ -89,12 +98,12 @@ std::vector<int> createCTypeForLua::makeVector1(const std::string& json) {
     eng::log("makeVector1\n%s", json.c_str());
     Json::Value parsed;
     if (!ServerJson::parse(json, parsed)) return std::vector<int>();
-    return SpinDecoder::ints(parsed);
+    return readInts(parsed);
 }
 
 std::vector<SpinData> createCTypeForLua::makeVector2(const std::string& json) {
     eng::log("makeVector2\n%s", json.c_str());
-    return SpinDecoder::spinList(json);
+    return SpinRecordReader::readSpins(rootArray(json));
 }
 
 std::vector<eng::Vec2> createCTypeForLua::makeVector3(const std::string& json) {

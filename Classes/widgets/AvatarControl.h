@@ -8,6 +8,7 @@ class AvatarControl : public eng::Layer {
 public:
     static AvatarControl* create(const std::string& url, float width, float height);
     virtual bool init(const std::string& url, float width, float height);
+    using eng::Layer::init;
     void onAvartaUpdate(eng::Ref* object);
 
     const std::string& getUrl() const { return m_url; }

@@ -20,6 +20,7 @@ public:
     static AvatarView* create(const eng::Size& size);
     ~AvatarView() override;
     virtual bool init(const eng::Size& size);
+    using eng::Sprite::init;
 
     void onEnter() override;
     void onExit() override;

@@ -19,12 +19,17 @@ ChangeImageAction* ChangeImageAction::clone() const {
     return create(m_name, m_isFrame);
 }
 
-void ChangeImageAction::update(float) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(m_target);
-    if (!sprite) return;
-    if (m_isFrame) {
-        sprite->initWithSpriteFrameName(m_name);
+bool ChangeImageAction::changeImage(eng::Node* target, const std::string& name, bool isFrame) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(target);
+    if (!sprite) return false;
+    if (isFrame) {
+        sprite->initWithSpriteFrameName(name);
     } else {
-        sprite->initWithFile(m_name);
+        sprite->initWithFile(name);
     }
+    return true;
+}
+
+void ChangeImageAction::update(float) {
+    changeImage(m_target, m_name, m_isFrame);
 }

@@ -11,6 +11,7 @@ class ColorTTFLabel : public eng::Node {
 public:
     static ColorTTFLabel* create(const std::string& fontName, float fontSize);
     virtual bool init(const std::string& fontName, float fontSize);
+    using eng::Node::init;
 
     void appendString(const std::string& text, const eng::Color3B& color);
     // One piece per dictionary: its "content" text in its "color" (a ZQColor3B), white without one.

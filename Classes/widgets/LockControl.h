@@ -9,6 +9,7 @@ class LockControl : public eng::Layer {
 public:
     static LockControl* create(int level);
     virtual bool init(int level);
+    using eng::Layer::init;
 
     void showLevelTip();
     eng::Sprite* getBar() const { return m_bar; }

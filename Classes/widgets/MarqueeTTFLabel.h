@@ -13,6 +13,7 @@ public:
 
     static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
     virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
+    using eng::ScrollView::init;
 
     void setString(const std::string& text);
     float getCellWidth() const { return m_cell; }

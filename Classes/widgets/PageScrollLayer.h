@@ -20,6 +20,7 @@ public:
     static PageScrollLayer* create(eng::Array* pages, float margin);
     static PageScrollLayer* create(eng::Array* pages, float width, float height);
     virtual bool init(eng::Array* pages, float width, float height);
+    using eng::Layer::init;
 
     void moveToPage(int page);
     void moveToNextPage();

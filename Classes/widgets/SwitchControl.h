@@ -19,6 +19,7 @@ public:
     static SwitchControl* create(const std::string& onImage, const std::string& offImage,
                                  const std::string& key);
     virtual bool init(const std::string& onImage, const std::string& offImage, const std::string& key);
+    using eng::Layer::init;
 
     void setValue(bool value);
     bool getValue() const { return m_value; }

@@ -10,6 +10,7 @@ public:
 
     static TimeCard* create(int number);
     virtual bool init(int number);
+    using eng::Sprite::init;
 
     void setNumber(int number);
     int getNumber() const { return m_number; }

@@ -9,6 +9,7 @@ class TimeCardPart : public eng::Sprite {
 public:
     static TimeCardPart* create(int number, int direction);
     virtual bool init(int number, int direction);
+    using eng::Sprite::init;
 
 private:
     TimeCardPart() = default;

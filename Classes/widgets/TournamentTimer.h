@@ -14,6 +14,7 @@ public:
 
     static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
     virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
+    using eng::TextLabel::init;
 
     void start();
     void onExit() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/Touch.h"
+#include "render/Renderer.h"
 #include "scene/Action.h"
 
 namespace eng {
@@ -97,6 +98,12 @@ void ScrollView::setContainer(Node* container) {
     m_container = container;
     m_container->setPosition(0, 0);
     addChild(m_container);
+}
+
+Rect ScrollView::getViewRect() const {
+    const Vec2 a = convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = convertToWorldSpace(Vec2(m_viewSize.width, m_viewSize.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -237,6 +244,14 @@ void ScrollView::relocate(bool animated) {
     } else {
         applyOffset(inside);
     }
+}
+
+void ScrollView::beginPaint(Renderer& renderer) {
+    renderer.pushClipRect(Rect(0, 0, m_viewSize.width, m_viewSize.height));
+}
+
+void ScrollView::endPaint(Renderer& renderer) {
+    renderer.popClip();
 }
 
 }  // namespace eng

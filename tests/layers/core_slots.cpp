@@ -2,10 +2,8 @@
 // a higher layer would be an undefined symbol here.
 #include <gtest/gtest.h>
 
-#include "classic_slots/SpinDecoder.h"
+#include "classic_slots/ElementType.h"
 
-TEST(CoreSlotsAlone, DecodesASpin) {
-    const std::vector<SpinData> spins = SpinDecoder::spinList(R"({"root":[{"win":3}]})");
-    ASSERT_EQ(spins.size(), 1u);
-    EXPECT_EQ(spins[0].win, 3);
+TEST(CoreSlotsAlone, Links) {
+    EXPECT_NE(ElementNormal, ElementWild);
 }
