@@ -16,11 +16,7 @@ CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
     std::string url = LobbyApiUtil::lobbyRoot() + "player/collectbonus";
     url += LobbyApiUtil::queryField("playerId", playerId, true);
     url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
-    auto* request = new CollectBonusAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("%s", LogRedaction::url(url).c_str());
-    return request;
+    return make<CollectBonusAPI>(delegate, url, kMethodGet, 10, "");
 }
 
 void CollectBonusAPI::decode(std::string) {

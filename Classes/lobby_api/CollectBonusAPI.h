@@ -16,6 +16,7 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     CollectBonusAPI() = default;
 };
 

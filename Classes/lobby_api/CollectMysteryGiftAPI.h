@@ -13,5 +13,6 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     CollectMysteryGiftAPI() = default;
 };

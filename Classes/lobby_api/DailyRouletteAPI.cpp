@@ -15,11 +15,7 @@ DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
     url += LobbyApiUtil::queryField("appId", build::kAppId);
     url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
     url += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
-    auto* request = new DailyRouletteAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<DailyRouletteAPI>(delegate, url, kMethodGet, 10, "url = ");
 }
 
 void DailyRouletteAPI::decode(std::string) {

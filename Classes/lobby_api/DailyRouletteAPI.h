@@ -16,6 +16,7 @@ public:
     int getReward() const { return m_reward; }
 
 protected:
+    friend class BaseNetworkRequest;
     DailyRouletteAPI() = default;
 
 private:

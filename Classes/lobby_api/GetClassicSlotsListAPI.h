@@ -23,6 +23,7 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetClassicSlotsListAPI() = default;
 
 private:

@@ -17,5 +17,6 @@ public:
     static std::vector<MysteryGift> readGifts(const Json::Value& answer);
 
 protected:
+    friend class BaseNetworkRequest;
     GetMysteryGiftAPI() = default;
 };

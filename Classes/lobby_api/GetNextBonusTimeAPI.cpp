@@ -16,11 +16,7 @@ GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(ZQHTTPRequestDelegate* delegate
     std::string url = LobbyApiUtil::lobbyRoot() + "player/gettimeuntilbonus";
     url += LobbyApiUtil::queryField("playerId", playerId, true);
     url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
-    auto* request = new GetNextBonusTimeAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("%s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetNextBonusTimeAPI>(delegate, url, kMethodGet, 10, "");
 }
 
 void GetNextBonusTimeAPI::decode(std::string) {

@@ -18,6 +18,7 @@ public:
     int seconds = 0;
 
 protected:
+    friend class BaseNetworkRequest;
     GetNextBonusTimeAPI() = default;
 };
 

@@ -30,11 +30,7 @@ GetRouletteAPI* GetRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     const std::string url = dc->classic_slots_api + "/app/roullete.getRoullete" +
                             LobbyApiUtil::queryField("token", dc->token, true);
-    auto* request = new GetRouletteAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetRouletteAPI>(delegate, url, kMethodGet, 10, "url = ");
 }
 
 void GetRouletteAPI::decode(std::string) {

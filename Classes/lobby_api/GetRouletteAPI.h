@@ -15,5 +15,6 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetRouletteAPI() = default;
 };

@@ -23,6 +23,7 @@ public:
     Champion getChampionInfo() const { return m_champion; }
 
 protected:
+    friend class BaseNetworkRequest;
     GetTournamentInfoAPI() = default;
 
 private:

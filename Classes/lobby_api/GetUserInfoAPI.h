@@ -12,6 +12,7 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetUserInfoAPI() = default;
 
 private:

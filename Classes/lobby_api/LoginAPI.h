@@ -30,11 +30,12 @@ public:
     static bool readSceneSettings(const std::string& body, int* code = nullptr);
 
 protected:
+    friend class BaseNetworkRequest;
     LoginAPI() = default;
 
 private:
-    bool initGuest(ZQHTTPRequestDelegate* delegate);
-    bool initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken);
+    // The guest login's form fields, and a readable copy of them in the log.
+    void addGuestFields(const std::string& deviceId, const std::string& key, const std::string& address);
 
     int m_type = kTypeGuest;
 };

@@ -18,6 +18,7 @@ public:
     void requestFinished(ZQHTTPRequest* request) override;
 
 protected:
+    friend class BaseNetworkRequest;
     PostLuaErrLogAPI() = default;
 
 private:

@@ -65,9 +65,11 @@ const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() {
     return hooks();
 }
 
-ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
-    auto* request = new ZQHTTPRequest();
-    if (!request->initWithDelegate(delegate, url, method)) {
+namespace {
+
+// A new request joins the frame's release pool once set up; one that could not be set up goes at once.
+ZQHTTPRequest* pooledIfReady(ZQHTTPRequest* request, bool ready) {
+    if (!ready) {
         request->release();
         return nullptr;
     }
@@ -75,14 +77,16 @@ ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, con
     return request;
 }
 
+}  // namespace
+
+ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
+    auto* request = new ZQHTTPRequest();
+    return pooledIfReady(request, request->initWithDelegate(delegate, url, method));
+}
+
 ZQHTTPRequest* ZQHTTPRequest::createWithUrlLua(int handler, const char* url, int method) {
     auto* request = new ZQHTTPRequest();
-    if (!request->initWithListener(handler, url, method)) {
-        request->release();
-        return nullptr;
-    }
-    request->autorelease();
-    return request;
+    return pooledIfReady(request, request->initWithListener(handler, url, method));
 }
 
 bool ZQHTTPRequest::initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
