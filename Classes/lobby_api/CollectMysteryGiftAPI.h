@@ -7,7 +7,7 @@
 
 class CollectMysteryGiftAPI : public BaseNetworkRequest {
 public:
-    static CollectMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static CollectMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;

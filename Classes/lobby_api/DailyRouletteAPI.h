@@ -7,7 +7,7 @@
 
 class DailyRouletteAPI : public BaseNetworkRequest {
 public:
-    static DailyRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static DailyRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;

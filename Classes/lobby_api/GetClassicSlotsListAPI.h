@@ -15,7 +15,7 @@ public:
     static constexpr int kLobbySkin = 100;
     static constexpr float kTimeoutSeconds = 10;
 
-    static GetClassicSlotsListAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetClassicSlotsListAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     // "ok": everything into DataCenter, decoded. "maintance": the maintenance state only, decoded.

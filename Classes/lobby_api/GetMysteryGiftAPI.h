@@ -8,7 +8,7 @@
 
 class GetMysteryGiftAPI : public BaseNetworkRequest {
 public:
-    static GetMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;

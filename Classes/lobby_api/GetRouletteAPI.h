@@ -9,7 +9,7 @@ class GetRouletteAPI : public BaseNetworkRequest {
 public:
     static constexpr int kDefaultSlots = 16;
 
-    static GetRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;

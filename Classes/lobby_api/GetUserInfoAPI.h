@@ -6,7 +6,7 @@
 
 class GetUserInfoAPI : public BaseNetworkRequest {
 public:
-    static GetUserInfoAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetUserInfoAPI* create(ZQHTTPRequestDelegate* delegate);
 
     void decode() override;
     void decode(std::string body) override;

@@ -14,8 +14,9 @@ public:
     // The answer's "code" when Facebook refused the access token.
     static constexpr int kFacebookRefusedCode = 190;
 
-    static LoginAPI* createGuest(ZQHTTPRequestDelegate* delegate);
-    static LoginAPI* createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken);
+    [[nodiscard]] static LoginAPI* createGuest(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static LoginAPI* createFacebook(ZQHTTPRequestDelegate* delegate,
+                                                  const std::string& accessToken);
 
     int getType() const { return m_type; }
 

@@ -15,11 +15,12 @@ public:
     // when the label is null). Null when init fails (the pool frees that object). A class made here
     // says `friend class BaseNetworkRequest;`, so its constructor stays protected.
     template <class T>
-    static T* make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method, float timeout,
-                   const char* label = "");
+    [[nodiscard]] static T* make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method,
+                                 float timeout, const char* label = "");
 
     // Caller's delegate, address, method and time-out in whole seconds.
-    virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout);
+    [[nodiscard]] virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, int method,
+                                    float timeout);
 
     // The common answer check on the body; calls decode(std::string) only when it parses.
     virtual void decode();

@@ -147,38 +147,26 @@ bool ZQHTTPRequest::checkFinished(const char* operation) const {
 
 void ZQHTTPRequest::setRequestUrl(const char* url) {
     if (!checkIdle("setRequestUrl")) return;
-    if (!url) {
-        ENG_ASSERT(false, "setRequestUrl - invalid url");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!url, "setRequestUrl - invalid url");
     m_transferUrl = url;
     if (m_handle) curl_easy_setopt(m_handle.get(), CURLOPT_URL, url);
 }
 
 void ZQHTTPRequest::addRequestHeader(const char* line) {
     if (!checkIdle("addRequestHeader")) return;
-    if (!line) {
-        ENG_ASSERT(false, "addRequestHeader - invalid header");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!line, "addRequestHeader - invalid header");
     m_requestHeaders.emplace_back(line);
 }
 
 void ZQHTTPRequest::addPOSTValue(const char* name, const char* value) {
     if (!checkIdle("addPOSTValue")) return;
-    if (!name) {
-        ENG_ASSERT(false, "addPOSTValue - invalid key");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!name, "addPOSTValue - invalid key");
     m_form[name] = value ? value : "";
 }
 
 void ZQHTTPRequest::setPOSTData(const char* data) {
     if (!checkIdle("setPOSTData")) return;
-    if (!data) {
-        ENG_ASSERT(false, "setPOSTData - invalid post data");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!data, "setPOSTData - invalid post data");
     m_form.clear();
     if (!m_handle) return;
     curl_easy_setopt(m_handle.get(), CURLOPT_POST, 1L);
@@ -448,20 +436,14 @@ const std::vector<std::string>& ZQHTTPRequest::getResponseHeaders() const {
 int ZQHTTPRequest::saveResponseData(const char* path) const {
     const bool readable = checkFinished("saveResponseData");
     std::unique_ptr<FILE, FileCloser> file(path ? std::fopen(path, "wb") : nullptr);
-    if (!file) {
-        ENG_ASSERT(false, "saveResponseData - open file failure");
-        return 0;
-    }
+    ENG_FAIL_IF(!file, "saveResponseData - open file failure", 0);
     if (!readable || !m_buffer || m_responseLength == 0) return 0;
     return static_cast<int>(
         std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_responseLength), file.get()));
 }
 
 int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
-    if (!url) {
-        ENG_ASSERT(false, "getDownloadFileLenth - invalid url");
-        return -1;
-    }
+    ENG_FAIL_IF(!url, "getDownloadFileLenth - invalid url", -1);
     const CurlSession::LengthAnswer answer = CurlSession::queryLength(url, kLengthQueryTimeoutMs);
     if (answer.code != CURLE_OK) {
         eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(),

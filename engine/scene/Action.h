@@ -80,7 +80,7 @@ protected:
 // Runs an inner action at a changed pace.
 class Speed : public Action {
 public:
-    static Speed* create(ActionInterval* inner, float speed);
+    [[nodiscard]] static Speed* create(ActionInterval* inner, float speed);
     ~Speed() override;
     Speed* clone() const override;
     void startWithTarget(Node* target) override;

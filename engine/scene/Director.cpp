@@ -20,8 +20,7 @@ Director::Director() : m_actionManager(new ActionManager()) {
 
 void Director::runWithScene(Scene* scene) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(scene != nullptr, "runWithScene: scene is null");
-    if (!scene) return;
+    ENG_FAIL_IF_VOID(scene == nullptr, "runWithScene: scene is null");
     if (m_running) {
         replaceScene(scene);
         return;
@@ -39,8 +38,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(scene != nullptr, "replaceScene: scene is null");
-    if (!scene) return;
+    ENG_FAIL_IF_VOID(scene == nullptr, "replaceScene: scene is null");
     if (!m_running) {
         runWithScene(scene);
         return;

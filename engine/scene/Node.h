@@ -19,9 +19,9 @@ constexpr int kInvalidTag = -1;
 class Node : public Ref {
 public:
     Node();
-    static Node* create();
+    [[nodiscard]] static Node* create();
     ~Node() override;
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
 
     // --- tree
     virtual void addChild(Node* child);
@@ -199,7 +199,7 @@ private:
 
 // Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.
 template <class T>
-T* createNode() {
+[[nodiscard]] T* createNode() {
     T* node = new T();
     if (!node->init()) {
         delete node;

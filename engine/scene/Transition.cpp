@@ -9,8 +9,7 @@
 namespace eng {
 
 Transition* Transition::create(Kind kind, float duration, Scene* inScene) {
-    ENG_ASSERT(inScene != nullptr, "transition without a scene");
-    if (!inScene) return nullptr;
+    ENG_FAIL_IF(inScene == nullptr, "transition without a scene", nullptr);
     auto* t = new Transition();
     if (!t->init()) {
         delete t;

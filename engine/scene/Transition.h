@@ -11,7 +11,7 @@ class Transition : public Scene {
 public:
     enum class Kind { CrossFade, SlideFromRight, SlideFromLeft, SlideFromTop, SlideFromBottom };
 
-    static Transition* create(Kind kind, float duration, Scene* inScene);
+    [[nodiscard]] static Transition* create(Kind kind, float duration, Scene* inScene);
     static Transition* crossFade(float duration, Scene* s) { return create(Kind::CrossFade, duration, s); }
     static Transition* slideFromRight(float duration, Scene* s) {
         return create(Kind::SlideFromRight, duration, s);

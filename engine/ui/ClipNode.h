@@ -7,9 +7,9 @@ namespace eng {
 
 class ClipNode : public Node {
 public:
-    static ClipNode* create();
-    static ClipNode* create(Node* stencil);
-    static ClipNode* createWithRect(const Rect& rect);
+    [[nodiscard]] static ClipNode* create();
+    [[nodiscard]] static ClipNode* create(Node* stencil);
+    [[nodiscard]] static ClipNode* createWithRect(const Rect& rect);
     ~ClipNode() override;
 
     void setStencil(Node* stencil);

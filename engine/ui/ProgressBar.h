@@ -11,9 +11,9 @@ class ProgressBar : public Node, public ProgressTarget {
 public:
     enum class Type { Radial, Bar };
 
-    static ProgressBar* create(Sprite* sprite);
+    [[nodiscard]] static ProgressBar* create(Sprite* sprite);
     ~ProgressBar() override;
-    virtual bool initWithSprite(Sprite* sprite);
+    [[nodiscard]] virtual bool initWithSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return m_sprite; }

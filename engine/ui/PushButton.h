@@ -17,14 +17,15 @@ public:
     static constexpr float kZoomScale = 1.1f;
 
     // An empty title label ("Arial" 12) and an empty background.
-    static PushButton* create();
-    static PushButton* create(TextLabel* title, NineSlice* background);
-    static PushButton* create(const std::string& title, const std::string& fontName, float fontSize);
-    static PushButton* create(NineSlice* background);
+    [[nodiscard]] static PushButton* create();
+    [[nodiscard]] static PushButton* create(TextLabel* title, NineSlice* background);
+    [[nodiscard]] static PushButton* create(const std::string& title, const std::string& fontName,
+                                            float fontSize);
+    [[nodiscard]] static PushButton* create(NineSlice* background);
     ~PushButton() override;
 
-    bool init() override;
-    virtual bool initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* background);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* background);
 
     void setBackgroundSpriteForState(NineSlice* sprite, ControlState state);
     NineSlice* getBackgroundSpriteForState(ControlState state) const;

@@ -20,9 +20,9 @@ class ScrollView : public Layer {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
 
-    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    [[nodiscard]] static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
-    virtual bool initWithViewSize(const Size& viewSize, Node* container);
+    [[nodiscard]] virtual bool initWithViewSize(const Size& viewSize, Node* container);
 
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return m_viewSize; }

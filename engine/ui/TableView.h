@@ -12,7 +12,7 @@ class TableView;
 
 class TableViewCell : public Node {
 public:
-    static TableViewCell* create();
+    [[nodiscard]] static TableViewCell* create();
     unsigned getIdx() const { return m_idx; }
     void setIdx(unsigned idx) { m_idx = idx; }
     static constexpr unsigned kInvalidIndex = 0xFFFFFFFFu;
@@ -40,7 +40,7 @@ class TableView : public ScrollView {
 public:
     enum class FillOrder { TopDown, BottomUp };
 
-    static TableView* create(TableViewDataSource* source, const Size& viewSize);
+    [[nodiscard]] static TableView* create(TableViewDataSource* source, const Size& viewSize);
     ~TableView() override;
 
     void setDataSource(TableViewDataSource* source) { m_source = source; }

@@ -30,7 +30,7 @@ public:
 
 protected:
     // Takes the children (retained) and sets the duration; false when a child is unusable.
-    bool initWithChildren(const std::vector<FiniteTimeAction*>& children, const char* who);
+    [[nodiscard]] bool initWithChildren(const std::vector<FiniteTimeAction*>& children, const char* who);
     // Brings the children to `time` seconds into this action; `final` ends every one.
     virtual void advance(double time, bool final) = 0;
     // Stops the children that were started and have not ended.
@@ -45,10 +45,10 @@ protected:
 class Sequence : public TimeLineAction {
 public:
     // Null when the list is empty or holds a null or never-ending action.
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... Rest>
-    static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+    [[nodiscard]] static Sequence* create(FiniteTimeAction* first, Rest... rest) {
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     Sequence* clone() const override;
@@ -69,10 +69,10 @@ private:
 class Spawn : public TimeLineAction {
 public:
     // Null when the list is empty or holds a null or never-ending action.
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... Rest>
-    static Spawn* create(FiniteTimeAction* first, Rest... rest) {
+    [[nodiscard]] static Spawn* create(FiniteTimeAction* first, Rest... rest) {
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     Spawn* clone() const override;
@@ -92,7 +92,7 @@ private:
 class Repeat : public TimeLineAction {
 public:
     // Null when the action is null or never ends.
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    [[nodiscard]] static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
     FiniteTimeAction* getInnerAction() const { return m_children.front(); }
@@ -114,7 +114,7 @@ private:
 class RepeatForever : public ActionInterval {
 public:
     // Null when the action is null or is itself never-ending.
-    static RepeatForever* create(ActionInterval* action);
+    [[nodiscard]] static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     RepeatForever* clone() const override;
     void startWithTarget(Node* target) override;

@@ -103,7 +103,7 @@ protected:
     ~LobbyFixture() override {
         HttpSettings::setCaBundlePath("");
         eng::LogCapture quiet;
-        Singleton<AppConfig>::getInstance()->load("");
+        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
     }
 
     void loadConfig(const std::string& root) {

@@ -31,7 +31,7 @@ protected:
     ~ConfigTest() override {
         // Later tests in this process must not sign with what this one loaded.
         eng::LogCapture quiet;
-        config()->load("");
+        static_cast<void>(config()->load(""));
     }
     static AppConfig* config() { return Singleton<AppConfig>::getInstance(); }
     std::string writeConfig(const std::string& json) {
