@@ -16,20 +16,13 @@
 #include "HostOptions.h"
 #include "JavaHost.h"
 #include "StdinCommands.h"
-#include "art/FrameCache.h"
-#include "art/TextureCache.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainThread.h"
 #include "base/Ref.h"
-#include "base/ReleasePool.h"
-#include "input/Keyboard.h"
-#include "input/Keypad.h"
-#include "input/TouchDispatcher.h"
-#include "lua/LuaEngine.h"
+#include "lua/Shutdown.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
-#include "services/Notifier.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -59,20 +52,10 @@ bool runCommand(const std::string& command) {
     return true;
 }
 
-// What the process would free when it ends, in the order that lets each part find the ones it
-// still talks to.
+// What the process would free when it ends: the application first, then the engine.
 void takeEngineDown() {
     AppDelegate::shutdown();
-    eng::Director::getInstance()->reset();
-    eng::TouchDispatcher::getInstance()->reset();
-    eng::Keypad::getInstance()->reset();
-    eng::Keyboard::getInstance()->reset();
-    eng::Notifier::getInstance()->reset();
-    eng::LuaEngine::shutdown();
-    eng::ReleasePool::current().drain();
-    eng::TextureCache::getInstance()->reset();
-    eng::FrameCache::getInstance()->reset();
-    eng::ReleasePool::current().drain();
+    eng::shutdown();
 }
 
 }  // namespace
