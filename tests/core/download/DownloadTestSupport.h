@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "Files.h"
 #include "Harness.h"
 #include "LoopbackServer.h"
@@ -190,12 +191,7 @@ protected:
     }
 
     // The DataCenter is a shared object that lives for the whole process: made before the harness counts.
-    struct Early {
-        Early() {
-            eng::markMainThread();
-            Singleton<DataCenter>::getInstance()->resetForTest();
-        }
-    } m_early;
+    testing_support::CoreHarness m_early;
     testing_support::TempDir m_root;
     testing_support::Harness h;
     testnet::LoopbackServer server;
