@@ -30,7 +30,6 @@ void Director::runWithScene(Scene* scene) {
         scene = transition->getInScene();
         if (!scene) return;
     }
-    scene->retain();
     m_running = scene;
     m_running->onEnter();
     m_running->onEnterTransitionDidFinish();
@@ -43,51 +42,44 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (m_next) m_next->release();
     m_next = scene;
 }
 
 void Director::leaveRunningScene() {
     if (!m_running) return;
-    Scene* old = m_running;
-    m_running = nullptr;
+    RefPtr<Scene> old = std::move(m_running);
     old->onExitTransitionDidStart();
     old->onExit();
     old->cleanup();
-    old->release();
 }
 
 void Director::applyNextScene() {
-    Scene* next = m_next;
-    m_next = nullptr;
-    Scene* old = m_running;
-    auto* oldTransition = dynamic_cast<Transition*>(old);
-    auto* nextTransition = dynamic_cast<Transition*>(next);
+    RefPtr<Scene> next = std::move(m_next);
+    RefPtr<Scene> old = std::move(m_running);
+    auto* oldTransition = dynamic_cast<Transition*>(old.get());
+    auto* nextTransition = dynamic_cast<Transition*>(next.get());
 
+    m_running = next;
     if (nextTransition) {
         // The outgoing scene stays on stage until the transition ends.
-        nextTransition->setOutScene(old);
-        m_running = next;  // takes over the reference
-        if (old) old->release();
+        nextTransition->setOutScene(old.get());
+        old.reset();
         next->onEnter();
         return;
     }
-    m_running = next;
     if (oldTransition) {
         // A transition hands over: the old scene leaves, the new one is told
         // its entrance is over. The new scene entered when the transition began.
         oldTransition->finishHandOver();
         oldTransition->onExit();
         oldTransition->cleanup();
-        oldTransition->release();
         return;
     }
     if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
-        old->release();
+        old.reset();  // gone before the new scene enters
     }
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -113,10 +105,7 @@ void Director::mainLoop(float dt) {
     ENG_CHECK_MAIN_THREAD();
     if (m_endPending) {
         m_endPending = false;
-        if (m_next) {
-            m_next->release();
-            m_next = nullptr;
-        }
+        m_next.reset();
         leaveRunningScene();
         m_ended = true;
         ReleasePool::current().drain();
@@ -139,11 +128,7 @@ void Director::mainLoop(float dt) {
 
 void Director::reset() {
     ENG_CHECK_MAIN_THREAD();
-    if (m_next) {
-        Scene* next = m_next;
-        m_next = nullptr;
-        next->release();
-    }
+    m_next.reset();
     leaveRunningScene();
     m_actionManager->removeAllActions();
     m_scheduler.unscheduleAll();

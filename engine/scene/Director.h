@@ -23,8 +23,8 @@ public:
     // Takes effect in the scene-change step of the next frame; with nothing
     // running yet it behaves like runWithScene.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return m_running; }
-    Scene* getNextScene() const { return m_next; }
+    Scene* getRunningScene() const { return m_running.get(); }
+    Scene* getNextScene() const { return m_next.get(); }
 
     // A paused director runs no actions and no timers; it still draws.
     void pause();
@@ -65,8 +65,8 @@ private:
 
     Scheduler m_scheduler;
     ActionManager* m_actionManager;
-    Scene* m_running = nullptr;
-    Scene* m_next = nullptr;
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
     bool m_paused = false;
     bool m_animating = true;
     bool m_ended = false;

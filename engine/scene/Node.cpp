@@ -43,7 +43,6 @@ Node::~Node() {
         child->release();
     }
     m_children.clear();
-    if (m_userObject) m_userObject->release();
 }
 
 bool Node::init() {
@@ -164,9 +163,7 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::setUserObject(Ref* object) {
-    if (object) object->retain();
-    if (m_userObject) m_userObject->release();
-    m_userObject = object;
+    m_userObject.reset(object);
 }
 
 // ---------------------------------------------------------------- geometry

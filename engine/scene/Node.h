@@ -48,7 +48,7 @@ public:
     virtual void setZOrder(int z);
     // A retained object of the caller's, released with the node.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return m_userObject; }
+    Ref* getUserObject() const { return m_userObject.get(); }
 
     // --- geometry
     virtual void setPosition(const Vec2& position);
@@ -179,7 +179,7 @@ private:
     std::string m_name;
     int m_zOrder = 0;
     std::uint64_t m_arrival = 0;
-    Ref* m_userObject = nullptr;
+    RefPtr<Ref> m_userObject;
 
     Vec2 m_position;
     Vec2 m_anchor;

@@ -29,8 +29,8 @@ public:
 
     Kind getKind() const { return m_kind; }
     float getDuration() const { return m_duration; }
-    Scene* getInScene() const { return m_in; }
-    Scene* getOutScene() const { return m_out; }
+    Scene* getInScene() const { return m_in.get(); }
+    Scene* getOutScene() const { return m_out.get(); }
     // 0 at the start, 1 at the end.
     float getProgress() const { return m_progress; }
 
@@ -47,8 +47,8 @@ private:
 
     Kind m_kind = Kind::CrossFade;
     float m_duration = 0;
-    Scene* m_in = nullptr;
-    Scene* m_out = nullptr;
+    RefPtr<Scene> m_in;
+    RefPtr<Scene> m_out;
     double m_elapsed = 0;
     int m_framesRun = 0;
     int m_framesTotal = 1;

@@ -13,7 +13,7 @@ public:
     ~ClipNode() override;
 
     void setStencil(Node* stencil);
-    Node* getStencil() const { return m_stencil; }
+    Node* getStencil() const { return m_stencil.get(); }
     void setInverted(bool inverted) { m_inverted = inverted; }
     bool isInverted() const { return m_inverted; }
     // Stencil pixels with alpha above the threshold clip; 1 uses the whole shape.
@@ -31,7 +31,7 @@ public:
     void cleanup() override;
 
 private:
-    Node* m_stencil = nullptr;
+    RefPtr<Node> m_stencil;
     bool m_inverted = false;
     float m_alphaThreshold = 1;
     bool m_hasClipRect = false;

@@ -57,10 +57,10 @@ public:
 
 private:
     template <class T>
-    static T* forState(const std::map<ControlState, T*>& m, ControlState state);
+    static T* forState(const std::map<ControlState, RefPtr<T>>& m, ControlState state);
 
-    std::map<ControlState, NineSlice*> m_backgrounds;  // retained
-    std::map<ControlState, TextLabel*> m_titleLabels;  // retained
+    std::map<ControlState, RefPtr<NineSlice>> m_backgrounds;
+    std::map<ControlState, RefPtr<TextLabel>> m_titleLabels;
     std::map<ControlState, std::string> m_titles;
     std::map<const TextLabel*, bool> m_titleCentred;  // placed by the button, not by its creator
     std::map<ControlState, Color3B> m_titleColors;

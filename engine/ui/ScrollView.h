@@ -29,7 +29,7 @@ public:
     // The scrolled content's size is the container's size.
     void setContentSize(const Size& size) override;
     const Size& getContentSize() const;
-    Node* getContainer() const { return m_container; }
+    Node* getContainer() const { return m_container.get(); }
     void setContainer(Node* container);
     void setDirection(Direction d) { m_direction = d; }
     Direction getDirection() const { return m_direction; }
@@ -69,7 +69,7 @@ private:
     Vec2 clamp(const Vec2& offset) const;
 
     Size m_viewSize;
-    Node* m_container = nullptr;
+    RefPtr<Node> m_container;
     Direction m_direction = Direction::Both;
     bool m_bounceable = true;
     ScrollViewDelegate* m_delegate = nullptr;

@@ -65,15 +65,15 @@ protected:
 private:
     void updateContentSize();
     void placeCell(TableViewCell* cell, unsigned idx);
-    void recycle(TableViewCell* cell);
+    void recycle(RefPtr<TableViewCell> cell);
     unsigned indexAt(float along) const;
 
     TableViewDataSource* m_source = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
     FillOrder m_fillOrder = FillOrder::BottomUp;
-    std::vector<float> m_positions;      // start of each cell along the scroll axis, plus the end
-    std::vector<TableViewCell*> m_used;  // retained, in view
-    std::vector<TableViewCell*> m_free;  // retained, waiting for reuse
+    std::vector<float> m_positions;             // start of each cell along the scroll axis, plus the end
+    std::vector<RefPtr<TableViewCell>> m_used;  // in view
+    std::vector<RefPtr<TableViewCell>> m_free;  // waiting for reuse
     bool m_reloading = false;
 };
 

@@ -301,16 +301,13 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
         return nullptr;
     }
     auto* r = new RepeatForever();
-    action->retain();
     r->m_inner = action;
     r->initWithDuration(action->getDuration());
     r->autorelease();
     return r;
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     return create(m_inner->clone());
@@ -361,7 +358,7 @@ void RepeatForever::step(float dt) {
     m_roundTime += dt;
     if (d <= kEpsilon) {
         // A round without length: one per frame, not an endless loop.
-        lastUpdate(m_inner);
+        lastUpdate(m_inner.get());
         if (run != m_run) return;
         m_innerRunning = false;
         m_inner->stop();
@@ -372,7 +369,7 @@ void RepeatForever::step(float dt) {
         return;
     }
     while (m_roundTime + kEpsilon >= d) {
-        lastUpdate(m_inner);
+        lastUpdate(m_inner.get());
         if (run != m_run) return;
         m_innerRunning = false;
         m_inner->stop();

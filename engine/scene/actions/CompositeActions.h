@@ -122,10 +122,10 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 private:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
     double m_roundTime = 0;
     bool m_innerRunning = false;
     unsigned m_run = 0;

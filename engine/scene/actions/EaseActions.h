@@ -34,13 +34,13 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 protected:
     // Takes the action (retained) and its duration; false when it is null or never ends.
     [[nodiscard]] bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
 };
 
 // An ease with a fixed curve.
