@@ -130,10 +130,9 @@ ZQHTTPRequest::~ZQHTTPRequest() {
 }
 
 bool ZQHTTPRequest::checkIdle(const char* operation) const {
-    if (m_state.load(std::memory_order_acquire) == kStateIdle) return true;
-    const std::string message = std::string(operation) + " - request not idle";
-    ENG_ASSERT(false, message.c_str());
-    return false;
+    ENG_FAIL_IF(m_state.load(std::memory_order_acquire) != kStateIdle,
+                (std::string(operation) + " - request not idle").c_str(), false);
+    return true;
 }
 
 bool ZQHTTPRequest::checkFinished(const char* operation) const {

@@ -69,6 +69,34 @@ TEST(Assert, LogsBothLinesAndGoesOn) {
     EXPECT_NE(lines[1].find("objects_test.cpp function:TestBody line:"), std::string::npos) << lines[1];
 }
 
+int halfOf(int value) {
+    ENG_FAIL_IF(value % 2 != 0, "odd value", -1);
+    return value / 2;
+}
+
+void keepEven(int value, int* kept) {
+    ENG_FAIL_IF_VOID(value % 2 != 0, "odd value");
+    *kept = value;
+}
+
+TEST(Assert, FailIfLogsTheSameLinesAndLeavesWithTheResult) {
+    eng::LogCapture log;
+    EXPECT_EQ(halfOf(8), 4);
+    int kept = 0;
+    keepEven(6, &kept);
+    EXPECT_TRUE(log.lines().empty()) << "a check that holds prints nothing";
+
+    EXPECT_EQ(halfOf(7), -1);
+    keepEven(5, &kept);
+    EXPECT_EQ(kept, 6);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Assert failed: odd value");
+    EXPECT_NE(lines[1].find("objects_test.cpp function:halfOf line:"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Assert failed: odd value");
+    EXPECT_NE(lines[3].find("objects_test.cpp function:keepEven line:"), std::string::npos) << lines[3];
+}
+
 TEST(Log, LongLinesAreKeptWhole) {
     eng::LogCapture log;
     std::string big(5000, 'x');
