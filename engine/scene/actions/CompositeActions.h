@@ -26,7 +26,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_children; }
+    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return m_children; }
 
 protected:
     // Takes the children (retained) and sets the duration; false when a child is unusable.
@@ -36,7 +36,7 @@ protected:
     // Stops the children that were started and have not ended.
     virtual void stopRunningChildren() = 0;
 
-    std::vector<FiniteTimeAction*> m_children;
+    std::vector<RefPtr<FiniteTimeAction>> m_children;
     unsigned m_run = 0;  // changes on every start and stop, so a loop can tell it was interrupted
     bool m_complete = false;
 };
@@ -95,7 +95,7 @@ public:
     [[nodiscard]] static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
-    FiniteTimeAction* getInnerAction() const { return m_children.front(); }
+    FiniteTimeAction* getInnerAction() const { return m_children.front().get(); }
     unsigned getTimes() const { return m_times; }
 
 protected:
