@@ -23,7 +23,6 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
     auto entry = std::make_unique<TargetEntry>();
     entry->target = target;
     entry->paused = paused;
-    target->retain();  // the scheduler keeps what it will call
     TargetEntry& ref = *entry;
     m_targets.emplace(target, std::move(entry));
     m_order.push_back(target);
@@ -33,14 +32,11 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
 void Scheduler::dropIfEmpty(Ref* target) {
     auto it = m_targets.find(target);
     if (it == m_targets.end() || !it->second->empty()) return;
+    RefPtr<Ref> kept = std::move(it->second->target);
     m_targets.erase(it);
     m_order.erase(std::remove(m_order.begin(), m_order.end(), target), m_order.end());
     m_updates.removeIf([&](Ref* t) { return t == target; });
-    if (m_inUpdate) {
-        m_deferredRelease.push_back(target);
-    } else {
-        target->release();
-    }
+    if (m_inUpdate) m_deferredRelease.push_back(std::move(kept));
 }
 
 void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
@@ -170,9 +166,8 @@ void Scheduler::update(float dt) {
 
     if (outer) {
         m_inUpdate = false;
-        std::vector<Ref*> release;
+        std::vector<RefPtr<Ref>> release;
         release.swap(m_deferredRelease);
-        for (Ref* target : release) target->release();
     }
 }
 

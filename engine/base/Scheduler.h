@@ -88,7 +88,7 @@ private:
         bool useDelay = false;
     };
     struct TargetEntry {
-        Ref* target = nullptr;
+        RefPtr<Ref> target;  // the scheduler keeps what it will call
         bool paused = false;
         bool hasUpdate = false;
         int priority = 0;
@@ -107,7 +107,8 @@ private:
     DispatchList<Ref*> m_updates;
     bool m_updatesDirty = false;
     bool m_inUpdate = false;
-    std::vector<Ref*> m_deferredRelease;
+    // Targets dropped during update(), let go once it is over (a callback may still be running).
+    std::vector<RefPtr<Ref>> m_deferredRelease;
 
     mutable std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;
