@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,17 +27,17 @@ class DispatchList {
 
 public:
     // One entry as a dispatch holds it.
-    class Entry {
+    class Held {
     public:
         // False once the entry has been removed from the list.
         bool live() const { return !m_slot->removed; }
         T& operator*() const { return m_slot->value; }
         T* operator->() const { return &m_slot->value; }
-        bool operator==(const Entry& other) const { return m_slot == other.m_slot; }
+        bool operator==(const Held& other) const { return m_slot == other.m_slot; }
 
     private:
         friend class DispatchList;
-        explicit Entry(std::shared_ptr<Slot> slot) : m_slot(std::move(slot)) {}
+        explicit Held(std::shared_ptr<Slot> slot) : m_slot(std::move(slot)) {}
         std::shared_ptr<Slot> m_slot;
     };
 
@@ -54,7 +55,7 @@ public:
         return count;
     }
     // Removes that one entry (no-op when it is gone already).
-    void remove(const Entry& entry) {
+    void remove(const Held& entry) {
         removeIf([&](const T& value) { return &value == &entry.m_slot->value; });
     }
     void clear() {
@@ -68,6 +69,14 @@ public:
             if (pick(constOf(s))) return &s->value;
         }
         return nullptr;
+    }
+    // The first listed entry `pick` chooses, as a dispatch would hold it; empty when there is none.
+    template <class Pick>
+    std::optional<Held> first(Pick pick) const {
+        for (const auto& s : m_slots) {
+            if (pick(constOf(s))) return Held(s);
+        }
+        return std::nullopt;
     }
     template <class Pick>
     bool contains(Pick pick) const {
@@ -99,15 +108,15 @@ public:
 
     // What a dispatch beginning now walks: every listed entry, or those `pick` chooses. The walk
     // checks live() before it reaches each one.
-    std::vector<Entry> snapshot() const {
+    std::vector<Held> snapshot() const {
         return snapshot([](const T&) { return true; });
     }
     template <class Pick>
-    std::vector<Entry> snapshot(Pick pick) const {
-        std::vector<Entry> entries;
+    std::vector<Held> snapshot(Pick pick) const {
+        std::vector<Held> entries;
         entries.reserve(m_slots.size());
         for (const auto& s : m_slots) {
-            if (pick(constOf(s))) entries.push_back(Entry(s));
+            if (pick(constOf(s))) entries.push_back(Held(s));
         }
         return entries;
     }
@@ -115,7 +124,7 @@ public:
     // The plain dispatch: `reach(value)` for every entry listed now that is still listed on its turn.
     template <class Reach>
     void dispatch(Reach reach) const {
-        for (const Entry& entry : snapshot()) {
+        for (const Held& entry : snapshot()) {
             if (entry.live()) reach(*entry);
         }
     }

@@ -139,7 +139,7 @@ void Scheduler::update(float dt) {
     }
 
     // Every timer due this frame is taken before any fires, so one scheduled meanwhile waits.
-    std::vector<std::pair<Ref*, DispatchList<Timer>::Entry>> due;
+    std::vector<std::pair<Ref*, DispatchList<Timer>::Held>> due;
     for (Ref* target : std::vector<Ref*>(m_order)) {
         TargetEntry* entry = find(target);
         if (!entry || entry->paused) continue;

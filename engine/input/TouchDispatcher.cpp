@@ -1,6 +1,7 @@
 #include "input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "base/MainThread.h"
@@ -116,7 +117,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     if (Scene* scene = Director::getInstance()->getRunningScene()) walk(scene, drawOrder, next);
 
     struct Candidate {
-        DispatchList<Entry>::Entry listed;
+        DispatchList<Entry>::Held listed;
         Entry entry;
         int order;
     };
@@ -176,17 +177,17 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
     if (phase != Phase::Moved) m_touches.erase(it);
 
     // Each receiver's entry as listed now; one without an entry hears nothing.
-    std::vector<std::vector<DispatchList<Entry>::Entry>> listed;
+    std::vector<std::optional<DispatchList<Entry>::Held>> listed;
     Hold hold;
     for (TouchHandler* h : receivers) {
         hold.add(h->touchNode());
-        listed.push_back(m_entries.snapshot([&](const Entry& e) { return e.handler == h; }));
+        listed.push_back(m_entries.first([&](const Entry& e) { return e.handler == h; }));
     }
 
     for (size_t i = 0; i < receivers.size(); ++i) {
         TouchHandler* h = receivers[i];
-        if (listed[i].empty() || !listed[i].front().live()) continue;
-        const bool targeted = listed[i].front()->targeted;
+        if (!listed[i] || !listed[i]->live()) continue;
+        const bool targeted = (*listed[i])->targeted;
         // A handler removed from the touch meanwhile (by removeHandler) hears nothing more.
         if (phase == Phase::Moved) {
             auto cur = m_touches.find(id);
