@@ -11,7 +11,9 @@
 #include "lua/LuaEngine.h"
 #include "lua/TbxLuaModule.h"
 #include "network/CurlSession.h"
+#include "network/HttpClient.h"
 #include "network/HttpSettings.h"
+#include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -37,6 +39,9 @@ std::unique_ptr<AppDelegate>& application() {
     static std::unique_ptr<AppDelegate> app;
     return app;
 }
+
+// The tag of the delayed re-login on the running scene.
+constexpr int kReloginActionTag = 0x7e10;
 
 const char* const kDashes = "------------------------------------------------";
 
@@ -79,6 +84,10 @@ AppDelegate* AppDelegate::getInstance() {
 }
 
 void AppDelegate::shutdown() {
+    // A transfer still out would keep its request (and its worker) past the engine; a stalled
+    // server must not hold the exit up for long either.
+    ZQHTTPRequest::cancelAllForExit(kExitWaitMs);
+    HttpClient::getInstance()->cancelAllForExit(kExitWaitMs);
     application().reset();
     glView().reset();
 }
@@ -98,6 +107,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // What is missing has been logged; the game still starts, the lobby requests then fail as such.
     static_cast<void>(config->load(AppConfig::pathFromEnvironment()));
     HttpSettings::setCaBundlePath(config->caBundlePath());
+    HttpSettings::setMaxAnswerBytes(config->maxAnswerBytes());  // none set: the default
     // Before anything can start a transfer: the start-up script may.
     CurlSession::initGlobal();
 
@@ -230,6 +240,11 @@ void AppDelegate::applicationWillEnterForeground() {
         dc->isChangingFacebookLogin = false;
         return;
     }
-    scene->runAction(eng::Sequence::create(eng::DelayTime::create(kReloginDelaySeconds),
-                                           eng::CallFunc::create([] { dataCenter()->jump2Loading(); })));
+    // A return decided while an earlier re-login still waits out its delay (the app went away and
+    // came back again within it) is the same re-login: one login scene, one login.
+    if (scene->getActionByTag(kReloginActionTag)) return;
+    eng::Action* relogin = eng::Sequence::create(eng::DelayTime::create(kReloginDelaySeconds),
+                                                 eng::CallFunc::create([] { dataCenter()->jump2Loading(); }));
+    relogin->setTag(kReloginActionTag);
+    scene->runAction(relogin);
 }

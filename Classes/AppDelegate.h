@@ -31,9 +31,12 @@ public:
     static void surfaceCreated(int width, int height);
     // The application object, once the first surface made it; null before.
     static AppDelegate* getInstance();
-    // The process shuts the engine down: the application object goes (ending the audio player) and
-    // the GL view with it, so a later surface starts afresh.
+    // The process shuts the engine down: requests still in flight (of the request layer and of the
+    // upload client) are cancelled and handed back, waiting at most kExitWaitMs for each kind; the
+    // application object goes (ending the audio player) and the GL view with it, so a later
+    // surface starts afresh.
     static void shutdown();
+    static constexpr long kExitWaitMs = 3000;
 
     AppDelegate();
     ~AppDelegate();
@@ -53,6 +56,7 @@ public:
     // scene, after more than kReloginAfterMs away with no purchase in progress, the login scene
     // replaces the running scene kReloginDelaySeconds later (a Facebook login change in progress
     // takes that return for itself); every other return there ends the purchase-in-progress flag.
+    // While one re-login waits out its delay, a further return queues no second one.
     void applicationWillEnterForeground();
 
     // The texture-key setting as the four 32-bit words the texture loader takes: 32 hexadecimal

@@ -7,7 +7,8 @@
 # main package's folder (so $pfile names are relative to it), compiles the glue
 # into <target> with warnings off, and generates again when the package, one of
 # the DEPENDS files or the hooks change. The hooks default to the engine's
-# (engine/lua/tolua_hooks.lua: LUA_FUNCTION arguments, post-processing).
+# (engine/lua/tolua_hooks.lua: LUA_FUNCTION arguments, integer reads that
+# saturate, post-processing).
 #
 # The glue defines `int tolua_<module>_open(lua_State*)` and
 # `luaopen_<module>`; open it with LuaEngine::openModule. It includes

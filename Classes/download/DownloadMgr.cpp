@@ -1,5 +1,6 @@
 #include "download/DownloadMgr.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Log.h"
@@ -9,6 +10,7 @@
 #include "network/LogRedaction.h"
 #include "platform/PlatformAPI.h"
 #include "services/Notifier.h"
+#include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
@@ -48,6 +50,8 @@ void DownloadMgr::start(const std::string& url) {
         return;
     }
     DownloadTask* task = DownloadTask::create(url, folder);
+    task->setMaxUnpackedBytes(
+        static_cast<std::uint64_t>(Singleton<AppConfig>::getInstance()->maxUnpackedBytes()));
     task->retain();
     task->setDelegate(this);
     m_current = task;
@@ -119,10 +123,14 @@ void DownloadMgr::finish(DownloadTask* task, bool succeeded) {
     if (!file.empty() && std::remove(file.c_str()) != 0) {
         eng::log("DownloadMgr: cannot remove %s", file.c_str());
     }
-    // The task leaves before the observers hear of it: what they start or stop is about what comes next.
-    m_current = nullptr;
-    task->setDelegate(nullptr);
+    // The task is still the current one while the observers hear of it: a download of this address
+    // that they ask for is the one that just ended, and is not started again (the archive is gone);
+    // other addresses queue behind it, and a stop of it lets go of it at once.
     post(succeeded ? "DOWNLOAD_FINISHED" : "DOWNLOAD_FAILED", url);
-    task->release();
+    if (m_current == task) {
+        m_current = nullptr;
+        task->setDelegate(nullptr);
+        task->release();
+    }
     startNextIfIdle();
 }

@@ -15,7 +15,7 @@ class Singleton;
 class DownloadMgr : public DownloadTaskDelegate {
 public:
     // Starts the download, or queues it behind the running one; the address already running is
-    // not started twice.
+    // not started twice, also from an observer of its own end.
     void download(const std::string& url);
     // Stops and drops the running download of this address, or takes its first queued entry out;
     // then starts the next queued address when nothing runs.

@@ -1,6 +1,8 @@
 #include "download/DownloadTask.h"
 
+#include <cstdio>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,7 +26,7 @@ bool endsWith(const std::string& text, const char* suffix) {
 
 // What the worker and the main thread share, under one lock. The worker's transfer reports here
 // (it is the transfer's delegate), so nothing of the task object itself is reached from the worker.
-struct DownloadTask::Handover final : CurlDownDelegate {
+struct DownloadTask::Handover final : CurlDownDelegate, ZipUnpacker::Stop {
     explicit Handover(std::string folderIn) : folder(std::move(folderIn)) {}
 
     void onError(CurlDown::ErrorCode code) override {
@@ -41,27 +43,50 @@ struct DownloadTask::Handover final : CurlDownDelegate {
     }
 
     void onSuccess(std::string path) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (stopped) return;
-        }
+        if (isStopped()) return;
         if (!endsWith(path, "zip")) {
             finish(true, std::string());
             return;
         }
+        ZipUnpacker::Options options;
+        options.maxUnpackedBytes = maxUnpackedBytes;
+        options.stop = this;
+        const ZipUnpacker::Result result = ZipUnpacker::unpack(path, folder, options);
         // The archive goes once it is unpacked, and also when it cannot be: a broken one is fetched anew.
-        finish(ZipUnpacker::unpack(path, folder), path);
+        // A task stopped while it unpacked posts nothing, so its archive goes here: the manager has let
+        // go of it, and the lobby stops a download when it deletes the machine.
+        if (result == ZipUnpacker::Result::Stopped ||
+            !finish(result == ZipUnpacker::Result::Unpacked, path)) {
+            if (std::remove(path.c_str()) != 0) eng::log("DownloadTask: cannot remove %s", path.c_str());
+        }
     }
 
-    void finish(bool ok, std::string file) {
+    // False when the task was stopped (or had finished) before: nothing is delivered then.
+    bool finish(bool ok, std::string file) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (stopped || finished) return;
+        if (stopped || finished) return false;
         finished = true;
         succeeded = ok;
         fileToDelete = std::move(file);
+        return true;
+    }
+
+    bool isStopped() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopped;
+    }
+
+    // Under the lock that stop() takes: once stop() returned, the worker makes nothing new.
+    bool unlessStopped(const std::function<void()>& make) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopped) return false;
+        make();
+        return true;
     }
 
     const std::string folder;
+    // Set before the worker starts.
+    std::uint64_t maxUnpackedBytes = ZipUnpacker::kDefaultMaxUnpackedBytes;
 
     std::mutex mutex;
     bool stopped = false;
@@ -89,6 +114,10 @@ DownloadTask::~DownloadTask() {
     std::lock_guard<std::mutex> lock(m_handover->mutex);
     m_handover->stopped = true;
     if (m_handover->transfer) m_handover->transfer->setStopDown();
+}
+
+void DownloadTask::setMaxUnpackedBytes(std::uint64_t bytes) {
+    if (!m_started) m_handover->maxUnpackedBytes = bytes;
 }
 
 void DownloadTask::threadStart() {

@@ -3,6 +3,7 @@
 // The worker reports into a hand-over block that it shares with the task; the main thread polls the
 // block once per frame and tells the task's delegate. The block outlives whichever side finishes
 // last, so a task released on the main thread while its worker still runs is never touched by it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,12 @@ public:
     void setDelegate(DownloadTaskDelegate* delegate) { m_delegate = delegate; }
     DownloadTaskDelegate* getDelegate() const { return m_delegate; }
 
+    // What an archive may unpack to (its entries' declared sizes together); before threadStart().
+    void setMaxUnpackedBytes(std::uint64_t bytes);
     // Starts the worker and the per-frame poll. Once.
     void threadStart();
-    // Nothing further is reported; the worker ends at its next check. The partial file stays.
+    // Nothing further is reported; the worker ends at its next check. A partial file stays; an archive
+    // being unpacked is removed with what was unpacked from it.
     void stop();
 
     const std::string& getUrl() const { return m_url; }

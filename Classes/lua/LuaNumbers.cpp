@@ -1,18 +1,13 @@
 #include "lua/LuaNumbers.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <limits>
+
+#include "lua/ToluaSupport.h"
 
 namespace tbx {
 
 Glong numberToGlong(double value) {
-    if (!std::isfinite(value)) return 0;
-    // 2^63 is exact as a double; every double at or beyond it is out of range. -2^63 itself is in range.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (value >= kLimit) return std::numeric_limits<Glong>::max();
-    if (value < -kLimit) return std::numeric_limits<Glong>::min();
-    return static_cast<Glong>(value);
+    return eng::numberToInteger<Glong>(value);
 }
 
 int toluaIsGlong(lua_State* L, int lo, int def, tolua_Error* err) {

@@ -5,9 +5,9 @@
 -- conversion and push are ours, renamed below from tolua++'s pattern once the glue is written.
 --
 -- Lists: the generated operator[] of every bound std::vector indexes without a check; a check that
--- raises a Lua error for an index outside the list goes in right after the index is read, before
--- anything with a destructor is made (the error leaves through longjmp). The .pkg names that
--- parameter `listIndex`, which nothing else uses.
+-- raises a Lua error for an index outside the list goes in right after the index is read (a read
+-- the engine's hooks make saturate), before anything with a destructor is made (the error leaves
+-- through longjmp). The .pkg names that parameter `listIndex`, which nothing else uses.
 
 local here = string.match(debug.getinfo(1, 'S').source, '^@(.*)/[^/]*$') or '.'
 dofile(here .. '/../../engine/lua/tolua_hooks.lua')
@@ -49,7 +49,7 @@ function post_output_hook(package)
 
     local checks
     text, checks = string.gsub(text,
-        '(\n( *)int listIndex = %(%(int%) *tolua_tonumber%(tolua_S,2,0%)%);)',
+        '(\n( *)int listIndex = %(eng::toluaToInteger<int>%(tolua_S,2,0%)%);)',
         '%1\n%2tbx::checkListIndex(tolua_S,self,listIndex);')
     if checks == 0 then
         fail('no list index in the generated glue; the lists lost their range check')

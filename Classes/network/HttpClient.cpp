@@ -1,5 +1,6 @@
 #include "network/HttpClient.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,17 +11,29 @@
 #include "base/MainThread.h"
 #include "base/Scheduler.h"
 #include "network/CurlSession.h"
+#include "network/HttpSettings.h"
 #include "network/LogRedaction.h"
 #include "scene/Director.h"
 
 namespace {
 
+// Where a transfer's body goes, and how much of it may come.
+struct BodySink {
+    std::vector<char>* body = nullptr;
+    size_t limit = 0;
+    bool tooLong = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t length = size * count;
+    if (length > sink->limit - sink->body->size()) {
+        sink->tooLong = true;
+        return 0;
+    }
     try {
-        static_cast<std::vector<char>*>(user)->insert(static_cast<std::vector<char>*>(user)->end(), data,
-                                                      data + length);
+        sink->body->insert(sink->body->end(), data, data + length);
     } catch (...) {
         return 0;  // out of memory: a write error, not an exception through libcurl
     }
@@ -61,6 +74,7 @@ void HttpClient::send(HttpRequest* request) {
     ENG_CHECK_MAIN_THREAD();
     if (!request) return;
     request->retain();  // passes to the response
+    ++m_pending;
     Job job;
     job.request = request;
     job.type = request->getRequestType();
@@ -70,6 +84,7 @@ void HttpClient::send(HttpRequest* request) {
     job.uploadFieldName = request->getUploadFieldName();
     job.uploadFilePath = request->getUploadFilePath();
     job.timeout = request->getTimeout();
+    job.maxAnswerBytes = HttpSettings::maxAnswerBytes();
     if (!m_scheduler) m_scheduler = eng::Director::getInstance()->getScheduler();
     if (!m_workerStarted && !startWorker()) {
         Result failed;
@@ -109,13 +124,36 @@ void HttpClient::workerLoop() {
         Result result;
         result.request = job->request;
         result.url = job->url;
-        perform(*job, result);
+        if (m_cancelling.load(std::memory_order_acquire)) {
+            result.error = kCancelledForExit;
+        } else {
+            perform(*job, result);
+        }
         queueResult(std::move(result));
         job.reset();  // its in-flight token goes once the response is queued
     }
 }
 
-void HttpClient::perform(const Job& job, Result& out) {
+int HttpClient::onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const HttpClient*>(user)->m_cancelling.load(std::memory_order_acquire) ? 1 : 0;
+}
+
+int HttpClient::cancelAllForExit(long timeoutMs) {
+    ENG_CHECK_MAIN_THREAD();
+    if (m_pending == 0) return 0;
+    m_cancelling.store(true, std::memory_order_release);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Each turn hands one response to its caller, as a frame would.
+    while (m_pending > 0 && std::chrono::steady_clock::now() < deadline) {
+        m_scheduler->runMainThreadQueue();
+        if (m_pending > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_cancelling.store(false, std::memory_order_release);
+    if (m_pending > 0) eng::log("HttpClient: %d requests did not end in time for the exit", m_pending);
+    return m_pending;
+}
+
+void HttpClient::perform(const Job& job, Result& out) const {
     if (job.type != HttpRequest::kTypeGet && job.type != HttpRequest::kTypePost &&
         job.type != HttpRequest::kTypeUpload) {
         out.succeed = true;  // a record of no known kind transfers nothing
@@ -133,6 +171,9 @@ void HttpClient::perform(const Job& job, Result& out) {
     curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.timeoutSeconds);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, limits.followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpClient::onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     CurlSlist headers;
     for (const std::string& line : job.headers) {
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
@@ -142,8 +183,11 @@ void HttpClient::perform(const Job& job, Result& out) {
     }
     if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_URL, job.url.c_str());
+    BodySink sink{&out.data, static_cast<size_t>(job.maxAnswerBytes)};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &out.data);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    // An announced length past the limit fails at once; appendBody counts what actually arrives.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxAnswerBytes));
 
     CurlMime form;
     if (job.type == HttpRequest::kTypeGet) {
@@ -171,7 +215,15 @@ void HttpClient::perform(const Job& job, Result& out) {
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     out.status = status > 0 ? static_cast<int>(status) : -1;
-    if (rc == CURLE_OK && status != 200) {
+    if (sink.tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        rc = CURLE_FILESIZE_EXCEEDED;
+        std::snprintf(errorBuffer, sizeof errorBuffer, "the answer body passes the limit of %lld bytes",
+                      job.maxAnswerBytes);
+        // What came of it is of no use to the caller: it does not cross to the main thread.
+        std::vector<char>().swap(out.data);
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        std::snprintf(errorBuffer, sizeof errorBuffer, "%s", kCancelledForExit);
+    } else if (rc == CURLE_OK && status != 200) {
         rc = CURLE_HTTP_RETURNED_ERROR;
         std::snprintf(errorBuffer, sizeof errorBuffer, "HTTP status %ld", status);
     }
@@ -210,6 +262,7 @@ void HttpClient::dispatchOne() {
     // Queued now, this runs in the next frame: one response per frame.
     if (more) m_scheduler->performInMainThread([this] { dispatchOne(); });
     if (!result) return;
+    --m_pending;
 
     HttpRequest* request = result->request;
     if (!result->succeed) {

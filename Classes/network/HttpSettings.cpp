@@ -1,5 +1,6 @@
 #include "network/HttpSettings.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::string caBundlePath;
+    std::atomic<long long> maxAnswerBytes{HttpSettings::kDefaultMaxAnswerBytes};
 };
 
 State& state() {
@@ -27,4 +29,12 @@ std::string HttpSettings::caBundlePath() {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.caBundlePath;
+}
+
+void HttpSettings::setMaxAnswerBytes(long long bytes) {
+    state().maxAnswerBytes.store(bytes > 0 ? bytes : kDefaultMaxAnswerBytes, std::memory_order_relaxed);
+}
+
+long long HttpSettings::maxAnswerBytes() {
+    return state().maxAnswerBytes.load(std::memory_order_relaxed);
 }

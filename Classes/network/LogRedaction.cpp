@@ -93,7 +93,9 @@ std::string LogRedaction::url(const std::string& address) {
     return out;
 }
 
-std::string LogRedaction::json(const std::string& text) {
+namespace {
+
+std::string maskSecretMembers(const std::string& text) {
     static const char* const kSecret[] = {"token", "key", "signature", "at", "access_token", "receipt"};
     std::string out;
     out.reserve(text.size());
@@ -132,4 +134,15 @@ std::string LogRedaction::json(const std::string& text) {
         i = valueEnd;
     }
     return out;
+}
+
+}  // namespace
+
+std::string LogRedaction::json(const std::string& text) {
+    if (text.size() <= kMaxLoggedBytes) return maskSecretMembers(text);
+    // Cut first, then mask: a secret value the cut runs through is masked all the same (its string
+    // runs to the end of what is left). The cut does not split a UTF-8 character.
+    size_t cut = kMaxLoggedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return maskSecretMembers(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }

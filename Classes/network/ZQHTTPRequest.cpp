@@ -1,5 +1,7 @@
 #include "network/ZQHTTPRequest.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "base/InFlight.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "network/HttpSettings.h"
 #include "network/LogRedaction.h"
 #include "scene/Director.h"
 
@@ -20,6 +23,24 @@ namespace {
 ZQHTTPRequest::ScriptHooks& hooks() {
     static ZQHTTPRequest::ScriptHooks h;
     return h;
+}
+
+// Requests whose worker has not handed them back yet. Main thread only.
+std::vector<ZQHTTPRequest*>& inFlight() {
+    static std::vector<ZQHTTPRequest*>* requests = new std::vector<ZQHTTPRequest*>();
+    return *requests;
+}
+
+// Worker threads that have not returned yet: after its hand-over a worker still cleans up its
+// handle, which the exit waits for too.
+std::atomic<int>& workersRunning() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+void forget(ZQHTTPRequest* request) {
+    std::vector<ZQHTTPRequest*>& requests = inFlight();
+    requests.erase(std::remove(requests.begin(), requests.end(), request), requests.end());
 }
 
 const char* stateName(int state) {
@@ -205,6 +226,11 @@ void ZQHTTPRequest::start() {
         failWithoutWorker(CURLE_FAILED_INIT, "no transfer handle");
     } else {
         CURL* h = m_handle.get();
+        // The body is an int long with its zero byte; whatever the setting, it stays below that.
+        m_maxBodyBytes = std::min<long long>(HttpSettings::maxAnswerBytes(), INT_MAX - 1);
+        // An announced length past the limit fails before any of the body is taken; the body callback
+        // counts what actually arrives (decoded, and without any announced length).
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
         curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 1L);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ZQHTTPRequest::onBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
@@ -215,7 +241,9 @@ void ZQHTTPRequest::start() {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         // Taken here, before the worker may even run, so a test waiting for real I/O sees it at once.
         eng::InFlightToken token;
+        inFlight().push_back(this);
         try {
+            workersRunning().fetch_add(1, std::memory_order_relaxed);
             std::thread([this, scheduler, token = std::move(token)] {
                 CurlEasy handle = runTransfer();
                 // The last touch of the request on this thread. The handle, no longer the request's,
@@ -223,9 +251,12 @@ void ZQHTTPRequest::start() {
                 // last.
                 scheduler->performInMainThread([this] { onWorkerFinished(); });
                 handle.reset();
+                workersRunning().fetch_sub(1, std::memory_order_release);
             }).detach();
         } catch (const std::exception& e) {
             eng::log("HTTP request: cannot start a transfer thread: %s", e.what());
+            workersRunning().fetch_sub(1, std::memory_order_relaxed);
+            forget(this);
             failWithoutWorker(CURLE_FAILED_INIT, "cannot start a transfer thread");
         }
     }
@@ -275,7 +306,7 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     char detail[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = curl_easy_perform(h);
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -289,6 +320,12 @@ CurlEasy ZQHTTPRequest::runTransfer() {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
     CurlEasy handle = std::move(m_handle);  // the request's field is empty from here on
     headers.reset();
+    if (m_bodyTooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        // libcurl's own code for a body past its size limit, whichever of the two checks saw it.
+        rc = CURLE_FILESIZE_EXCEEDED;
+        std::snprintf(detail, sizeof detail, "the answer body passes the limit of %lld bytes",
+                      m_maxBodyBytes);
+    }
     m_errorCode = static_cast<int>(rc);
     if (rc == CURLE_OK) {
         m_errorMessage.clear();
@@ -303,8 +340,31 @@ CurlEasy ZQHTTPRequest::runTransfer() {
 }
 
 void ZQHTTPRequest::onWorkerFinished() {
+    forget(this);
     m_workerFinished = true;
     release();  // the transfer's reference; this may be the last one
+}
+
+int ZQHTTPRequest::transfersInFlight() {
+    return static_cast<int>(inFlight().size());
+}
+
+int ZQHTTPRequest::cancelAllForExit(long timeoutMs) {
+    // A copy: a cancel changes nothing in the list, but the hand-overs below do.
+    const std::vector<ZQHTTPRequest*> running = inFlight();
+    for (ZQHTTPRequest* request : running) request->cancel();
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The workers end at their transfer's next progress report and queue their hand-over.
+        scheduler->runMainThreadQueue();
+        const bool done = inFlight().empty() && workersRunning().load(std::memory_order_acquire) == 0;
+        if (done || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int left = transfersInFlight();
+    if (left > 0) eng::log("HTTP request: %d transfers did not end in time for the exit", left);
+    return left;
 }
 
 size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) {
@@ -313,8 +373,11 @@ size_t ZQHTTPRequest::onBody(char* data, size_t size, size_t count, void* user) 
     if (size != 0 && count > SIZE_MAX / size) return 0;
     const size_t chunk = size * count;
     if (chunk == 0) return 0;
-    // The body's length is an int; a server sending more ends the transfer with a write error.
-    if (chunk > static_cast<size_t>(INT_MAX - 1 - self->m_responseLength)) return 0;
+    // A server sending more than the limit ends the transfer; the limit also keeps the length an int.
+    if (chunk > static_cast<unsigned long long>(self->m_maxBodyBytes - self->m_responseLength)) {
+        self->m_bodyTooLong = true;
+        return 0;
+    }
     const int needed = self->m_responseLength + static_cast<int>(chunk) + 1;
     if (needed > self->m_bufferCapacity) {
         int capacity = self->m_bufferCapacity;

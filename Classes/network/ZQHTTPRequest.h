@@ -86,6 +86,8 @@ public:
     void setIsDownload(bool isDownload);
 
     // --- running
+    // An answer body longer than HttpSettings::maxAnswerBytes() (read here) ends the transfer as a
+    // failure with libcurl's CURLE_FILESIZE_EXCEEDED.
     void start();
     void cancel();
 
@@ -101,6 +103,14 @@ public:
     int getResponseDataLua(lua_State* state) const;
     const std::vector<std::string>& getResponseHeaders() const;
     int saveResponseData(const char* path) const;
+
+    // The app's exit: cancels every transfer still running (no delegate hears of it, as after any
+    // cancel) and waits, at most `timeoutMs`, for their workers to hand the requests back and end,
+    // so none is left holding a request or a handle when the engine goes. Main thread; it runs the hand-overs
+    // workers queued meanwhile. Answers how many transfers were still out when the wait ran out.
+    static int cancelAllForExit(long timeoutMs);
+    // Transfers started and not yet handed back by their workers. Main thread.
+    static int transfersInFlight();
 
     // The length of the resource at `url` by a body-less request on the calling thread (it blocks):
     // the content length, or -1 when the answer gives none, is not a success or does not arrive.
@@ -159,6 +169,10 @@ private:
     std::string m_url;
     std::string m_transferUrl;  // what the handle is sent to; setRequestUrl changes only this
     long m_timeoutMs = kDefaultTimeoutMs;
+    // The body limit this transfer was started with, and whether the server passed it (worker only
+    // until the hand-over).
+    long long m_maxBodyBytes = 0;
+    bool m_bodyTooLong = false;
 
     // Main thread only: the worker has handed its end over; the results are readable.
     bool m_workerFinished = false;

@@ -115,15 +115,14 @@ int increment(std::int64_t now, std::int64_t before) {
     return static_cast<int>(diff);
 }
 
-// A verification answer the core cannot use counts as a refused verification: the screens waiting
-// on the purchase hear of it, and no balance moves.
+// A verification answer the core cannot use counts as a refused verification, the one the Java side
+// reports itself: the screens waiting on the purchase hear of it, no balance moves, and every flag
+// ends as after that refusal. The purchase-in-progress flag in particular stays for the life cycle
+// to end (a login scene, a return to the foreground), as it does after any refusal.
 void verificationRefused(const char* what) {
     eng::log("%s: the verification answer is not a JSON object with \"newCredits\"; treated as refused",
              what);
-    eng::Notifier::getInstance()->postNotification("NOTIFY_PAYMENT_VERIFY_FAILED");
-    DataCenter* dc = dataCenter();
-    dc->isBuying = false;
-    dc->isPaying = false;
+    PlatformAPI::androidPurchaseVerifyFailed();
 }
 
 bool parseVerification(const std::string& json, Json::Value& root, std::int64_t& newCredits) {

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,30 @@ bool readFile(const std::string& path, std::string& text, bool& exists) {
     out << in.rdbuf();
     text = out.str();
     return !in.bad();
+}
+
+constexpr const char* kMaxAnswerKey = "max_answer_bytes";
+constexpr const char* kMaxAnswerEnv = "QH_MAX_ANSWER_BYTES";
+constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
+constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
+
+// A byte count: a whole number above 0, in decimal digits only.
+bool parseByteCount(const char* text, long long& bytes) {
+    long long value = 0;
+    if (!*text) return false;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const int digit = *c - '0';
+        if (value > (LLONG_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (value < 1) return false;
+    bytes = value;
+    return true;
+}
+
+void ignoredByteCount(const char* where) {
+    eng::log("AppConfig: %s is not a whole number of bytes above 0; ignored", where);
 }
 
 bool isValidSecret(const std::string& secret) {
@@ -53,7 +78,18 @@ bool AppConfig::load(const std::string& path) {
         {"privacy_policy_url", "QH_PRIVACY_POLICY_URL", &m_privacyPolicyUrl},
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
     };
+    struct ByteCount {
+        const char* fileKey;
+        const char* envName;
+        long long* value;
+    };
+    const ByteCount byteCounts[] = {
+        {kMaxAnswerKey, kMaxAnswerEnv, &m_maxAnswerBytes},
+        {kMaxUnpackedKey, kMaxUnpackedEnv, &m_maxUnpackedBytes},
+    };
     for (const Field& f : fields) f.value->clear();
+    m_maxAnswerBytes = 0;
+    m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 
     if (!path.empty()) {
         std::string text;
@@ -79,12 +115,25 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
+            for (const ByteCount& b : byteCounts) {
+                if (!root.isMember(b.fileKey)) continue;
+                const Json::Value& v = root[b.fileKey];
+                if (v.isInt64() && v.asInt64() > 0) {
+                    *b.value = v.asInt64();
+                } else {
+                    ignoredByteCount(("\"" + std::string(b.fileKey) + "\" in the settings file").c_str());
+                }
+            }
         }
     }
 
     for (const Field& f : fields) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
+    }
+    for (const ByteCount& b : byteCounts) {
+        const char* env = std::getenv(b.envName);
+        if (env && *env && !parseByteCount(env, *b.value)) ignoredByteCount(b.envName);
     }
 
     if (!m_lobbyRoot.empty() && m_lobbyRoot.back() != '/') m_lobbyRoot += '/';  // paths are appended directly

@@ -10,10 +10,16 @@
 //   "texture_key"         QH_TEXTURE_KEY          key of the packed textures
 //   "privacy_policy_url"  QH_PRIVACY_POLICY_URL   privacy-policy address
 //   "ca_bundle"           QH_CA_BUNDLE            CA bundle for TLS; empty: the system's
+//   "max_answer_bytes"    QH_MAX_ANSWER_BYTES     most bytes of an answer body (a whole
+//                                                 number above 0); 16 MB when not set
+//   "max_unpacked_bytes"  QH_MAX_UNPACKED_BYTES   what a downloaded archive may unpack to, in
+//                                                 bytes (a whole number above 0); 1 GB when unset
 //
 // QH_CONFIG names the settings file. The secret and the keys never reach the
 // log. Main thread only, read at start-up.
 #include <string>
+
+#include "download/ZipUnpacker.h"
 
 template <class T>
 class Singleton;
@@ -37,6 +43,10 @@ public:
     const std::string& privacyPolicyUrl() const { return m_privacyPolicyUrl; }
     // Empty means the system's CA bundle.
     const std::string& caBundlePath() const { return m_caBundlePath; }
+    // The answer-body limit in bytes; 0 when none (or no usable one) is set.
+    long long maxAnswerBytes() const { return m_maxAnswerBytes; }
+    // What one downloaded archive may unpack to, in bytes.
+    long long maxUnpackedBytes() const { return m_maxUnpackedBytes; }
 
 private:
     friend class Singleton<AppConfig>;
@@ -48,4 +58,6 @@ private:
     std::string m_textureKey;
     std::string m_privacyPolicyUrl;
     std::string m_caBundlePath;
+    long long m_maxAnswerBytes = 0;
+    long long m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 };

@@ -96,6 +96,10 @@ public:
     void each(Visit visit) {
         for (const auto& s : m_slots) visit(s->value);
     }
+    template <class Visit>
+    void each(Visit visit) const {
+        for (const auto& s : m_slots) visit(constOf(s));
+    }
 
     // Orders the entries, keeping the order of equal ones (dispatches under way keep theirs).
     template <class Less>

@@ -196,4 +196,18 @@ size_t Scheduler::timerCount() const {
     return n;
 }
 
+std::vector<Scheduler::TargetWork> Scheduler::scheduledWork() const {
+    std::vector<TargetWork> out;
+    for (Ref* target : m_order) {
+        const TargetEntry* entry = find(target);
+        if (!entry || entry->empty()) continue;
+        TargetWork work;
+        work.target = target;
+        work.hasUpdate = entry->hasUpdate;
+        entry->timers.each([&](const Timer& timer) { work.timerKeys.push_back(timer.key); });
+        out.push_back(std::move(work));
+    }
+    return out;
+}
+
 }  // namespace eng

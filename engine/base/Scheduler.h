@@ -76,6 +76,15 @@ public:
 
     size_t timerCount() const;
 
+    // What is scheduled for each target, in scheduling order, for checks that
+    // look for work left behind (tests, shutdown reports).
+    struct TargetWork {
+        Ref* target = nullptr;
+        bool hasUpdate = false;
+        std::vector<std::string> timerKeys;
+    };
+    std::vector<TargetWork> scheduledWork() const;
+
 private:
     struct Timer {
         std::string key;

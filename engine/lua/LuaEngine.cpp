@@ -511,6 +511,14 @@ void LuaEngine::forget(void* object) {
             lua_pushlightuserdata(L, object);
             lua_rawget(L, -2);
             bool present = !lua_isnil(L, -1);
+            // A pointer table's value is the userdata scripts hold for the
+            // object (tolua_gc's is a metatable): its block is the pointer
+            // the glue reads as `self`. Cleared, every later use finds no
+            // object and raises "invalid 'self'" in the script.
+            if (lua_type(L, -1) == LUA_TUSERDATA) {
+                auto* block = static_cast<void**>(lua_touserdata(L, -1));
+                if (*block == object) *block = nullptr;
+            }
             lua_pop(L, 1);
             if (present) {
                 lua_pushlightuserdata(L, object);

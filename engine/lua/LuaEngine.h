@@ -13,8 +13,10 @@
 // it in the node tree; a `create()`d object nobody retained is freed when the
 // frame's release pool drains. When an object is destroyed its address is
 // removed from tolua++'s pointer tables, so a later object at the same
-// address gets a fresh userdata of its own type; a userdata a script still
-// holds for the dead object is dangling and must not be used.
+// address gets a fresh userdata of its own type, and every userdata scripts
+// hold for it is cleared: a later call or field access on it raises tolua++'s
+// "invalid 'self'" error in the script, and handed on as an argument it is
+// null, as nil would be.
 // The address removed is that of the object's Ref part: bound classes keep
 // Ref (through Node and the like) as their first base, as the engine's do.
 #include <lua.hpp>
@@ -101,10 +103,11 @@ public:
 
     // Removes `object` from tolua++'s tables keyed by address (every class
     // hierarchy's "tolua_ubox", the registry's own, and "tolua_gc", so a
-    // collector never runs for it later). Ref's destructor calls this through
-    // the hook the engine installs while a state is open. Does nothing without
-    // a state, or off the main thread (the state is main-thread only, so such
-    // an object was never seen by Lua).
+    // collector never runs for it later) and clears the userdata they held
+    // for it. Ref's destructor calls this through the hook the engine
+    // installs while a state is open. Does nothing without a state, or off
+    // the main thread (the state is main-thread only, so such an object was
+    // never seen by Lua).
     static void objectDestroyed(void* object);
 
 private:

@@ -13,6 +13,9 @@ local renames = {
     { 'tolua_isfunction%(', 'eng::toluaIsFunction(' },
     { 'tolua_tofunction%(', 'eng::toluaToFunction(' },
     { 'tolua_pushfunction%(', 'eng::toluaPushFunction(' },
+    -- A field getter handing out a field in place: the field's userdata keeps
+    -- the object around it alive (see toluaPushMember).
+    { 'tolua_pushusertype%(tolua_S,%(void%*%)&self%->', 'eng::toluaPushMember(tolua_S,(void*)&self->' },
 }
 
 -- Forms tolua++ would produce for arrays or fields of LUA_FUNCTION in tables;
@@ -23,6 +26,50 @@ local unsupported = {
 
 local function fail(message)
     error('tolua_hooks.lua: ' .. message)
+end
+
+-- Integers: tolua++ reads every number as a double and casts it, which for
+-- a value beyond the type's range or NaN is undefined. Each integer read goes
+-- through eng::toluaToInteger (lua/ToluaSupport.h), which saturates. The forms
+-- tolua++ writes: "((int)  tolua_tonumber(" for arguments and fields (the
+-- type as written, typedefs resolved), "((Enum) (int)  tolua_tonumber(" for
+-- enumerations and "tolua_index = (int)tolua_tonumber(" for array indices.
+local integer_words = { signed = true, unsigned = true, char = true, short = true, int = true, long = true }
+local float_types = { float = true, double = true, ['long double'] = true, lua_Number = true }
+
+local function trimmed(ctype)
+    return (string.gsub(string.gsub(ctype, '^%s+', ''), '%s+$', ''))
+end
+
+local function is_integer(ctype)
+    local any = false
+    for word in string.gmatch(ctype, '%S+') do
+        if not integer_words[word] then return false end
+        any = true
+    end
+    return any
+end
+
+local function saturate_integers(text)
+    text = string.gsub(text, '%(%(([%w_:]+)%) %(int%)%s+tolua_tonumber%(',
+                       '((%1) eng::toluaToInteger<int>(')
+    text = string.gsub(text, '(tolua_index = )%(int%)tolua_tonumber%(', '%1eng::toluaToInteger<int>(')
+    text = string.gsub(text, '%(%(([%w_ ]+)%)%s+tolua_tonumber%(', function(ctype)
+        if is_integer(ctype) then
+            return '(eng::toluaToInteger<' .. trimmed(ctype) .. '>('
+        end
+    end)
+    -- Whatever still reads a number must be a floating-point one (an array
+    -- of integers as an argument, for one, is read in a form not handled).
+    for _, reader in ipairs({ 'tolua_tonumber', 'tolua_tofieldnumber' }) do
+        for before in string.gmatch(text, '([^\n]-)' .. reader .. '%(') do
+            local ctype = string.match(before, '%(([%w_ ]+)%)%s*$')
+            if not ctype or not float_types[trimmed(ctype)] then
+                fail('an integer read in a form the hooks do not know: ' .. before .. reader .. '(')
+            end
+        end
+    end
+    return text
 end
 
 -- Runs once all the glue is written, before tolua++ closes the output file:
@@ -47,6 +94,7 @@ function post_output_hook(package)
     for _, rename in ipairs(renames) do
         text = string.gsub(text, rename[1], rename[2])
     end
+    text = saturate_integers(text)
     -- The support header comes right after tolua++'s own, ahead of the
     -- package's includes, so LUA_FUNCTION is known wherever they use it.
     local count

@@ -106,6 +106,14 @@ size_t ActionManager::numberOfRunningActions() const {
     return n;
 }
 
+std::vector<Node*> ActionManager::targets() const {
+    std::vector<Node*> out;
+    for (Entry* entry : m_entries) {
+        if (numberOfRunningActionsInTarget(entry->target) > 0) out.push_back(entry->target);
+    }
+    return out;
+}
+
 void ActionManager::pauseTarget(const Node* target) {
     if (Entry* entry = find(target)) entry->paused = true;
 }

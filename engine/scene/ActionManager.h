@@ -24,6 +24,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
     size_t numberOfRunningActions() const;
+    // Every node with at least one running action, in the order they started.
+    std::vector<Node*> targets() const;
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
 

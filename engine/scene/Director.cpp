@@ -45,7 +45,13 @@ void Director::replaceScene(Scene* scene) {
     m_next = scene;
 }
 
+void Director::dropNextScene() {
+    m_next.reset();
+}
+
 void Director::leaveRunningScene() {
+    // A transition still playing hands over first, so both of its scenes leave.
+    if (auto* transition = dynamic_cast<Transition*>(m_running.get())) endTransition(transition);
     if (!m_running) return;
     RefPtr<Scene> old = std::move(m_running);
     old->onExitTransitionDidStart();
@@ -53,26 +59,37 @@ void Director::leaveRunningScene() {
     old->cleanup();
 }
 
-void Director::applyNextScene() {
-    RefPtr<Scene> next = std::move(m_next);
-    RefPtr<Scene> old = std::move(m_running);
-    auto* oldTransition = dynamic_cast<Transition*>(old.get());
-    auto* nextTransition = dynamic_cast<Transition*>(next.get());
+void Director::endTransition(Transition* transition) {
+    // The incoming scene entered when the transition began; it is now the one
+    // shown, and the outgoing scene and the transition itself leave.
+    RefPtr<Scene> leaving = std::move(m_running);  // the transition, let go once it has left
+    m_running = transition->getInScene();
+    transition->finishHandOver();
+    transition->onExit();
+    transition->cleanup();
+}
 
+void Director::applyNextScene() {
+    // A transition that played to its end, or that a newer change overrides,
+    // ends here, before the newer change starts from its incoming scene.
+    if (auto* transition = dynamic_cast<Transition*>(m_running.get())) {
+        if (transition->isFinished() || m_next) endTransition(transition);
+    }
+    RefPtr<Scene> next = std::move(m_next);
+    if (!next) return;
+    auto* nextTransition = dynamic_cast<Transition*>(next.get());
+    if ((nextTransition ? nextTransition->getInScene() : next.get()) == m_running.get()) {
+        // Already shown: leaving and entering it again would only stop its work.
+        return;
+    }
+
+    RefPtr<Scene> old = std::move(m_running);
     m_running = next;
     if (nextTransition) {
         // The outgoing scene stays on stage until the transition ends.
         nextTransition->setOutScene(old.get());
         old.reset();
         next->onEnter();
-        return;
-    }
-    if (oldTransition) {
-        // A transition hands over: the old scene leaves, the new one is told
-        // its entrance is over. The new scene entered when the transition began.
-        oldTransition->finishHandOver();
-        oldTransition->onExit();
-        oldTransition->cleanup();
         return;
     }
     if (old) {
@@ -105,8 +122,10 @@ void Director::mainLoop(float dt) {
     ENG_CHECK_MAIN_THREAD();
     if (m_endPending) {
         m_endPending = false;
-        m_next.reset();
+        dropNextScene();
         leaveRunningScene();
+        // What the leaving scenes asked for is not shown either.
+        dropNextScene();
         m_ended = true;
         ReleasePool::current().drain();
         return;
@@ -119,7 +138,7 @@ void Director::mainLoop(float dt) {
         m_actionManager->update(dt);
         m_scheduler.update(dt);
     }
-    if (m_next) applyNextScene();
+    applyNextScene();
     ++m_drawStamp;
     m_drawCounter = 0;
     if (m_running) m_running->visit();
@@ -128,8 +147,9 @@ void Director::mainLoop(float dt) {
 
 void Director::reset() {
     ENG_CHECK_MAIN_THREAD();
-    m_next.reset();
+    dropNextScene();
     leaveRunningScene();
+    dropNextScene();
     m_actionManager->removeAllActions();
     m_scheduler.unscheduleAll();
     m_scheduler.runMainThreadQueue();

@@ -10,6 +10,7 @@ namespace eng {
 
 class ActionManager;
 class Scene;
+class Transition;
 
 class Director {
 public:
@@ -21,7 +22,10 @@ public:
     // The first scene runs at once (onEnter and entrance-finished inside the call).
     void runWithScene(Scene* scene);
     // Takes effect in the scene-change step of the next frame; with nothing
-    // running yet it behaves like runWithScene.
+    // running yet it behaves like runWithScene. The last request before that
+    // step wins. A transition still playing then ends at once (its outgoing
+    // scene leaves, its incoming one is shown) and the new change starts from
+    // there, so every scene that stops being shown leaves exactly once.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_running.get(); }
     Scene* getNextScene() const { return m_next.get(); }
@@ -61,6 +65,8 @@ private:
     Director();
     ~Director() = delete;
     void applyNextScene();
+    void endTransition(Transition* transition);
+    void dropNextScene();
     void leaveRunningScene();
 
     Scheduler m_scheduler;

@@ -295,10 +295,16 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // A node off stage may be held by nothing but its own timers and actions;
+    // it must outlive their removal to clean up its children.
+    retain();
     stopAllActions();
     unscheduleAllSelectors();
-    ChildSnapshot children(getChildren());
-    for (Node* child : children.nodes()) child->cleanup();
+    {
+        ChildSnapshot children(getChildren());
+        for (Node* child : children.nodes()) child->cleanup();
+    }
+    release();
 }
 
 bool Node::isVisibleInTree() const {

@@ -52,7 +52,8 @@ void Transition::update(float dt) {
         m_progress = 1;
         m_finished = true;
         unscheduleUpdate();
-        Director::getInstance()->replaceScene(m_in.get());
+        // The director hands over in this frame's scene step; going through
+        // replaceScene would override a change asked for meanwhile.
     }
     applyProgress();
 }

@@ -33,6 +33,8 @@ public:
     Scene* getOutScene() const { return m_out.get(); }
     // 0 at the start, 1 at the end.
     float getProgress() const { return m_progress; }
+    // True once the last frame has played; the hand-over follows in that frame.
+    bool isFinished() const { return m_finished; }
 
     void onEnter() override;
     void update(float dt) override;

@@ -1,12 +1,15 @@
 #include "Harness.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <thread>
+#include <unordered_set>
 
 #include "art/ArtManifest.h"
 #include "art/FrameCache.h"
@@ -19,10 +22,13 @@
 #include "base/MainThread.h"
 #include "base/Ref.h"
 #include "base/ReleasePool.h"
+#include "base/Scheduler.h"
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
 #include "lua/Shutdown.h"
+#include "scene/ActionManager.h"
+#include "scene/Transition.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
 #include "text/BitmapLabel.h"
@@ -54,6 +60,14 @@ Harness::Harness() : m_log(/*echo=*/false) {
 }
 
 Harness::~Harness() {
+    const std::vector<std::string> orphans = orphanedWork();
+    if (!orphans.empty()) {
+        std::string text;
+        for (const auto& line : orphans) text += "\n  " + line;
+        ADD_FAILURE() << "work left on nodes outside the running scene (removed without clean-up, or "
+                         "never added):"
+                      << text;
+    }
     if (::testing::Test::HasFailure()) {
         std::fprintf(stderr, "--- scene tree at failure ---\n%s", sceneTree().c_str());
         std::fprintf(stderr, "--- log ---\n");
@@ -195,6 +209,85 @@ eng::Node* Harness::findNode(const std::function<bool(eng::Node*)>& pred, eng::N
         if (!found && pred(n)) found = n;
     });
     return found;
+}
+
+namespace {
+
+// Adds a scene's tree, and for a transition both of its scenes.
+void addShown(eng::Node* node, std::unordered_set<const eng::Node*>& shown) {
+    if (!node || !shown.insert(node).second) return;
+    if (auto* transition = dynamic_cast<eng::Transition*>(node)) {
+        addShown(transition->getOutScene(), shown);
+        addShown(transition->getInScene(), shown);
+    }
+    for (eng::Node* child : node->getChildren()) addShown(child, shown);
+}
+
+std::string demangled(const std::string& name) {
+    int status = 0;
+    char* text = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && text ? text : name;
+    std::free(text);
+    return out;
+}
+
+// A timer's key is its name, or for a member function the function's type
+// before the '#' (its address bytes follow).
+std::string timerName(const std::string& key) {
+    const size_t hash = key.find('#');
+    return hash == std::string::npos ? key : demangled(key.substr(0, hash));
+}
+
+// The node's debug text with its class name readable.
+std::string nodeName(const eng::Node* node) {
+    std::string text = node->describe();
+    const size_t space = text.find(' ');
+    return demangled(text.substr(0, space)) + (space == std::string::npos ? "" : text.substr(space));
+}
+
+}  // namespace
+
+std::vector<std::string> Harness::orphanedWork() {
+    std::unordered_set<const eng::Node*> shown;
+    addShown(director().getRunningScene(), shown);
+    addShown(director().getNextScene(), shown);
+
+    struct Work {
+        bool update = false;
+        std::vector<std::string> timers;
+        size_t actions = 0;
+    };
+    std::vector<eng::Node*> order;
+    std::map<eng::Node*, Work> work;
+    auto entry = [&](eng::Node* node) -> Work& {
+        if (!work.count(node)) order.push_back(node);
+        return work[node];
+    };
+    for (const auto& scheduled : director().getScheduler()->scheduledWork()) {
+        auto* node = dynamic_cast<eng::Node*>(scheduled.target);
+        if (!node || shown.count(node)) continue;  // a request poll or other non-node target
+        Work& w = entry(node);
+        w.update = scheduled.hasUpdate;
+        for (const auto& key : scheduled.timerKeys) w.timers.push_back(timerName(key));
+    }
+    eng::ActionManager* actions = director().getActionManager();
+    for (eng::Node* node : actions->targets()) {
+        if (shown.count(node)) continue;
+        entry(node).actions = actions->numberOfRunningActionsInTarget(node);
+    }
+
+    std::vector<std::string> out;
+    for (eng::Node* node : order) {
+        const Work& w = work[node];
+        std::string line =
+            nodeName(node) + (node->getParent() ? " (under a node not shown):" : " (no parent):");
+        if (w.update) line += " per-frame update;";
+        for (const auto& t : w.timers) line += " timer " + t + ";";
+        if (w.actions) line += " " + std::to_string(w.actions) + " action(s);";
+        if (line.back() == ';') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
 }
 
 std::string Harness::sceneTree() {

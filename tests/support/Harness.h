@@ -102,6 +102,14 @@ public:
     // Text of the running scene's tree, printed when a test fails.
     std::string sceneTree();
 
+    // Timers, per-frame updates and actions whose node is not in the tree of
+    // the running scene (both scenes of a transition, and a scene waiting for
+    // the next frame's change, count as in it): one line per node naming it
+    // and what it still has. Work on targets that are not nodes is not
+    // listed. The harness fails a test that ends with any, since resetting
+    // the director would otherwise hide them.
+    std::vector<std::string> orphanedWork();
+
 private:
     static void resetArt();
     void collect(eng::Node* root, const std::function<void(eng::Node*)>& fn);

@@ -9,18 +9,6 @@ using testnet::Response;
 
 namespace {
 
-// A small machine archive: a version file, a folder and a few files, stored and deflated.
-std::vector<ZipItem> machineItems() {
-    return {
-        {"africa/", "", false},
-        {"africa/3", "3", false},
-        {"africa/ui/", "", false},
-        {"africa/ui/reels.plist", std::string(40000, 'r') + "end", true},
-        {"africa/ui/bg.png", noise(120000, 7), false},
-        {"africa/sound/win.mp3", noise(60000, 8), true},  // no folder entry: made inside the storage folder
-    };
-}
-
 using DownloadMgrTest = DownloadFixture;
 
 TEST_F(DownloadMgrTest, AnArchiveIsUnpackedIntoTheStorageFolderWithProgressAndThenDeleted) {
@@ -345,7 +333,7 @@ TEST_F(DownloadMgrTest, ObserversMayStartAndStopDownloadsWhileTheyAreTold) {
     const std::string one = server.url("/one.png"), two = server.url("/two.png");
     recorder.onPost = [&](const Posted& p) {
         if (p.name == "DOWNLOAD_FINISHED" && p.url == one) {
-            mgr()->stop(one);  // already over: nothing to stop
+            mgr()->stop(one);  // already over: only lets go of it
             mgr()->download(two);
         }
     };

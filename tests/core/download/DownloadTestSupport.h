@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,6 +64,30 @@ inline std::string makeZip(const std::vector<ZipItem>& items) {
     return testing_support::readFile(path);
 }
 
+// Little-endian fields of an archive, to read and to patch.
+inline std::uint32_t zipField(const std::string& zip, size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(zip[at + i]);
+    return value;
+}
+inline void setZipField(std::string& zip, size_t at, int bytes, std::uint32_t value) {
+    for (int i = 0; i < bytes; ++i) zip[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+// Where each central-directory record of an archive made by makeZip starts (no zip64 there). In a
+// record, the compressed size is at +20, the size unpacked at +24 and the local header's offset at +42.
+inline std::vector<size_t> centralRecords(const std::string& zip) {
+    std::vector<size_t> out;
+    const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos) return out;
+    size_t at = zipField(zip, end + 16, 4);
+    for (std::uint32_t i = 0, n = zipField(zip, end + 10, 2); i < n && at + 46 <= zip.size(); ++i) {
+        out.push_back(at);
+        at += 46 + zipField(zip, at + 28, 2) + zipField(zip, at + 30, 2) + zipField(zip, at + 32, 2);
+    }
+    return out;
+}
+
 // Bytes that do not repeat much, so compression leaves them long.
 inline std::string noise(size_t size, unsigned seed) {
     std::string out(size, '\0');
@@ -74,6 +99,19 @@ inline std::string noise(size_t size, unsigned seed) {
         c = static_cast<char>(x & 0xff);
     }
     return out;
+}
+
+// A small machine archive: a version file, a folder and a few files, stored and deflated; its
+// entries declare 220004 bytes together.
+inline std::vector<ZipItem> machineItems() {
+    return {
+        {"africa/", "", false},
+        {"africa/3", "3", false},
+        {"africa/ui/", "", false},
+        {"africa/ui/reels.plist", std::string(40000, 'r') + "end", true},
+        {"africa/ui/bg.png", noise(120000, 7), false},
+        {"africa/sound/win.mp3", noise(60000, 8), true},  // no folder entry: made inside the storage folder
+    };
 }
 
 using testing_support::readFile;

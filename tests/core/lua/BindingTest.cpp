@@ -129,6 +129,55 @@ TEST_F(BindingTest, ListsRoundTripAndRefuseIndicesOutsideThem) {
     EXPECT_EQ(m_lua.eval("list:size() .. ' ' .. list[0]"), "1 1");
 }
 
+// A script's number reaches an int or unsigned field, argument or list index cut toward zero and held
+// to the type's range; NaN and the infinities give 0.
+TEST_F(BindingTest, IntegersFromScriptsSaturate) {
+    struct Case {
+        const char* number;
+        int asInt;
+        const char* asUnsigned;
+    };
+    const Case cases[] = {
+        {"3e9", std::numeric_limits<int>::max(), "3000000000"},
+        {"-3e9", std::numeric_limits<int>::min(), "0"},
+        {"2^31", std::numeric_limits<int>::max(), "2147483648"},
+        {"-2^31", std::numeric_limits<int>::min(), "0"},
+        {"2^31 - 1", std::numeric_limits<int>::max(), "2147483647"},
+        {"2^32", std::numeric_limits<int>::max(), "4294967295"},
+        {"1e300", std::numeric_limits<int>::max(), "4294967295"},
+        {"-2.9", -2, "0"},
+        {"7.9", 7, "7"},
+        {"0/0", 0, "0"},
+        {"1/0", 0, "0"},
+        {"-1/0", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        dc()->level = 1;
+        ASSERT_TRUE(m_lua.run(std::string("local n = ") + c.number +
+                              "\n"
+                              "DataCenter:getInstance().level = n\n"
+                              "list = vector_int_:new_local()\n"
+                              "list:push_back(n)\n"
+                              "list:push_back(1)\n"
+                              "list[1] = n\n"
+                              "element = createCTypeForLua:createElement()\n"
+                              "element.type = n"));
+        EXPECT_EQ(dc()->level, c.asInt) << "field";
+        EXPECT_EQ(m_lua.eval("list[0]"), std::to_string(c.asInt)) << "argument";
+        EXPECT_EQ(m_lua.eval("list[1]"), std::to_string(c.asInt)) << "element written by index";
+        EXPECT_EQ(m_lua.eval("element.type"), c.asUnsigned) << "unsigned field";
+    }
+
+    // Indices saturate too, so one far beyond the list is refused as what it is.
+    ASSERT_TRUE(m_lua.run("list = vector_int_:new_local(); list:push_back(5)"));
+    EXPECT_NE(m_lua.errorOf("return list[2^32]").find("list index 2147483647 out of range"),
+              std::string::npos);
+    EXPECT_NE(m_lua.errorOf("list[-2^40] = 1").find("list index -2147483648 out of range"),
+              std::string::npos);
+    EXPECT_EQ(m_lua.eval("list[0/0]"), "5");
+}
+
 TEST_F(BindingTest, RecordsComeByValueAndTheirFieldsInPlace) {
     ASSERT_TRUE(
         m_lua.run("local g = createCTypeForLua:createGameInfo()\n"
@@ -178,6 +227,33 @@ TEST_F(BindingTest, RecordsComeByValueAndTheirFieldsInPlace) {
                   "  .. tostring(m.winMega) .. m.megaPool"));
     EXPECT_EQ(m_lua.eval("scene"), "300 1 4 SlotsSceneData");
     EXPECT_EQ(m_lua.eval("others"), "00000false0");
+}
+
+// A field reached in place keeps the record around it: a script that keeps only the field still
+// has a record behind it after the collector runs, and nothing stays once the field goes too.
+TEST_F(BindingTest, AFieldReachedInPlaceKeepsItsRecord) {
+    ASSERT_TRUE(
+        m_lua.run("combos = createCTypeForLua:createSpinData().combinations\n"
+                  "info = createCTypeForLua:createSlotsSceneData().collectionInfo\n"
+                  "collectgarbage('collect')\n"
+                  "collectgarbage('collect')\n"
+                  "combos:push_back(createCTypeForLua:createCombination())\n"
+                  "info.ticket = 4\n"
+                  "seen = combos:size() .. ' ' .. info.ticket"));
+    EXPECT_EQ(m_lua.eval("seen"), "1 4");
+
+    // tolua++'s tables keep the room they grew to, so the first round sizes them and the
+    // second must leave the memory where the first did.
+    ASSERT_TRUE(
+        m_lua.run("combos = nil; info = nil\n"
+                  "function round()\n"
+                  "  for i = 1, 2000 do local rows = createCTypeForLua:createSlotsSceneData().spinDatas end\n"
+                  "  for i = 1, 4 do collectgarbage('collect') end\n"
+                  "  return collectgarbage('count')\n"
+                  "end\n"
+                  "local first = round()\n"
+                  "grown = round() - first"));
+    EXPECT_LT(std::stod(m_lua.eval("grown")), 16.0) << "kilobytes kept after the fields were dropped";
 }
 
 TEST_F(BindingTest, ConstantsHaveTheirValues) {

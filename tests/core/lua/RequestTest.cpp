@@ -139,6 +139,37 @@ TEST_F(ScriptRequestTest, AHandlerThatRaisesIsLoggedAndTheNextOneStillRuns) {
     EXPECT_EQ(bytesOf("events[1].bytes"), "a");
 }
 
+// The script keeps its requests (and the handler's event.request) after their last callback; once
+// the request is freed, using them raises instead of reading freed memory.
+TEST_F(ScriptRequestTest, ARequestUsedAfterItsLastCallbackRaisesInvalidSelf) {
+    m_server.on("GET", "/a", [](const Request&) { return Response::text("a"); });
+    ASSERT_TRUE(
+        m_lua.run("function keep(event) kept = event.request; record(event) end\n"
+                  "made = ZQHTTPRequest:createWithUrlLua(keep, '" +
+                  m_server.url("/a") +
+                  "', 0)\n"
+                  "requests[1] = made\n"
+                  "made:start()"));
+    settle();
+    ASSERT_EQ(m_lua.eval("#events"), "1");
+    ASSERT_EQ(m_lua.eval("events[1].name"), "completed");
+    ASSERT_EQ(m_lua.eval("rawequal(kept, made)"), "true");
+    m_h.frames(3);
+
+    const char* const uses[][2] = {
+        {"made:getState()", "invalid 'self' in function 'getState'"},
+        {"kept:getResponseStatusCode()", "invalid 'self' in function 'getResponseStatusCode'"},
+        {"kept:getResponseDataLua()", "invalid 'self' in function 'getResponseDataLua'"},
+        {"made:start()", "invalid 'self' in function 'start'"},
+    };
+    for (const auto& use : uses) {
+        const std::string error = m_lua.errorOf(use[0]);
+        EXPECT_NE(error.find(use[1]), std::string::npos) << use[0] << ": " << error;
+    }
+    m_h.frames(1);
+    EXPECT_EQ(m_server.requestCount(), 1u);
+}
+
 TEST_F(ScriptRequestTest, AWrongHandlerIsRefusedBeforeARequestIsMade) {
     const std::string error =
         m_lua.errorOf("ZQHTTPRequest:createWithUrlLua('not a function', 'http://x/', 0)");

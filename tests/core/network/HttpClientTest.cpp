@@ -224,4 +224,63 @@ TEST_F(HttpClientTest, AGetFollowsRedirects) {
     EXPECT_EQ(receiver->seen[0].body, "here");
 }
 
+TEST_F(HttpClientTest, AnAnswerBodyPastTheLimitIsAFailureWithoutItsBody) {
+    constexpr size_t kLimit = 100000;
+    AnswerLimit limit(kLimit);
+    const std::vector<LimitCase> cases = serveAroundTheLimit(server, kLimit);
+    for (const LimitCase& c : cases) {
+        // The client asks for no coding, so the gzip route answers it plainly: past the limit too.
+        HttpClient::getInstance()->send(request(HttpRequest::kTypeGet, server.url(c.path), c.name));
+    }
+    settle(20);
+    h.frames(static_cast<int>(cases.size()));
+    ASSERT_EQ(receiver->seen.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Seen& seen = receiver->seen[i];
+        SCOPED_TRACE(seen.tag);
+        EXPECT_EQ(seen.succeed, cases[i].fits);
+        EXPECT_EQ(seen.status, 200);
+        if (cases[i].fits) {
+            EXPECT_EQ(seen.body.size(), kLimit);
+        } else {
+            EXPECT_EQ(seen.body, "");
+            EXPECT_EQ(seen.error, "the answer body passes the limit of 100000 bytes");
+        }
+    }
+}
+
+TEST_F(HttpClientTest, TheExitEndsTheTransferUnderWayAndHandsEveryRequestBackAsAFailure) {
+    Mode never;
+    never.hold = true;
+    server.setMode("/never", never);
+    server.on("GET", "/never", [](const Request&) { return Response::text("late"); });
+    server.on("GET", "/ok", [](const Request&) { return Response::text("ok"); });
+    const std::int64_t live = eng::Ref::liveCount();
+    for (const char* tag : {"under way", "queued 1", "queued 2"}) {
+        HttpClient::getInstance()->send(request(HttpRequest::kTypeGet, server.url("/never"), tag));
+    }
+    ASSERT_TRUE(server.waitForRequests(1, 5000ms));
+    h.frames(1);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpClient::getInstance()->cancelAllForExit(5000), 0);
+    EXPECT_LT(since(t0), 3.0);
+    ASSERT_EQ(receiver->seen.size(), 3u);
+    for (const Seen& seen : receiver->seen) {
+        SCOPED_TRACE(seen.tag);
+        EXPECT_FALSE(seen.succeed);
+        EXPECT_EQ(seen.error, HttpClient::kCancelledForExit);
+    }
+    EXPECT_EQ(server.requestCount("/never"), 1u) << "a queued request was sent";
+    h.frames(1);
+    EXPECT_EQ(eng::Ref::liveCount(), live);
+
+    // The client is not closed by it.
+    HttpClient::getInstance()->send(request(HttpRequest::kTypeGet, server.url("/ok"), "after"));
+    settle();
+    ASSERT_EQ(receiver->seen.size(), 4u);
+    EXPECT_TRUE(receiver->seen[3].succeed);
+    EXPECT_EQ(receiver->seen[3].body, "ok");
+}
+
 }  // namespace

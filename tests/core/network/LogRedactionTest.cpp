@@ -53,4 +53,33 @@ TEST(LogRedaction, AnswersKeepEverythingButTheSecretStrings) {
     for (const auto& c : cases) EXPECT_EQ(LogRedaction::json(c.in), c.out) << c.in;
 }
 
+TEST(LogRedaction, ALongAnswerIsCutToItsFirstKilobytesWithItsLength) {
+    const size_t kMax = LogRedaction::kMaxLoggedBytes;
+    const std::string head = R"({"status":"ok","players":[)";
+    const std::string spaces(kMax - 12, ' ');  // the token's value starts 3 bytes before the bound
+    const struct {
+        const char* name;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"at the bound: whole", std::string(kMax, 'x'), std::string(kMax, 'x')},
+        {"50 MB", head + std::string(50u << 20, '1'),
+         head + std::string(kMax - head.size(), '1') + "... (" + std::to_string(head.size() + (50u << 20)) +
+             " bytes)"},
+        // A secret the cut runs through is masked like any other.
+        {"a token across the cut", spaces + R"("token":"SECRETSECRETSECRET","x":1})",
+         spaces + R"("token":"***... ()" + std::to_string(kMax + 23) + " bytes)"},
+        // Three bytes of "€" across the bound: the cut keeps none of it.
+        {"a character across the cut", std::string(kMax - 1, 'a') + "\xE2\x82\xAC" + "tail",
+         std::string(kMax - 1, 'a') + "... (" + std::to_string(kMax + 6) + " bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string logged = LogRedaction::json(c.in);
+        EXPECT_EQ(logged.size(), c.out.size());
+        EXPECT_TRUE(logged == c.out) << logged.substr(logged.size() > 200 ? logged.size() - 200 : 0);
+        EXPECT_EQ(logged.find("SECRET"), std::string::npos);
+    }
+}
+
 }  // namespace

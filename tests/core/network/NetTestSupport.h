@@ -65,6 +65,55 @@ protected:
     testnet::LoopbackServer server;
 };
 
+// The answer-body limit for one test, and the default again afterwards.
+struct AnswerLimit {
+    explicit AnswerLimit(long long bytes) { HttpSettings::setMaxAnswerBytes(bytes); }
+    ~AnswerLimit() { HttpSettings::setMaxAnswerBytes(0); }
+    AnswerLimit(const AnswerLimit&) = delete;
+    AnswerLimit& operator=(const AnswerLimit&) = delete;
+};
+
+// Answers around a body limit of `limit` bytes, each on a path of its own: at the limit and one byte
+// past it, with and without a length; past it only once decoded (gzip, a few hundred bytes on the
+// wire); and without end.
+struct LimitCase {
+    const char* name;
+    std::string path;
+    bool fits;
+};
+inline std::vector<LimitCase> serveAroundTheLimit(testnet::LoopbackServer& server, size_t limit) {
+    const std::vector<LimitCase> cases = {
+        {"at the limit, with a length", "/at", true},
+        {"at the limit, chunked", "/at-chunked", true},
+        {"a byte past the limit, with a length", "/over", false},
+        {"a byte past the limit, chunked", "/over-chunked", false},
+        {"past the limit once decoded", "/over-gzip", false},
+        {"without end", "/endless", false},
+    };
+    const std::string at(limit, 'a');
+    const std::string over(limit + 1, 'o');
+    auto body = [](std::string bytes) {
+        return [bytes](const testnet::Request&) { return testnet::Response::text(bytes); };
+    };
+    server.on("GET", "/at", body(at));
+    server.on("GET", "/at-chunked", body(at));
+    server.on("GET", "/over", body(over));
+    server.on("GET", "/over-chunked", body(over));
+    server.on("GET", "/over-gzip", body(over));
+    server.on("GET", "/endless", body(std::string()));
+    testnet::Mode chunked;
+    chunked.withoutLength = true;
+    server.setMode("/at-chunked", chunked);
+    server.setMode("/over-chunked", chunked);
+    testnet::Mode gzip;
+    gzip.encoding = testnet::Encoding::Gzip;
+    server.setMode("/over-gzip", gzip);
+    testnet::Mode endless;
+    endless.endless = true;
+    server.setMode("/endless", endless);
+    return cases;
+}
+
 // Seconds since `t0`.
 inline double since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -262,6 +264,39 @@ TEST_F(ZQHTTPRequestTest, ACancelledRequestIsFreedOnlyAfterItsWorkerEnded) {
     h.frames(1);  // the poll saw the cancel and let go; the worker still holds the request
     EXPECT_EQ(eng::Ref::liveCount(), live + 1);
     settle(5);
+    EXPECT_EQ(eng::Ref::liveCount(), live);
+}
+
+TEST_F(ZQHTTPRequestTest, TheExitCancelsEveryTransferAndWaitsForItsHandOver) {
+    Mode never;
+    never.hold = true;
+    server.setMode("/never", never);
+    server.on("GET", "/never", [](const Request&) { return Response::json("{}"); });
+    const std::int64_t live = eng::Ref::liveCount();
+    RecordingDelegate delegate;
+    ZQHTTPRequest* kept = ZQHTTPRequest::createWithUrl(&delegate, server.url("/never").c_str(), kGet);
+    kept->retain();  // an owner that keeps its request past the exit's wait
+    kept->setTimeout(0);
+    kept->start();
+    for (int i = 0; i < 3; ++i) {
+        ZQHTTPRequest* other = ZQHTTPRequest::createWithUrl(&delegate, server.url("/never").c_str(), kGet);
+        other->setTimeout(0);
+        other->start();
+    }
+    ASSERT_TRUE(server.waitForRequests(4, 5000ms));
+    h.frames(1);
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 4);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZQHTTPRequest::cancelAllForExit(5000), 0);
+    RecordProperty("exit_wait_seconds", std::to_string(since(t0)));
+    EXPECT_LT(since(t0), 3.0);
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 0);
+    EXPECT_EQ(kept->getState(), ZQHTTPRequest::kStateCancelled);
+    EXPECT_EQ(kept->getErrorCode(), CURLE_ABORTED_BY_CALLBACK);
+    h.frames(1);
+    EXPECT_TRUE(delegate.events.empty());
+    kept->release();
     EXPECT_EQ(eng::Ref::liveCount(), live);
 }
 
@@ -603,6 +638,91 @@ TEST_F(ZQHTTPRequestTest, ManyRequestsStartedInOneFrameEachGetTheirOwnAnswer) {
             EXPECT_EQ(delegates[i].events, std::vector<std::string>{"finished"});
             EXPECT_EQ(delegates[i].body, "{\"n\":" + std::to_string(i) + "}");
         }
+    }
+}
+
+// --- the answer-body limit
+
+TEST_F(ZQHTTPRequestTest, AnAnswerBodyPastTheLimitFailsTheTransfer) {
+    constexpr size_t kLimit = 100000;
+    AnswerLimit limit(kLimit);
+    for (const LimitCase& c : serveAroundTheLimit(server, kLimit)) {
+        SCOPED_TRACE(c.name);
+        RecordingDelegate delegate;
+        ZQHTTPRequest* request = ZQHTTPRequest::createWithUrl(&delegate, server.url(c.path).c_str(), kGet);
+        request->retain();
+        request->setAcceptEncoding(ZQHTTPRequest::kEncodingGzip);
+        request->start();
+        settle();
+        if (c.fits) {
+            EXPECT_EQ(delegate.events, std::vector<std::string>{"finished"});
+            EXPECT_EQ(request->getResponseLength(), static_cast<int>(kLimit));
+        } else {
+            EXPECT_EQ(delegate.events, std::vector<std::string>{"failed"});
+            EXPECT_EQ(request->getState(), ZQHTTPRequest::kStateFailed);
+            EXPECT_EQ(request->getErrorCode(), CURLE_FILESIZE_EXCEEDED);
+            EXPECT_LE(request->getResponseLength(), static_cast<int>(kLimit));
+            EXPECT_TRUE(h.log().contains("HTTP request failed: " + server.url(c.path) +
+                                         " (63: the answer body passes the limit of 100000 bytes)"));
+        }
+        request->release();
+    }
+}
+
+// Peak resident memory (VmHWM) and resident memory now (VmRSS) of this process, in bytes.
+long long procStatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string name = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0) return std::atoll(line.c_str() + name.size()) * 1024;
+    }
+    return -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(ZQHTTPRequestTest, AnEndlessAnswerEndsAtTheDefaultLimitInBoundedMemory) {
+    // The sanitizers keep freed memory aside for a while, so only a plain build measures; they still
+    // see the transfer fail.
+    const long long kMax = HttpSettings::kDefaultMaxAnswerBytes;
+    Mode endless;
+    endless.endless = true;
+    server.setMode("/endless", endless);
+    server.on("GET", "/endless", [](const Request&) { return Response::text(std::string()); });
+    // The peak so far is this test's start ("5": reset the high-water mark to the resident size).
+    const bool peakReset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+    const long long start = peakReset ? procStatusBytes("VmRSS") : procStatusBytes("VmHWM");
+    ASSERT_GT(start, 0);
+
+    RecordingDelegate delegate;
+    ZQHTTPRequest* request = ZQHTTPRequest::createWithUrl(&delegate, server.url("/endless").c_str(), kGet);
+    request->retain();
+    request->setTimeout(60);
+    const auto t0 = std::chrono::steady_clock::now();
+    request->start();
+    settle(60);
+    const long long peak = procStatusBytes("VmHWM");
+
+    EXPECT_EQ(delegate.events, std::vector<std::string>{"failed"});
+    EXPECT_EQ(request->getErrorCode(), CURLE_FILESIZE_EXCEEDED);
+    EXPECT_LE(request->getResponseLength(), kMax);
+    EXPECT_GT(request->getResponseLength(), kMax - 64 * 1024) << "it ended before the limit";
+    request->release();
+    RecordProperty("seconds", std::to_string(since(t0)));
+    RecordProperty("peak_above_start_kb", std::to_string((peak - start) / 1024));
+    if (!kSanitized) {
+        EXPECT_LT(peak - start, 64LL * 1024 * 1024) << "peak " << peak << ", start " << start;
     }
 }
 

@@ -160,9 +160,65 @@ TEST_F(NativesTest, AnUnusableVerificationAnswerIsARefusedVerification) {
             EXPECT_EQ(dc()->tickets, 5);
             EXPECT_TRUE(m_h.messageBoxes().empty());
             EXPECT_FALSE(dc()->isBuying);
-            EXPECT_FALSE(dc()->isPaying);
+            EXPECT_TRUE(dc()->isPaying) << "the life cycle ends a purchase in progress, as after a refusal";
             EXPECT_FALSE(dc()->isRouletteLocked);
             EXPECT_FALSE(m_h.settings().hasKey("is_pay_user"));
+        }
+    }
+}
+
+// The flags the purchase road and the life cycle read, as one value.
+struct Flags {
+    bool isPaying, needKeepAppAlive, isChangingFacebookLogin, isBuying, isRouletteLocked;
+    std::int64_t enterBackgroundTime;
+    bool operator==(const Flags& o) const {
+        return isPaying == o.isPaying && needKeepAppAlive == o.needKeepAppAlive &&
+               isChangingFacebookLogin == o.isChangingFacebookLogin && isBuying == o.isBuying &&
+               isRouletteLocked == o.isRouletteLocked && enterBackgroundTime == o.enterBackgroundTime;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Flags& f) {
+    return out << "{paying " << f.isPaying << ", keepAlive " << f.needKeepAppAlive << ", changingLogin "
+               << f.isChangingFacebookLogin << ", buying " << f.isBuying << ", wheelLocked "
+               << f.isRouletteLocked << ", moment " << f.enterBackgroundTime << "}";
+}
+
+TEST_F(NativesTest, AnUnusableVerificationAnswerLeavesTheFlagsAsTheJavaSidesRefusalDoes) {
+    auto flags = [this] {
+        return Flags{dc()->isPaying, dc()->needKeepAppAlive, dc()->isChangingFacebookLogin,
+                     dc()->isBuying, dc()->isRouletteLocked, dc()->enterBackgroundTime};
+    };
+    auto set = [this](const Flags& f) {
+        dc()->isPaying = f.isPaying;
+        dc()->needKeepAppAlive = f.needKeepAppAlive;
+        dc()->isChangingFacebookLogin = f.isChangingFacebookLogin;
+        dc()->isBuying = f.isBuying;
+        dc()->isRouletteLocked = f.isRouletteLocked;
+        dc()->enterBackgroundTime = f.enterBackgroundTime;
+    };
+    const Flags before[] = {
+        {true, false, false, true, false, 0},  // a store purchase handed over, on the lobby
+        {true, true, true, true, true, 1700000000000},
+        {false, false, false, false, false, 0},
+    };
+    for (const Flags& start : before) {
+        SCOPED_TRACE(::testing::PrintToString(start));
+        set(start);
+        DesktopU::native("androidPurchaseVerifyFailed");
+        const Flags refused = flags();
+        // The refusal ends the buying and nothing else.
+        Flags expected = start;
+        expected.isBuying = false;
+        EXPECT_EQ(refused, expected);
+
+        for (const char* method : {"androidPaymentSuccess", "androidRouletteVerifySuccess"}) {
+            for (const std::optional<std::string>& answer : kUnusableAnswers) {
+                SCOPED_TRACE(std::string(method) + " with " + answer.value_or("(null)"));
+                set(start);
+                DesktopU::native(method, answer);
+                EXPECT_EQ(flags(), refused);
+            }
         }
     }
 }

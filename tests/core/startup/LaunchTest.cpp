@@ -11,6 +11,7 @@
 
 #include "StartupFixture.h"
 #include "art/TextureCache.h"
+#include "network/HttpSettings.h"
 #include "services/Audio.h"
 
 using namespace startup_test;
@@ -191,6 +192,58 @@ TEST_F(LaunchTest, TextureKeySettingIsFourWordsOfHexadecimalDigits) {
     EXPECT_FALSE(eng::TextureCache::getInstance()->hasPvrEncryptionKey());
     EXPECT_TRUE(m_h.log().contains("the texture key is not 32 hexadecimal digits"));
     EXPECT_FALSE(m_h.log().contains("secret-phrase"));
+}
+
+TEST_F(LaunchTest, TheAnswerLimitComesFromTheSettingsFileOrTheEnvironment) {
+    struct Case {
+        const char* file;  // the settings file's "max_answer_bytes" member as JSON text; null: none
+        const char* env;   // QH_MAX_ANSWER_BYTES; null: not set
+        long long limit;
+        const char* logged;  // a line the launch logs; null: none about the limit
+    };
+    const long long kDefault = 16LL * 1024 * 1024;
+    const Case cases[] = {
+        {nullptr, nullptr, kDefault, nullptr},
+        {"1000", nullptr, 1000, nullptr},
+        {"1000", "2000", 2000, nullptr},
+        {"1e6", nullptr, 1000000, nullptr},
+        {"68719476736", nullptr, 68719476736, nullptr},  // 64 GB: a request still stops short of 2 GB
+        {"\"1000\"", nullptr, kDefault, "\"max_answer_bytes\" in the settings file is not a whole number"},
+        {"0", nullptr, kDefault, "\"max_answer_bytes\" in the settings file is not a whole number"},
+        {"-5", nullptr, kDefault, "\"max_answer_bytes\" in the settings file is not a whole number"},
+        {"1.5", nullptr, kDefault, "\"max_answer_bytes\" in the settings file is not a whole number"},
+        {"1000", "12k", 1000, "QH_MAX_ANSWER_BYTES is not a whole number of bytes above 0; ignored"},
+        {nullptr, "99999999999999999999", kDefault, "QH_MAX_ANSWER_BYTES is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file ? c.file : "-") + " / " + (c.env ? c.env : "-"));
+        const std::string settings = m_res.file("settings.json");
+        m_res.write("settings.json", c.file ? std::string("{\"max_answer_bytes\": ") + c.file + "}" : "{}");
+        m_env.set("QH_CONFIG", settings);
+        if (c.env) {
+            m_env.set("QH_MAX_ANSWER_BYTES", c.env);
+        } else {
+            m_env.clear("QH_MAX_ANSWER_BYTES");
+        }
+        HttpSettings::setMaxAnswerBytes(1);
+        const size_t linesBefore = m_h.log().lines().size();
+        AppDelegate app;
+        app.applicationDidFinishLaunching();
+        EXPECT_EQ(HttpSettings::maxAnswerBytes(), c.limit);
+        const std::vector<std::string> lines = m_h.log().lines();
+        size_t about = 0;
+        for (size_t i = linesBefore; i < lines.size(); ++i) {
+            if (lines[i].find("max_answer_bytes") != std::string::npos ||
+                lines[i].find("QH_MAX_ANSWER_BYTES") != std::string::npos) {
+                ++about;
+                if (c.logged) {
+                    EXPECT_NE(lines[i].find(c.logged), std::string::npos) << lines[i];
+                }
+            }
+        }
+        EXPECT_EQ(about, c.logged ? 1u : 0u);
+    }
+    HttpSettings::setMaxAnswerBytes(0);
 }
 
 TEST_F(LaunchTest, ASecondSurfaceRestoresTheContextWithoutLaunchingAgain) {

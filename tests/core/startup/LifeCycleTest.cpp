@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "base/Ref.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "scene/Director.h"
 #include "scene/Scene.h"
+#include "scene/Transition.h"
 #include "services/Audio.h"
 #include "util/Util.h"
 
@@ -196,6 +199,60 @@ TEST_F(LifeCycleTest, ReloginWaitsOneSecondThenOpensANewLoginSceneOnce) {
 
     m_h.advance(3.0);
     EXPECT_EQ(m_h.runningScene(), login);
+}
+
+// The login scenes a run opens: every scene frame by frame that is running, waiting to run or coming
+// in through a transition and holds a login layer, each counted once (kept, so an address is not
+// reused for another).
+class LoginScenes {
+public:
+    void look() {
+        eng::Director* director = eng::Director::getInstance();
+        for (eng::Scene* scene : {director->getRunningScene(), director->getNextScene()}) {
+            note(scene);
+            if (auto* transition = dynamic_cast<eng::Transition*>(scene)) note(transition->getInScene());
+        }
+    }
+    size_t count() const { return m_seen.size(); }
+
+private:
+    void note(eng::Scene* scene) {
+        if (!scene || dynamic_cast<eng::Transition*>(scene)) return;
+        bool login = false;
+        for (eng::Node* child : scene->getChildren())
+            login = login || dynamic_cast<LobbyLoadingScene*>(child);
+        if (!login) return;
+        for (const eng::RefPtr<eng::Scene>& seen : m_seen) {
+            if (seen.get() == scene) return;
+        }
+        m_seen.emplace_back(scene);
+    }
+    std::vector<eng::RefPtr<eng::Scene>> m_seen;
+};
+
+TEST_F(LifeCycleTest, TwoReturnsWithinTheReloginWaitOpenOneLoginScene) {
+    eng::Scene* lobby = runScene(Util::kReloginSceneTag);
+    LoginScenes logins;
+    // Two minutes away, back, and away for two minutes again before the 1.0 s wait has run out.
+    m_app.applicationDidEnterBackground();
+    m_h.jumpWall(120000);
+    m_app.applicationWillEnterForeground();
+    for (int i = 0; i < 30; ++i) {
+        m_h.frames(1);
+        logins.look();
+    }
+    m_app.applicationDidEnterBackground();
+    m_h.jumpWall(120000);
+    m_app.applicationWillEnterForeground();
+    EXPECT_EQ(m_h.runningScene(), lobby);
+
+    for (int i = 0; i < 60 * 60; ++i) {
+        m_h.frames(1);
+        logins.look();
+    }
+    EXPECT_EQ(logins.count(), 1u);
+    ASSERT_NE(m_h.runningScene(), lobby);
+    EXPECT_NE(m_h.find<LobbyLoadingScene>(), nullptr);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ protected:
         m_env.clear("QH_CONFIG");
         m_env.clear("QH_TEXTURE_KEY");
         m_env.clear("QH_CA_BUNDLE");
+        m_env.clear("QH_MAX_ANSWER_BYTES");
     }
 
     // Makes `root` the only resource folder and hands the core a surface: the first launches it.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,9 @@ using state_test::TempDir;
 
 const char* const kSecret = "Q7h2Xk9LmP4vT8sR1wZ6yB3nC5dF0gHj";
 
-const char* const kEnvNames[] = {"QH_LOBBY_ROOT",  "QH_SIGNING_SECRET",     "QH_STORE_PUBLIC_KEY",
-                                 "QH_TEXTURE_KEY", "QH_PRIVACY_POLICY_URL", "QH_CA_BUNDLE"};
+const char* const kEnvNames[] = {"QH_LOBBY_ROOT",        "QH_SIGNING_SECRET",     "QH_STORE_PUBLIC_KEY",
+                                 "QH_TEXTURE_KEY",       "QH_PRIVACY_POLICY_URL", "QH_CA_BUNDLE",
+                                 "QH_MAX_UNPACKED_BYTES"};
 
 // Every test starts from a clean environment, whatever the developer's shell holds.
 class ConfigTest : public ::testing::Test {
@@ -181,6 +183,44 @@ TEST_F(ConfigTest, UnusableSettingsFilesFallBackToTheEnvironment) {
         EXPECT_EQ(config()->caBundlePath(), "");
     }
     EXPECT_EQ(config()->privacyPolicyUrl(), "https://p.test/");
+}
+
+TEST_F(ConfigTest, TheUnpackedSizeBoundIsAWholeNumberOfBytesAboveZero) {
+    struct Case {
+        const char* file;  // the settings file's entry, if any
+        const char* env;   // QH_MAX_UNPACKED_BYTES, if set
+        long long bound;
+        bool complains;
+    };
+    const long long kDefault = 1LL << 30;
+    const Case cases[] = {
+        {nullptr, nullptr, kDefault, false},
+        {"5000000", nullptr, 5000000, false},
+        {"5e6", nullptr, 5000000, false},
+        {"5000000", "7000", 7000, false},
+        {nullptr, "9223372036854775807", LLONG_MAX, false},
+        {"\"5000000\"", nullptr, kDefault, true},
+        {"0", nullptr, kDefault, true},
+        {"-1", nullptr, kDefault, true},
+        {"1.5", nullptr, kDefault, true},
+        {"5000000", "12x", 5000000, true},
+        {"5000000", "0", 5000000, true},
+        {nullptr, "9223372036854775808", kDefault, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file ? c.file : "-") + " / " + (c.env ? c.env : "-"));
+        const std::string path =
+            writeConfig(c.file ? std::string(R"({"max_unpacked_bytes": )") + c.file + "}" : "{}");
+        if (c.env) {
+            env.set("QH_MAX_UNPACKED_BYTES", c.env);
+        } else {
+            env.clear("QH_MAX_UNPACKED_BYTES");
+        }
+        eng::LogCapture log;
+        static_cast<void>(config()->load(path));  // only the bound matters here
+        EXPECT_EQ(config()->maxUnpackedBytes(), c.bound);
+        EXPECT_EQ(log.contains("is not a whole number of bytes above 0; ignored"), c.complains);
+    }
 }
 
 TEST_F(ConfigTest, MissingLobbyRootIsAStartUpError) {

@@ -117,6 +117,7 @@ TEST(Scheduler, NodeOffStageIsPausedUntilItEnters) {
     r->removeFromParentAndCleanup(false);  // leaving pauses
     h.frames(2);
     EXPECT_EQ(r->fires.size(), 2u);
+    r->cleanup();  // off stage for good: its paused timer goes too
 }
 
 TEST(Scheduler, CallbackMayCancelOthersAndItself) {

@@ -116,6 +116,19 @@ TEST(LuaBinding, LogWritesTheTextAsItIs) {
     EXPECT_TRUE(h.log().contains("100% of %s, %d and %n stay as written"));
 }
 
+TEST(LuaBinding, IntArgumentsSaturate) {
+    Harness h;
+    LuaSession lua;
+    const char* const cases[][2] = {
+        {"3e9", "2147483647"}, {"-3e9", "-2147483648"}, {"-7.5", "-7"}, {"0/0", "0"}, {"-1/0", "0"},
+    };
+    lua.run("node = Node:create()");
+    for (const auto& c : cases) {
+        lua.run(std::string("node:setTag(") + c[0] + ")");
+        EXPECT_EQ(lua.eval("node:getTag()"), c[1]) << c[0];
+    }
+}
+
 TEST(LuaBinding, WrongArgumentsRaiseToluaErrorsNotCrashes) {
     Harness h;
     LuaSession lua;

@@ -96,6 +96,46 @@ TEST(LuaPointerTable, ScriptObjectsLeaveItWhenThePoolFreesThem) {
     EXPECT_FALSE(inPointerTable(lua.L(), "Node", kept));
 }
 
+// A script that kept an object past its life holds a cleared userdata: every use raises tolua++'s
+// error for a missing object and nothing reads the freed memory.
+TEST(LuaPointerTable, ObjectsFreedUnderAScriptRaiseInvalidSelf) {
+    Harness h;
+    LuaSession lua;
+    h.run(eng::Scene::create());
+    lua.run(
+        "scene = Director:getInstance():getRunningScene()\n"
+        "held = Node:create()\n"
+        "alias = held\n"
+        "scene:addChild(held)\n"
+        "held:setTag(5)");
+    h.frames(1);
+    void* address = addressOfGlobal(lua.L(), "held");
+    ASSERT_NE(address, nullptr);
+    lua.run("held:removeFromParent()");  // the scene held the last reference
+    EXPECT_EQ(addressOfGlobal(lua.L(), "held"), nullptr);
+    EXPECT_FALSE(inPointerTable(lua.L(), "Node", address));
+
+    const char* const uses[][2] = {
+        {"held:getTag()", "invalid 'self' in function 'getTag'"},
+        {"alias:setTag(3)", "invalid 'self' in function 'setTag'"},
+        {"held:removeFromParent()", "invalid 'self' in function 'removeFromParent'"},
+        {"held:retain()", "invalid 'self' in function 'retain'"},
+    };
+    for (const auto& use : uses) {
+        lua.run(std::string("ok, message = pcall(function() ") + use[0] + " end)");
+        EXPECT_EQ(lua.eval("ok"), "false") << use[0];
+        EXPECT_NE(lua.eval("message").find(use[1]), std::string::npos) << lua.eval("message");
+    }
+    // A cleared object handed on is no object at all, as nil would be.
+    lua.run("scene:addChild(held)");
+    EXPECT_EQ(lua.eval("scene:getChildrenCount()"), "0");
+    EXPECT_EQ(lua.eval("tolua.type(held)"), "Node");
+
+    lua.run("held = nil; alias = nil; collectgarbage('collect')");
+    lua.run("fresh = Node:create()");  // the collector of a cleared userdata found nothing to free
+    EXPECT_EQ(lua.eval("fresh:getTag()"), std::to_string(eng::kInvalidTag));
+}
+
 // A module with a class hierarchy of its own (no Ref base in its package).
 int openSeparateModule(lua_State* L) {
     tolua_open(L);
@@ -118,6 +158,7 @@ TEST(LuaPointerTable, ModulesOpenedLaterAreCoveredToo) {
     ASSERT_FALSE(inPointerTable(lua.L(), "Node", node)) << "a table of its own";
     node->release();
     EXPECT_FALSE(inPointerTable(lua.L(), "SeparateThing", node));
+    EXPECT_EQ(addressOfGlobal(lua.L(), "thing"), nullptr);
 }
 
 TEST(LuaPointerTable, ObjectsOutlivingTheStateAreSafeToDestroy) {

@@ -6,6 +6,7 @@
 
 #include "Harness.h"
 #include "scene/Scene.h"
+#include "scene/actions/IntervalActions.h"
 
 using testing_support::Harness;
 
@@ -124,6 +125,27 @@ TEST(NodeTree, LifeCycleFollowsTheStage) {
     EXPECT_TRUE(w->isRunning());
     w->removeFromParentAndCleanup(false);
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "entered", "exit"}));
+}
+
+// A node taken off stage without its clean-up is held by its own timer and
+// its child's action alone; cleaning it up later frees both, and only then.
+TEST(NodeTree, CleanupOfANodeHeldOnlyByItsOwnWorkFreesItAfterItsChildren) {
+    Harness h;
+    eng::Scene* scene = eng::Scene::create();
+    h.run(scene);
+    const std::int64_t before = eng::Ref::liveCount();
+    eng::Node* parent = eng::Node::create();
+    eng::Node* child = eng::Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    h.director().getScheduler()->schedule(
+        parent, "tick", [](float) {}, 1.0f);
+    child->runAction(eng::DelayTime::create(5));
+    parent->removeFromParentAndCleanup(false);
+    h.frames(1);  // the pool lets go of all three; the timer alone keeps the parent
+    EXPECT_EQ(eng::Ref::liveCount(), before + 3);  // parent, child and the action
+    parent->cleanup();
+    EXPECT_EQ(eng::Ref::liveCount(), before);
 }
 
 TEST(Geometry, WorldAndNodeConversion) {

@@ -30,6 +30,8 @@ constexpr std::size_t kWorkers = 32;
 // Clients that share connections (one CURLSH for the process) send many requests on one.
 constexpr std::size_t kKeepAliveMax = 1000;
 constexpr int kBacklog = 1024;
+// What an endless answer repeats when its body is empty.
+constexpr std::size_t kEndlessPiece = 64 * 1024;
 
 void warn(const char* what, const std::string& detail) {
     // Not the engine's log: tests assert on the engine's log lines, and this is the test's own server.
@@ -570,6 +572,18 @@ void LoopbackServer::Impl::deliver(const Mode& mode, Response res, httplib::Resp
         } else if (!sameName(h.first, "Content-Length") && !sameName(h.first, "Transfer-Encoding")) {
             hres.set_header(h.first, h.second);
         }
+    }
+    if (mode.endless) {
+        auto piece = std::make_shared<const std::string>(res.body.empty() ? std::string(kEndlessPiece, 'x')
+                                                                          : std::move(res.body));
+        const auto gap = mode.tricklePause;
+        hres.set_chunked_content_provider(
+            contentType, [this, piece, gap](std::size_t offset, httplib::DataSink& sink) {
+                if (offset > 0 && !pause(gap)) return false;
+                if (stopping) return false;
+                return sink.write(piece->data(), piece->size());  // false once the client is gone
+            });
+        return;
     }
     const bool shaped = mode.trickleBytes > 0 || mode.closeAfter.has_value() || mode.withoutLength;
     if (!shaped || (res.body.empty() && !mode.withoutLength)) {

@@ -88,6 +88,10 @@ struct Mode {
 
     // serveBytes routes: answer 200 with the whole body whatever the Range header says.
     bool ignoreRange = false;
+
+    // Endless: send the body (64 KB of "x" when it is empty) over and over, chunked and without a
+    // length, with `tricklePause` between repetitions, until the client hangs up or stop().
+    bool endless = false;
 };
 
 enum class Scheme { Http, Https };

@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "TempDir.h"
 
 extern char** environ;
@@ -26,9 +30,11 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the host with `args`, writes `input` to its standard input and closes it, and collects its
-// standard output and error until it exits (killed after `timeoutSeconds`).
-HostRun runHost(const std::vector<std::string>& args, const std::string& input, double timeoutSeconds = 120) {
+// Runs the host with `args`, writes `input` to its standard input `inputDelaySeconds` after the start
+// and closes it, and collects its standard output and error until it exits (killed after
+// `timeoutSeconds`).
+HostRun runHost(const std::vector<std::string>& args, const std::string& input, double timeoutSeconds = 120,
+                double inputDelaySeconds = 0) {
     HostRun run;
     int in[2];
     int out[2];
@@ -71,18 +77,30 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& input, 
         run.output = "cannot start " + argvText[0] + ": " + std::strerror(rc);
         return run;
     }
-    if (!input.empty()) (void)!::write(in[1], input.data(), input.size());
-    ::close(in[1]);
+    const auto started = std::chrono::steady_clock::now();
+    const auto writeAt = started + std::chrono::duration<double>(inputDelaySeconds);
+    bool written = false;
+    auto writeInput = [&] {
+        if (!input.empty()) (void)!::write(in[1], input.data(), input.size());
+        ::close(in[1]);
+        written = true;
+    };
+    if (inputDelaySeconds <= 0) writeInput();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto deadline = started + std::chrono::duration<double>(timeoutSeconds);
     bool killed = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        if (!written && now >= writeAt) writeInput();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) {
             ::kill(pid, SIGKILL);
             killed = true;
             break;
+        }
+        if (!written) {
+            left = std::min(left, std::chrono::duration_cast<std::chrono::milliseconds>(writeAt - now) +
+                                      std::chrono::milliseconds(1));
         }
         pollfd fd{out[0], POLLIN, 0};
         if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -92,6 +110,7 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& input, 
         run.output.append(buffer, static_cast<size_t>(n));
     }
     ::close(out[0]);
+    if (!written) ::close(in[1]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!killed && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
@@ -146,6 +165,42 @@ TEST_F(HostTest, StandardInputSendsTheAppToTheBackgroundAndBack) {
     EXPECT_EQ(run.output.find("LOAD LUA FILE: ", run.output.find("host: surface")), std::string::npos)
         << "a new surface does not launch again\n"
         << run.output;
+}
+
+TEST_F(HostTest, QuitWhileARequestWaitsForAServerThatNeverAnswersExitsCleanly) {
+    testnet::LoopbackServer server;
+    ASSERT_TRUE(server.running());
+    testnet::Mode never;
+    never.hold = true;
+    server.setMode(never);
+    // A start-up script of its own: it starts a request without a time-out to that server.
+    std::filesystem::create_directories(m_dir.file("res/scripts"));
+    std::ofstream(m_dir.file("res/scripts/main.lua"))
+        << "local request = ZQHTTPRequest:createWithUrlLua(function(event)\n"
+        << "    eng.log('request ' .. event.name)\n"
+        << "end, '" << server.url("/lobby") << "', 0)\n"
+        << "request:setTimeout(0)\n"
+        << "request:start()\n"
+        << "eng.log('request started')\n";
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--res", m_dir.file("res"), "--seconds", "60"});
+
+    const HostRun run = runHost(args, "quit\n", 60, 5.0);
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(server.requestCount("/lobby"), 1u);
+    for (const char* line : {"request started", "host: quit", "; 0 engine objects left"}) {
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("request completed"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("did not end in time"), std::string::npos) << run.output;
+    // The loop ran until the quit, and the exit did not wait long for the transfer.
+    const size_t at = run.output.find(" frames in ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const double seconds = std::atof(run.output.c_str() + at + std::strlen(" frames in "));
+    EXPECT_GE(seconds, 4.0) << run.output;
+    EXPECT_LT(seconds, 5.0 + 3.0) << run.output;
+    RecordProperty("host_seconds", std::to_string(seconds));
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {

@@ -69,7 +69,8 @@ struct Call {
     curl_off_t resumeFrom = 0;
     const char* range = nullptr;
     const char* caFile = testnet::caFile();
-    std::string host;  // pinned to 127.0.0.1 with CURLOPT_RESOLVE; empty: the address itself
+    std::string host;      // pinned to 127.0.0.1 with CURLOPT_RESOLVE; empty: the address itself
+    size_t bodyLimit = 0;  // the client hangs up once the body would pass this; 0: no limit
 };
 
 // What the client saw.
@@ -81,6 +82,7 @@ struct Result {
     int writes = 0;
     curl_off_t contentLength = -2;
     std::chrono::milliseconds elapsed{0};
+    size_t bodyLimit = 0;
 
     std::string header(const std::string& name) const {
         const std::string prefix = name + ":";
@@ -110,6 +112,7 @@ std::string lowerLine(const char* data, size_t n) {
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* r = static_cast<Result*>(user);
+    if (r->bodyLimit > 0 && r->body.size() + size * n > r->bodyLimit) return 0;
     r->body.append(data, size * n);
     ++r->writes;
     return size * n;
@@ -135,6 +138,7 @@ public:
     Result perform(const LoopbackServer& server, const Call& call) {
         curl_easy_reset(m_curl);
         Result r;
+        r.bodyLimit = call.bodyLimit;
         const std::string scheme = server.baseUrl().substr(0, server.baseUrl().find(':'));
         const std::string host = call.host.empty() ? "127.0.0.1" : call.host;
         const std::string url = scheme + "://" + host + ":" + std::to_string(server.port()) + call.path;
@@ -420,6 +424,8 @@ TEST_P(Misbehaviour, StallsTricklesAndDropsAsTold) {
     chunked.withoutLength = true;
     Mode trickleChunked = trickle(16, 30ms);
     trickleChunked.withoutLength = true;
+    Mode endless;
+    endless.endless = true;
 
     struct Case {
         const char* name;
@@ -427,7 +433,9 @@ TEST_P(Misbehaviour, StallsTricklesAndDropsAsTold) {
         long timeoutMs;
         CURLcode code;
         std::function<void(const Result&)> check;
+        size_t bodyLimit = 0;
     };
+    const size_t endlessLimit = 4 * 1024 * 1024;
     const Case cases[] = {
         {"a stall past the client's 1 s time-out", stall(3000ms), 1000, CURLE_OPERATION_TIMEDOUT,
          [](const Result& r) {
@@ -475,6 +483,16 @@ TEST_P(Misbehaviour, StallsTricklesAndDropsAsTold) {
              EXPECT_GE(r.writes, 2);
              EXPECT_GE(r.elapsed, 3 * 30ms - 10ms);
          }},
+        {"an endless answer, until the client hangs up after 4 MB", endless, 20000, CURLE_WRITE_ERROR,
+         [&](const Result& r) {
+             EXPECT_EQ(r.status, 200);
+             EXPECT_FALSE(r.hasHeader("content-length"));
+             EXPECT_GT(r.body.size(), endlessLimit - body.size());
+             for (size_t at = 0; at < r.body.size(); at += body.size()) {
+                 ASSERT_EQ(r.body.compare(at, body.size(), body, 0, r.body.size() - at), 0) << at;
+             }
+         },
+         endlessLimit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,6 +500,7 @@ TEST_P(Misbehaviour, StallsTricklesAndDropsAsTold) {
         server.clearRequests();
         Call call("GET", "/data");
         call.timeoutMs = c.timeoutMs;
+        call.bodyLimit = c.bodyLimit;
         const Result res = fetch(server, call);
         EXPECT_EQ(res.code, c.code) << curl_easy_strerror(res.code);
         EXPECT_EQ(server.requestCount(), 1u);
@@ -518,10 +537,16 @@ TEST_P(Misbehaviour, StopIsPromptWhileAnswersStallOrTrickle) {
     Mode slowTrickle;
     slowTrickle.trickleBytes = 1;
     slowTrickle.tricklePause = 30s;
+    Mode endless;
+    endless.endless = true;
+    endless.tricklePause = 20ms;
     const struct {
         const char* name;
         Mode mode;
-    } cases[] = {{"held", hold}, {"stalled for 30 s", longStall}, {"trickling a byte per 30 s", slowTrickle}};
+    } cases[] = {{"held", hold},
+                 {"stalled for 30 s", longStall},
+                 {"trickling a byte per 30 s", slowTrickle},
+                 {"sending without end", endless}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<LoopbackServer> server;
