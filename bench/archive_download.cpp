@@ -1,6 +1,6 @@
 // A 64 MB art-like archive (600 files, stored and deflated entries) downloaded and unpacked through
-// DownloadMgr from a loopback server, against `curl -s -o` plus `unzip -q -o` of the same archive.
-// Goal: ours no slower than the pair.
+// DownloadMgr from a loopback server, against `curl -s -o` plus `unzip -q -o` of the same archive, the
+// two taking turns. Goal: ours no slower than the pair (the counter x_pair, the ratio of the medians).
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -113,70 +113,83 @@ struct Finished : eng::Ref {
     void onFailed(eng::Ref*) { done = true; }
 };
 
-void BM_DownloadMgrArchive(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 7;
+
+double millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void emptyFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+}
+
+// One download and unpack through DownloadMgr, the game's frame loop polling without waiting a whole
+// frame between polls; false when it failed.
+bool ours(World& w, const std::string& storage, Finished& finished) {
+    finished.done = finished.ok = false;
+    Singleton<DownloadMgr>::getInstance()->download(w.url());
+    while (!finished.done) {
+        eng::Director::getInstance()->mainLoop(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return finished.ok && fs::exists(storage + "machine/pictures/item0.png");
+}
+
+// The two sides take turns, one run each (the first of the pair alternating), so the load of a shared
+// machine falls on both alike; the figure is the ratio of the medians.
+void BM_DownloadMgrAgainstCurlAndUnzip(benchmark::State& state) {
     World& w = world();
     const std::string storage = (w.root / "ours").string() + "/";
-    DownloadMgr* mgr = Singleton<DownloadMgr>::getInstance();
-    mgr->setStorageFolder(storage);
+    const std::string pair = (w.root / "pair").string();
+    const std::string command = "curl -s -o '" + pair + "/machine.zip' '" + w.url() + "' && unzip -q -o '" +
+                                pair + "/machine.zip' -d '" + pair + "'";
+    Singleton<DownloadMgr>::getInstance()->setStorageFolder(storage);
     Finished finished;
     eng::Notifier::getInstance()->addObserver(&finished, &Finished::onFinished, "DOWNLOAD_FINISHED");
     eng::Notifier::getInstance()->addObserver(&finished, &Finished::onFailed, "DOWNLOAD_FAILED");
     for (auto _ : state) {
-        state.PauseTiming();
-        std::error_code ec;
-        fs::remove_all(storage, ec);
-        fs::create_directories(storage);
-        finished.done = finished.ok = false;
-        state.ResumeTiming();
-        mgr->download(w.url());
-        // The game's frame loop, without waiting a whole frame between polls.
-        while (!finished.done) {
-            eng::Director::getInstance()->mainLoop(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::vector<double> oursMs;
+        std::vector<double> pairMs;
+        int failed = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const bool oursTurn = (side == 0) == (i % 2 == 0);
+                emptyFolder(oursTurn ? storage : pair);
+                const auto t0 = Clock::now();
+                const bool ok = oursTurn ? ours(w, storage, finished) : std::system(command.c_str()) == 0;
+                (oursTurn ? oursMs : pairMs).push_back(millis(Clock::now() - t0));
+                if (!ok) ++failed;
+            }
         }
-        if (!finished.ok) state.SkipWithError("the download failed");
+        const double oursMedian = median(oursMs);
+        const double pairMedian = median(pairMs);
+        state.counters["ours_median_ms"] = oursMedian;
+        state.counters["pair_median_ms"] = pairMedian;
+        state.counters["x_pair"] = pairMedian > 0 ? oursMedian / pairMedian : 0;
+        state.counters["failed"] = failed;
+        state.counters["archive_mb"] = static_cast<double>(w.archive.size()) / (1 << 20);
+        std::printf(
+            "DownloadMgr median %.0f ms, curl + unzip %.0f ms taking turns: %.2fx (goal <= 1.0x), %d "
+            "failed\n",
+            oursMedian, pairMedian, pairMedian > 0 ? oursMedian / pairMedian : 0.0, failed);
+        if (failed > 0) state.SkipWithError("a download or an unpack failed");
     }
     eng::Notifier::getInstance()->removeAllObservers(&finished);
     eng::ReleasePool::current().drain();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(w.archive.size()));
-}
-
-void BM_CurlAndUnzip(benchmark::State& state) {
-    World& w = world();
-    const std::string storage = (w.root / "pair").string();
-    const std::string command = "curl -s -o '" + storage + "/machine.zip' '" + w.url() +
-                                "' && unzip -q -o '" + storage + "/machine.zip' -d '" + storage + "'";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::error_code ec;
-        fs::remove_all(storage, ec);
-        fs::create_directories(storage);
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("curl or unzip failed");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(w.archive.size()));
 }
 
 }  // namespace
 
-// The machine the benchmarks run on is shared: the fastest of the runs is the figure to compare.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-BENCHMARK(BM_DownloadMgrArchive)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_CurlAndUnzip)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_DownloadMgrAgainstCurlAndUnzip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

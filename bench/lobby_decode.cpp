@@ -1,9 +1,11 @@
 // A lobby configuration of 100 machines (about 100 KB) decoded into DataCenter, against jsoncpp's
-// parse of the same text alone. Goal: the decoding costs at most 1.25x the parse.
+// parse of the same text alone, the two taking turns. Goal: the decoding costs at most 1.25x the parse
+// (the counter x_parse, the ratio of the medians).
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +20,9 @@
 #include "util/Singleton.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 400;
 
 std::string configuration() {
     Json::Value v;
@@ -110,45 +115,67 @@ void setUp() {
     (void)done;
 }
 
-void BM_LobbyDecode(benchmark::State& state) {
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The two sides take turns, one run each (the first of the pair alternating), so the load of a shared
+// machine falls on both alike; the figure is the ratio of the medians.
+void BM_DecodeAgainstParse(benchmark::State& state) {
     setUp();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     RLM_API::GetClassicSlotsListAPI* request = RLM_API::GetClassicSlotsListAPI::create(nullptr);
     request->retain();
-    for (auto _ : state) {
-        request->decodeText(text());
-        benchmark::DoNotOptimize(dc->gameMaps.data());
-    }
-    if (dc->gameMaps.size() != 100) state.SkipWithError("the configuration did not decode");
-    request->release();
-    eng::ReleasePool::current().drain();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text().size()));
-    state.counters["machines"] = static_cast<double>(dc->gameMaps.size());
-}
-
-void BM_JsoncppParseOnly(benchmark::State& state) {
     const std::string& t = text();
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    for (auto _ : state) {
+    auto parseOnly = [&] {
         Json::Value root;
         std::string errors;
         const bool ok = reader->parse(t.data(), t.data() + t.size(), &root, &errors);
         benchmark::DoNotOptimize(ok);
+    };
+    auto decode = [&] {
+        request->decodeText(t);
+        benchmark::DoNotOptimize(dc->gameMaps.data());
+    };
+    for (auto _ : state) {
+        std::vector<double> parseTimes;
+        std::vector<double> decodeTimes;
+        for (int i = 0; i < kRounds; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const bool parseTurn = (side == 0) == (i % 2 == 0);
+                const auto t0 = Clock::now();
+                if (parseTurn) {
+                    parseOnly();
+                } else {
+                    decode();
+                }
+                (parseTurn ? parseTimes : decodeTimes).push_back(micros(Clock::now() - t0));
+            }
+        }
+        const double parseMedian = median(parseTimes);
+        const double decodeMedian = median(decodeTimes);
+        state.counters["parse_median_us"] = parseMedian;
+        state.counters["decode_median_us"] = decodeMedian;
+        state.counters["x_parse"] = parseMedian > 0 ? decodeMedian / parseMedian : 0;
+        state.counters["bytes"] = static_cast<double>(t.size());
+        std::printf(
+            "lobby decode median %.0f us, jsoncpp parse alone %.0f us taking turns: %.2fx (goal <= 1.25x)\n",
+            decodeMedian, parseMedian, parseMedian > 0 ? decodeMedian / parseMedian : 0.0);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.size()));
-    state.counters["bytes"] = static_cast<double>(t.size());
+    if (dc->gameMaps.size() != 100) state.SkipWithError("the configuration did not decode");
+    state.counters["machines"] = static_cast<double>(dc->gameMaps.size());
+    request->release();
+    eng::ReleasePool::current().drain();
 }
 
 }  // namespace
 
-// The machine the benchmarks run on is shared: the fastest of ten runs is the figure to compare.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-BENCHMARK(BM_LobbyDecode)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_JsoncppParseOnly)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_DecodeAgainstParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -32,5 +32,6 @@ void GetUserInfoAPI::decode(std::string) {
     if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
     const std::string playerId = LobbyApiUtil::readId(answer, "playerId");
     if (!playerId.empty()) dc->playerId = playerId;
-    if (LobbyApiUtil::hasText(answer, "name")) dc->name = ServerJson::getString(answer, "name");
+    // The name is the answer's, empty when it carries none: the dialog shows what the server knows.
+    dc->name = ServerJson::getString(answer, "name");
 }

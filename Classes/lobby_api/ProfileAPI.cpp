@@ -8,6 +8,7 @@
 #include "art/Texture.h"
 #include "art/TextureCache.h"
 #include "base/Log.h"
+#include "download/SafePath.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "lua/LuaEngine.h"
 #include "network/HttpClient.h"
@@ -54,7 +55,9 @@ bool pushGlobalFunction(lua_State* L, const std::string& dottedName) {
 
 void ProfileAPI::showAvatar(const std::string& avatarUrl, eng::Sprite* sprite, bool download) {
     if (avatarUrl.empty() || !sprite) return;
-    const std::string path = Util::getAvatarImage(avatarUrl);
+    // The profile passes the avatar's address; its picture is cached under the address's file name,
+    // which must be one plain segment (getAvatarImage refuses anything else).
+    const std::string path = Util::getAvatarImage(SafePath::fileNameOfUrl(avatarUrl));
     eng::Texture* texture = nullptr;
     if (!path.empty() && eng::FileUtils::getInstance()->isFileExist(path)) {
         texture = eng::TextureCache::getInstance()->addImage(path);
@@ -110,6 +113,8 @@ void ProfileAPI::updateName(const std::string& name) {
     request->setRequestType(HttpRequest::kTypeGet);
     request->setUrl(url);
     request->setTimeout(10);
+    // The name asked for travels with the request: an "ok" answer that carries no name means it.
+    request->setTag(name);
     request->setResponseCallback(this, &ProfileAPI::onUpdateNameFinished);
     HttpClient::getInstance()->send(request);
 }
@@ -121,7 +126,9 @@ void ProfileAPI::onUpdateNameFinished(HttpClient*, HttpResponse* response) {
     Json::Value answer;
     if (!ServerJson::parse(body, answer) || !answer.isObject()) return;
     if (ServerJson::getString(answer, "status") != "ok") return;
-    if (!LobbyApiUtil::hasText(answer, "name")) return;
-    Singleton<DataCenter>::getInstance()->name = ServerJson::getString(answer, "name");
+    const HttpRequest* request = response->getHttpRequest();
+    std::string name = request ? request->getTag() : std::string();
+    if (LobbyApiUtil::hasText(answer, "name")) name = ServerJson::getString(answer, "name");
+    Singleton<DataCenter>::getInstance()->name = name;
     eng::Notifier::getInstance()->postNotification("update_name");
 }

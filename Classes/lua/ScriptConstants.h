@@ -1,8 +1,8 @@
 #pragma once
 // Numbers the scripts share with classes of the core that are not written yet: the machine scene's
-// mode and main button, the celebration kinds, the store, rating and dialog kinds, number formats
-// and match kinds. Each set moves to the header of its class when that class is written; the values
-// are fixed, scripts rely on them.
+// mode and main button, the celebration kinds, the store and rating kinds and match kinds (number
+// formats and dialog entrances live with NumberLabel and Dialog). Each set moves to the header of its
+// class when that class is written; the values are fixed, scripts rely on them.
 
 // The machine scene's spin mode (the scenes also use 4, without a name, while free spins end).
 enum Status { StatusNormal = 1, StatusFreeSpin = 2, StatusAutoSpin = 3 };
@@ -19,29 +19,6 @@ enum RateDialogType { RateDialogNormal = 0, RateDialogUpdate = 1 };
 
 // The prize of a three-pool collection.
 enum Show3MTitleType { WinMini = 0, WinMajor = 1, WinMega = 2 };
-
-// How a number label writes its value.
-enum NumberType {
-    NumberFormatOriginal = 1,
-    NumberFormatChips = 2,
-    NumberFormatCoins = 3,
-    NumberFormatOriginalDollar = 4,
-    NumberFormatChipsDollar = 5,
-    NumberFormatCoinsDollar = 6
-};
-
-// A dialog's entrance.
-enum DialogShowType {
-    DialogShowNone = 0,
-    DialogShowBounce = 1,
-    DialogShowFromTop = 2,
-    DialogShowFromBottom = 3,
-    DialogShowFromLeft = 4,
-    DialogShowFromRight = 5,
-    DialogShowRotateFromLeft = 6,
-    DialogShowRotateFromRight = 7,
-    DialogShowFade = 8
-};
 
 // The quick-match kind.
 enum MatchType { tbx_match = 0, sunmarsh_match = 1 };

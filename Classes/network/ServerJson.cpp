@@ -1,5 +1,6 @@
 #include "network/ServerJson.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -15,6 +16,109 @@ std::unique_ptr<Json::CharReader> makeReader() {
     builder["allowSpecialFloats"] = false;
     builder["stackLimit"] = ServerJson::kMaxDepth;
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+}
+
+// RFC 8259's number: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool isJsonNumber(const char* p, const char* end) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (p < end && *p == '-') ++p;
+    if (p == end) return false;
+    if (*p == '0') {
+        ++p;
+    } else if (digit(*p)) {
+        while (p < end && digit(*p)) ++p;
+    } else {
+        return false;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        if (p == end || !digit(*p)) return false;
+        while (p < end && digit(*p)) ++p;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !digit(*p)) return false;
+        while (p < end && digit(*p)) ++p;
+    }
+    return p == end;
+}
+
+enum ByteKind : unsigned char { kOther, kQuote, kSlash, kNumberStart, kNumberPart };
+
+// What each byte means to the scan below; a table keeps the walk over the bulk of a text (names,
+// spaces, punctuation) to one look-up per byte.
+struct ByteKinds {
+    unsigned char kind[256] = {};
+    constexpr ByteKinds() {
+        kind[static_cast<unsigned char>('"')] = kQuote;
+        kind[static_cast<unsigned char>('/')] = kSlash;
+        for (char c = '0'; c <= '9'; ++c) kind[static_cast<unsigned char>(c)] = kNumberStart;
+        // Where the reader starts a number (letters of true/false/null never do)...
+        kind[static_cast<unsigned char>('-')] = kNumberStart;
+        kind[static_cast<unsigned char>('+')] = kNumberStart;
+        kind[static_cast<unsigned char>('.')] = kNumberStart;
+        // ...and what it takes into one.
+        kind[static_cast<unsigned char>('e')] = kNumberPart;
+        kind[static_cast<unsigned char>('E')] = kNumberPart;
+    }
+};
+constexpr ByteKinds kByteKinds;
+
+inline unsigned char kindOf(char c) {
+    return kByteKinds.kind[static_cast<unsigned char>(c)];
+}
+
+// jsoncpp reads any run of digits, signs, dots and exponents as a number and makes something of it:
+// "-" alone is 0, "01" is 1, "+1" and "1." are numbers. A server answer with such a token is
+// malformed and must not be decoded, so every number token outside strings and comments is checked
+// against the grammar before the reader sees the text. On a refusal `message` names the token.
+bool numbersAreWellFormed(const char* begin, const char* end, std::string& message) {
+    const char* p = begin;
+    while (p < end) {
+        while (p < end && kindOf(*p) == kOther) ++p;
+        if (p == end) break;
+        const unsigned char kind = kindOf(*p);
+        if (kind == kQuote) {
+            // Skip the string: its closing quote is the first one not escaped by an odd run of
+            // backslashes. An unterminated string is the reader's to refuse.
+            ++p;
+            while (true) {
+                const char* quote =
+                    static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+                if (!quote) return true;
+                const char* run = quote;
+                while (run > p && run[-1] == '\\') --run;
+                p = quote + 1;
+                if ((quote - run) % 2 == 0) break;
+            }
+        } else if (kind == kSlash) {
+            if (end - p >= 2 && p[1] == '/') {
+                // The reader ends a line comment at either line break.
+                p += 2;
+                while (p < end && *p != '\n' && *p != '\r') ++p;
+            } else if (end - p >= 2 && p[1] == '*') {
+                const char* close = p + 2;
+                while (close + 1 < end && !(close[0] == '*' && close[1] == '/')) ++close;
+                p = close + 1 < end ? close + 2 : end;
+            } else {
+                ++p;
+            }
+        } else if (kind == kNumberStart) {
+            const char* start = p;
+            while (p < end && (kindOf(*p) == kNumberStart || kindOf(*p) == kNumberPart)) ++p;
+            if (!isJsonNumber(start, p)) {
+                const size_t shown = std::min<size_t>(static_cast<size_t>(p - start), 32);
+                message = "'" + std::string(start, shown) +
+                          (shown < static_cast<size_t>(p - start) ? "..." : "") + "' at offset " +
+                          std::to_string(start - begin) + " is not a JSON number";
+                return false;
+            }
+        } else {
+            ++p;  // an 'e' outside a number: part of a keyword
+        }
+    }
+    return true;
 }
 
 const Json::Value& nullValue() {
@@ -38,7 +142,7 @@ bool ServerJson::parse(const char* begin, const char* end, Json::Value& out, std
         } else if (std::memchr(begin, '\0', static_cast<size_t>(end - begin))) {
             // The reader takes a NUL for the end of the text and would ignore what follows it.
             message = "NUL byte in the text";
-        } else {
+        } else if (numbersAreWellFormed(begin, end, message)) {
             std::unique_ptr<Json::CharReader> reader = makeReader();
             ok = reader->parse(begin, end, &out, &message);
         }

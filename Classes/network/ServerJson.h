@@ -13,8 +13,9 @@ public:
     static constexpr unsigned kMaxDepth = 1000;
 
     // Parses the whole text into `out`. False (and `out` null) for anything that is not exactly one
-    // JSON value: empty text, syntax errors, trailing garbage, nesting deeper than kMaxDepth.
-    // Comments are allowed and kept. `error`, when given, receives the parser's message.
+    // JSON value: empty text, syntax errors, trailing garbage, nesting deeper than kMaxDepth, and
+    // numbers outside RFC 8259's grammar ("-", "01", "+1", "1.", "-e") that jsoncpp would read as
+    // some value. Comments are allowed and kept. `error`, when given, receives the parser's message.
     static bool parse(const std::string& text, Json::Value& out, std::string* error = nullptr);
     static bool parse(const char* begin, const char* end, Json::Value& out, std::string* error = nullptr);
 

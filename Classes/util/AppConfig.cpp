@@ -5,25 +5,14 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "base/Log.h"
 #include "network/ServerJson.h"
+#include "services/FileIo.h"
 
 namespace {
 
 constexpr size_t kSecretLength = 32;
-
-bool readFile(const std::string& path, std::string& text, bool& exists) {
-    std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return !in.bad();
-}
 
 constexpr const char* kMaxAnswerKey = "max_answer_bytes";
 constexpr const char* kMaxAnswerEnv = "QH_MAX_ANSWER_BYTES";
@@ -93,14 +82,14 @@ bool AppConfig::load(const std::string& path) {
 
     if (!path.empty()) {
         std::string text;
-        bool exists = false;
+        eng::detail::ReadFailure failure;
         Json::Value root;
-        if (!readFile(path, text, exists)) {
-            if (exists) {
-                eng::log("AppConfig: cannot read the settings file %s; using the environment only",
-                         path.c_str());
-            } else {
+        if (!eng::detail::readWholeFile(path, text, &failure)) {
+            if (failure.missing) {
                 eng::log("AppConfig: no settings file at %s; using the environment only", path.c_str());
+            } else {
+                eng::log("AppConfig: cannot read the settings file %s (%s); using the environment only",
+                         path.c_str(), failure.reason.c_str());
             }
         } else if (!ServerJson::parse(text, root) || !root.isObject()) {
             eng::log("AppConfig: the settings file %s is not a JSON object; using the environment only",

@@ -27,8 +27,9 @@ class Singleton;
 class AppConfig {
 public:
     // Forgets what was read, then reads `path` (none when empty) and the
-    // environment. A missing or damaged file, a missing lobby root and a
-    // missing or malformed secret are logged; nothing here fails harder.
+    // environment. A missing, unreadable (with the reason) or damaged file, a
+    // missing lobby root and a missing or malformed secret are logged; nothing
+    // here fails harder.
     // True when the lobby root and a usable secret are there.
     [[nodiscard]] bool load(const std::string& path);
     // The settings file named by QH_CONFIG, or empty.

@@ -1,7 +1,6 @@
 #include "util/Util.h"
 
 #include <dirent.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/vfs.h>
@@ -11,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <system_error>
 
 #include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "download/SafePath.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
@@ -200,10 +199,7 @@ void Util::randSeed() {
 }
 
 unsigned int Util::randNum() {
-    unsigned int value = 0;
-    if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
-    std::random_device device;
-    return static_cast<unsigned int>(device());
+    return eng::randomNumber();
 }
 
 // --- player and avatar

@@ -69,7 +69,8 @@ public:
     static std::int64_t timeNow();
     // Seeds the 48-bit generator with the current second.
     static void randSeed();
-    // From the system's own self-seeding source, apart from randSeed.
+    // The game's one random sequence (reel fills, sound variants, offers), seeded from the system at
+    // start-up and by the harness in tests; apart from randSeed.
     static unsigned int randNum();
 
     // --- player and avatar

@@ -7,5 +7,7 @@ qh_tolua_binding(eng_lua
   DEPENDS
     ${CMAKE_CURRENT_LIST_DIR}/eng_geometry.pkg
     ${CMAKE_CURRENT_LIST_DIR}/eng_scene.pkg
+    ${CMAKE_CURRENT_LIST_DIR}/eng_actions.pkg
+    ${CMAKE_CURRENT_LIST_DIR}/eng_ui.pkg
     ${CMAKE_CURRENT_LIST_DIR}/eng_services.pkg
   HOOKS ${CMAKE_CURRENT_LIST_DIR}/tolua_hooks.lua)

@@ -10,6 +10,8 @@ int tolua_eng_luabinding_open(lua_State* tolua_S);
 
 namespace eng {
 
+class CallFunc;
+class Control;
 class Notifier;
 class Ref;
 
@@ -22,5 +24,15 @@ void scriptLog(const std::string& text);
 // allowed: each such observer is then told apart by its handler, and
 // Notifier:removeObserver(nil, name) removes them all.
 void scriptAddObserver(Notifier* notifier, Ref* target, const std::string& name, int handler);
+
+// CallFunc:create(fn): a call action that calls the handler without arguments; 0 (nil) makes a call
+// that does nothing. The action owns the reference.
+CallFunc* scriptCreateCallFunc(int handler);
+
+// control:addEventHandler(fn, events): fn(control, event) for each of the events, replacing the
+// script handler those events had; the control owns the reference. removeEventHandlers(events)
+// drops the script handlers of those events.
+void scriptAddControlHandler(Control* control, int handler, unsigned events);
+void scriptRemoveControlHandlers(Control* control, unsigned events);
 
 }  // namespace eng

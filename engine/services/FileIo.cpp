@@ -1,13 +1,12 @@
 #include "services/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -17,10 +16,6 @@ namespace eng::detail {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 class FdGuard {
 public:
@@ -82,19 +77,36 @@ std::string temporaryPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+bool readWholeFile(const std::string& path, std::string& out, ReadFailure* failure) {
     out.clear();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    char buffer[16 * 1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) out.append(buffer, n);
-    if (std::ferror(file.get())) {
+    auto fail = [&](int error, const char* reason) {
+        if (failure) {
+            failure->missing = error == ENOENT;
+            failure->reason =
+                reason ? std::string(reason) : std::error_code(error, std::generic_category()).message();
+        }
         out.clear();
         return false;
+    };
+    // O_NONBLOCK so that a FIFO in the file's place cannot hang the open; the type is checked on the
+    // opened file itself, so nothing can be swapped in between.
+    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return fail(errno, nullptr);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return fail(errno, nullptr);
+    if (S_ISDIR(info.st_mode)) return fail(EISDIR, nullptr);
+    if (!S_ISREG(info.st_mode)) return fail(EINVAL, "not a regular file");
+    char buffer[16 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno, nullptr);
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
     }
+    if (failure) *failure = ReadFailure();
     return true;
 }
 

@@ -1,13 +1,20 @@
 #pragma once
-// Plain whole-file reads and crash-safe writes, shared by FileUtils and
-// SettingsStore. No path lookup here: paths are used as given.
+// Plain whole-file reads and crash-safe writes, shared by FileUtils, SettingsStore
+// and the app's start-up settings. No path lookup here: paths are used as given.
 #include <functional>
 #include <string>
 
 namespace eng::detail {
 
-// Reads a whole regular file. False, with `out` empty, when it cannot.
-bool readWholeFile(const std::string& path, std::string& out);
+// Why a read failed, for the caller's log.
+struct ReadFailure {
+    bool missing = false;  // nothing at the path (or a link to nothing): not yet written
+    std::string reason;    // otherwise what stood in the way ("Is a directory", "Permission denied", ...)
+};
+
+// Reads a whole regular file. False, with `out` empty, when it cannot; `failure`, when given, says why.
+// Never blocks on a FIFO or a device: only a regular file is read.
+bool readWholeFile(const std::string& path, std::string& out, ReadFailure* failure = nullptr);
 
 // Writes `data` to a temporary file beside `path`, syncs it and renames it over
 // `path`, so a reader (or the next start after a crash) sees either the old

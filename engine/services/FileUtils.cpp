@@ -88,8 +88,12 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 std::string FileUtils::getFileData(const std::string& path, bool* ok) const {
     std::string data;
     const std::string full = resolve(path);
-    bool read = !full.empty() && detail::readWholeFile(full, data);
-    if (!read) log("FileUtils: cannot read file %s", full.c_str());
+    detail::ReadFailure failure;
+    bool read = !full.empty() && detail::readWholeFile(full, data, &failure);
+    if (!read) {
+        log("FileUtils: cannot read file %s (%s)", full.c_str(),
+            full.empty() ? "no name" : failure.reason.c_str());
+    }
     if (ok) *ok = read;
     return data;
 }

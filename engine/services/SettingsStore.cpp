@@ -75,11 +75,12 @@ void SettingsStore::open(const std::string& path) {
     m_open = true;
     m_values.clear();
 
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // first run: nothing stored yet
     std::string text;
-    if (!detail::readWholeFile(path, text)) {
-        log("SettingsStore: cannot read settings file %s, starting empty", path.c_str());
+    detail::ReadFailure failure;
+    if (!detail::readWholeFile(path, text, &failure)) {
+        if (failure.missing) return;  // first run: nothing stored yet
+        log("SettingsStore: cannot read settings file %s (%s), starting empty", path.c_str(),
+            failure.reason.c_str());
         return;
     }
     Json::Value root;

@@ -20,6 +20,7 @@
 #include "art/TextureCache.h"
 #include "base/InFlight.h"
 #include "base/MainThread.h"
+#include "base/Random.h"
 #include "base/Ref.h"
 #include "base/ReleasePool.h"
 #include "base/Scheduler.h"
@@ -54,6 +55,7 @@ Harness::Harness() : m_log(/*echo=*/false) {
     const char* seed = std::getenv("QH_TEST_SEED");
     m_seed = seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20261227u;
     std::srand(m_seed);
+    eng::seedRandom(m_seed);
 
     eng::WallClock::useManual(kWallStartMs);
     m_liveAtStart = eng::Ref::liveCount();

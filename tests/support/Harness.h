@@ -95,7 +95,7 @@ public:
     std::unique_ptr<eng::SettingsStore> flushedSettings();
     std::vector<eng::AudioCall> audioCalls() { return eng::Audio::getInstance()->calls(); }
     std::vector<eng::MessageBoxRecord> messageBoxes() { return eng::shownMessageBoxes(); }
-    // The seed the harness gave the C library's random numbers.
+    // The seed the harness gave the C library's random numbers and the game's generator.
     unsigned randomSeed() const { return m_seed; }
     std::int64_t liveAtStart() const { return m_liveAtStart; }
 

@@ -1,12 +1,14 @@
 // The demo lobby server: a coherent little world on 127.0.0.1 for running the game by hand and for
 // the demo. See README.md.
 #include <json/json.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,12 @@
 #include "PortRelay.h"
 
 namespace {
+
+// A lobby request is a few kilobytes; an error-log upload the largest of them.
+constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+// What the server keeps of the requests it has seen: the last few hundred, bodies cut short.
+constexpr std::size_t kKeptRequests = 300;
+constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 
 void usage() {
     std::fprintf(stderr,
@@ -127,7 +135,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    testnet::LoopbackServer server(https ? testnet::Scheme::Https : testnet::Scheme::Http);
+    // The demo runs for as long as anyone likes: its memory must not grow with what clients send.
+    testnet::Limits limits;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    limits.keptRequests = kKeptRequests;
+    limits.keptBodyBytes = kKeptBodyBytes;
+    testnet::LoopbackServer server(https ? testnet::Scheme::Https : testnet::Scheme::Http, limits);
     if (!server.running()) {
         std::fprintf(stderr, "demo: the server did not start\n");
         return 1;
@@ -155,16 +168,26 @@ int main(int argc, char** argv) {
     // Requests the routes do not log themselves (files, unknown paths) are logged from here.
     std::atomic<bool> stopping{false};
     std::thread logger([&] {
-        size_t logged = 0;
+        std::uint64_t logged = 0;  // the sequence number of the last request logged
         while (!stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (server.requestCount() == logged) continue;
-            std::vector<testnet::Request> all = server.requests();
-            if (all.size() > logged) {
-                world.logOtherRequests(
-                    std::vector<testnet::Request>(all.begin() + static_cast<long>(logged), all.end()));
-                logged = all.size();
+            std::vector<testnet::Request> kept = server.requests();
+            if (kept.empty() || kept.back().sequence == logged) continue;
+            if (kept.front().sequence > logged + 1) {
+                // More arrived in one pause than the server keeps.
+                std::fprintf(stderr, "demo: %llu requests not logged\n",
+                             static_cast<unsigned long long>(kept.front().sequence - logged - 1));
             }
+            std::vector<testnet::Request> fresh;
+            for (testnet::Request& r : kept) {
+                if (r.sequence > logged) fresh.push_back(std::move(r));
+            }
+            logged = fresh.back().sequence;
+            world.logOtherRequests(fresh);
+            // Each of the server's workers allocates from an arena of its own, and a connection that
+            // ends hands the next one to another worker; what the dropped records and the answers
+            // freed would stay with every arena that ever served. Give it back.
+            ::malloc_trim(0);
         }
     });
 

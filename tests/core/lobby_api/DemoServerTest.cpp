@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -100,6 +104,16 @@ public:
 
     bool started() const { return m_pid > 0; }
 
+    // Its resident memory in KB, -1 when it cannot be read.
+    long residentKb() const {
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        }
+        return -1;
+    }
+
 private:
     pid_t m_pid = -1;
     int m_out = -1;
@@ -135,6 +149,21 @@ protected:
     }
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // The server's log once it holds `line` (it logs some requests a moment later), or after 5 s.
+    std::string logOnceItHolds(const std::string& line) {
+        std::string log;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(dir.file("demo.log"));
+            std::ostringstream text;
+            text << in.rdbuf();
+            log = text.str();
+            if (log.find(line) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return log;
+    }
 
     bool send(BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
@@ -243,16 +272,7 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_FALSE(std::filesystem::exists(storage + "africa.zip"));
 
     // The demo logs every request (files a moment later), never the token or a signature.
-    std::string log;
-    const auto logDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < logDeadline) {
-        std::ifstream in(dir.file("demo.log"));
-        std::ostringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        if (log.find("demo: GET /lua/goldlua.zip") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const std::string log = logOnceItHolds("demo: GET /lua/goldlua.zip");
     for (const char* line : {"demo: POST /player/create -> 200", "demo: GET /player/collectbonus?playerId=",
                              "demo: GET /user/updateName/token/***/name/Lucky Player -> 200",
                              "demo: GET /zip/africa.zip", "demo: GET /lua/goldlua.zip"}) {
@@ -289,6 +309,144 @@ TEST_F(DemoServerTest, AWrongKeyIsRefusedWithAnErrorStatus) {
     Caller next;
     ASSERT_TRUE(send(RLM_API::GetNextBonusTimeAPI::create(&next), next));
     EXPECT_EQ(next.status, 403);
+}
+
+// A plain libcurl client on one handle (one connection for all its requests), trusting the test CA.
+class PlainClient {
+public:
+    PlainClient() {
+        m_curl = curl_easy_init();
+        m_noExpect = curl_slist_append(nullptr, "Expect:");
+        m_chunked = curl_slist_append(nullptr, "Transfer-Encoding: chunked");
+    }
+    ~PlainClient() {
+        curl_slist_free_all(m_noExpect);
+        curl_slist_free_all(m_chunked);
+        curl_easy_cleanup(m_curl);
+    }
+    PlainClient(const PlainClient&) = delete;
+    PlainClient& operator=(const PlainClient&) = delete;
+
+    // The HTTP status, 0 when the transfer failed.
+    long get(const std::string& url) {
+        return perform(url, [](CURL*) {});
+    }
+    long post(const std::string& url, const std::string& form) {
+        return perform(url, [&](CURL* c) {
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
+        });
+    }
+    // A body of `size` bytes made as it is sent, announced and sent at once, or chunked.
+    long postGenerated(const std::string& url, curl_off_t size, bool chunked) {
+        m_left = size;
+        return perform(url, [&](CURL* c) {
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_READFUNCTION, &PlainClient::generate);
+            curl_easy_setopt(c, CURLOPT_READDATA, this);
+            if (chunked) {
+                curl_easy_setopt(c, CURLOPT_HTTPHEADER, m_chunked);
+            } else {
+                curl_easy_setopt(c, CURLOPT_HTTPHEADER, m_noExpect);
+                curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, size);
+            }
+        });
+    }
+
+private:
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+    static size_t generate(char* buffer, size_t size, size_t count, void* user) {
+        auto* self = static_cast<PlainClient*>(user);
+        const size_t n = static_cast<size_t>(std::min<curl_off_t>(self->m_left, size * count));
+        std::memset(buffer, 'x', n);
+        self->m_left -= n;
+        return n;
+    }
+    long perform(const std::string& url, const std::function<void(CURL*)>& setUp) {
+        curl_easy_reset(m_curl);
+        curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO, testnet::caFile());
+        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, 60L);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &PlainClient::discard);
+        setUp(m_curl);
+        long status = 0;
+        if (curl_easy_perform(m_curl) == CURLE_OK) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+    CURL* m_curl = nullptr;
+    curl_slist* m_noExpect = nullptr;
+    curl_slist* m_chunked = nullptr;
+    curl_off_t m_left = 0;
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's allocator keeps freed memory aside on purpose: the figures would say nothing.
+constexpr bool kMemoryFiguresMeanSomething = false;
+#else
+constexpr bool kMemoryFiguresMeanSomething = true;
+#endif
+
+TEST_F(DemoServerTest, LargeBodiesAreRefusedAndItsMemoryStaysFlatUnderLoad) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = start();
+    ASSERT_FALSE(root.empty());
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    ASSERT_TRUE(login.decoded);
+    const std::string lobby = dc()->classic_slots_api + "/app/lobbyConfigure.reskin?token=" + dc()->token;
+
+    PlainClient client;
+    ASSERT_EQ(client.get(lobby), 200);
+    const long atStart = demo.residentKb();
+    ASSERT_GT(atStart, 0);
+    const curl_off_t hundredMb = 100 << 20;
+    EXPECT_EQ(client.postGenerated(root + "records/upclientlog", hundredMb, false), 413);
+    EXPECT_EQ(client.postGenerated(root + "records/upclientlog", hundredMb, true), 413);
+    const long afterLargeBodies = demo.residentKb();
+    // The connection and the server go on serving.
+    EXPECT_EQ(client.get(lobby), 200);
+
+    // The game's requests, error logs of a few kilobytes and stray paths, over and over.
+    const std::string errorLog = "log=" + std::string(3000, 'e');
+    auto load = [&](int count) {
+        int bad = 0;
+        for (int i = 0; i < count; ++i) {
+            switch (i % 4) {
+                case 0:
+                    bad += client.get(lobby) != 200;
+                    break;
+                case 1:
+                    bad += client.post(root + "records/upclientlog", errorLog) != 200;
+                    break;
+                case 2:
+                    bad += client.get(root + "api/app/lobby.getTournamentInfo?token=" + dc()->token) != 200;
+                    break;
+                default:
+                    bad += client.get(root + "nowhere/" + std::to_string(i)) != 404;
+            }
+        }
+        return bad;
+    };
+    EXPECT_EQ(load(1000), 0);
+    const long afterThousand = demo.residentKb();
+    EXPECT_EQ(load(4000), 0);
+    const long afterFiveThousand = demo.residentKb();
+    std::printf(
+        "demo server resident KB: %ld at start, %ld after two 100 MB bodies, %ld after 1,000 "
+        "requests, %ld after 5,000\n",
+        atStart, afterLargeBodies, afterThousand, afterFiveThousand);
+    if (kMemoryFiguresMeanSomething) {
+        EXPECT_LE(afterLargeBodies, atStart + 20 * 1024);
+        EXPECT_LE(afterFiveThousand, afterThousand + 5 * 1024);
+    }
+
+    // What it refused is in its log, and the log does not lag behind the load.
+    const std::string log = logOnceItHolds("GET /nowhere/3999");
+    EXPECT_NE(log.find("refused a request body above the limit: POST /records/upclientlog"),
+              std::string::npos);
+    EXPECT_NE(log.find("GET /nowhere/3999"), std::string::npos);
 }
 
 #endif  // QH_DEMO_SERVER

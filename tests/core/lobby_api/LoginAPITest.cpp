@@ -234,6 +234,14 @@ TEST_F(LoginTest, MissingBaseAddressesAreFailedChecksNotCrashes) {
 }
 
 TEST_F(LoginTest, AnswersThatAreNotAnOkObjectChangeNothing) {
+    const auto withCredits = [](const std::string& token) {
+        std::string body = fixture("login_guest_ok.json");
+        const std::string was = "\"credits\": 5000000000";
+        const size_t at = body.find(was);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) body.replace(at, was.size(), "\"credits\": " + token);
+        return body;
+    };
     struct Case {
         const char* what;
         std::string body;
@@ -246,11 +254,15 @@ TEST_F(LoginTest, AnswersThatAreNotAnOkObjectChangeNothing) {
         {"a number", "42", false},
         {"not JSON", "<html>502</html>", false},
         {"trailing garbage", fixture("login_guest_ok.json") + "x", false},
+        // jsoncpp alone reads a lone minus as 0 and would empty the player's balance.
+        {"a lone minus for the credits", withCredits("-"), false},
+        {"a leading zero in the credits", withCredits("05000"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dc()->resetForTest();
         dc()->playerId = "42";
+        dc()->setCoin(777);
         const LoginState before = LoginState::of(dc());
         LoginAPI* login = decodeGuest(c.body);
         ASSERT_NE(login, nullptr);

@@ -28,6 +28,34 @@ TEST(ServerJson, ParsesExactlyOneValue) {
         {std::string(1001, '[') + std::string(1001, ']'), false},
         {std::string(100000, '['), false},
         {std::string("{\"a\":1}\0", 8), false},
+        // jsoncpp reads "-" as 0, "01" as 1, "+1" and "1." as numbers; every number that RFC 8259
+        // refuses is refused wherever it stands, and look-alikes in strings and comments are left alone.
+        {"-", false},
+        {"[-]", false},
+        {"{\"v\":-,\"w\":1}", false},
+        {"{\"credits\":-}", false},
+        {"-e", false},
+        {"01", false},
+        {"-01", false},
+        {"00", false},
+        {"+1", false},
+        {"1.", false},
+        {"1.e5", false},
+        {"-.5", false},
+        {".5", false},
+        {"1e", false},
+        {"1e+", false},
+        {"[1,-]", false},
+        {"[1, 2, --3]", false},
+        {"{\"a\": \"x\", \"b\": [true, 1-2]}", false},
+        {"// note\r01", false},
+        {"0", true},
+        {"-0", true},
+        {"[0, -1, 10, 1.5, -0.25, 1e5, 1E+5, 2.5e-3, 9223372036854775807]", true},
+        {"{\"t\":true,\"f\":false,\"n\":null,\"e\":1e0}", true},
+        {"{\"a\":\"- 01 +1 1. \\\" -\"}", true},
+        {"{\"a\":\"\\\\\", \"b\": 2}", true},
+        {"// - 01\n[1] /* +1 . */", true},
     };
     for (const auto& c : cases) {
         Json::Value value(42);
@@ -39,6 +67,10 @@ TEST(ServerJson, ParsesExactlyOneValue) {
             EXPECT_FALSE(error.empty());
         }
     }
+    std::string error;
+    Json::Value value;
+    ASSERT_FALSE(ServerJson::parse("{\"credits\": -, \"gems\": 4}", value, &error));
+    EXPECT_NE(error.find("'-' at offset 12"), std::string::npos) << error;
 }
 
 TEST(ServerJson, TypedReadsAnswerTheDefaultForMissingOrMistypedValues) {

@@ -1,8 +1,12 @@
 #include "util/RequestSigner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -183,6 +187,42 @@ TEST_F(ConfigTest, UnusableSettingsFilesFallBackToTheEnvironment) {
         EXPECT_EQ(config()->caBundlePath(), "");
     }
     EXPECT_EQ(config()->privacyPolicyUrl(), "https://p.test/");
+}
+
+// These refuse a reader running as root too: a file's mode bits would not.
+TEST_F(ConfigTest, ASettingsFileThatIsThereButCannotBeReadIsLoggedWithTheReason) {
+    env.set("QH_LOBBY_ROOT", "https://env.lobby.test/");
+    env.set("QH_SIGNING_SECRET", kSecret);
+    const std::string path = dir.file("app.json");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { return std::filesystem::create_directory(path); }, "(Is a directory)"},
+        // Opening a FIFO for reading would wait for a writer for ever.
+        {"a FIFO", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, "(not a regular file)"},
+        {"a link to itself", [&] { return ::symlink(path.c_str(), path.c_str()) == 0; },
+         "(Too many levels of symbolic links)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(c.make());
+        eng::LogCapture log;
+        EXPECT_TRUE(config()->load(path));
+        EXPECT_TRUE(log.contains("AppConfig: cannot read the settings file " + path + " " + c.reason +
+                                 "; using the environment only"));
+        EXPECT_FALSE(log.contains("no settings file"));
+        EXPECT_EQ(config()->lobbyRoot(), "https://env.lobby.test/");
+    }
+    // A link to nothing is a file not written yet.
+    std::filesystem::remove_all(path);
+    ASSERT_EQ(::symlink(dir.file("nowhere.json").c_str(), path.c_str()), 0);
+    eng::LogCapture log;
+    EXPECT_TRUE(config()->load(path));
+    EXPECT_TRUE(log.contains("AppConfig: no settings file at " + path));
 }
 
 TEST_F(ConfigTest, TheUnpackedSizeBoundIsAWholeNumberOfBytesAboveZero) {

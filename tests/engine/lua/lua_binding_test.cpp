@@ -9,6 +9,7 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "services/Notifier.h"
+#include "ui/PushButton.h"
 
 using lua_tests::LuaSession;
 using testing_support::Harness;
@@ -129,6 +130,56 @@ TEST(LuaBinding, IntArgumentsSaturate) {
     }
 }
 
+TEST(LuaBinding, ControlHandlersCallActionsAndLabelsFromScripts) {
+    Harness h;
+    LuaSession lua;
+    eng::Scene* scene = eng::Scene::create();
+    h.run(scene);
+    lua.run(
+        "events = {}\n"
+        "local scene = Director:getInstance():getRunningScene()\n"
+        "button = PushButton:create()\n"
+        "local size = button:getPreferredSize()\n"
+        "size.width = 100; size.height = 40\n"
+        "button:setPreferredSize(size)\n"
+        "button:setPosition(200, 200)\n"
+        "scene:addChild(button)\n"
+        "button:addEventHandler(function(sender, event)\n"
+        "  events[#events + 1] = event .. (rawequal(sender, button) and '' or '?')\n"
+        "end, 1 + 32)\n"
+        "weak = setmetatable({}, {__mode = 'v'})\n"
+        "do local fn = function() called = (called or 0) + 1 end; weak.call = fn\n"
+        "  scene:runAction(CallFunc:create(fn)) end\n"
+        "scene:runAction(CallFunc:create(nil))\n"
+        "scene:runAction(CallFunc:create())\n"
+        "label = TextLabel:create('SPIN', 'Arial', 20)\n"
+        "label:setString('STOP')\n"
+        "scene:addChild(label)");
+    EXPECT_EQ(lua.eval("label:getString() .. ' ' .. label:getFontSize()"), "STOP 20");
+    eng::Node* button = h.find<eng::PushButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), eng::Size(100, 40));
+    h.touchDown(eng::Vec2(200, 200));
+    h.touchUp(eng::Vec2(200, 200));
+    EXPECT_EQ(lua.eval("table.concat(events, ',')"), "1,32");
+    h.frames(1);
+    EXPECT_EQ(lua.eval("called"), "1") << "a call action runs its function when reached";
+    lua.run("collectgarbage(); collectgarbage()");
+    EXPECT_EQ(lua.eval("weak.call == nil"), "true") << "the finished call action let its function go";
+
+    // A new handler replaces the old; removed, nothing is called; disabled, nothing either.
+    lua.run("button:addEventHandler(function(sender, event) events[#events + 1] = 'new' .. event end, 32)");
+    h.tap(button);
+    EXPECT_EQ(lua.eval("table.concat(events, ',')"), "1,32,1,new32");
+    lua.run("button:removeEventHandlers(1 + 32)");
+    h.tap(button);
+    lua.run("button:setEnabled(false); enabled = button:isEnabled()");
+    EXPECT_EQ(lua.eval("table.concat(events, ',')"), "1,32,1,new32");
+    EXPECT_EQ(lua.eval("enabled"), "false");
+    lua.run("n = Director:getInstance():getRunningScene():getNumberOfRunningActions()");
+    EXPECT_EQ(lua.eval("n"), "0");
+}
+
 TEST(LuaBinding, WrongArgumentsRaiseToluaErrorsNotCrashes) {
     Harness h;
     LuaSession lua;
@@ -143,6 +194,9 @@ TEST(LuaBinding, WrongArgumentsRaiseToluaErrorsNotCrashes) {
         {"Notifier:getInstance():addObserver(nil, 'x')", "error in function 'addObserver'"},
         {"Director:getInstance():replaceScene(Node:create())", "error in function 'replaceScene'"},
         {"eng.log()", "error in function 'log'"},
+        {"CallFunc:create(5)", "error in function 'create'"},
+        {"PushButton:create():addEventHandler(32)", "error in function 'addEventHandler'"},
+        {"Node:create():runAction(Node:create())", "error in function 'runAction'"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(lua->executeString(c.code)) << c.code;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -228,6 +230,32 @@ TEST_F(SettingsStoreTest, MissingFileStartsEmptyWithoutComplaint) {
     eng::SettingsStore store(path());
     EXPECT_FALSE(store.hasKey("spin_count"));
     EXPECT_TRUE(m_log.lines().empty());
+}
+
+// Things in the file's place that no reader gets through, root included (mode bits would not stop root).
+TEST_F(SettingsStoreTest, AFileThatIsThereButCannotBeReadIsLoggedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+    };
+    const std::string file = path();
+    const Case cases[] = {
+        {"a folder", [&] { return std::filesystem::create_directory(file); }, "(Is a directory)"},
+        {"a FIFO", [&] { return ::mkfifo(file.c_str(), 0600) == 0; }, "(not a regular file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        ASSERT_TRUE(c.make());
+        m_log.clear();
+        eng::SettingsStore store(file);
+        EXPECT_FALSE(store.hasKey("spin_count"));
+        EXPECT_EQ(m_log.count("SettingsStore: cannot read settings file " + file + " " + c.reason +
+                              ", starting empty"),
+                  1u);
+        EXPECT_EQ(m_log.count("damaged"), 0u);
+    }
 }
 
 TEST_F(SettingsStoreTest, FlushInterruptedBeforeRenameLeavesOldFileIntact) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -306,6 +307,7 @@ Response Response::html(std::string body, int status) {
 
 struct LoopbackServer::Impl {
     Scheme scheme = Scheme::Http;
+    Limits limits;
     std::unique_ptr<httplib::Server> server;
     std::thread listener;
     int port = 0;
@@ -318,15 +320,20 @@ struct LoopbackServer::Impl {
     std::map<std::string, Mode> pathModes;
     Mode serverMode;
     std::uint64_t releases = 0;
-    std::vector<Request> log;
+    std::uint64_t received = 0;
+    std::deque<Request> log;
 
-    explicit Impl(Scheme s) : scheme(s) {}
+    Impl(Scheme s, const Limits& l) : scheme(s), limits(l) {}
 
     bool start();
     void stop();
 
     Request describe(const httplib::Request& hreq) const;
-    void readBody(const httplib::Request& hreq, const httplib::ContentReader& reader, Request& req) const;
+    // False when the body is above limits.maxBodyBytes; none of it is kept.
+    bool readBody(const httplib::Request& hreq, const httplib::ContentReader& reader, Request& req) const;
+    bool bodyTooLarge(const httplib::Request& hreq) const;
+    // Under mutex.
+    void record(Request req);
     void serve(const httplib::Request& hreq, httplib::Response& hres, const httplib::ContentReader* reader);
     bool stall(const Mode& mode, std::uint64_t arrivedAt);
     bool pause(std::chrono::milliseconds d);
@@ -345,6 +352,20 @@ bool LoopbackServer::Impl::start() {
         return false;
     }
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    if (limits.maxBodyBytes > 0) {
+        // httplib then skips an announced body above the limit unread and answers 413 itself; a client
+        // that waits for "100 Continue" gets the 413 instead and sends nothing. Chunked bodies are
+        // counted as they arrive (readBody).
+        server->set_payload_max_length(limits.maxBodyBytes);
+        server->set_expect_100_continue_handler(
+            [this](const httplib::Request& hreq, httplib::Response& hres) {
+                if (!bodyTooLarge(hreq)) return 100;
+                warn("refused a request body above the limit", hreq.method + " " + hreq.path);
+                hres.status = 413;
+                hres.set_header("Connection", "close");
+                return 413;
+            });
+    }
     server->set_keep_alive_max_count(kKeepAliveMax);
     // Small answers must not wait out the peer's delayed ACK.
     server->set_tcp_nodelay(true);
@@ -374,8 +395,7 @@ bool LoopbackServer::Impl::start() {
             Request req = describe(hreq);
             req.body = hreq.body;
             std::lock_guard<std::mutex> lock(mutex);
-            log.push_back(std::move(req));
-            changed.notify_all();
+            record(std::move(req));
         }
         return httplib::Server::HandlerResponse::Unhandled;
     };
@@ -436,13 +456,51 @@ Request LoopbackServer::Impl::describe(const httplib::Request& hreq) const {
     return req;
 }
 
-void LoopbackServer::Impl::readBody(const httplib::Request& hreq, const httplib::ContentReader& reader,
+bool LoopbackServer::Impl::bodyTooLarge(const httplib::Request& hreq) const {
+    if (limits.maxBodyBytes == 0 || !hreq.has_header("Content-Length")) return false;
+    const std::string length = trim(hreq.get_header_value("Content-Length"));
+    std::size_t value = 0;
+    // A length too long to parse is too large as well.
+    return !parseNumber(length, value) || value > limits.maxBodyBytes;
+}
+
+void LoopbackServer::Impl::record(Request req) {
+    req.sequence = ++received;
+    if (limits.keptBodyBytes > 0) {
+        const std::size_t keep = limits.keptBodyBytes;
+        if (req.body.size() > keep) req.body.resize(keep);
+        for (auto& field : req.form) {
+            if (field.second.size() > keep) field.second.resize(keep);
+        }
+        for (auto& file : req.files) {
+            if (file.content.size() > keep) file.content.resize(keep);
+        }
+        req.body.shrink_to_fit();
+    }
+    log.push_back(std::move(req));
+    if (limits.keptRequests > 0) {
+        while (log.size() > limits.keptRequests) log.pop_front();
+    }
+    changed.notify_all();
+}
+
+bool LoopbackServer::Impl::readBody(const httplib::Request& hreq, const httplib::ContentReader& reader,
                                     Request& req) const {
     // Without a length or chunking httplib would read until the client closes.
     const bool hasBody =
         hreq.has_header("Content-Length") ||
         lower(hreq.get_header_value("Transfer-Encoding")).find("chunked") != std::string::npos;
-    if (!hasBody) return;
+    if (!hasBody) return true;
+    // Counts what arrives. A chunked body that passes the limit is read to its end and dropped: a
+    // connection left with body bytes unread would read them as the next request, and closing it on
+    // them resets it under the client before the 413 is read.
+    std::size_t total = 0;
+    bool tooLarge = false;
+    auto keep = [&](std::size_t n) {
+        total += n;
+        if (limits.maxBodyBytes > 0 && total > limits.maxBodyBytes) tooLarge = true;
+        return !tooLarge;
+    };
     if (hreq.is_multipart_form_data()) {
         std::vector<httplib::MultipartFormData> parts;
         reader(
@@ -451,7 +509,7 @@ void LoopbackServer::Impl::readBody(const httplib::Request& hreq, const httplib:
                 return true;
             },
             [&](const char* data, std::size_t n) {
-                if (!parts.empty()) parts.back().content.append(data, n);
+                if (keep(n) && !parts.empty()) parts.back().content.append(data, n);
                 return true;
             });
         for (auto& p : parts) {
@@ -463,17 +521,26 @@ void LoopbackServer::Impl::readBody(const httplib::Request& hreq, const httplib:
         }
     } else {
         reader([&](const char* data, std::size_t n) {
-            req.body.append(data, n);
+            if (keep(n)) req.body.append(data, n);
             return true;
         });
     }
+    // An announced length above the limit: httplib skipped the body unread.
+    if (bodyTooLarge(hreq)) tooLarge = true;
+    if (tooLarge) {
+        req.body.clear();
+        req.form.clear();
+        req.files.clear();
+    }
+    return !tooLarge;
 }
 
 void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response& hres,
                                  const httplib::ContentReader* reader) {
     Request req = describe(hreq);
+    bool bodyRead = true;
     if (reader != nullptr) {
-        readBody(hreq, *reader, req);
+        bodyRead = readBody(hreq, *reader, req);
     } else {
         req.body = hreq.body;
     }
@@ -494,8 +561,7 @@ void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response
     std::uint64_t arrivedAt = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        log.push_back(req);
-        changed.notify_all();
+        record(req);
         arrivedAt = releases;
         const auto m = pathModes.find(req.path);
         mode = m != pathModes.end() ? m->second : serverMode;
@@ -507,6 +573,15 @@ void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response
         }
     }
 
+    if (!bodyRead) {
+        // Only servers given limits refuse, and they run for long: a line on stderr says what went.
+        warn("refused a request body above the limit", req.method + " " + req.path);
+        hres.status = 413;
+        hres.set_header("Connection", "close");
+        hres.set_content("request body above " + std::to_string(limits.maxBodyBytes) + " bytes",
+                         "text/plain");
+        return;
+    }
     if (!stall(mode, arrivedAt)) {
         hres.status = 503;
         hres.set_header("Connection", "close");
@@ -622,7 +697,8 @@ void LoopbackServer::Impl::deliver(const Mode& mode, Response res, httplib::Resp
 
 // ---------------------------------------------------------------------------------------------------
 
-LoopbackServer::LoopbackServer(Scheme scheme) : m_impl(std::make_unique<Impl>(scheme)) {
+LoopbackServer::LoopbackServer(Scheme scheme, const Limits& limits)
+    : m_impl(std::make_unique<Impl>(scheme, limits)) {
     if (!m_impl->start()) m_impl->port = 0;
 }
 
@@ -687,7 +763,7 @@ void LoopbackServer::release() {
 
 std::vector<Request> LoopbackServer::requests() const {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return m_impl->log;
+    return std::vector<Request>(m_impl->log.begin(), m_impl->log.end());
 }
 
 std::size_t LoopbackServer::requestCount() const {

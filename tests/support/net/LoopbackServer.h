@@ -4,6 +4,7 @@
 // (stall, trickle, drop the connection, answer any status, compress, ignore Range). See README.md.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ struct Request {
     std::string range;                // the Range header, empty when none
     int clientPort = 0;               // the client's port: requests on one connection share it
     bool tls = false;
+    std::uint64_t sequence = 0;  // 1 for the first request the server received, 2 for the next...
 
     bool hasHeader(const std::string& name) const;            // name is case-insensitive
     std::string header(const std::string& name) const;        // first value, "" when absent
@@ -96,11 +98,26 @@ struct Mode {
 
 enum class Scheme { Http, Https };
 
+// Bounds for a server that runs for long under any load (the demo lobby server). The defaults bound
+// nothing: tests see every request whole.
+struct Limits {
+    // A request body above this many bytes is refused with 413 (and "Connection: close"); no byte of
+    // it is kept and the route never sees it (0: any size). An announced one is refused before it is
+    // sent when the client waits for "100 Continue", else skipped unread; a chunked one is read to its
+    // end and dropped, so the connection stays in step.
+    std::size_t maxBodyBytes = 0;
+    // requests() keeps the newest this many (0: all of them).
+    std::size_t keptRequests = 0;
+    // requests() keeps this many bytes of each body, form value and uploaded file (0: all); routes
+    // still get the whole request.
+    std::size_t keptBodyBytes = 0;
+};
+
 class LoopbackServer {
 public:
     // Binds 127.0.0.1 on a free port and starts serving at once; HTTPS uses the test certificate.
     // On failure a line goes to stderr and running() is false.
-    explicit LoopbackServer(Scheme scheme = Scheme::Http);
+    explicit LoopbackServer(Scheme scheme = Scheme::Http, const Limits& limits = Limits());
     ~LoopbackServer();  // stops
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -132,8 +149,10 @@ public:
     // later stall again as their mode says, so wait for the request (waitForRequests) before releasing.
     void release();
 
-    // Every request received, oldest first. Recorded on arrival, before any stall; the few that httplib
-    // answers by itself (a Range it cannot parse: 416) are recorded just before that answer.
+    // Every request received (the newest Limits::keptRequests of them when that is set), oldest
+    // first. Recorded on arrival, before any stall; the few that httplib answers by itself (a Range it
+    // cannot parse: 416, a body above Limits::maxBodyBytes: 413) are recorded just before that answer.
+    // requestCount() counts what is kept.
     std::vector<Request> requests() const;
     std::size_t requestCount() const;
     std::size_t requestCount(const std::string& path) const;

@@ -1,0 +1,19 @@
+#pragma once
+// A one-picture guide with one button, which closes it and runs the callback once. Nothing in the
+// game opens it yet.
+#include "dialog/NoticeDialog.h"
+
+enum GuideType { GuideTypeSlots = 0, GuideTypeCollection = 1 };
+
+class GuideDialog : public NoticeDialog {
+public:
+    static GuideDialog* create(GuideType type, eng::CallFunc* callback);
+
+    void onAction(eng::Ref* sender);
+
+private:
+    GuideDialog() = default;
+    bool initWithType(GuideType type, eng::CallFunc* callback);
+
+    eng::RefPtr<eng::CallFunc> m_callback;
+};

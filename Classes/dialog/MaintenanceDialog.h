@@ -1,0 +1,20 @@
+#pragma once
+// The server is in maintenance: an optional countdown of the seconds left (it stops at one second
+// and stays) and an OK that ends the game.
+#include "dialog/NoticeDialog.h"
+
+class MaintenanceDialog : public NoticeDialog {
+public:
+    static MaintenanceDialog* create(int seconds);
+
+    void centerAction(eng::Ref* sender);
+    eng::TextLabel* getCountdownLabel() const { return m_countdown; }
+
+private:
+    MaintenanceDialog() = default;
+    bool initWithSeconds(int seconds);
+    void updateTime(float dt);
+
+    eng::TextLabel* m_countdown = nullptr;  // a child of the background; absent without a countdown
+    int m_seconds = 0;
+};

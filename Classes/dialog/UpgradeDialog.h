@@ -1,0 +1,20 @@
+#pragma once
+// A newer app version exists. The optional form closes on "later" (or its close button) and runs
+// the callback; both forms' "yes" closes and opens the update page. The forced form has only "yes".
+#include "dialog/NoticeDialog.h"
+
+class UpgradeDialog : public NoticeDialog {
+public:
+    static UpgradeDialog* create(eng::CallFunc* callback);
+    static UpgradeDialog* createForce();
+
+    void upgradeAction(eng::Ref* sender);
+    void laterAction(eng::Ref* sender);
+
+private:
+    UpgradeDialog() = default;
+    bool initOptional(eng::CallFunc* callback);
+    bool initForced();
+
+    eng::RefPtr<eng::CallFunc> m_laterCallback;
+};

@@ -1,0 +1,40 @@
+#include "widgets/BonusCountControl.h"
+
+#include <string>
+
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+BonusCountControl* BonusCountControl::create() {
+    auto* control = new BonusCountControl();
+    if (!control->init()) {
+        delete control;
+        return nullptr;
+    }
+    control->autorelease();
+    return control;
+}
+
+bool BonusCountControl::init() {
+    if (!eng::Layer::init()) return false;
+    setContentSize(eng::Size(157, 4));
+    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(false);
+    return true;
+}
+
+void BonusCountControl::setCount(int count) {
+    if (m_picture) {
+        m_picture->removeFromParent();
+        m_picture = nullptr;
+    }
+    if (count < 1 || count > 5) return;
+    m_picture = eng::Sprite::create("ui/bonus_count_" + std::to_string(count) + ".png");
+    m_picture->setAnchorPoint(eng::Vec2(0, 0));
+    m_picture->setPosition(eng::Vec2(0, 0));
+    addChild(m_picture);
+}
+
+void BonusCountControl::update() {
+    setCount(Singleton<DataCenter>::getInstance()->bonus_level);
+}

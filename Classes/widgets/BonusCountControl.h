@@ -1,0 +1,21 @@
+#pragma once
+// The bonus level as one of five pictures on a 157x4 strip anchored at its centre; 0 or more than 5
+// shows nothing.
+#include "art/Sprite.h"
+#include "scene/Scene.h"
+
+class BonusCountControl : public eng::Layer {
+public:
+    static BonusCountControl* create();
+    bool init() override;
+
+    void setCount(int count);
+    // Shows the shared state's bonus level.
+    void update();
+    using eng::Layer::update;
+    eng::Sprite* getPicture() const { return m_picture; }
+
+private:
+    BonusCountControl() = default;
+    eng::Sprite* m_picture = nullptr;  // a child, when shown
+};

@@ -1,0 +1,25 @@
+#include "widgets/IconButton.h"
+
+#include "widgets/LockControl.h"
+
+IconButton* IconButton::create(const char* image, int level, bool unlocked, bool owned) {
+    auto* button = new IconButton();
+    if (!button->init(image, level, unlocked, owned)) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+bool IconButton::init(const char* image, int level, bool unlocked, bool owned) {
+    if (!ZQButton::init(image, false)) return false;
+    m_unlocked = unlocked;
+    m_owned = owned;
+    if (!unlocked && !owned) {
+        LockControl* lock = LockControl::create(level);
+        lock->setPosition(eng::Vec2(100, 50));
+        addChild(lock);
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A machine icon button: a picture button that, while both flags are off, carries the level badge.
+#include "widgets/ZQButton.h"
+
+class IconButton : public ZQButton {
+public:
+    static IconButton* create(const char* image, int level, bool unlocked, bool owned);
+    virtual bool init(const char* image, int level, bool unlocked, bool owned);
+    using ZQButton::init;
+
+    bool isUnlocked() const { return m_unlocked; }
+    bool isOwned() const { return m_owned; }
+
+private:
+    IconButton() = default;
+    bool m_unlocked = false;
+    bool m_owned = false;
+};

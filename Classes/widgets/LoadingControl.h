@@ -1,0 +1,13 @@
+#pragma once
+// A small "LOADING..." plate with a turning wheel; leaving the stage stops it.
+#include "scene/Scene.h"
+
+class LoadingControl : public eng::Layer {
+public:
+    static LoadingControl* create();
+    bool init() override;
+    void onExit() override;
+
+private:
+    LoadingControl() = default;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// A 200x79 level badge, anchored at its centre and clipped to its box: the level bar with the level
+// number; showLevelTip() slides the bar in, holds it a second and slides it back.
+#include "art/Sprite.h"
+#include "scene/Scene.h"
+#include "text/TextLabel.h"
+
+class LockControl : public eng::Layer {
+public:
+    static LockControl* create(int level);
+    virtual bool init(int level);
+
+    void showLevelTip();
+    eng::Sprite* getBar() const { return m_bar; }
+
+private:
+    LockControl() = default;
+    eng::Sprite* m_bar = nullptr;  // inside the clip
+};

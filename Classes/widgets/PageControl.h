@@ -1,0 +1,15 @@
+#pragma once
+// Page dots, 40 points apart; the current one lit.
+#include "art/Sprite.h"
+
+class PageControl : public eng::Sprite {
+public:
+    static PageControl* create();
+
+    void setTotalPage(int pages);
+    // 0-based; a page out of range lights nothing.
+    void setPage(int page);
+
+private:
+    PageControl() = default;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// When reached in a sequence: a text label target shows the text; any other node is left alone.
+#include <string>
+
+#include "scene/Action.h"
+
+class SetTextAction : public eng::ActionInstant {
+public:
+    static SetTextAction* create(const std::string& text);
+    virtual bool init(const std::string& text);
+
+    SetTextAction* clone() const override;
+    void update(float t) override;
+
+private:
+    SetTextAction() = default;
+
+    std::string m_text;
+};

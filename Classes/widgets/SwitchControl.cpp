@@ -1,0 +1,44 @@
+#include "widgets/SwitchControl.h"
+
+SwitchControl* SwitchControl::create(const std::string& onImage, const std::string& offImage,
+                                     const std::string& key) {
+    auto* control = new SwitchControl();
+    if (!control->Layer::init() || !control->init(onImage, offImage, key)) {
+        delete control;
+        return nullptr;
+    }
+    control->autorelease();
+    return control;
+}
+
+bool SwitchControl::init(const std::string& onImage, const std::string& offImage, const std::string& key) {
+    m_onImage = onImage;
+    m_offImage = offImage;
+    m_key = key;
+    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(false);
+    rebuild();
+    return true;
+}
+
+void SwitchControl::rebuild() {
+    if (m_button) m_button->removeFromParent();
+    m_button = ZQButton::create((m_value ? m_onImage : m_offImage).c_str(), false);
+    const eng::Size size = m_button->getContentSize();
+    setContentSize(size);
+    m_button->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    m_button->addTargetWithActionForControlEvents(this, &SwitchControl::onTap,
+                                                  eng::ControlEvent::TouchUpInside);
+    addChild(m_button);
+}
+
+void SwitchControl::setValue(bool value) {
+    m_value = value;
+    rebuild();
+}
+
+void SwitchControl::onTap(eng::Ref*) {
+    // The tapped button goes with the rebuild; it stays alive until its dispatch ends.
+    setValue(!m_value);
+    if (m_delegate) m_delegate->onSwitchChanged(m_value, m_key);
+}

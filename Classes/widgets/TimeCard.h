@@ -1,0 +1,26 @@
+#pragma once
+// A flip-clock digit: a new number folds the old upper half down over the card (two orbit turns of
+// 0.3 s) and leaves the new number on both halves. The same number again changes nothing.
+#include "art/Sprite.h"
+#include "widgets/TimeCardPart.h"
+
+class TimeCard : public eng::Sprite {
+public:
+    static constexpr float kFoldSeconds = 0.3f;
+
+    static TimeCard* create(int number);
+    virtual bool init(int number);
+
+    void setNumber(int number);
+    int getNumber() const { return m_number; }
+    TimeCardPart* getUpper() const { return m_upper; }
+    TimeCardPart* getLower() const { return m_lower; }
+
+private:
+    TimeCard() = default;
+    void settleLower(eng::Node* flap);
+
+    TimeCardPart* m_upper = nullptr;  // children
+    TimeCardPart* m_lower = nullptr;
+    int m_number = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The special bonus's time-out on a 100x50 plate, counted down every frame once started; with no
+// time left it shows the coins to award.
+#include "scene/Scene.h"
+#include "text/TextLabel.h"
+
+class TimerControl : public eng::Layer {
+public:
+    static TimerControl* create();
+    bool init() override;
+
+    void startTimer();
+    void setBonusTime(int seconds);
+    eng::TextLabel* getLabel() const { return m_label; }
+
+private:
+    TimerControl() = default;
+    void tick(float dt);
+
+    eng::TextLabel* m_label = nullptr;  // a child
+};

@@ -1,0 +1,4 @@
+// The avatar view asks the Java side for its folder: this program runs a real JVM.
+#include "Jvm.h"
+
+QH_JVM_TEST_PROGRAM(QH_JAVA_CLASS_PATH, QH_GAMECORE_LIBRARY);
