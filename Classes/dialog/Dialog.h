@@ -33,10 +33,10 @@ public:
     static constexpr int kContentZOrder = 6;
     static constexpr std::uint8_t kDimmerOpacity = 120;
 
-    static Dialog* create();
+    [[nodiscard]] static Dialog* create();
     ~Dialog() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     virtual void onBackgroundClicked();
     virtual void dialogWillAppear();
     virtual void dialogDidAppear();

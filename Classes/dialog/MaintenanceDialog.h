@@ -5,14 +5,14 @@
 
 class MaintenanceDialog : public NoticeDialog {
 public:
-    static MaintenanceDialog* create(int seconds);
+    [[nodiscard]] static MaintenanceDialog* create(int seconds);
 
     void centerAction(eng::Ref* sender);
     eng::TextLabel* getCountdownLabel() const { return m_countdown; }
 
 private:
     MaintenanceDialog() = default;
-    bool initWithSeconds(int seconds);
+    [[nodiscard]] bool initWithSeconds(int seconds);
     void updateTime(float dt);
 
     eng::TextLabel* m_countdown = nullptr;  // a child of the background; absent without a countdown

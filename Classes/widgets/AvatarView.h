@@ -17,9 +17,10 @@ class AvatarView : public eng::Sprite {
 public:
     static constexpr const char* kDefaultPicture = "ui/avatar_default.png";
 
-    static AvatarView* create(const eng::Size& size);
+    [[nodiscard]] static AvatarView* create(const eng::Size& size);
     ~AvatarView() override;
-    virtual bool init(const eng::Size& size);
+    using eng::Sprite::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(const eng::Size& size);
 
     void onEnter() override;
     void onExit() override;

@@ -6,8 +6,8 @@
 
 class BonusCountControl : public eng::Layer {
 public:
-    static BonusCountControl* create();
-    bool init() override;
+    [[nodiscard]] static BonusCountControl* create();
+    [[nodiscard]] bool init() override;
 
     void setCount(int count);
     // Shows the shared state's bonus level.

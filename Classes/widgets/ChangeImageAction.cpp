@@ -4,7 +4,10 @@
 
 ChangeImageAction* ChangeImageAction::create(const std::string& name, bool isFrame) {
     auto* action = new ChangeImageAction();
-    action->init(name, isFrame);
+    if (!action->init(name, isFrame)) {
+        delete action;
+        return nullptr;
+    }
     action->autorelease();
     return action;
 }
@@ -22,9 +25,10 @@ ChangeImageAction* ChangeImageAction::clone() const {
 void ChangeImageAction::update(float) {
     auto* sprite = dynamic_cast<eng::Sprite*>(m_target);
     if (!sprite) return;
+    // A picture that is missing shows as a placeholder, so the change itself cannot fail.
     if (m_isFrame) {
-        sprite->initWithSpriteFrameName(m_name);
+        static_cast<void>(sprite->initWithSpriteFrameName(m_name));
     } else {
-        sprite->initWithFile(m_name);
+        static_cast<void>(sprite->initWithFile(m_name));
     }
 }

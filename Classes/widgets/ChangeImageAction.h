@@ -7,8 +7,8 @@
 
 class ChangeImageAction : public eng::ActionInstant {
 public:
-    static ChangeImageAction* create(const std::string& name, bool isFrame);
-    virtual bool init(const std::string& name, bool isFrame);
+    [[nodiscard]] static ChangeImageAction* create(const std::string& name, bool isFrame);
+    [[nodiscard]] virtual bool init(const std::string& name, bool isFrame);
 
     ChangeImageAction* clone() const override;
     void update(float t) override;

@@ -9,8 +9,10 @@
 
 class LightLabelTTF : public eng::Node {
 public:
-    static LightLabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
+    [[nodiscard]] static LightLabelTTF* create(const std::string& text, const std::string& fontName,
+                                               float fontSize);
+    [[nodiscard]] virtual bool initWithString(const std::string& text, const std::string& fontName,
+                                              float fontSize);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }

@@ -7,8 +7,9 @@
 
 class LockControl : public eng::Layer {
 public:
-    static LockControl* create(int level);
-    virtual bool init(int level);
+    [[nodiscard]] static LockControl* create(int level);
+    using eng::Layer::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(int level);
 
     void showLevelTip();
     eng::Sprite* getBar() const { return m_bar; }

@@ -11,8 +11,9 @@ public:
     static constexpr int kCopies = 5;
     static constexpr float kSpeed = 0.3f;
 
-    static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
-    virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
+    [[nodiscard]] static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
+    using eng::ScrollView::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
 
     void setString(const std::string& text);
     float getCellWidth() const { return m_cell; }

@@ -12,9 +12,10 @@ public:
     static constexpr float kStepSeconds = 0.0334f;
     static constexpr int kSteps = 30;
 
-    static NumControl* create(std::int64_t value, const eng::Size& size, int format, int fontSize);
+    [[nodiscard]] static NumControl* create(std::int64_t value, const eng::Size& size, int format,
+                                            int fontSize);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void onExit() override;
 
     void setNum(std::int64_t value, bool animate);

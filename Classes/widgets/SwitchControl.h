@@ -16,9 +16,11 @@ protected:
 
 class SwitchControl : public eng::Layer {
 public:
-    static SwitchControl* create(const std::string& onImage, const std::string& offImage,
-                                 const std::string& key);
-    virtual bool init(const std::string& onImage, const std::string& offImage, const std::string& key);
+    [[nodiscard]] static SwitchControl* create(const std::string& onImage, const std::string& offImage,
+                                               const std::string& key);
+    using eng::Layer::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(const std::string& onImage, const std::string& offImage,
+                                    const std::string& key);
 
     void setValue(bool value);
     bool getValue() const { return m_value; }

@@ -8,8 +8,9 @@ class TimeCard : public eng::Sprite {
 public:
     static constexpr float kFoldSeconds = 0.3f;
 
-    static TimeCard* create(int number);
-    virtual bool init(int number);
+    [[nodiscard]] static TimeCard* create(int number);
+    using eng::Sprite::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(int number);
 
     void setNumber(int number);
     int getNumber() const { return m_number; }

@@ -6,8 +6,8 @@
 
 class TimerControl : public eng::Layer {
 public:
-    static TimerControl* create();
-    bool init() override;
+    [[nodiscard]] static TimerControl* create();
+    [[nodiscard]] bool init() override;
 
     void startTimer();
     void setBonusTime(int seconds);

@@ -12,8 +12,9 @@ class TournamentTimer : public eng::TextLabel {
 public:
     static constexpr std::int64_t kMaxSeconds = 8639999;
 
-    static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
-    virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
+    [[nodiscard]] static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
+    using eng::TextLabel::init;  // the plain init stays reachable beside this one
+    [[nodiscard]] virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
 
     void start();
     void onExit() override;
