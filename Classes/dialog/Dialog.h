@@ -63,8 +63,8 @@ public:
     void setDialogColor(const eng::Color4B& color);
     // Takes the script function's reference (0 = none); the one it replaces is released.
     void setListener(int handler);
-    eng::Node* getContentLayer() const { return m_content; }
-    eng::ColorLayer* getDimmer() const { return m_dimmer; }
+    eng::Node* getContentLayer() const { return m_content.get(); }
+    eng::ColorLayer* getDimmer() const { return m_dimmer.get(); }
 
     int getShowType() const { return m_showType; }
     // Between dismiss() and the next show.
@@ -86,8 +86,8 @@ private:
     void delayDismissStep(float dt);
     void stopMotion();
 
-    eng::Node* m_content = nullptr;       // a child; the tree keeps it
-    eng::ColorLayer* m_dimmer = nullptr;  // a child; the tree keeps it
+    eng::RefPtr<eng::Node> m_content;       // a child
+    eng::RefPtr<eng::ColorLayer> m_dimmer;  // a child
     int m_showType = DialogShowNone;
     eng::LuaHandler m_listener;
     bool m_dismissing = false;

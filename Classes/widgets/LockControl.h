@@ -12,9 +12,9 @@ public:
     [[nodiscard]] virtual bool init(int level);
 
     void showLevelTip();
-    eng::Sprite* getBar() const { return m_bar; }
+    eng::Sprite* getBar() const { return m_bar.get(); }
 
 private:
     LockControl() = default;
-    eng::Sprite* m_bar = nullptr;  // inside the clip
+    eng::RefPtr<eng::Sprite> m_bar;  // inside the clip
 };

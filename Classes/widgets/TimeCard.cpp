@@ -21,8 +21,8 @@ bool TimeCard::init(int number) {
     m_number = number;
     m_upper = TimeCardPart::create(number, CardPartUp);
     m_lower = TimeCardPart::create(number, CardPartDown);
-    addChild(m_upper);
-    addChild(m_lower);
+    addChild(m_upper.get());
+    addChild(m_lower.get());
     addChild(eng::Sprite::createWithSpriteFrameName("timecard_foothold.png"));
     return true;
 }

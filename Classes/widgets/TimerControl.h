@@ -11,11 +11,11 @@ public:
 
     void startTimer();
     void setBonusTime(int seconds);
-    eng::TextLabel* getLabel() const { return m_label; }
+    eng::TextLabel* getLabel() const { return m_label.get(); }
 
 private:
     TimerControl() = default;
     void tick(float dt);
 
-    eng::TextLabel* m_label = nullptr;  // a child
+    eng::RefPtr<eng::TextLabel> m_label;  // a child
 };
