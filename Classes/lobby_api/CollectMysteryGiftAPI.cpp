@@ -9,10 +9,8 @@
 #include "util/Singleton.h"
 
 CollectMysteryGiftAPI* CollectMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/mysteryGift.collectGift" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
-    return make<CollectMysteryGiftAPI>(delegate, url, kMethodGet, 10, "url = ");
+    return make<CollectMysteryGiftAPI>(delegate, LobbyApiUtil::gameAddress("/app/mysteryGift.collectGift"),
+                                       kMethodGet, 10, "url = ");
 }
 
 void CollectMysteryGiftAPI::decode(std::string) {

@@ -9,9 +9,7 @@
 #include "util/Singleton.h"
 
 DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    std::string url = dc->classic_slots_api + "/app/roullete.spin";
-    url += LobbyApiUtil::queryField("token", dc->token, true);
+    std::string url = LobbyApiUtil::gameAddress("/app/roullete.spin");
     url += LobbyApiUtil::queryField("appId", build::kAppId);
     url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
     url += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));

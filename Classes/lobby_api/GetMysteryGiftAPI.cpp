@@ -8,10 +8,8 @@
 #include "util/Singleton.h"
 
 GetMysteryGiftAPI* GetMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/mysteryGift.getMysteryGift" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
-    return make<GetMysteryGiftAPI>(delegate, url, kMethodGet, 10, "url = ");
+    return make<GetMysteryGiftAPI>(delegate, LobbyApiUtil::gameAddress("/app/mysteryGift.getMysteryGift"),
+                                   kMethodGet, 10, "url = ");
 }
 
 std::vector<MysteryGift> GetMysteryGiftAPI::readGifts(const Json::Value& answer) {

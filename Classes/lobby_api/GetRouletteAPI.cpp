@@ -27,10 +27,8 @@ std::vector<std::int64_t> readValues(const Json::Value& list) {
 }  // namespace
 
 GetRouletteAPI* GetRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = dc->classic_slots_api + "/app/roullete.getRoullete" +
-                            LobbyApiUtil::queryField("token", dc->token, true);
-    return make<GetRouletteAPI>(delegate, url, kMethodGet, 10, "url = ");
+    return make<GetRouletteAPI>(delegate, LobbyApiUtil::gameAddress("/app/roullete.getRoullete"), kMethodGet,
+                                10, "url = ");
 }
 
 void GetRouletteAPI::decode(std::string) {
