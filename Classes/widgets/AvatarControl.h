@@ -7,7 +7,7 @@
 class AvatarControl : public eng::Layer {
 public:
     [[nodiscard]] static AvatarControl* create(const std::string& url, float width, float height);
-    using eng::Layer::init;  // the plain init stays reachable beside this one
+    using eng::Layer::init;
     [[nodiscard]] virtual bool init(const std::string& url, float width, float height);
     void onAvartaUpdate(eng::Ref* object);
 

@@ -15,11 +15,11 @@ class HttpResponse;
 
 class AvatarView : public eng::Sprite {
 public:
+    using eng::Sprite::init;
     static constexpr const char* kDefaultPicture = "ui/avatar_default.png";
 
     [[nodiscard]] static AvatarView* create(const eng::Size& size);
     ~AvatarView() override;
-    using eng::Sprite::init;  // the plain init stays reachable beside this one
     [[nodiscard]] virtual bool init(const eng::Size& size);
 
     void onEnter() override;

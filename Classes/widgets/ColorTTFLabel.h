@@ -10,7 +10,7 @@
 class ColorTTFLabel : public eng::Node {
 public:
     [[nodiscard]] static ColorTTFLabel* create(const std::string& fontName, float fontSize);
-    using eng::Node::init;  // the plain init stays reachable beside this one
+    using eng::Node::init;
     [[nodiscard]] virtual bool init(const std::string& fontName, float fontSize);
 
     void appendString(const std::string& text, const eng::Color3B& color);

@@ -8,7 +8,7 @@
 class LockControl : public eng::Layer {
 public:
     [[nodiscard]] static LockControl* create(int level);
-    using eng::Layer::init;  // the plain init stays reachable beside this one
+    using eng::Layer::init;
     [[nodiscard]] virtual bool init(int level);
 
     void showLevelTip();

@@ -8,11 +8,11 @@
 
 class MarqueeTTFLabel : public eng::ScrollView {
 public:
+    using eng::ScrollView::init;
     static constexpr int kCopies = 5;
     static constexpr float kSpeed = 0.3f;
 
     [[nodiscard]] static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
-    using eng::ScrollView::init;  // the plain init stays reachable beside this one
     [[nodiscard]] virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
 
     void setString(const std::string& text);

@@ -18,7 +18,7 @@ class SwitchControl : public eng::Layer {
 public:
     [[nodiscard]] static SwitchControl* create(const std::string& onImage, const std::string& offImage,
                                                const std::string& key);
-    using eng::Layer::init;  // the plain init stays reachable beside this one
+    using eng::Layer::init;
     [[nodiscard]] virtual bool init(const std::string& onImage, const std::string& offImage,
                                     const std::string& key);
 

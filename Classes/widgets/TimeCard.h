@@ -6,10 +6,10 @@
 
 class TimeCard : public eng::Sprite {
 public:
+    using eng::Sprite::init;
     static constexpr float kFoldSeconds = 0.3f;
 
     [[nodiscard]] static TimeCard* create(int number);
-    using eng::Sprite::init;  // the plain init stays reachable beside this one
     [[nodiscard]] virtual bool init(int number);
 
     void setNumber(int number);

@@ -8,7 +8,7 @@ enum cardPartDirection { CardPartUp = 0, CardPartDown = 1 };
 class TimeCardPart : public eng::Sprite {
 public:
     [[nodiscard]] static TimeCardPart* create(int number, int direction);
-    using eng::Sprite::init;  // the plain init stays reachable beside this one
+    using eng::Sprite::init;
     [[nodiscard]] virtual bool init(int number, int direction);
 
 private:

@@ -10,10 +10,10 @@
 
 class TournamentTimer : public eng::TextLabel {
 public:
+    using eng::TextLabel::init;
     static constexpr std::int64_t kMaxSeconds = 8639999;
 
     [[nodiscard]] static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
-    using eng::TextLabel::init;  // the plain init stays reachable beside this one
     [[nodiscard]] virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
 
     void start();
