@@ -96,7 +96,6 @@ void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
 }
 
 void TouchDispatcher::reset() {
-    for (auto& [id, active] : m_touches) active.touch->release();
     m_touches.clear();
     m_entries.clear();
     m_enabled = true;
@@ -138,7 +137,6 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     for (const Candidate& c : candidates) hold.add(c.entry.handler->touchNode());
 
     Touch* touch = Touch::create(id, location);
-    touch->retain();
     ActiveTouch& active = m_touches[id];
     active.touch = touch;
 
@@ -171,7 +169,8 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
     ENG_CHECK_MAIN_THREAD();
     auto it = m_touches.find(id);
     if (it == m_touches.end()) return;
-    Touch* touch = it->second.touch;
+    const RefPtr<Touch> keep = it->second.touch;  // an end drops the list's reference below
+    Touch* touch = keep.get();
     touch->moveTo(location);
     std::vector<TouchHandler*> receivers = it->second.claimedBy;
     if (phase != Phase::Moved) m_touches.erase(it);
@@ -205,7 +204,6 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
             if (phase == Phase::Cancelled) h->onTouchesCancelled({touch});
         }
     }
-    if (phase != Phase::Moved) touch->release();
 }
 
 }  // namespace eng

@@ -12,11 +12,12 @@
 
 #include "base/DispatchList.h"
 #include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
 
 namespace eng {
 
 class Node;
-class Touch;
 
 class TouchHandler {
 public:
@@ -78,7 +79,7 @@ private:
     DispatchList<Entry> m_entries;
     bool m_enabled = true;
     struct ActiveTouch {
-        Touch* touch = nullptr;
+        RefPtr<Touch> touch;
         std::vector<TouchHandler*> claimedBy;  // targeted claimers and standard receivers
     };
     std::map<int, ActiveTouch> m_touches;
