@@ -57,6 +57,35 @@ TEST(ReleasePool, ContainersRetainWhatTheyHold) {
     EXPECT_EQ(deaths, 2);
 }
 
+TEST(RefPtr, HoldsWhatItPointsAtAndLetsGoOnce) {
+    Harness h;
+    int deaths = 0;
+    Counted* object = Counted::create(&deaths);
+    {
+        eng::RefPtr<Counted> held(object);
+        h.frames(1);  // the pool let go; the holder keeps it
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(object->referenceCount(), 1u);
+
+        eng::RefPtr<Counted> copy = held;
+        EXPECT_EQ(object->referenceCount(), 2u);
+        eng::RefPtr<Counted> moved = std::move(copy);
+        EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): a moved-from holder is empty
+        EXPECT_EQ(moved.get(), object);
+        EXPECT_EQ(object->referenceCount(), 2u);
+
+        // Put back in its own place (a member set again to what it holds): still alive.
+        held = moved;
+        held.reset(held.get());
+        EXPECT_EQ(object->referenceCount(), 2u);
+        moved.reset();
+        EXPECT_FALSE(moved);
+        EXPECT_TRUE(held);
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(Assert, LogsBothLinesAndGoesOn) {
     eng::LogCapture log;
     bool after = false;
