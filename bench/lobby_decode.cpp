@@ -4,24 +4,19 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
-#include "base/MainThread.h"
+#include "Turns.h"
 #include "base/ReleasePool.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
-#include "services/SettingsStore.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 400;
 
 std::string configuration() {
@@ -105,29 +100,10 @@ const std::string& text() {
     return *t;
 }
 
-void setUp() {
-    static bool done = [] {
-        eng::setLogSink([](const std::string&) {});
-        eng::markMainThread();
-        eng::SettingsStore::getInstance()->open("/tmp/qh-bench-lobby-settings.json");
-        return true;
-    }();
-    (void)done;
-}
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The two sides take turns, one run each (the first of the pair alternating), so the load of a shared
 // machine falls on both alike; the figure is the ratio of the medians.
 void BM_DecodeAgainstParse(benchmark::State& state) {
-    setUp();
+    bench::quietMainThread("/tmp/qh-bench-lobby-settings.json");
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     RLM_API::GetClassicSlotsListAPI* request = RLM_API::GetClassicSlotsListAPI::create(nullptr);
     request->retain();
@@ -145,29 +121,15 @@ void BM_DecodeAgainstParse(benchmark::State& state) {
         benchmark::DoNotOptimize(dc->gameMaps.data());
     };
     for (auto _ : state) {
-        std::vector<double> parseTimes;
-        std::vector<double> decodeTimes;
-        for (int i = 0; i < kRounds; ++i) {
-            for (int side = 0; side < 2; ++side) {
-                const bool parseTurn = (side == 0) == (i % 2 == 0);
-                const auto t0 = Clock::now();
-                if (parseTurn) {
-                    parseOnly();
-                } else {
-                    decode();
-                }
-                (parseTurn ? parseTimes : decodeTimes).push_back(micros(Clock::now() - t0));
-            }
-        }
-        const double parseMedian = median(parseTimes);
-        const double decodeMedian = median(decodeTimes);
-        state.counters["parse_median_us"] = parseMedian;
-        state.counters["decode_median_us"] = decodeMedian;
-        state.counters["x_parse"] = parseMedian > 0 ? decodeMedian / parseMedian : 0;
+        const bench::TurnMedians m = bench::takeTurns(
+            kRounds, [&](int) { decode(); }, [&](int) { parseOnly(); });
+        state.counters["parse_median_us"] = m.second;
+        state.counters["decode_median_us"] = m.first;
+        state.counters["x_parse"] = m.ratio();
         state.counters["bytes"] = static_cast<double>(t.size());
         std::printf(
             "lobby decode median %.0f us, jsoncpp parse alone %.0f us taking turns: %.2fx (goal <= 1.25x)\n",
-            decodeMedian, parseMedian, parseMedian > 0 ? decodeMedian / parseMedian : 0.0);
+            m.first, m.second, m.ratio());
     }
     if (dc->gameMaps.size() != 100) state.SkipWithError("the configuration did not decode");
     state.counters["machines"] = static_cast<double>(dc->gameMaps.size());

@@ -6,6 +6,10 @@
 
 namespace {
 
+JavaVM* g_vm = nullptr;
+jclass g_u = nullptr;  // a global reference
+jmethodID g_runDue = nullptr;
+
 bool failOnException(JNIEnv* env, const char* where) {
     if (!env->ExceptionCheck()) return false;
     std::fprintf(stderr, "host: a Java exception at %s:\n", where);
@@ -52,5 +56,21 @@ bool startJavaHost(const std::string& classPath, const std::string& coreLibrary,
         std::fprintf(stderr, "host: the Java side could not load %s\n", coreLibrary.c_str());
         return false;
     }
+    g_vm = vm;
+    jclass u = env->FindClass("com/tolvanic/util/U");
+    if (!failOnException(env, "loading com/tolvanic/util/U") && u) {
+        g_u = static_cast<jclass>(env->NewGlobalRef(u));
+        g_runDue = env->GetStaticMethodID(u, "desktopRunDue", "()I");
+        failOnException(env, "looking up U.desktopRunDue");
+        env->DeleteLocalRef(u);
+    }
     return true;
+}
+
+void runJavaDue() {
+    if (!g_vm || !g_u || !g_runDue) return;
+    JNIEnv* env = nullptr;
+    if (g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8) != JNI_OK || !env) return;
+    env->CallStaticIntMethod(g_u, g_runDue);
+    failOnException(env, "U.desktopRunDue");
 }

@@ -9,3 +9,7 @@
 // `properties` are Java system properties ("name=value").
 bool startJavaHost(const std::string& classPath, const std::string& coreLibrary,
                    const std::vector<std::string>& properties);
+
+// Once a frame, on the main thread: what the desktop Java side has due there (the sandbox store's
+// answers, which a device's store also delivers on the engine's thread).
+void runJavaDue();

@@ -23,6 +23,7 @@
 #include "lua/Shutdown.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
+#include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -83,9 +84,18 @@ int main(int argc, char** argv) {
 
     // What the desktop Java side answers for the device's folders and id (its table stays empty).
     const std::string writable = files->getWritablePath();
-    const std::vector<std::string> answers{"quillhaven.U.getExtPath=" + writable,
-                                           "quillhaven.U.getAvatarPath=" + writable,
-                                           "quillhaven.U.getUUID=desktop-host"};
+    std::vector<std::string> answers{"quillhaven.U.getExtPath=" + writable,
+                                     "quillhaven.U.getAvatarPath=" + writable,
+                                     "quillhaven.U.getUUID=desktop-host"};
+    // The sandbox store is a setting of the desktop Java side: it learns it before it starts.
+    AppConfig* config = Singleton<AppConfig>::getInstance();
+    // What is missing is logged; only the store settings matter here.
+    static_cast<void>(config->load(AppConfig::pathFromEnvironment()));
+    if (config->sandboxStore()) {
+        answers.push_back("quillhaven.sandbox_store=true");
+        answers.push_back("quillhaven.sandbox_store_key=" + config->sandboxStoreKey());
+        answers.push_back("quillhaven.ca_bundle=" + config->caBundlePath());
+    }
     if (!startJavaHost(options.classPath, options.coreLibrary, answers)) return 1;
 
     // The core's single objects live as long as the process, by design: made before the count
@@ -115,6 +125,7 @@ int main(int argc, char** argv) {
         const double now = clock.now();
         const double dt = std::min(std::max(now - last, 0.0), kMaxFrameSeconds);
         last = now;
+        runJavaDue();
         director->mainLoop(static_cast<float>(dt));
         ++frames;
 

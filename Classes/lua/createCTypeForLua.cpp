@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "base/Log.h"
+#include "classic_slots/SpinRecordReader.h"
 #include "network/ServerJson.h"
 #include "util/AppConfig.h"
 #include "util/BuildConstants.h"
@@ -10,54 +11,13 @@
 
 namespace {
 
+// makeVector1 keeps its strict reads: only an int that fits is a number there.
 std::vector<int> readInts(const Json::Value& array) {
     std::vector<int> out;
     const Json::ArrayIndex n = ServerJson::size(array);
     out.reserve(n);
     for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(ServerJson::asInt(ServerJson::element(array, i)));
     return out;
-}
-
-// An array of arrays of ints; an inner value that is not an array keeps its place as an empty list.
-std::vector<std::vector<int> > readMatrix(const Json::Value& array) {
-    std::vector<std::vector<int> > out;
-    const Json::ArrayIndex n = ServerJson::size(array);
-    out.reserve(n);
-    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(readInts(ServerJson::element(array, i)));
-    return out;
-}
-
-Combination readCombination(const Json::Value& object) {
-    Combination c;
-    c.win = ServerJson::getInt(object, "win");
-    c.element = ServerJson::getInt(object, "element");
-    c.lineNumber = ServerJson::getInt(object, "lineIndex");
-    c.winLine = readInts(ServerJson::member(object, "winLine"));
-    c.lineChoose = readInts(ServerJson::member(object, "lineChoose"));
-    return c;
-}
-
-SpinData readSpin(const Json::Value& object) {
-    SpinData s;
-    s.win = ServerJson::getInt(object, "win");
-    s.totalWin = ServerJson::getInt(object, "total_win");
-    s.matrix = readMatrix(ServerJson::member(object, "matrix"));
-    s.wildMatrix = readMatrix(ServerJson::member(object, "wild_matrix"));
-    s.choose = readMatrix(ServerJson::member(object, "choose"));
-    s.specialMatrix = readMatrix(ServerJson::member(object, "special"));
-    s.scatterMatrix = readMatrix(ServerJson::member(object, "scatter_matrix"));
-    s.scatterChoose = readMatrix(ServerJson::member(object, "scatter_choose"));
-    s.collectionMatrix = readMatrix(ServerJson::member(object, "collection_matrix"));
-    s.isWinScatter = ServerJson::getBool(object, "is_win_scatter");
-    const Json::Value& combinations = ServerJson::member(object, "combinations");
-    const Json::ArrayIndex n = ServerJson::size(combinations);
-    for (Json::ArrayIndex i = 0; i < n; ++i) {
-        s.combinations.push_back(readCombination(ServerJson::element(combinations, i)));
-    }
-    s.freeCount = ServerJson::getInt(object, "free_count");
-    s.winFreeCount = ServerJson::getInt(object, "win_free_count");
-    s.collectionCount = ServerJson::getInt(object, "collection_count");
-    return s;
 }
 
 // The array under "root" of a parsed object; a null value (no elements) otherwise.
@@ -142,12 +102,7 @@ std::vector<int> createCTypeForLua::makeVector1(const std::string& json) {
 
 std::vector<SpinData> createCTypeForLua::makeVector2(const std::string& json) {
     eng::log("makeVector2\n%s", json.c_str());
-    std::vector<SpinData> out;
-    const Json::Value root = rootArray(json);
-    const Json::ArrayIndex n = ServerJson::size(root);
-    out.reserve(n);
-    for (Json::ArrayIndex i = 0; i < n; ++i) out.push_back(readSpin(ServerJson::element(root, i)));
-    return out;
+    return SpinRecordReader::readSpins(rootArray(json));
 }
 
 std::vector<eng::Vec2> createCTypeForLua::makeVector3(const std::string& json) {

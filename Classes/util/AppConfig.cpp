@@ -18,6 +18,8 @@ constexpr const char* kMaxAnswerKey = "max_answer_bytes";
 constexpr const char* kMaxAnswerEnv = "QH_MAX_ANSWER_BYTES";
 constexpr const char* kMaxUnpackedKey = "max_unpacked_bytes";
 constexpr const char* kMaxUnpackedEnv = "QH_MAX_UNPACKED_BYTES";
+constexpr const char* kSandboxKey = "sandbox_store";
+constexpr const char* kSandboxEnv = "QH_SANDBOX_STORE";
 
 // A byte count: a whole number above 0, in decimal digits only.
 bool parseByteCount(const char* text, long long& bytes) {
@@ -66,6 +68,7 @@ bool AppConfig::load(const std::string& path) {
         {"texture_key", "QH_TEXTURE_KEY", &m_textureKey},
         {"privacy_policy_url", "QH_PRIVACY_POLICY_URL", &m_privacyPolicyUrl},
         {"ca_bundle", "QH_CA_BUNDLE", &m_caBundlePath},
+        {"sandbox_store_key", "QH_SANDBOX_STORE_KEY", &m_sandboxStoreKey},
     };
     struct ByteCount {
         const char* fileKey;
@@ -78,6 +81,7 @@ bool AppConfig::load(const std::string& path) {
     };
     for (const Field& f : fields) f.value->clear();
     m_maxAnswerBytes = 0;
+    m_sandboxStore = false;
     m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 
     if (!path.empty()) {
@@ -104,6 +108,14 @@ bool AppConfig::load(const std::string& path) {
                     eng::log("AppConfig: \"%s\" in %s is not text; ignored", f.fileKey, path.c_str());
                 }
             }
+            if (root.isMember(kSandboxKey)) {
+                if (root[kSandboxKey].isBool()) {
+                    m_sandboxStore = root[kSandboxKey].asBool();
+                } else {
+                    eng::log("AppConfig: \"%s\" in %s is not true or false; ignored", kSandboxKey,
+                             path.c_str());
+                }
+            }
             for (const ByteCount& b : byteCounts) {
                 if (!root.isMember(b.fileKey)) continue;
                 const Json::Value& v = root[b.fileKey];
@@ -119,6 +131,10 @@ bool AppConfig::load(const std::string& path) {
     for (const Field& f : fields) {
         const char* env = std::getenv(f.envName);
         if (env && *env) *f.value = env;
+    }
+    if (const char* env = std::getenv(kSandboxEnv); env && *env) {
+        const std::string on(env);
+        m_sandboxStore = on == "1" || on == "true";
     }
     for (const ByteCount& b : byteCounts) {
         const char* env = std::getenv(b.envName);

@@ -14,6 +14,10 @@
 //                                                 number above 0); 16 MB when not set
 //   "max_unpacked_bytes"  QH_MAX_UNPACKED_BYTES   what a downloaded archive may unpack to, in
 //                                                 bytes (a whole number above 0); 1 GB when unset
+//   "sandbox_store"       QH_SANDBOX_STORE        true ("1" or "true"): the desktop Java side
+//                                                 answers purchases itself, as a store's sandbox
+//                                                 does; off when unset
+//   "sandbox_store_key"   QH_SANDBOX_STORE_KEY    the key the sandbox signs its test receipts with
 //
 // QH_CONFIG names the settings file. The secret and the keys never reach the
 // log. Main thread only, read at start-up.
@@ -48,6 +52,9 @@ public:
     long long maxAnswerBytes() const { return m_maxAnswerBytes; }
     // What one downloaded archive may unpack to, in bytes.
     long long maxUnpackedBytes() const { return m_maxUnpackedBytes; }
+    // The desktop's sandbox store (see above); never on a device.
+    bool sandboxStore() const { return m_sandboxStore; }
+    const std::string& sandboxStoreKey() const { return m_sandboxStoreKey; }
 
 private:
     friend class Singleton<AppConfig>;
@@ -59,6 +66,8 @@ private:
     std::string m_textureKey;
     std::string m_privacyPolicyUrl;
     std::string m_caBundlePath;
+    std::string m_sandboxStoreKey;
+    bool m_sandboxStore = false;
     long long m_maxAnswerBytes = 0;
     long long m_maxUnpackedBytes = static_cast<long long>(ZipUnpacker::kDefaultMaxUnpackedBytes);
 };

@@ -22,13 +22,18 @@ ChangeImageAction* ChangeImageAction::clone() const {
     return create(m_name, m_isFrame);
 }
 
-void ChangeImageAction::update(float) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(m_target);
-    if (!sprite) return;
+bool ChangeImageAction::changeImage(eng::Node* target, const std::string& name, bool isFrame) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(target);
+    if (!sprite) return false;
     // A picture that is missing shows as a placeholder, so the change itself cannot fail.
-    if (m_isFrame) {
-        static_cast<void>(sprite->initWithSpriteFrameName(m_name));
+    if (isFrame) {
+        static_cast<void>(sprite->initWithSpriteFrameName(name));
     } else {
-        static_cast<void>(sprite->initWithFile(m_name));
+        static_cast<void>(sprite->initWithFile(name));
     }
+    return true;
+}
+
+void ChangeImageAction::update(float) {
+    changeImage(m_target, m_name, m_isFrame);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/Action.h"
+#include "scene/Node.h"
 
 class ChangeImageAction : public eng::ActionInstant {
 public:
@@ -11,6 +12,9 @@ public:
     [[nodiscard]] virtual bool init(const std::string& name, bool isFrame);
 
     ChangeImageAction* clone() const override;
+    // Re-initialises a sprite target from a sprite-frame name or an image file; anything else is
+    // left alone. False when the target is not a sprite.
+    static bool changeImage(eng::Node* target, const std::string& name, bool isFrame);
     void update(float t) override;
 
 private:

@@ -74,6 +74,7 @@ void SettingsStore::open(const std::string& path) {
     m_path = path;
     m_open = true;
     m_values.clear();
+    m_flushed = false;
 
     std::string text;
     detail::ReadFailure failure;
@@ -122,6 +123,7 @@ void SettingsStore::reset() {
     m_path.clear();
     m_open = false;
     m_values.clear();
+    m_flushed = false;
 }
 
 const std::string& SettingsStore::path() {
@@ -142,7 +144,10 @@ const SettingsStore::Entry* SettingsStore::find(const std::string& key) {
 
 void SettingsStore::set(const std::string& key, Entry value) {
     ensureOpen();
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value) return;
     m_values[key] = std::move(value);
+    m_flushed = false;
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -220,11 +225,13 @@ bool SettingsStore::hasKey(const std::string& key) {
 
 void SettingsStore::removeKey(const std::string& key) {
     ensureOpen();
-    m_values.erase(key);
+    if (m_values.erase(key)) m_flushed = false;
 }
 
 bool SettingsStore::flush() {
     ensureOpen();
+    // Callers flush after every write; a write of the value already stored leaves the file as it is.
+    if (m_flushed) return true;
     Json::Value root(Json::objectValue);
     for (const auto& [key, value] : m_values) {
         root[key] = std::visit([](const auto& v) { return toJson(v); }, value);
@@ -247,6 +254,7 @@ bool SettingsStore::flush() {
         log("SettingsStore: flush of %s failed, the file keeps its earlier content", m_path.c_str());
         return false;
     }
+    m_flushed = true;
     return true;
 }
 

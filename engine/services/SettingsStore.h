@@ -49,6 +49,7 @@ public:
 
     // Writes every value atomically (temporary file, sync, rename). False, and
     // logged, when the file could not be replaced; memory is kept either way.
+    // Nothing is written when nothing changed since the last successful flush.
     bool flush();
 
     // Runs during flush() after the temporary file is synced and before the
@@ -64,6 +65,8 @@ private:
 
     std::string m_path;
     bool m_open = false;
+    // The file holds exactly what is in memory: set by a successful flush, cleared by any change.
+    bool m_flushed = false;
     std::map<std::string, Entry> m_values;
 };
 

@@ -24,6 +24,10 @@ public:
     void setDuration(float seconds) { m_duration = seconds; }
     // How long a particle lives (the longest, with its variance).
     float getLife() const { return m_life; }
+    void setLife(float seconds) { m_life = seconds; }
+    // The picture the particles are drawn with, when it is not the description's own.
+    void setTextureFile(const std::string& file) { m_textureFile = file; }
+    const std::string& getTextureFile() const { return m_textureFile; }
     int getTotalParticles() const { return m_totalParticles; }
     bool isActive() const { return m_active; }
     bool isFinished() const { return m_finished; }
@@ -42,6 +46,7 @@ public:
 
 private:
     std::string m_file;
+    std::string m_textureFile;
     float m_duration = kForever;
     float m_life = 0;
     int m_totalParticles = 0;

@@ -93,6 +93,12 @@ void ScrollView::setContainer(Node* container) {
     addChild(m_container.get());
 }
 
+Rect ScrollView::getViewRect() const {
+    const Vec2 a = convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = convertToWorldSpace(Vec2(m_viewSize.width, m_viewSize.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
 Vec2 ScrollView::getContentOffset() const {
     return m_container ? m_container->getPosition() : Vec2();
 }

@@ -47,6 +47,13 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isTouchMoved() const { return m_touchMoved; }
     bool isDecelerating() const;
+
+    // The container is clipped to the view rectangle (on by default). The
+    // clipping is recorded, like a clip node's: getViewRect() is the window
+    // in world coordinates that the container shows through.
+    void setClippingToBounds(bool clip) { m_clipping = clip; }
+    bool isClippingToBounds() const { return m_clipping; }
+    Rect getViewRect() const;
     void stopDeceleration();
 
     bool holdsPoint(const Vec2& location) override;
@@ -72,6 +79,7 @@ private:
     RefPtr<Node> m_container;
     Direction m_direction = Direction::Both;
     bool m_bounceable = true;
+    bool m_clipping = true;
     ScrollViewDelegate* m_delegate = nullptr;
     bool m_dragging = false;
     bool m_touchMoved = false;

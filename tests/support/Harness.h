@@ -87,6 +87,7 @@ public:
     eng::Node* findByText(const std::string& text, eng::Node* root = nullptr);
 
     const eng::LogCapture& log() const { return m_log; }
+    eng::LogCapture& log() { return m_log; }
 
     // A fresh writable folder per harness; the settings file lives in it.
     const std::string& writableDir() const { return m_dir; }

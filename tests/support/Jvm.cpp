@@ -266,6 +266,32 @@ void DesktopU::failNext(const std::string& method) {
     failOnException(env, "desktopFailNext");
 }
 
+int DesktopU::runDue() {
+    JNIEnv* env = mainEnv();
+    if (!env) return -1;
+    jclass type = nullptr;
+    jmethodID id = staticOfU(env, type, "desktopRunDue", "()I");
+    if (!id) return -1;
+    Local typeRef(env, type);
+    const jint answered = env->CallStaticIntMethod(type, id);
+    return failOnException(env, "desktopRunDue") ? -1 : static_cast<int>(answered);
+}
+
+void DesktopU::setSystemProperty(const std::string& name, const std::string& value) {
+    JNIEnv* env = mainEnv();
+    if (!env) return;
+    jclass system = env->FindClass("java/lang/System");
+    if (failOnException(env, "FindClass System") || !system) return;
+    Local systemRef(env, system);
+    jmethodID id = env->GetStaticMethodID(system, "setProperty",
+                                          "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    if (failOnException(env, "System.setProperty") || !id) return;
+    Local key(env, ascii(env, name));
+    Local text(env, ascii(env, value));
+    Local old(env, env->CallStaticObjectMethod(system, id, key.get(), text.get()));
+    failOnException(env, "System.setProperty");
+}
+
 std::string DesktopU::lastArgumentUnits() {
     return utf8(callStringOfU("desktopLastArgumentUnits").value_or(u""));
 }

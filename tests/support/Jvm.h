@@ -67,6 +67,11 @@ public:
     }
     // The next call of `method` throws after it is recorded.
     static void failNext(const std::string& method);
+    // Runs the desktop side's due work on this thread (the sandbox store's answers); how many ran,
+    // -1 when U has no such entry.
+    static int runDue();
+    // A Java system property, from now on.
+    static void setSystemProperty(const std::string& name, const std::string& value);
     // The UTF-16 units of the last text argument, as hexadecimal ("0061 d83d de00 0062").
     static std::string lastArgumentUnits();
     static std::string lastCallerName();

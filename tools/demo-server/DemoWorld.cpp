@@ -1,12 +1,14 @@
 #include "DemoWorld.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <utility>
 
 #include "DemoArchives.h"
@@ -322,6 +324,77 @@ testnet::Response DemoWorld::collectBonus(const testnet::Request& r) {
     return ok(v);
 }
 
+namespace {
+
+// What each store product of the lobby configuration credits: coins (offer and bonus) and gems.
+struct Product {
+    const char* id;
+    std::int64_t coins;
+    std::int64_t gems;
+};
+const Product kProducts[] = {
+    {"com.tamberline.quillhaven.first.000001", 500300, 10},
+    {"com.tamberline.quillhaven.coins.000001", 200010, 0},
+    {"com.tamberline.quillhaven.coins.000002", 1200030, 10},
+    {"com.tamberline.quillhaven.coins.000003", 3000050, 30},
+    {"com.tamberline.quillhaven.gems.000001", 0, 50},
+    {"com.tamberline.quillhaven.gems.000002", 0, 130},
+    {"com.tamberline.quillhaven.happy.000001", 2500200, 20},
+    {"com.tamberline.quillhaven.happy.000002", 6000300, 50},
+};
+
+std::string hmacBase64(const std::string& key, const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length))
+        return std::string();
+    std::string out(4 * ((length + 2) / 3) + 1, '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), digest, static_cast<int>(length));
+    out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    return out;
+}
+
+}  // namespace
+
+// The store's purchase verification: a receipt the sandbox store signed with this run's key is
+// credited once; a receipt seen before, signed otherwise or of an unknown product is refused.
+testnet::Response DemoWorld::verifyPurchase(const testnet::Request& r) {
+    const std::string id = r.queryValue("playerId");
+    const std::string data = r.queryValue("data");
+    const std::string signature = r.queryValue("signature");
+    if (!signatureOk(r.queryValue("key"), ",playerId=" + id + ",data=" + data + ",signature=" + signature))
+        return badSignature();
+    if (m_sandboxKey.empty() || signature.empty() || hmacBase64(m_sandboxKey, data) != signature)
+        return error("the receipt is not the sandbox store's");
+    Json::Value receipt;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    std::istringstream in(data);
+    if (!Json::parseFromStream(reader, in, &receipt, &errors) || !receipt.isObject() ||
+        !receipt["orderId"].isString() || !receipt["productId"].isString())
+        return error("the receipt is not readable");
+    const std::string order = receipt["orderId"].asString();
+    const std::string productId = receipt["productId"].asString();
+    const Product* product = nullptr;
+    for (const Product& p : kProducts)
+        if (productId == p.id) product = &p;
+    if (!product) return error("no such product");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerById(id);
+    if (!p) return error("unknown player");
+    if (!m_orders.insert(order).second) return error("the receipt was credited before");
+    p->credits += product->coins;
+    p->gems += product->gems;
+    Json::Value v;
+    v["newCredits"] = Json::Int64(p->credits);
+    v["newGems"] = Json::Int64(p->gems);
+    v["newTickets"] = Json::Int64(p->tickets);
+    v["sku"] = productId;
+    return ok(v);
+}
+
 testnet::Response DemoWorld::timeUntilBonus(const testnet::Request& r) {
     const std::string id = r.queryValue("playerId");
     if (!signatureOk(r.queryValue("key"), ",playerId=" + id)) return badSignature();
@@ -565,6 +638,7 @@ void DemoWorld::install() {
     route("GET", "/player/collectbonus", [this](R r) { return collectBonus(r); });
     route("GET", "/player/gettimeuntilbonus", [this](R r) { return timeUntilBonus(r); });
     route("POST", "/records/upclientlog", [this](R r) { return errorLog(r); });
+    route("GET", "/pay/verifyGooglePayReskin", [this](R r) { return verifyPurchase(r); });
     route("GET", "/api/app/lobbyConfigure.reskin", [this](R r) { return lobbyConfiguration(r); });
     route("GET", "/api/app/roullete.getRoullete", [this](R r) { return wheelConfiguration(r); });
     route("GET", "/api/app/roullete.spin", [this](R r) { return wheelSpin(r); });

@@ -31,6 +31,9 @@ public:
 
     // Routes and files; call once before clients come.
     void install();
+    // The key the sandbox store signs its test receipts with; empty (the default): every store
+    // receipt is refused. Before install().
+    void setSandboxKey(std::string key) { m_sandboxKey = std::move(key); }
 
     // The twenty built-in machines by id and art-folder name.
     static const std::vector<Machine>& machines();
@@ -91,6 +94,7 @@ private:
     testnet::Response giftCollect(const testnet::Request& r);
     testnet::Response tournamentInfo(const testnet::Request& r);
     testnet::Response errorLog(const testnet::Request& r);
+    testnet::Response verifyPurchase(const testnet::Request& r);
 
     Json::Value wheelValues() const;
     static std::int64_t now();
@@ -98,6 +102,7 @@ private:
     testnet::LoopbackServer& m_server;
     const std::string m_secret;
     const std::string m_base;
+    std::string m_sandboxKey;
 
     std::mutex m_routesMutex;
     std::set<std::string> m_routed;
@@ -106,6 +111,7 @@ private:
     std::map<std::string, std::unique_ptr<Player>> m_players;  // by id
     std::map<std::string, std::string> m_guests;               // device id to player id
     std::map<std::string, std::string> m_facebook;             // access token to player id
+    std::set<std::string> m_orders;                            // receipts already credited
     int m_nextId = 100001;
     unsigned m_seed = 20260101u;
 };

@@ -32,9 +32,11 @@ constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: demo_lobby_server [--port N] [--http] [--client-config PATH]\n"
+                 "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
+                 "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
+                 "                       receipts this server verifies (each credited once)\n"
                  "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
@@ -77,11 +79,15 @@ std::string randomSecret() {
 }
 
 bool writeClientConfig(const std::string& path, const std::string& root, const std::string& secret,
-                       const std::string& ca) {
+                       const std::string& ca, const std::string& sandboxKey) {
     Json::Value v;
     v["lobby_root"] = root;
     v["signing_secret"] = secret;
     v["ca_bundle"] = ca;
+    if (!sandboxKey.empty()) {
+        v["sandbox_store"] = true;
+        v["sandbox_store_key"] = sandboxKey;
+    }
     Json::StreamWriterBuilder b;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << Json::writeString(b, v) << "\n";
@@ -97,12 +103,15 @@ int main(int argc, char** argv) {
     int port = 0;
     bool https = true;
     std::string clientConfig;
+    bool sandboxStore = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--http") {
             https = false;
+        } else if (arg == "--sandbox-store") {
+            sandboxStore = true;
         } else if (arg == "--client-config" && i + 1 < argc) {
             clientConfig = argv[++i];
         } else {
@@ -151,11 +160,14 @@ int main(int argc, char** argv) {
     const std::string base =
         std::string(https ? "https" : "http") + "://127.0.0.1:" + std::to_string(publicPort);
 
+    // The sandbox store's key, new each run, known to the server and the client settings only.
+    const std::string sandboxKey = sandboxStore ? randomSecret() : std::string();
     demo::DemoWorld world(server, secret, base);
+    world.setSandboxKey(sandboxKey);
     world.install();
 
     if (!clientConfig.empty() &&
-        !writeClientConfig(clientConfig, base + "/", secret, https ? testnet::caFile() : "")) {
+        !writeClientConfig(clientConfig, base + "/", secret, https ? testnet::caFile() : "", sandboxKey)) {
         std::fprintf(stderr, "demo: cannot write %s\n", clientConfig.c_str());
         return 1;
     }

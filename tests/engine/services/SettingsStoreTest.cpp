@@ -297,6 +297,45 @@ TEST_F(SettingsStoreTest, FlushInterruptedBeforeRenameLeavesOldFileIntact) {
     EXPECT_TRUE(afterFlush.getBoolForKey("is_pay_user"));
 }
 
+TEST_F(SettingsStoreTest, AFlushWithNothingChangedWritesNoFile) {
+    eng::SettingsStore store(path());
+    int writes = 0;
+    InterruptGuard count([&] {
+        ++writes;
+        return true;
+    });
+    // A freshly opened store always writes: its file may hold what memory does not (a damaged file).
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(writes, 1);
+    store.setIntegerForKey("game_7_end_time", 4600);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(writes, 2);
+    // The same value again, and a key that is not there removed: nothing to write.
+    store.setIntegerForKey("game_7_end_time", 4600);
+    store.removeKey("absent");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(writes, 2);
+    // Same number, other type: the file would differ.
+    store.setDoubleForKey("game_7_end_time", 4600.0);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(writes, 3);
+    store.removeKey("game_7_end_time");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(writes, 4);
+    EXPECT_FALSE(eng::SettingsStore(path()).hasKey("game_7_end_time"));
+}
+
+TEST_F(SettingsStoreTest, AFailedFlushIsTriedAgainEvenWithoutChanges) {
+    eng::SettingsStore store(path());
+    store.setIntegerForKey("spin_count", 2);
+    {
+        InterruptGuard crash([] { return false; });
+        EXPECT_FALSE(store.flush());
+    }
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(eng::SettingsStore(path()).getIntegerForKey("spin_count"), 2);
+}
+
 TEST_F(SettingsStoreTest, FlushIntoUnwritablePlaceFailsAndLogs) {
     writeFile(m_dir.file("plain"), "x");
     eng::SettingsStore store(m_dir.file("plain/settings.json"));

@@ -20,7 +20,10 @@ public final class U {
     public static void matPurchase(String text) { DesktopSide.record("matPurchase", text); }
     public static void adjustPurchase(String text) { DesktopSide.record("adjustPurchase", text); }
     public static void logError(String text) { DesktopSide.record("logError", text); }
-    public static void buyItem(String productAndPlayer) { DesktopSide.record("buyItem", productAndPlayer); }
+    public static void buyItem(String productAndPlayer) {
+        DesktopSide.record("buyItem", productAndPlayer);
+        SandboxStore.buy(productAndPlayer);
+    }
     public static void buyRoulette(String productAndPlayer) {
         DesktopSide.record("buyRoulette", productAndPlayer);
     }
@@ -74,8 +77,13 @@ public final class U {
 
     /** Every call recorded since the last reset, oldest first. */
     public static String[] desktopCalls() { return DesktopSide.calls(); }
-    /** Forgets the calls, the answers and the failures asked for. */
-    public static void desktopReset() { DesktopSide.reset(); }
+    /** Forgets the calls, the answers, the failures asked for and the sandbox's pending purchases. */
+    public static void desktopReset() {
+        DesktopSide.reset();
+        SandboxStore.reset();
+    }
+    /** Runs, on the calling thread (the engine's main thread), the sandbox store's due answers. */
+    public static int desktopRunDue() { return SandboxStore.runDue(); }
     /** What a query answers from now on; null: nothing (the query answers null). */
     public static void desktopSetAnswer(String method, String value) { DesktopSide.setAnswer(method, value); }
     /** The next call of `method` throws after it is recorded. */

@@ -1,0 +1,72 @@
+#pragma once
+// The request class of every built-in machine: the spin and spin-history addresses on the machine's
+// own server, and the decoding of their common answer into spin records, the collection event, the
+// free-spin flags, the win thresholds and the shared state. A machine derives its own class with two
+// factories and, when it reads further keys, extends decode(const Json::Value&).
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "classic_slots/Collection3MInfo.h"
+#include "classic_slots/CollectionInfo.h"
+#include "classic_slots/SpinData.h"
+#include "network/BaseNetworkRequest.h"
+#include "util/GameInfo.h"
+
+class ClassicSlotsBasicAPI : public BaseNetworkRequest {
+public:
+    using BaseNetworkRequest::decode;
+    using BaseNetworkRequest::init;
+
+    // "<gameUrl>/app/<word>.spin?bet=..&uid=..&token=..&device=1", the values percent-encoded.
+    static std::string createSpinUrl(const GameInfo& info, const std::string& word, int bet);
+    // "<gameUrl>/app/<word>.gethistory?uid=..&token=..&device=1".
+    static std::string createHistoryUrl(const GameInfo& info, const std::string& word);
+
+    // Logs the address without the token, keeps the machine record, then the base's init.
+    virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, GameInfo info, int method,
+                      float timeout);
+
+    // Hands the value the base parsed to decode(const Json::Value&); an answer that is not a JSON
+    // object is not decoded and never reaches it.
+    void decode(std::string body) override;
+    // The answer decoding. A machine's override runs this first and reads its own keys only when
+    // answeredOk(); it clears isDecoded for an answer it refuses.
+    virtual void decode(const Json::Value& answer);
+
+    void setHaveCollectionInfo(bool have);
+    CollectionInfo decodeCollectionInfo(const Json::Value& collection);
+    static Collection3MInfo decodeCollection3MInfo(const Json::Value& collection);
+    static std::vector<int> decodeWinType(const Json::Value& winType);
+    static std::vector<int> decodeBigWinType(const Json::Value& winType);
+    static std::vector<std::vector<int> > getNumberMatrix(const Json::Value& grid);
+    static std::vector<Combination> getCombinations(const Json::Value& lines);
+
+    // The last answer had "status" "ok" and was decoded by this class.
+    bool answeredOk() const { return m_answeredOk; }
+
+    std::vector<SpinData> m_spinDatas;
+    std::vector<SpinData> m_historyDatas;
+    bool m_isWinFree = false;
+    bool m_isWinMoreFree = false;
+    std::vector<int> m_winTypes;
+    std::vector<int> m_bigWinTypes;
+    std::vector<int> m_totalWinTypes;
+    bool m_haveCollectionInfo = false;
+    CollectionInfo m_collectionInfo;
+    GameInfo m_gameInfo;
+    int m_betIndex = 0;
+
+protected:
+    ClassicSlotsBasicAPI() = default;
+    ~ClassicSlotsBasicAPI() override = default;
+
+    // The machine's settings key "game_<id>_<name>".
+    std::string gameSetting(const char* name) const;
+
+private:
+    void decodeAccount(const Json::Value& account);
+
+    bool m_answeredOk = false;
+};

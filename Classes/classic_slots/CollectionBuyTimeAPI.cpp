@@ -1,0 +1,33 @@
+#include "classic_slots/CollectionBuyTimeAPI.h"
+
+#include "base/Log.h"
+#include "classic_slots/SpinRecordReader.h"
+#include "network/LogRedaction.h"
+#include "network/ServerJson.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+
+CollectionBuyTimeAPI* CollectionBuyTimeAPI::create(ZQHTTPRequestDelegate* delegate, const GameInfo& info) {
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    const std::string url = info.gameUrl + "/app/buyTime?uid=" + Util::urlencode(dc->playerId) +
+                            "&token=" + Util::urlencode(dc->token) + "&gameid=" + std::to_string(info.gameId);
+    eng::log("CollectionBuyTime API -> %s", LogRedaction::url(url).c_str());
+    auto* request = new CollectionBuyTimeAPI();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), kMethodGet, 20)) return nullptr;
+    return request;
+}
+
+void CollectionBuyTimeAPI::decode(std::string) {
+    using R = SpinRecordReader;
+    const Json::Value* answer = okAnswer();
+    if (!answer) {
+        isDecoded = false;
+        return;
+    }
+    const Json::Value& c = ServerJson::member(ServerJson::member(*answer, "result"), "collection");
+    m_collectionInfo = R::readCollectionState(c);
+    const Json::Value& gems = ServerJson::member(*answer, "current_gems");
+    if (!gems.isNull()) Singleton<DataCenter>::getInstance()->setGem(R::readInt64(gems));
+}

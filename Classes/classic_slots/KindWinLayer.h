@@ -1,0 +1,27 @@
+#pragma once
+// The five- and six-of-a-kind banner: it swings in from the right, waits, swings out to the left
+// and the layer removes itself, 3 s in all.
+#include "scene/Scene.h"
+
+namespace eng {
+class Sprite;
+}
+
+class KindWinLayer : public eng::Layer {
+public:
+    static KindWinLayer* create();
+    bool init() override;
+
+    // Each does nothing while the layer is on stage.
+    void show5KindWin();
+    void show6KindWin();
+
+    eng::Sprite* getBanner() const { return m_banner; }
+
+private:
+    friend KindWinLayer* eng::createNode<KindWinLayer>();
+    KindWinLayer() = default;
+    void run(const char* sound);
+
+    eng::Sprite* m_banner = nullptr;  // a child
+};

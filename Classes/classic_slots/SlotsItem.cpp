@@ -1,0 +1,64 @@
+#include "classic_slots/SlotsItem.h"
+
+namespace {
+
+void sharpen(eng::Sprite* sprite) {
+    if (sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
+}
+
+}  // namespace
+
+SlotsItem* SlotsItem::create(const char* symbol, const char* background) {
+    auto* item = new SlotsItem();
+    if (!item->init(symbol, background)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+bool SlotsItem::init(const char* symbol, const char* background) {
+    const bool ok = background ? initWithSpriteFrameName(background) : eng::Sprite::init();
+    if (!ok) return false;
+    sharpen(this);
+    m_symbol = symbol ? eng::Sprite::createWithSpriteFrameName(symbol) : eng::Sprite::create();
+    sharpen(m_symbol);
+    addChild(m_symbol, 1);
+    centreSymbol();
+    return true;
+}
+
+void SlotsItem::centreSymbol() {
+    const eng::Size& size = getContentSize();
+    m_symbol->setPosition(size.width / 2, size.height / 2);
+}
+
+void SlotsItem::setImage(const std::string& frame) {
+    m_symbol->setSpriteFrame(frame);
+    sharpen(m_symbol);
+}
+
+void SlotsItem::clearImage() {
+    const eng::Color3B colour = m_symbol->getColor();
+    m_symbol->initWithTexture(nullptr, eng::Rect(), false);
+    m_symbol->setColor(colour);
+}
+
+void SlotsItem::setBackground(const std::string& frame) {
+    setSpriteFrame(frame);
+    sharpen(this);
+    centreSymbol();
+}
+
+void SlotsItem::hide() {
+    m_symbol->setVisible(false);
+}
+
+void SlotsItem::show() {
+    m_symbol->setVisible(true);
+}
+
+void SlotsItem::setItemColor(const eng::Color3B& colour) {
+    m_symbol->setColor(colour);
+}

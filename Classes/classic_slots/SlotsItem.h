@@ -1,0 +1,29 @@
+#pragma once
+// One cell of a reel: the cell background with the symbol's picture centred on it, both sampled
+// without smoothing so pixel art stays sharp when the machines scale their reels.
+#include <string>
+
+#include "art/Sprite.h"
+
+class SlotsItem : public eng::Sprite {
+public:
+    // `background` may be null: the cell then has an empty background. Autoreleased.
+    [[nodiscard]] static SlotsItem* create(const char* symbol, const char* background);
+    virtual bool init(const char* symbol, const char* background);
+    using eng::Sprite::init;
+
+    void setImage(const std::string& frame);
+    // The symbol shows nothing (an id without a picture).
+    void clearImage();
+    void setBackground(const std::string& frame);
+    void hide();
+    void show();
+    void setItemColor(const eng::Color3B& colour);
+
+    eng::Sprite* getSymbol() const { return m_symbol; }
+
+private:
+    void centreSymbol();
+
+    eng::Sprite* m_symbol = nullptr;  // a child
+};
