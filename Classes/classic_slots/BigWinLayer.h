@@ -20,9 +20,9 @@ class BigWinLayer : public eng::Layer {
 public:
     static constexpr std::int64_t kTapAfterMs = 2000;
 
-    static BigWinLayer* create();
+    [[nodiscard]] static BigWinLayer* create();
     ~BigWinLayer() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // `amounts`: the big-win levels reached, lowest first, the last the final amount; `seconds`: the
     // planned length (more than 1; anything else counts in one frame). Nothing while on stage.

@@ -52,10 +52,7 @@ void CollectionJackPotWinLayer::setTitle(int kind) {
 
 void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float seconds,
                                             eng::CallFunc* callback) {
-    if (getParent()) {
-        ENG_ASSERT(false, "该Layer已经添加过了");
-        return;
-    }
+    ENG_FAIL_IF_VOID(getParent() != nullptr, "该Layer已经添加过了");
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     scene->addChild(this);

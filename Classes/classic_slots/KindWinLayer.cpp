@@ -30,7 +30,7 @@ void KindWinLayer::show5KindWin() {
 
 void KindWinLayer::show6KindWin() {
     if (getParent()) return;
-    m_banner->initWithFile("ui/6_kind_win.png");
+    static_cast<void>(m_banner->initWithFile("ui/6_kind_win.png"));  // a missing picture is a placeholder
     run("sound/six_of_kind");
 }
 

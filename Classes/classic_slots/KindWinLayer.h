@@ -9,8 +9,8 @@ class Sprite;
 
 class KindWinLayer : public eng::Layer {
 public:
-    static KindWinLayer* create();
-    bool init() override;
+    [[nodiscard]] static KindWinLayer* create();
+    [[nodiscard]] bool init() override;
 
     // Each does nothing while the layer is on stage.
     void show5KindWin();

@@ -33,7 +33,7 @@ public:
 protected:
     PoolWinLayer() = default;
     // The overlay, with a dimmer of this opacity; the collect button calls onCollect.
-    bool initBoard(std::uint8_t dimmerOpacity);
+    [[nodiscard]] bool initBoard(std::uint8_t dimmerOpacity);
     virtual void onCollect(eng::Ref* sender) = 0;
 
     // The pool's title frame on the board, 60 px above its middle; null (nothing shown) for none.

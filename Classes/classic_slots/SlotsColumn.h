@@ -25,8 +25,8 @@ public:
                                              std::map<int, WheelImageData> map, std::vector<int> strip,
                                              const char* background);
     ~SlotsColumn() override;
-    virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                      std::vector<int> strip, const char* background);
+    [[nodiscard]] virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
+                                    std::vector<int> strip, const char* background);
     using eng::ScrollView::init;
 
     void start();

@@ -41,7 +41,8 @@ void SlotsItem::setImage(const std::string& frame) {
 
 void SlotsItem::clearImage() {
     const eng::Color3B colour = m_symbol->getColor();
-    m_symbol->initWithTexture(nullptr, eng::Rect(), false);
+    static_cast<void>(
+        m_symbol->initWithTexture(nullptr, eng::Rect(), false));  // an empty picture cannot fail
     m_symbol->setColor(colour);
 }
 

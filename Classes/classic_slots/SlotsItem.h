@@ -9,7 +9,7 @@ class SlotsItem : public eng::Sprite {
 public:
     // `background` may be null: the cell then has an empty background. Autoreleased.
     [[nodiscard]] static SlotsItem* create(const char* symbol, const char* background);
-    virtual bool init(const char* symbol, const char* background);
+    [[nodiscard]] virtual bool init(const char* symbol, const char* background);
     using eng::Sprite::init;
 
     void setImage(const std::string& frame);

@@ -19,8 +19,8 @@ public:
     [[nodiscard]] static SlotsWheel* create(const eng::Size& size, int rows,
                                             std::map<int, WheelImageData> map, std::vector<int> strip,
                                             const char* background, int spare);
-    virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                      std::vector<int> strip, const char* background, int spare);
+    [[nodiscard]] virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
+                                    std::vector<int> strip, const char* background, int spare);
     using eng::Layer::init;
 
     void start();

@@ -15,10 +15,10 @@ public:
     static constexpr int kHighestLevel = 9999;
     static constexpr float kDismissAfterSeconds = 2.0f;
 
-    static LevelUpDialog* create(eng::CallFunc* callback);
+    [[nodiscard]] static LevelUpDialog* create(eng::CallFunc* callback);
     ~LevelUpDialog() override;
 
-    virtual bool init(eng::CallFunc* callback);
+    [[nodiscard]] virtual bool init(eng::CallFunc* callback);
     virtual void show();
     void setCanDismiss();
     bool canDismiss() const { return m_canDismiss; }

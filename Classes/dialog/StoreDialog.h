@@ -16,10 +16,10 @@ public:
     static constexpr int kNormalTag = 33304;
     static constexpr int kFirstPaymentTag = 39184;
 
-    static StoreDialog* create(StoreDialogType kind);
+    [[nodiscard]] static StoreDialog* create(StoreDialogType kind);
     ~StoreDialog() override;
 
-    virtual bool init(StoreDialogType kind);
+    [[nodiscard]] virtual bool init(StoreDialogType kind);
 
     void setCloseCallBack(eng::CallFunc* callback) { m_closeCallback = callback; }
 
