@@ -60,7 +60,7 @@ void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float
     m_kind = kind;
     setTitle(kind);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    CelebrationCoins::addParticles(m_content, eng::Vec2(win.width / 2, win.height), seconds);
+    CelebrationCoins::addParticles(m_content.get(), eng::Vec2(win.width / 2, win.height), seconds);
 
     eng::FrameCache* cache = eng::FrameCache::getInstance();
     m_board->runAction(eng::RepeatForever::create(eng::Animate::create(eng::Animation::createWithSpriteFrames(

@@ -19,7 +19,7 @@ bool KindWinLayer::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     m_banner = eng::Sprite::create("ui/5_kind_win.png");
     m_banner->setPosition(eng::Vec2(1.5f * win.width, win.height / 2));
-    addChild(m_banner);
+    addChild(m_banner.get());
     return true;
 }
 

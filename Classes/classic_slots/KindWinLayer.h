@@ -16,12 +16,12 @@ public:
     void show5KindWin();
     void show6KindWin();
 
-    eng::Sprite* getBanner() const { return m_banner; }
+    eng::Sprite* getBanner() const { return m_banner.get(); }
 
 private:
     friend KindWinLayer* eng::createNode<KindWinLayer>();
     KindWinLayer() = default;
     void run(const char* sound);
 
-    eng::Sprite* m_banner = nullptr;  // a child
+    eng::RefPtr<eng::Sprite> m_banner;  // a child
 };

@@ -23,8 +23,8 @@ bool SlotsItem::init(const char* symbol, const char* background) {
     if (!ok) return false;
     sharpen(this);
     m_symbol = symbol ? eng::Sprite::createWithSpriteFrameName(symbol) : eng::Sprite::create();
-    sharpen(m_symbol);
-    addChild(m_symbol, 1);
+    sharpen(m_symbol.get());
+    addChild(m_symbol.get(), 1);
     centreSymbol();
     return true;
 }
@@ -36,7 +36,7 @@ void SlotsItem::centreSymbol() {
 
 void SlotsItem::setImage(const std::string& frame) {
     m_symbol->setSpriteFrame(frame);
-    sharpen(m_symbol);
+    sharpen(m_symbol.get());
 }
 
 void SlotsItem::clearImage() {

@@ -20,10 +20,10 @@ public:
     void show();
     void setItemColor(const eng::Color3B& colour);
 
-    eng::Sprite* getSymbol() const { return m_symbol; }
+    eng::Sprite* getSymbol() const { return m_symbol.get(); }
 
 private:
     void centreSymbol();
 
-    eng::Sprite* m_symbol = nullptr;  // a child
+    eng::RefPtr<eng::Sprite> m_symbol;  // a child
 };

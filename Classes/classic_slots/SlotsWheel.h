@@ -72,7 +72,7 @@ private:
     bool m_speedUp = false;
     bool m_stopped = true;
     std::vector<int> m_values;
-    std::vector<SlotsItem*> m_cells;  // children
+    std::vector<eng::RefPtr<SlotsItem>> m_cells;  // children
     eng::RefPtr<eng::CallFuncWithObject> m_stopedCallBack;
     eng::RefPtr<eng::CallFuncWithObject> m_willStopCallBack;
 };

@@ -27,13 +27,13 @@ public:
     void dialogDidAppear() override;
     void showBlustStar();
 
-    NumberLabel* getBonusLabel() const { return m_bonusLabel; }
+    NumberLabel* getBonusLabel() const { return m_bonusLabel.get(); }
 
 private:
     LevelUpDialog() = default;
     void allowDismiss(float dt);
 
-    NumberLabel* m_bonusLabel = nullptr;  // a child of the bonus background
+    eng::RefPtr<NumberLabel> m_bonusLabel;  // a child of the bonus background
     eng::RefPtr<eng::CallFunc> m_callback;
     bool m_canDismiss = false;
 };
