@@ -64,6 +64,8 @@ void BM_EngineFrame(benchmark::State& state) {
         tickers.push_back(ticker);
     }
     director->runWithScene(scene);
+    // Argument 1: every frame is also painted (the sprites are named placeholders).
+    director->setDrawingEnabled(state.range(0) != 0);
     director->mainLoop(1.0f / 60);  // settle the first frame's sorting
 
     for (auto _ : state) {
@@ -74,7 +76,12 @@ void BM_EngineFrame(benchmark::State& state) {
     eng::TextureCache::getInstance()->reset();
     eng::ReleasePool::current().drain();
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -35,6 +35,11 @@ const char* hostUsage() {
            "  --writable DIR    writable folder (settings store)\n"
            "  --classpath DIR   the desktop Java classes\n"
            "  --core FILE       libgamecore.so, as the Java side loads it\n"
+           "  --screenshot FILE write the last frame as a PNG at exit\n"
+           "  --screenshot-every N DIR\n"
+           "                    write every Nth frame as a PNG into DIR\n"
+           "  --window          show the frames in a desktop window: the left mouse button touches,\n"
+           "                    Escape is the back key, closing the window quits\n"
            "Standard input takes one command a line: background, foreground, surface, quit.\n";
 }
 
@@ -43,6 +48,20 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         const char* name = argv[i];
         if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
             options.help = true;
+            continue;
+        }
+        if (std::strcmp(name, "--window") == 0) {
+            options.window = true;
+            continue;
+        }
+        if (std::strcmp(name, "--screenshot-every") == 0) {
+            if (i + 2 >= argc || !parseLong(argv[i + 1], options.screenshotEvery) ||
+                options.screenshotEvery == 0) {
+                error = "--screenshot-every needs a whole number of frames above 0 and a folder";
+                return false;
+            }
+            options.screenshotDir = argv[i + 2];
+            i += 2;
             continue;
         }
         if (i + 1 >= argc) {
@@ -70,6 +89,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             options.classPath = value;
         } else if (std::strcmp(name, "--core") == 0) {
             options.coreLibrary = value;
+        } else if (std::strcmp(name, "--screenshot") == 0) {
+            options.screenshot = value;
         } else {
             error = std::string("unknown option: ") + name;
             return false;

@@ -16,6 +16,13 @@ struct HostOptions {
     // The desktop Java classes and the core library the Java side loads.
     std::string classPath;
     std::string coreLibrary;
+    // Write the last frame as a PNG at exit; empty: none.
+    std::string screenshot;
+    // Write every Nth frame as DIR/frame-NNNNNN.png; 0: none.
+    long screenshotEvery = 0;
+    std::string screenshotDir;
+    // Show the frames in a desktop window (when a display exists) and take the mouse and keys.
+    bool window = false;
     bool help = false;
 };
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "JavaHost.h"
 #include "StdinCommands.h"
 #include "base/Clock.h"
@@ -21,6 +23,7 @@
 #include "base/MainThread.h"
 #include "base/Ref.h"
 #include "lua/Shutdown.h"
+#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/AppConfig.h"
@@ -51,6 +54,14 @@ bool runCommand(const std::string& command) {
         eng::log("host: unknown command \"%s\" (background, foreground, surface, quit)", command.c_str());
     }
     return true;
+}
+
+// Every Nth frame as DIR/frame-NNNNNN.png.
+void writeEveryNth(const HostOptions& options, long frame) {
+    if (options.screenshotEvery <= 0 || frame % options.screenshotEvery != 0) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+    eng::Director::getInstance()->renderToPng(options.screenshotDir + name);
 }
 
 // What the process would free when it ends: the application first, then the engine.
@@ -105,6 +116,17 @@ int main(int argc, char** argv) {
     Singleton<Util>::getInstance();
     const std::int64_t liveAtStart = eng::Ref::liveCount();
 
+    const bool drawing = options.window || !options.screenshot.empty() || options.screenshotEvery > 0;
+    director->setDrawingEnabled(drawing);
+    if (options.screenshotEvery > 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.screenshotDir, ignored);
+    }
+    HostWindow window;
+    if (options.window) window.open(kSurfaceWidth, kSurfaceHeight, "Quillhaven");
+    const HostWindow::Callbacks windowCallbacks{[] { runCommand("background"); },
+                                                [] { runCommand("foreground"); }};
+
     AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
 
     StdinCommands commands;
@@ -121,6 +143,10 @@ int main(int argc, char** argv) {
             last = clock.now();
         }
         if (!running) break;
+        if (!window.pumpEvents(windowCallbacks)) {
+            eng::log("host: window closed");
+            break;
+        }
 
         const double now = clock.now();
         const double dt = std::min(std::max(now - last, 0.0), kMaxFrameSeconds);
@@ -128,6 +154,8 @@ int main(int argc, char** argv) {
         runJavaDue();
         director->mainLoop(static_cast<float>(dt));
         ++frames;
+        if (eng::Renderer* frame = director->getLastFrame()) window.present(frame->surface());
+        writeEveryNth(options, frames);
 
         if (director->isEnded()) break;
         if (options.frames >= 0 && frames >= options.frames) break;
@@ -143,6 +171,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
+        eng::log("host: last frame written to %s", options.screenshot.c_str());
+    window.close();
     takeEngineDown();
     const std::int64_t left = eng::Ref::liveCount() - liveAtStart;
     eng::log("host: %ld frames in %.2f s; %lld engine objects left", frames, clock.now() - start,

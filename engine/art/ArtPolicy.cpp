@@ -20,8 +20,10 @@ ArtPicture loadArtPicture(const char* kind, const std::string& name) {
     } else if (!texture) {
         out.status = ResourceStatus::Missing;
     }
-    if (!texture)
+    if (!texture) {
         texture = Texture::createPlaceholder(out.path, ArtManifest::getInstance().sizeFor(name, out.path));
+        if (out.status == ResourceStatus::Undecodable) texture->markUndecodable();
+    }
     out.texture = texture;
     ResourceLog::getInstance().record(kind, name, out.path, out.status);
     return out;

@@ -3,6 +3,7 @@
 #include "art/ArtPolicy.h"
 #include "art/FrameCache.h"
 #include "base/Assert.h"
+#include "render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -128,6 +129,48 @@ std::string NineSlice::describe() const {
     if (!m_resourceName.empty()) out += " res=" + m_resourceName;
     if (m_placeholder) out += " placeholder";
     return out;
+}
+
+void NineSlice::paint(Renderer& renderer) {
+    if (!m_frame) return;
+    Texture* texture = m_frame->getTexture();
+    const float alpha = getOpacity() / 255.0f;
+    const Size& box = getContentSize();
+    if (!texture->getSurface()) {
+        if (texture->isUndecodable())
+            renderer.logOnce("undecodable:" + texture->getPath(),
+                             "Renderer: " + texture->getPath() + " does not decode, not drawn");
+        else
+            renderer.drawPlaceholder(m_resourceName.empty() ? texture->getPath() : m_resourceName, box,
+                                     alpha);
+        return;
+    }
+    const Rect& rect = m_frame->getRect();
+    Rect insets = m_capInsets;
+    if (insets.size.width <= 0 || insets.size.height <= 0)
+        insets = Rect(rect.size.width / 3, rect.size.height / 3, rect.size.width / 3, rect.size.height / 3);
+    // Columns and rows of the picture (rows top down) and of the box; the
+    // corners keep their size, the edges and the middle stretch.
+    const float sx[4] = {0, insets.origin.x, insets.origin.x + insets.size.width, rect.size.width};
+    const float sy[4] = {0, insets.origin.y, insets.origin.y + insets.size.height, rect.size.height};
+    const float dx[4] = {0, sx[1], box.width - (sx[3] - sx[2]), box.width};
+    const float dy[4] = {0, sy[1], box.height - (sy[3] - sy[2]), box.height};
+    ImageDraw image;
+    image.surface = texture->getSurface();
+    image.smooth = texture->isAntiAliased();
+    image.isolated = true;
+    image.tint = getColor();
+    image.alpha = alpha;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+            const float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+            image.source = Rect(rect.origin.x + sx[col], rect.origin.y + sy[row], sw, sh);
+            image.destination = Rect(dx[col], box.height - dy[row + 1], dw, dh);
+            renderer.drawImage(image);
+        }
+    }
 }
 
 }  // namespace eng

@@ -53,6 +53,7 @@ public:
     bool isPlaceholder() const { return m_placeholder; }
     const std::string& getResourceName() const { return m_resourceName; }
 
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "art/ArtPolicy.h"
 #include "art/FrameCache.h"
 #include "base/Assert.h"
+#include "render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -190,6 +191,33 @@ std::string Sprite::describe() const {
     if (!m_resourceName.empty()) out += " res=" + m_resourceName;
     if (m_placeholder) out += " placeholder";
     return out;
+}
+
+void Sprite::paint(Renderer& renderer) {
+    Texture* texture = m_texture.get();
+    if (!texture) return;
+    const float alpha = getOpacity() / 255.0f;
+    if (texture->getSurface()) {
+        ImageDraw image;
+        image.surface = texture->getSurface();
+        image.source = m_rect;
+        const Vec2 at = getOffsetPosition();
+        image.destination = Rect(at.x, at.y, m_rect.size.width, m_rect.size.height);
+        image.rotated = m_rectRotated;
+        image.flipX = m_flipX;
+        image.flipY = m_flipY;
+        image.smooth = texture->isAntiAliased();
+        image.tint = getColor();
+        image.alpha = alpha;
+        renderer.drawImage(image);
+    } else if (texture->isUndecodable()) {
+        renderer.logOnce("undecodable:" + texture->getPath(),
+                         "Renderer: " + texture->getPath() + " does not decode, not drawn");
+    } else {
+        // Missing art, or an atlas whose pixels are never decoded here.
+        renderer.drawPlaceholder(m_resourceName.empty() ? texture->getPath() : m_resourceName,
+                                 getContentSize(), alpha);
+    }
 }
 
 }  // namespace eng

@@ -73,6 +73,7 @@ public:
     // The file or frame name the picture came from (test finders use it).
     const std::string& getResourceName() const { return m_resourceName; }
 
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 protected:

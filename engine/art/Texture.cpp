@@ -15,6 +15,8 @@ Texture* Texture::createWithImage(const Image& image, const std::string& path) {
     // PNGs with alpha are premultiplied on load, as the device's renderer does.
     t->m_premultipliedAlpha = image.getFormat() == Image::Format::Png && image.hasAlpha();
     t->m_pixels = image.getData();
+    if (t->m_pixels.size() == static_cast<size_t>(t->m_pixelsWide) * t->m_pixelsHigh * 4)
+        t->m_surface = makeSurfaceFromRgba(t->m_pixels.data(), t->m_pixelsWide, t->m_pixelsHigh);
     t->autorelease();
     return t;
 }

@@ -9,6 +9,7 @@
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -32,6 +33,14 @@ public:
     bool isDecoded() const { return !m_pixels.empty(); }
     const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
     bool hasPremultipliedAlpha() const { return m_premultipliedAlpha; }
+    // The pixels as the renderer draws them, made once when the texture is
+    // made; null when there are none (records, placeholders, sizes over
+    // Renderer::kMaxTextureSide).
+    cairo_surface_t* getSurface() const { return m_surface.get(); }
+    // A placeholder standing in for a file that is there but does not decode:
+    // nothing is drawn for it.
+    void markUndecodable() { m_undecodable = true; }
+    bool isUndecodable() const { return m_undecodable; }
 
     // Sampling: nearest pixel (alias) or smoothed (the default).
     void setAliasTexParameters() { m_antiAlias = false; }
@@ -48,7 +57,9 @@ private:
     bool m_placeholder = false;
     bool m_premultipliedAlpha = false;
     bool m_antiAlias = true;
+    bool m_undecodable = false;
     std::vector<std::uint8_t> m_pixels;
+    SurfacePtr m_surface;
 };
 
 }  // namespace eng

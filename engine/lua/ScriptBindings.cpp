@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "lua/LuaEngine.h"
 #include "lua/LuaHandler.h"
+#include "scene/Scene.h"
 #include "scene/actions/InstantActions.h"
 #include "services/Notifier.h"
 #include "ui/Control.h"
@@ -63,6 +64,21 @@ void scriptAddControlHandler(Control* control, int handler, unsigned events) {
 void scriptRemoveControlHandlers(Control* control, unsigned events) {
     if (control == nullptr) return;
     control->removeHandler(control, kControlHandlerKey, events);
+}
+
+void scriptSetBackKeyHandler(Layer* layer, int handler) {
+    if (layer == nullptr) return;
+    if (handler == 0) {
+        layer->setBackKeyListener(nullptr);
+        layer->setKeypadEnabled(false);
+        return;
+    }
+    auto owned = std::make_shared<LuaHandler>(handler);
+    layer->setBackKeyListener([owned] {
+        LuaEngine* engine = LuaEngine::current();
+        if (engine != nullptr) engine->executeHandler(owned->get(), 0);
+    });
+    layer->setKeypadEnabled(true);
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@ namespace eng {
 
 class CallFunc;
 class Control;
+class Layer;
 class Notifier;
 class Ref;
 
@@ -34,5 +35,8 @@ CallFunc* scriptCreateCallFunc(int handler);
 // drops the script handlers of those events.
 void scriptAddControlHandler(Control* control, int handler, unsigned events);
 void scriptRemoveControlHandlers(Control* control, unsigned events);
+// layer:setBackKeyHandler(fn): turns the layer's back key on and calls fn() on each back key; the
+// layer owns the reference, and nil turns the key off again.
+void scriptSetBackKeyHandler(Layer* layer, int handler);
 
 }  // namespace eng

@@ -1,7 +1,11 @@
 #include "scene/Director.h"
 
+#include <cmath>
+
+#include "base/Log.h"
 #include "base/MainThread.h"
 #include "base/ReleasePool.h"
+#include "render/Renderer.h"
 #include "scene/ActionManager.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -141,8 +145,28 @@ void Director::mainLoop(float dt) {
     applyNextScene();
     ++m_drawStamp;
     m_drawCounter = 0;
+    if (m_drawingWanted) {
+        const int w = static_cast<int>(std::lround(m_winSize.width));
+        const int h = static_cast<int>(std::lround(m_winSize.height));
+        if (!m_renderer || m_renderer->width() != w || m_renderer->height() != h)
+            m_renderer = std::make_unique<Renderer>(w, h);
+        m_renderer->beginFrame();
+        m_painting = true;
+    }
     if (m_running) m_running->visit();
+    if (m_painting) {
+        m_painting = false;
+        m_renderer->endFrame();
+    }
     ReleasePool::current().drain();
+}
+
+bool Director::renderToPng(const std::string& path) const {
+    if (!m_renderer || m_renderer->framesDrawn() == 0) {
+        log("Director: no frame drawn, no picture written to %s", path.c_str());
+        return false;
+    }
+    return m_renderer->writePng(path);
 }
 
 void Director::reset() {
@@ -159,6 +183,8 @@ void Director::reset() {
     m_ended = false;
     m_endPending = false;
     m_winSize = Size(960, 640);
+    m_drawingWanted = false;
+    m_renderer.reset();
     m_animationInterval = 1.0 / 60;
     m_frames = 0;
     m_dt = 0;

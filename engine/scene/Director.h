@@ -2,6 +2,8 @@
 // Runs the frame loop: worker hand-over, actions and timers, scene changes,
 // drawing, and the release pool, in that order.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "base/Geometry.h"
 #include "base/Scheduler.h"
@@ -9,6 +11,7 @@
 namespace eng {
 
 class ActionManager;
+class Renderer;
 class Scene;
 class Transition;
 
@@ -57,6 +60,19 @@ public:
     int nextDrawOrder() { return m_drawCounter++; }
     std::uint64_t getDrawFrameStamp() const { return m_drawStamp; }
 
+    // Drawing into pixels, off until asked for. While on, each frame's visit
+    // paints the tree into a picture of the window's size; a change takes
+    // effect at the next frame's drawing step.
+    void setDrawingEnabled(bool enabled) { m_drawingWanted = enabled; }
+    bool isDrawingEnabled() const { return m_drawingWanted; }
+    // The renderer while a frame is being painted, null otherwise.
+    Renderer* getRenderer() const { return m_painting ? m_renderer.get() : nullptr; }
+    // The renderer holding the last frame drawn (null before any).
+    Renderer* getLastFrame() const { return m_renderer.get(); }
+    // Writes the last frame drawn as a PNG; false (logged) when there is none
+    // or the file cannot be written.
+    bool renderToPng(const std::string& path) const;
+
     // Leaves every scene, cancels all actions and timers and drains the pool;
     // the director is as new afterwards (tests, shutdown).
     void reset();
@@ -83,6 +99,9 @@ private:
     float m_dt = 0;
     int m_drawCounter = 0;
     std::uint64_t m_drawStamp = 1;
+    bool m_drawingWanted = false;
+    bool m_painting = false;
+    std::unique_ptr<Renderer> m_renderer;
 };
 
 }  // namespace eng

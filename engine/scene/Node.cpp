@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <typeinfo>
 
 #include "base/MainThread.h"
+#include "render/Renderer.h"
 #include "scene/Action.h"
 #include "scene/ActionManager.h"
 #include "scene/Director.h"
@@ -323,6 +325,13 @@ int Node::getDrawOrder() const {
 void Node::visit() {
     if (!m_visible) return;
     Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    if (renderer) {
+        if (!renderer->pushTransform(nodeToParentTransform()))
+            renderer->logOnce("transform:" + describe(),
+                              "Renderer: not drawn, position, scale or rotation not finite: " + describe());
+        beginPaint(*renderer);
+    }
     ChildSnapshot children(getChildren());
     size_t i = 0;
     const auto& nodes = children.nodes();
@@ -332,12 +341,34 @@ void Node::visit() {
     m_drawFrame = director->getDrawFrameStamp();
     m_drawOrder = director->nextDrawOrder();
     draw();
+    // draw() may run the core's logic; the renderer is asked for again.
+    if (renderer && renderer == director->getRenderer() && renderer->canPaint()) paint(*renderer);
     for (; i < nodes.size(); ++i) {
         if (nodes[i]->m_parent == this) nodes[i]->visit();
+    }
+    if (renderer) {
+        endPaint(*renderer);
+        renderer->popTransform();
     }
 }
 
 void Node::draw() {}
+void Node::paint(Renderer&) {}
+void Node::beginPaint(Renderer&) {}
+void Node::endPaint(Renderer&) {}
+
+void Node::paintTree(Renderer& renderer) {
+    if (!m_visible) return;
+    renderer.pushTransform(nodeToParentTransform());
+    beginPaint(renderer);
+    const auto& nodes = getChildren();
+    size_t i = 0;
+    for (; i < nodes.size() && nodes[i]->m_zOrder < 0; ++i) nodes[i]->paintTree(renderer);
+    if (renderer.canPaint()) paint(renderer);
+    for (; i < nodes.size(); ++i) nodes[i]->paintTree(renderer);
+    endPaint(renderer);
+    renderer.popTransform();
+}
 
 // ---------------------------------------------------------------- actions
 

@@ -13,6 +13,7 @@ namespace eng {
 
 class Action;
 class ActionManager;
+class Renderer;
 
 constexpr int kInvalidTag = -1;
 
@@ -120,6 +121,15 @@ public:
     // --- drawing: a hidden subtree is not visited.
     virtual void visit();
     virtual void draw();
+    // Pixels: while the director paints a frame, visit() hands each node the
+    // renderer with the node's world transform in place. paint() draws the
+    // node's own content after draw(); beginPaint()/endPaint() bracket the
+    // node and its children (clips, groups). paintTree() paints a subtree
+    // without visiting it (stencils), so no draw() runs and no order changes.
+    virtual void paint(Renderer& renderer);
+    virtual void beginPaint(Renderer& renderer);
+    virtual void endPaint(Renderer& renderer);
+    void paintTree(Renderer& renderer);
     // Position of this node in the last frame's drawing (higher = drawn later),
     // or -1 when it was not drawn.
     int getDrawOrder() const;

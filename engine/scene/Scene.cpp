@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "render/Renderer.h"
 #include "scene/Director.h"
 
 namespace eng {
@@ -136,6 +137,13 @@ std::string ColorLayer::describe() const {
     const Color3B& c = getColor();
     std::snprintf(buf, sizeof buf, " colour=(%d,%d,%d,%d)", c.r, c.g, c.b, getOpacity());
     return Layer::describe() + buf;
+}
+
+void ColorLayer::paint(Renderer& renderer) {
+    const Color3B& c = getColor();
+    const Size& size = getContentSize();
+    renderer.fillRect(Rect(0, 0, size.width, size.height),
+                      Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getOpacity() / 255.0f));
 }
 
 }  // namespace eng

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <utility>
+
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
 #include "scene/Node.h"
@@ -36,6 +39,11 @@ public:
 
     virtual void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return m_keypadEnabled; }
+    // What the back key does for a layer without a class of its own (scripts).
+    void setBackKeyListener(std::function<void()> listener) { m_backListener = std::move(listener); }
+    void keyBackClicked() override {
+        if (m_backListener) m_backListener();
+    }
 
     void onEnter() override;
     void onExit() override;
@@ -43,6 +51,7 @@ public:
 
 private:
     void reregister();
+    std::function<void()> m_backListener;
     bool m_touchEnabled = false;
     TouchMode m_touchMode = TouchMode::OneByOne;
     int m_touchPriority = 0;
@@ -62,6 +71,7 @@ public:
     void changeHeight(float h) { setContentSize(Size(getContentSize().width, h)); }
     void setBlendFunc(const BlendFunc& f) { m_blend = f; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Assert.h"
+#include "render/Renderer.h"
 #include "scene/Director.h"
 
 namespace eng {
@@ -84,9 +85,18 @@ void Transition::applyProgress() {
 }
 
 void Transition::visit() {
-    // Both scenes are drawn while the change plays, the outgoing one first.
-    if (m_out) m_out->visit();
+    // Both scenes are drawn while the change plays, the outgoing one first; a
+    // cross-fade paints each as one picture, fading out and in.
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    const bool fade = renderer && m_kind == Kind::CrossFade;
+    if (m_out) {
+        if (fade) renderer->beginGroup();
+        m_out->visit();
+        if (fade) renderer->endGroup(1 - m_progress);
+    }
+    if (fade) renderer->beginGroup();
     m_in->visit();
+    if (fade) renderer->endGroup(m_progress);
 }
 
 void Transition::finishHandOver() {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "art/ResourceLog.h"
+#include "render/Renderer.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -121,6 +122,22 @@ std::string BitmapLabel::describe() const {
     if (!m_fntFile.empty()) out += " res=" + m_fntFile;
     if (m_placeholder) out += " placeholder";
     return out;
+}
+
+void BitmapLabel::paint(Renderer& renderer) {
+    // The font's glyph pictures are not drawn; the text is, in its box.
+    if (m_text.empty()) return;
+    TextDraw text;
+    text.advance = m_lineHeight * 0.5f;
+    text.lines = text_metrics::wrap(m_text, text.advance, m_width);
+    text.lineHeight = m_lineHeight;
+    text.fontPixels = m_lineHeight * 0.8f;
+    text.box = getContentSize();
+    text.hAlign = static_cast<int>(m_alignment);
+    text.vAlign = 0;
+    text.color = getColor();
+    text.alpha = getOpacity() / 255.0f;
+    renderer.drawText(text);
 }
 
 }  // namespace eng

@@ -49,6 +49,7 @@ public:
     // The line height a .fnt file's text declares; false when it declares none.
     static bool readLineHeight(const std::string& fntText, float& lineHeight);
 
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

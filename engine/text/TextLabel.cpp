@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "art/ResourceLog.h"
+#include "render/Renderer.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -139,6 +140,30 @@ std::string TextLabel::describe() const {
     out += " text=\"" + m_text + "\"";
     if (m_fontMissing) out += " font-missing";
     return out;
+}
+
+void TextLabel::paint(Renderer& renderer) {
+    if (m_text.empty() || m_fontSize <= 0) return;
+    TextDraw text;
+    text.advance = m_fontSize * 0.5f;
+    text.lines = text_metrics::wrap(m_text, text.advance, m_dimensions.width);
+    text.lineHeight = m_fontSize;
+    text.fontPixels = m_fontSize * 0.8f;
+    text.box = getContentSize();
+    text.hAlign = static_cast<int>(m_hAlignment);
+    text.vAlign = static_cast<int>(m_vAlignment);
+    const Color3B& tint = getColor();
+    text.color = Color3B(static_cast<std::uint8_t>(m_fillColor.r * tint.r / 255),
+                         static_cast<std::uint8_t>(m_fillColor.g * tint.g / 255),
+                         static_cast<std::uint8_t>(m_fillColor.b * tint.b / 255));
+    text.alpha = getOpacity() / 255.0f;
+    text.outline = m_outline;
+    text.outlineColor = m_outlineColor;
+    text.outlineSize = m_outlineSize;
+    text.shadow = m_shadow;
+    text.shadowOffset = Vec2(m_shadowOffset.width, m_shadowOffset.height);
+    text.shadowOpacity = m_shadowOpacity;
+    renderer.drawText(text);
 }
 
 }  // namespace eng

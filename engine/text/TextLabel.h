@@ -2,7 +2,7 @@
 // A text label in a TTF file or a system font. Its size comes from the fixed
 // metrics (TextMetrics.h): a code point is half the font size wide, a line is
 // one font size high; with a box size given, the content size is the box.
-// Shadow and outline are recorded for the renderer. A missing font file is
+// Shadow and outline are drawn inside the box. A missing font file is
 // recorded in the resource log and the label works all the same. Opacity and
 // colour are its own. Main thread only.
 #include <string>
@@ -73,6 +73,7 @@ public:
     // True when the font names a file (.ttf, .otf) that is not there.
     bool isFontMissing() const { return m_fontMissing; }
 
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 protected:

@@ -1,4 +1,5 @@
 #include "ui/ClipNode.h"
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -48,6 +49,33 @@ void ClipNode::onExit() {
 void ClipNode::cleanup() {
     Node::cleanup();
     if (m_stencil) m_stencil->cleanup();
+}
+
+void ClipNode::beginPaint(Renderer& renderer) {
+    m_painting = Painting::None;
+    if (m_hasClipRect && !m_inverted) {
+        m_painting = Painting::Rect;
+        renderer.pushClipRect(m_clipRect);
+    } else if (m_hasClipRect || m_stencil) {
+        m_painting = Painting::Stencil;
+        renderer.beginStencilClip();
+    }
+}
+
+void ClipNode::endPaint(Renderer& renderer) {
+    if (m_painting == Painting::Rect) {
+        renderer.popClip();
+    } else if (m_painting == Painting::Stencil) {
+        renderer.endStencilClip(
+            [this, &renderer] {
+                if (m_hasClipRect)
+                    renderer.fillRect(m_clipRect, Color4F(1, 1, 1, 1));
+                else if (m_stencil)
+                    m_stencil->paintTree(renderer);
+            },
+            m_hasClipRect ? 1.0f : m_alphaThreshold, m_inverted);
+    }
+    m_painting = Painting::None;
 }
 
 }  // namespace eng

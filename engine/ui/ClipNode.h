@@ -1,6 +1,6 @@
 #pragma once
-// Clips its children to a stencil node or a rectangle. The clipping is
-// recorded, not drawn: children are visited as usual.
+// Clips its children to a stencil node or a rectangle when the frame is
+// painted; children are visited as usual.
 #include "scene/Node.h"
 
 namespace eng {
@@ -29,6 +29,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    void beginPaint(Renderer& renderer) override;
+    void endPaint(Renderer& renderer) override;
 
 private:
     RefPtr<Node> m_stencil;
@@ -36,6 +38,8 @@ private:
     float m_alphaThreshold = 1;
     bool m_hasClipRect = false;
     Rect m_clipRect;
+    enum class Painting { None, Rect, Stencil };
+    Painting m_painting = Painting::None;
 };
 
 }  // namespace eng

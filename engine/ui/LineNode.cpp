@@ -1,4 +1,5 @@
 #include "ui/LineNode.h"
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -23,6 +24,12 @@ void LineNode::clear() {
     m_segments.clear();
     m_dots.clear();
     m_polygons.clear();
+}
+
+void LineNode::paint(Renderer& renderer) {
+    for (const Polygon& p : m_polygons) renderer.drawPolygon(p.vertices, p.fill, p.borderWidth, p.border);
+    for (const Segment& s : m_segments) renderer.drawSegment(s.from, s.to, s.radius, s.color);
+    for (const Dot& d : m_dots) renderer.drawDot(d.position, d.radius, d.color);
 }
 
 }  // namespace eng

@@ -36,6 +36,7 @@ public:
     const std::vector<Polygon>& polygons() const { return m_polygons; }
     void setBlendFunc(const BlendFunc& f) { m_blend = f; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
+    void paint(Renderer& renderer) override;
 
 private:
     std::vector<Segment> m_segments;

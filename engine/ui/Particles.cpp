@@ -1,10 +1,14 @@
 #include "ui/Particles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "art/Plist.h"
 #include "art/ResourceLog.h"
 #include "base/Log.h"
+#include "render/Renderer.h"
 #include "services/FileUtils.h"
 
 namespace eng {
@@ -91,6 +95,22 @@ std::string Particles::describe() const {
     std::snprintf(buf, sizeof buf, " particles=%s%s%s", m_file.c_str(), m_placeholder ? " (placeholder)" : "",
                   m_finished ? " finished" : "");
     return Node::describe() + buf;
+}
+
+void Particles::paint(Renderer& renderer) {
+    // No emitter is simulated; a fixed pattern of fading dots moving out from
+    // the node shows where the effect plays.
+    if (m_finished || (!m_active && m_sinceStop >= m_life)) return;
+    const int count = std::min(m_totalParticles > 0 ? m_totalParticles : 20, 500);
+    const float opacity = getOpacity() / 255.0f;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
+        const float angle = (h & 0xffff) / 65536.0f * 2 * static_cast<float>(M_PI);
+        const float phase = static_cast<float>(std::fmod(m_elapsed * 0.8 + ((h >> 16) & 0xff) / 256.0, 1.0));
+        const float distance = 8 + phase * 40;
+        renderer.drawDot(Vec2(std::cos(angle) * distance, std::sin(angle) * distance), 2.5f,
+                         Color4F(1, 0.9f, 0.5f, (1 - phase) * opacity));
+    }
 }
 
 }  // namespace eng

@@ -42,6 +42,7 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

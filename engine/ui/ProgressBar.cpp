@@ -1,7 +1,11 @@
 #include "ui/ProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "render/Renderer.h"
 
 namespace eng {
 
@@ -67,6 +71,30 @@ std::string ProgressBar::describe() const {
     char buf[64];
     std::snprintf(buf, sizeof buf, " %s %.1f%%", m_type == Type::Bar ? "bar" : "radial", m_percentage);
     return Node::describe() + buf;
+}
+
+void ProgressBar::paint(Renderer& renderer) {
+    if (!m_sprite || m_percentage <= 0) return;
+    const Size size = getContentSize();
+    if (m_type == Type::Bar) {
+        renderer.pushClipRect(shownRect());
+    } else {
+        // A pie from twelve o'clock, clockwise (counter-clockwise reversed),
+        // around the midpoint, reaching past the corners.
+        const Vec2 centre(size.width * m_midpoint.x, size.height * m_midpoint.y);
+        const float radius = size.width + size.height;
+        const float sweep = std::min(100.0f, m_percentage) / 100.0f * 2 * static_cast<float>(M_PI);
+        std::vector<Vec2> pie{centre};
+        const int steps = 48;
+        for (int i = 0; i <= steps; ++i) {
+            const float a = sweep * i / steps;
+            const float x = std::sin(a) * radius * (m_reverse ? -1 : 1);
+            pie.emplace_back(centre.x + x, centre.y + std::cos(a) * radius);
+        }
+        renderer.pushClipPolygon(pie);
+    }
+    m_sprite->paint(renderer);
+    renderer.popClip();
 }
 
 }  // namespace eng

@@ -36,6 +36,7 @@ public:
 
     void setOpacity(std::uint8_t opacity) override;
     void setColor(const Color3B& color) override;
+    void paint(Renderer& renderer) override;
     std::string describe() const override;
 
 private:

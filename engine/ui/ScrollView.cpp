@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/Touch.h"
+#include "render/Renderer.h"
 #include "scene/Action.h"
 
 namespace eng {
@@ -237,6 +238,14 @@ void ScrollView::relocate(bool animated) {
     } else {
         applyOffset(inside);
     }
+}
+
+void ScrollView::beginPaint(Renderer& renderer) {
+    renderer.pushClipRect(Rect(0, 0, m_viewSize.width, m_viewSize.height));
+}
+
+void ScrollView::endPaint(Renderer& renderer) {
+    renderer.popClip();
 }
 
 }  // namespace eng

@@ -62,6 +62,9 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
     void registerWithTouchDispatcher() override;
+    // The content shows inside the view only.
+    void beginPaint(Renderer& renderer) override;
+    void endPaint(Renderer& renderer) override;
 
 protected:
     // Sets the offset and tells the delegate; everything that moves the

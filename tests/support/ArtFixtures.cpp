@@ -60,16 +60,25 @@ std::string ArtTempFolder::file(const std::string& name) const {
 }
 
 bool writePng(const std::string& path, int width, int height, Rgba fill) {
+    return writePng(path, width, height, [fill](int, int) { return fill; });
+}
+
+bool writePng(const std::string& path, int width, int height,
+              const std::function<Rgba(int x, int y)>& pixel) {
     if (width <= 0 || height <= 0) return false;
     makeParent(path);
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
     std::vector<png_byte> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = fill.r;
-        pixels[i + 1] = fill.g;
-        pixels[i + 2] = fill.b;
-        pixels[i + 3] = fill.a;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = pixel(x, y);
+            png_byte* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)

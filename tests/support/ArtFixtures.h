@@ -2,6 +2,7 @@
 // Fixture writers for the art tests: real PNGs, damaged copies, atlas
 // descriptions and art-size manifests, in a temporary folder of their own.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ struct Rgba {
 
 // A real PNG (8-bit RGBA, every pixel `fill`), written with libpng.
 bool writePng(const std::string& path, int width, int height, Rgba fill = Rgba());
+// The same with each pixel given (x right, y down from the top row).
+bool writePng(const std::string& path, int width, int height, const std::function<Rgba(int x, int y)>& pixel);
 // The first `keepBytes` bytes of `source` (default: half of it).
 bool writeTruncatedCopy(const std::string& source, const std::string& target, long keepBytes = -1);
 bool writeTextFile(const std::string& path, const std::string& text);

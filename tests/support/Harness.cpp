@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "TsanSuppressions.h"
+
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <thread>
 #include <unordered_set>
@@ -35,6 +38,9 @@
 #include "text/BitmapLabel.h"
 #include "text/TextLabel.h"
 
+// Every program with a harness links this file (see TsanSuppressions.h).
+QH_DEFINE_TSAN_SUPPRESSIONS
+
 namespace testing_support {
 
 Harness::Harness() : m_log(/*echo=*/false) {
@@ -58,7 +64,29 @@ Harness::Harness() : m_log(/*echo=*/false) {
     eng::seedRandom(m_seed);
 
     eng::WallClock::useManual(kWallStartMs);
+    // Every frame is painted, so a failure can show what was on the screen.
+    eng::Director::getInstance()->setDrawingEnabled(true);
     m_liveAtStart = eng::Ref::liveCount();
+}
+
+std::string Harness::screenshot(const std::string& name) {
+    std::string path = m_dir + name;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+    return director().renderToPng(path) ? path : std::string();
+}
+
+std::string Harness::failureScreenshotPath() {
+    const char* folder = std::getenv("QH_TEST_SCREENSHOTS");
+    std::string dir = folder && *folder ? folder : "test-screenshots";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    std::string name = "screen";
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    return dir + "/" + name + ".png";
 }
 
 Harness::~Harness() {
@@ -72,6 +100,9 @@ Harness::~Harness() {
     }
     if (::testing::Test::HasFailure()) {
         std::fprintf(stderr, "--- scene tree at failure ---\n%s", sceneTree().c_str());
+        const std::string shot = failureScreenshotPath();
+        if (director().renderToPng(shot))
+            std::fprintf(stderr, "--- screen at failure: %s ---\n", std::filesystem::absolute(shot).c_str());
         std::fprintf(stderr, "--- log ---\n");
         for (const auto& line : m_log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     }

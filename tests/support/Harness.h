@@ -103,6 +103,13 @@ public:
     // Text of the running scene's tree, printed when a test fails.
     std::string sceneTree();
 
+    // The last frame drawn as a PNG in the writable folder ("name" or
+    // "name.png"); its path, or empty when nothing was drawn yet.
+    std::string screenshot(const std::string& name);
+    // Where a failing test's last frame is written, next to the tree print:
+    // $QH_TEST_SCREENSHOTS (or ./test-screenshots) / Suite.Test.png.
+    static std::string failureScreenshotPath();
+
     // Timers, per-frame updates and actions whose node is not in the tree of
     // the running scene (both scenes of a transition, and a scene waiting for
     // the next frame's change, count as in it): one line per node naming it

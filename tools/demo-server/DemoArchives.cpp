@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "SymbolTiles.h"
+
 namespace demo {
 
 std::string makeZip(const std::vector<ArchiveEntry>& entries) {
@@ -46,7 +48,7 @@ std::string makeZip(const std::vector<ArchiveEntry>& entries) {
 
 std::string machineArchive(const std::string& name, int version) {
     const std::string root = name + "/";
-    return makeZip({
+    std::vector<ArchiveEntry> entries{
         {root, ""},
         {root + std::to_string(version), std::to_string(version) + "\n"},
         {root + "ui/", ""},
@@ -54,7 +56,11 @@ std::string machineArchive(const std::string& name, int version) {
         {root + "ui/readme.txt", "Demo art of the " + name + " machine.\n"},
         {root + "sound/", ""},
         {root + "sound/spin.txt", "no sound in the demo\n"},
-    });
+    };
+    // The symbols the machine's reels name, as tiles the demo can tell apart.
+    for (auto& tile : machineSymbolTiles(name))
+        entries.push_back({root + tile.first, std::move(tile.second)});
+    return makeZip(entries);
 }
 
 std::string scriptMachineArchive(const std::string& name, int version) {

@@ -21,6 +21,8 @@
 
 #include <httplib.h>
 
+#include "../TsanSuppressions.h"
+
 namespace testnet {
 
 namespace {
@@ -802,18 +804,5 @@ const char* keyFile() {
 
 }  // namespace testnet
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TESTNET_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(TESTNET_TSAN)
-// The servers run inside Debian's compiled cpp-httplib, which ThreadSanitizer
-// cannot see into: its internal statics and the hand-over through the loopback
-// socket look like races. Races with a frame in that library are the test
-// server's own; the code under test is still checked in full. Every program
-// that starts a loopback server links this file.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
+// Every program that starts a loopback server links this file (see TsanSuppressions.h).
+QH_DEFINE_TSAN_SUPPRESSIONS

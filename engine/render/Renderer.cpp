@@ -1,0 +1,518 @@
+#include "render/Renderer.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/Log.h"
+#include "base/Utf8.h"
+
+namespace eng {
+
+namespace {
+
+// Text pictures are kept between frames; a screen that keeps changing its
+// text starts the cache afresh rather than growing without bound.
+constexpr size_t kTextCacheLimit = 512;
+
+bool finite(const Affine& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+}
+
+// Maps the picture rectangle `src` (y down) onto `dst` (y up) in the current space.
+void mapSourceToDestination(cairo_t* cr, const ImageDraw& d) {
+    const Rect& dst = d.destination;
+    const Rect& src = d.source;
+    cairo_translate(cr, dst.origin.x, dst.origin.y + dst.size.height);
+    cairo_scale(cr, dst.size.width / src.size.width, -dst.size.height / src.size.height);
+    if (d.flipX) {
+        cairo_translate(cr, src.size.width, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    if (d.flipY) {
+        cairo_translate(cr, 0, src.size.height);
+        cairo_scale(cr, 1, -1);
+    }
+    if (d.rotated) {
+        // The atlas holds the part turned a quarter clockwise: h wide, w high.
+        cairo_translate(cr, 0, src.size.height);
+        cairo_rotate(cr, -M_PI / 2);
+    }
+}
+
+}  // namespace
+
+void SurfaceDeleter::operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+}
+
+SurfacePtr makeSurfaceFromRgba(const std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0 || width > Renderer::kMaxTextureSide ||
+        height > Renderer::kMaxTextureSide)
+        return nullptr;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const std::uint8_t* in = rgba + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, in += 4) {
+            const std::uint32_t a = in[3];
+            const std::uint32_t r = (in[0] * a + 127) / 255;
+            const std::uint32_t g = (in[1] * a + 127) / 255;
+            const std::uint32_t b = (in[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+Renderer::Renderer(int width, int height)
+    : m_width(std::clamp(width, 1, kMaxTextureSide)),
+      m_height(std::clamp(height, 1, kMaxTextureSide)),
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height)) {
+    m_cr = cairo_create(m_surface.get());
+    beginFrame();
+    endFrame();
+    m_frames = 0;
+}
+
+Renderer::~Renderer() {
+    cairo_destroy(m_cr);
+}
+
+void Renderer::beginFrame() {
+    // Whatever a broken frame left open is closed here.
+    while (!m_stencilDepth.empty()) {
+        cairo_pattern_destroy(cairo_pop_group(m_cr));
+        m_stencilDepth.pop_back();
+    }
+    cairo_destroy(m_cr);
+    m_cr = cairo_create(m_surface.get());
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_paint(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    m_stack.clear();
+    // The scene's y axis points up; the picture's rows go down.
+    m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(m_height)});
+    m_blocked = 0;
+}
+
+void Renderer::endFrame() {
+    cairo_surface_flush(m_surface.get());
+    ++m_frames;
+}
+
+bool Renderer::pushTransform(const Affine& t) {
+    const Frame& p = m_stack.back();
+    Frame f;
+    f.xx = p.xx * t.a + p.xy * t.b;
+    f.yx = p.yx * t.a + p.yy * t.b;
+    f.xy = p.xx * t.c + p.xy * t.d;
+    f.yy = p.yx * t.c + p.yy * t.d;
+    f.x0 = p.xx * t.tx + p.xy * t.ty + p.x0;
+    f.y0 = p.yx * t.tx + p.yy * t.ty + p.y0;
+    m_stack.push_back(f);
+    const bool ok = finite(t);
+    if (!ok || m_blocked) ++m_blocked;
+    return ok;
+}
+
+void Renderer::popTransform() {
+    if (m_stack.size() <= 1) return;
+    m_stack.pop_back();
+    if (m_blocked) --m_blocked;
+}
+
+void Renderer::applyMatrix() {
+    const Frame& f = m_stack.back();
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
+    cairo_set_matrix(m_cr, &m);
+}
+
+void Renderer::beginGroup() {
+    cairo_push_group(m_cr);
+}
+
+void Renderer::endGroup(float alpha) {
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, std::clamp(alpha, 0.0f, 1.0f));
+}
+
+void Renderer::pushClipRect(const Rect& rect) {
+    cairo_save(m_cr);
+    applyMatrix();
+    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(m_cr);
+}
+
+void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
+    cairo_save(m_cr);
+    applyMatrix();
+    for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);
+    cairo_close_path(m_cr);
+    cairo_clip(m_cr);
+}
+
+void Renderer::popClip() {
+    cairo_restore(m_cr);
+}
+
+void Renderer::beginStencilClip() {
+    cairo_push_group(m_cr);
+    m_stencilDepth.push_back(1);
+}
+
+void Renderer::endStencilClip(const std::function<void()>& paintStencil, float alphaThreshold,
+                              bool inverted) {
+    if (m_stencilDepth.empty()) return;
+    m_stencilDepth.pop_back();
+    cairo_pattern_t* content = cairo_pop_group(m_cr);
+
+    // The stencil is painted into a picture of its own with the same transforms.
+    SurfacePtr stencil(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height));
+    cairo_t* outer = m_cr;
+    m_cr = cairo_create(stencil.get());
+    if (paintStencil) paintStencil();
+    cairo_destroy(m_cr);
+    m_cr = outer;
+    cairo_surface_flush(stencil.get());
+
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height));
+    cairo_surface_flush(mask.get());
+    const unsigned char* in = cairo_image_surface_get_data(stencil.get());
+    unsigned char* out = cairo_image_surface_get_data(mask.get());
+    const int inStride = cairo_image_surface_get_stride(stencil.get());
+    const int outStride = cairo_image_surface_get_stride(mask.get());
+    const bool whole = alphaThreshold >= 1;
+    const float limit = std::max(0.0f, alphaThreshold) * 255.0f;
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(in + static_cast<size_t>(y) * inStride);
+        unsigned char* o = out + static_cast<size_t>(y) * outStride;
+        for (int x = 0; x < m_width; ++x) {
+            const float a = static_cast<float>(row[x] >> 24);
+            bool pass = whole ? a > 0 : a > limit;
+            o[x] = (pass != inverted) ? 255 : 0;
+        }
+    }
+    cairo_surface_mark_dirty(mask.get());
+
+    cairo_save(m_cr);
+    cairo_set_source(m_cr, content);
+    cairo_identity_matrix(m_cr);
+    cairo_mask_surface(m_cr, mask.get(), 0, 0);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(content);
+}
+
+void Renderer::fillRect(const Rect& rect, const Color4F& color) {
+    if (!canPaint()) return;
+    applyMatrix();
+    setColor(m_cr, color);
+    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_fill(m_cr);
+}
+
+void Renderer::drawImage(const ImageDraw& d) {
+    if (!canPaint() || !d.surface || d.alpha <= 0) return;
+    if (d.source.size.width <= 0 || d.source.size.height <= 0) return;
+    applyMatrix();
+    const bool tinted = d.tint != Color3B();
+    if (tinted) {
+        // Multiply by the tint, then keep the picture's own alpha.
+        cairo_save(m_cr);
+        const Rect& dst = d.destination;
+        cairo_rectangle(m_cr, dst.origin.x, dst.origin.y, dst.size.width, dst.size.height);
+        cairo_clip(m_cr);
+        cairo_push_group(m_cr);
+    }
+    cairo_save(m_cr);
+    mapSourceToDestination(m_cr, d);
+    const double partW = d.rotated ? d.source.size.height : d.source.size.width;
+    const double partH = d.rotated ? d.source.size.width : d.source.size.height;
+    // A part of a larger picture is sampled on its own, so scaling does not
+    // blend in its neighbours; the edges repeat instead of fading out.
+    SurfacePtr part;
+    cairo_surface_t* source = d.surface;
+    double sourceX = -d.source.origin.x, sourceY = -d.source.origin.y;
+    if (d.isolated) {
+        part.reset(cairo_surface_create_for_rectangle(d.surface, d.source.origin.x, d.source.origin.y, partW,
+                                                      partH));
+        source = part.get();
+        sourceX = sourceY = 0;
+    }
+    cairo_set_source_surface(m_cr, source, sourceX, sourceY);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), d.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(m_cr, 0, 0, partW, partH);
+    if (d.alpha >= 1 || tinted) {
+        cairo_fill(m_cr);
+    } else {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, d.alpha);
+    }
+    if (tinted) {
+        cairo_rectangle(m_cr, 0, 0, partW, partH);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(m_cr, d.tint.r / 255.0, d.tint.g / 255.0, d.tint.b / 255.0);
+        cairo_fill_preserve(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(m_cr, source, sourceX, sourceY);
+        cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+        cairo_fill(m_cr);
+    }
+    cairo_restore(m_cr);
+    if (tinted) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, std::min(1.0f, d.alpha));
+        cairo_restore(m_cr);
+    }
+}
+
+bool Renderer::isValidUtf8(const std::string& text) {
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) &&
+           text.find('\0') == std::string::npos;
+}
+
+cairo_surface_t* Renderer::textSurface(const TextDraw& t, int width, int height) {
+    std::string key;
+    key.reserve(64);
+    for (const std::string& line : t.lines) {
+        key += line;
+        key += '\n';
+    }
+    char params[160];
+    std::snprintf(params, sizeof params, "|%g|%g|%g|%dx%d|%d%d|%02x%02x%02x", t.advance, t.lineHeight,
+                  t.fontPixels, width, height, t.hAlign, t.vAlign, t.color.r, t.color.g, t.color.b);
+    key += params;
+    if (t.outline) {
+        std::snprintf(params, sizeof params, "|o%g:%02x%02x%02x", t.outlineSize, t.outlineColor.r,
+                      t.outlineColor.g, t.outlineColor.b);
+        key += params;
+    }
+    if (t.shadow) {
+        std::snprintf(params, sizeof params, "|s%g,%g:%g", t.shadowOffset.x, t.shadowOffset.y,
+                      t.shadowOpacity);
+        key += params;
+    }
+    auto it = m_textCache.find(key);
+    if (it != m_textCache.end()) return it->second.get();
+    if (m_textCache.size() >= kTextCacheLimit) m_textCache.clear();
+
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(font, std::max(1.0f, t.fontPixels) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    cairo_set_source_rgb(cr, t.color.r / 255.0, t.color.g / 255.0, t.color.b / 255.0);
+
+    const double block = t.lines.size() * t.lineHeight;
+    double top = 0;
+    if (t.vAlign == 1) top = (height - block) / 2;
+    if (t.vAlign == 2) top = height - block;
+    for (size_t i = 0; i < t.lines.size(); ++i) {
+        const std::string& line = t.lines[i];
+        if (line.empty()) continue;
+        const double slot = utf8::codePoints(line) * t.advance;
+        double left = 0;
+        if (t.hAlign == 1) left = (width - slot) / 2;
+        if (t.hAlign == 2) left = width - slot;
+        pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        const double sx = (w > slot && w > 0) ? slot / w : 1.0;
+        cairo_save(cr);
+        cairo_rectangle(cr, left, top + i * t.lineHeight, slot, t.lineHeight);
+        cairo_clip(cr);
+        cairo_translate(cr, left + (slot - w * sx) / 2, top + i * t.lineHeight + (t.lineHeight - h) / 2);
+        cairo_scale(cr, sx, 1);
+        if (t.shadow && t.shadowOpacity > 0) {
+            cairo_save(cr);
+            cairo_translate(cr, t.shadowOffset.x / sx, -t.shadowOffset.y);
+            cairo_set_source_rgba(cr, 0, 0, 0, std::min(1.0f, t.shadowOpacity));
+            pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
+        }
+        if (t.outline && t.outlineSize > 0) {
+            cairo_save(cr);
+            pango_cairo_layout_path(cr, layout);
+            cairo_set_source_rgb(cr, t.outlineColor.r / 255.0, t.outlineColor.g / 255.0,
+                                 t.outlineColor.b / 255.0);
+            cairo_set_line_width(cr, t.outlineSize * 2);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
+    }
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    cairo_surface_t* raw = surface.get();
+    m_textCache.emplace(std::move(key), std::move(surface));
+    return raw;
+}
+
+void Renderer::drawText(const TextDraw& t) {
+    if (!canPaint() || t.alpha <= 0 || t.lines.empty()) return;
+    const int width = static_cast<int>(std::ceil(t.box.width));
+    const int height = static_cast<int>(std::ceil(t.box.height));
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) return;
+    for (const std::string& line : t.lines) {
+        if (!isValidUtf8(line)) {
+            std::string shown;
+            for (const std::string& l : t.lines) shown += l;
+            logOnce("utf8:" + shown, "Renderer: text is not UTF-8, not drawn");
+            return;
+        }
+    }
+    cairo_surface_t* surface = textSurface(t, width, height);
+    applyMatrix();
+    cairo_save(m_cr);
+    cairo_translate(m_cr, 0, t.box.height);
+    cairo_scale(m_cr, 1, -1);
+    cairo_set_source_surface(m_cr, surface, 0, 0);
+    cairo_rectangle(m_cr, 0, 0, t.box.width, t.box.height);
+    if (t.alpha >= 1) {
+        cairo_fill(m_cr);
+    } else {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, t.alpha);
+    }
+    cairo_restore(m_cr);
+}
+
+Color3B Renderer::placeholderColor(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    // Middle tones, so the name stays readable in black on any of them.
+    return Color3B(static_cast<std::uint8_t>(96 + (h & 0x7f)),
+                   static_cast<std::uint8_t>(96 + ((h >> 8) & 0x7f)),
+                   static_cast<std::uint8_t>(96 + ((h >> 16) & 0x7f)));
+}
+
+void Renderer::drawPlaceholder(const std::string& name, const Size& size, float alpha) {
+    if (!canPaint() || alpha <= 0) return;
+    if (size.width <= 0 || size.height <= 0 || size.width > kMaxTextureSide ||
+        size.height > kMaxTextureSide) {
+        logOnce("size:" + name, "Renderer: placeholder for " + name + " has no drawable size, not drawn");
+        return;
+    }
+    const Color3B c = placeholderColor(name);
+    applyMatrix();
+    cairo_set_source_rgba(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+    cairo_rectangle(m_cr, 0, 0, size.width, size.height);
+    cairo_fill(m_cr);
+    cairo_set_source_rgba(m_cr, c.r / 510.0, c.g / 510.0, c.b / 510.0, alpha);
+    cairo_set_line_width(m_cr, 1);
+    cairo_rectangle(m_cr, 0.5, 0.5, std::max(0.0f, size.width - 1), std::max(0.0f, size.height - 1));
+    cairo_stroke(m_cr);
+
+    std::string segment =
+        name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    if (segment.empty() || !isValidUtf8(segment) || size.width < 8 || size.height < 6) return;
+    TextDraw t;
+    t.lines = {segment};
+    t.lineHeight = std::min(12.0f, size.height - 2);
+    t.fontPixels = t.lineHeight * 0.8f;
+    t.advance =
+        std::min(t.lineHeight * 0.6f, (size.width - 4) / static_cast<float>(utf8::codePoints(segment)));
+    t.box = Size(size.width - 4, size.height - 2);
+    t.hAlign = 1;
+    t.vAlign = 1;
+    t.color = Color3B(0, 0, 0);
+    t.alpha = alpha;
+    pushTransform(Affine{1, 0, 0, 1, 2, 1});
+    drawText(t);
+    popTransform();
+}
+
+void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    if (!canPaint()) return;
+    applyMatrix();
+    setColor(m_cr, color);
+    cairo_set_line_width(m_cr, std::max(0.0f, radius * 2));
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(m_cr, from.x, from.y);
+    cairo_line_to(m_cr, to.x, to.y);
+    cairo_stroke(m_cr);
+}
+
+void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color) {
+    if (!canPaint() || radius <= 0) return;
+    applyMatrix();
+    setColor(m_cr, color);
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+}
+
+void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
+                           const Color4F& border) {
+    if (!canPaint() || points.size() < 2) return;
+    applyMatrix();
+    cairo_new_path(m_cr);
+    for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);
+    cairo_close_path(m_cr);
+    setColor(m_cr, fill);
+    if (borderWidth > 0) {
+        cairo_fill_preserve(m_cr);
+        setColor(m_cr, border);
+        cairo_set_line_width(m_cr, borderWidth);
+        cairo_stroke(m_cr);
+    } else {
+        cairo_fill(m_cr);
+    }
+}
+
+void Renderer::logOnce(const std::string& key, const std::string& line) {
+    if (m_logged.insert(key).second) logText(line);
+}
+
+Color4B Renderer::pixelAt(int x, int y) const {
+    const int row = m_height - 1 - y;
+    if (x < 0 || x >= m_width || row < 0 || row >= m_height) return Color4B(0, 0, 0, 0);
+    cairo_surface_flush(m_surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+    const int stride = cairo_image_surface_get_stride(m_surface.get());
+    const std::uint32_t p =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(row) * stride)[x];
+    const std::uint32_t a = p >> 24;
+    auto channel = [a](std::uint32_t v) {
+        return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (v * 255 + a / 2) / a) : 0);
+    };
+    return Color4B(channel((p >> 16) & 0xff), channel((p >> 8) & 0xff), channel(p & 0xff),
+                   static_cast<std::uint8_t>(a));
+}
+
+bool Renderer::writePng(const std::string& path) const {
+    cairo_surface_flush(m_surface.get());
+    const cairo_status_t status = cairo_surface_write_to_png(m_surface.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        log("Renderer: cannot write %s: %s", path.c_str(), cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+// Paints a frame into one RGBA picture of the window's size through cairo.
+// Nodes draw themselves in the scene's coordinates (origin bottom left, y up)
+// while the tree is visited; the renderer keeps the world transform of the
+// node being visited, the clips, and the groups that fade a subtree as one.
+// Problems with one node or resource (a transform that is not finite, text
+// that is not UTF-8, a picture that cannot be shown) draw nothing for it and
+// are logged once. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Geometry.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace eng {
+
+// Straight RGBA pixels, top row first, made into a premultiplied cairo
+// picture once; null for a size of 0 or over Renderer::kMaxTextureSide.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const;
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+SurfacePtr makeSurfaceFromRgba(const std::uint8_t* rgba, int width, int height);
+
+// One picture part shown in a node's box.
+struct ImageDraw {
+    cairo_surface_t* surface = nullptr;
+    Rect source;           // in picture pixels, top left origin
+    Rect destination;      // in node units, bottom left origin
+    bool rotated = false;  // stored turned by 90 degrees in its atlas
+    bool flipX = false, flipY = false;
+    bool smooth = true;
+    // Samples only inside `source` (the parts of a nine-slice).
+    bool isolated = false;
+    Color3B tint;
+    float alpha = 1;
+};
+
+// Lines of text laid out by the fixed metrics: line i fills a slot of its
+// code points times `advance` wide and `lineHeight` high inside `box`.
+struct TextDraw {
+    std::vector<std::string> lines;
+    float advance = 6;
+    float lineHeight = 12;
+    float fontPixels = 10;
+    Size box;
+    int hAlign = 1;  // 0 left, 1 centre, 2 right
+    int vAlign = 0;  // 0 top, 1 centre, 2 bottom
+    Color3B color;
+    float alpha = 1;
+    // Drawn under the glyphs, inside the same box.
+    bool outline = false;
+    Color3B outlineColor;
+    float outlineSize = 0;
+    bool shadow = false;
+    Vec2 shadowOffset;  // y up, as in the scene
+    float shadowOpacity = 0;
+};
+
+class Renderer {
+public:
+    static constexpr int kMaxTextureSide = 8192;
+
+    Renderer(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // A frame starts opaque black with no transform, clip or group.
+    void beginFrame();
+    void endFrame();
+    std::uint64_t framesDrawn() const { return m_frames; }
+
+    // The node's own transform on top of its parent's. False when the result
+    // is not finite; then nothing paints until the matching pop.
+    bool pushTransform(const Affine& nodeToParent);
+    void popTransform();
+    bool canPaint() const { return m_blocked == 0; }
+
+    // Everything painted between these is composited at once with `alpha`.
+    void beginGroup();
+    void endGroup(float alpha);
+
+    // Clips what follows to a rectangle or polygon of the current node.
+    void pushClipRect(const Rect& rect);
+    void pushClipPolygon(const std::vector<Vec2>& points);
+    void popClip();
+
+    // A stencil clip: the content painted after beginStencilClip shows only
+    // where the stencil's alpha passes the threshold (or only where it does
+    // not, inverted). `paintStencil` paints the stencil in the current node's
+    // space. A threshold of 1 or more uses every painted stencil pixel.
+    void beginStencilClip();
+    void endStencilClip(const std::function<void()>& paintStencil, float alphaThreshold, bool inverted);
+
+    // --- primitives, in the current node's space
+    void fillRect(const Rect& rect, const Color4F& color);
+    void drawImage(const ImageDraw& image);
+    void drawText(const TextDraw& text);
+    // Missing art: a flat fill coloured from the name, an outline and the
+    // name's last path segment.
+    void drawPlaceholder(const std::string& name, const Size& size, float alpha);
+    void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
+    void drawDot(const Vec2& centre, float radius, const Color4F& color);
+    void drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
+                     const Color4F& border);
+
+    // Logs `line` the first time `key` is seen by this renderer.
+    void logOnce(const std::string& key, const std::string& line);
+
+    // --- the picture
+    cairo_surface_t* surface() const { return m_surface.get(); }
+    // A pixel of the last frame at scene coordinates (x right, y up from the
+    // bottom row), un-premultiplied; transparent black outside.
+    Color4B pixelAt(int x, int y) const;
+    bool writePng(const std::string& path) const;
+
+    static Color3B placeholderColor(const std::string& name);
+    static bool isValidUtf8(const std::string& text);
+
+private:
+    void applyMatrix();
+    cairo_surface_t* textSurface(const TextDraw& text, int width, int height);
+
+    int m_width;
+    int m_height;
+    SurfacePtr m_surface;
+    cairo_t* m_cr = nullptr;
+    struct Frame {
+        double xx, yx, xy, yy, x0, y0;
+    };
+    std::vector<Frame> m_stack;
+    int m_blocked = 0;
+    std::vector<int> m_stencilDepth;
+    std::uint64_t m_frames = 0;
+    std::unordered_map<std::string, SurfacePtr> m_textCache;
+    std::unordered_set<std::string> m_logged;
+};
+
+}  // namespace eng
