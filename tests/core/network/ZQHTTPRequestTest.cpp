@@ -489,7 +489,7 @@ protected:
 TEST_F(ScriptHandlerTest, TheHandlerGetsTheStateThePollFinds) {
     const std::string body("a\0b", 3);
     server.on("GET", "/ok", [&](const Request&) { return Response::text(body); });
-    // The cancelled one waits on a held answer, so a quick server cannot complete it first.
+    // A cancelled request keeps what arrived before the cancel: held, nothing has.
     Mode held;
     held.hold = true;
     held.stall = 8s;
