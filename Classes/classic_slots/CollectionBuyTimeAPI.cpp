@@ -12,11 +12,7 @@ CollectionBuyTimeAPI* CollectionBuyTimeAPI::create(ZQHTTPRequestDelegate* delega
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     const std::string url = info.gameUrl + "/app/buyTime?uid=" + Util::urlencode(dc->playerId) +
                             "&token=" + Util::urlencode(dc->token) + "&gameid=" + std::to_string(info.gameId);
-    eng::log("CollectionBuyTime API -> %s", LogRedaction::url(url).c_str());
-    auto* request = new CollectionBuyTimeAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 20)) return nullptr;
-    return request;
+    return make<CollectionBuyTimeAPI>(delegate, url, kMethodGet, 20, "CollectionBuyTime API -> ");
 }
 
 void CollectionBuyTimeAPI::decode(std::string) {

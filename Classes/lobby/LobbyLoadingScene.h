@@ -8,5 +8,5 @@ class LobbyLoadingScene : public eng::Layer {
 public:
     // A new scene tagged for the re-login, holding a new login layer; autoreleased.
     static eng::Scene* scene();
-    static LobbyLoadingScene* create();
+    [[nodiscard]] static LobbyLoadingScene* create();
 };

@@ -5,22 +5,14 @@
 #include "network/LogRedaction.h"
 #include "network/ServerJson.h"
 #include "util/DataCenter.h"
-#include "util/RequestSigner.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
 namespace RLM_API {
 
 CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
-    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
-    std::string url = LobbyApiUtil::lobbyRoot() + "player/collectbonus";
-    url += LobbyApiUtil::queryField("playerId", playerId, true);
-    url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
-    auto* request = new CollectBonusAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("%s", LogRedaction::url(url).c_str());
-    return request;
+    return make<CollectBonusAPI>(delegate, LobbyApiUtil::signedPlayerAddress("player/collectbonus"),
+                                 kMethodGet, 10, "");
 }
 
 void CollectBonusAPI::decode(std::string) {

@@ -9,17 +9,11 @@
 #include "util/Singleton.h"
 
 DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    std::string url = dc->classic_slots_api + "/app/roullete.spin";
-    url += LobbyApiUtil::queryField("token", dc->token, true);
+    std::string url = LobbyApiUtil::gameAddress("/app/roullete.spin");
     url += LobbyApiUtil::queryField("appId", build::kAppId);
     url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
     url += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
-    auto* request = new DailyRouletteAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<DailyRouletteAPI>(delegate, url, kMethodGet, 10, "url = ");
 }
 
 void DailyRouletteAPI::decode(std::string) {

@@ -96,11 +96,8 @@ GetClassicSlotsListAPI* GetClassicSlotsListAPI::create(ZQHTTPRequestDelegate* de
     url += LobbyApiUtil::queryField("token", dc->token);
     url += LobbyApiUtil::queryField("version", std::to_string(build::kAppVersion));
     url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
-    auto* request = new GetClassicSlotsListAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, kTimeoutSeconds)) return nullptr;
-    eng::log("GetClassicSlots API -> %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetClassicSlotsListAPI>(delegate, url, kMethodGet, kTimeoutSeconds,
+                                        "GetClassicSlots API -> ");
 }
 
 namespace {

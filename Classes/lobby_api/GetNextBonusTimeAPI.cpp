@@ -5,22 +5,14 @@
 #include "network/LogRedaction.h"
 #include "network/ServerJson.h"
 #include "util/DataCenter.h"
-#include "util/RequestSigner.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
 namespace RLM_API {
 
 GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(ZQHTTPRequestDelegate* delegate) {
-    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
-    std::string url = LobbyApiUtil::lobbyRoot() + "player/gettimeuntilbonus";
-    url += LobbyApiUtil::queryField("playerId", playerId, true);
-    url += LobbyApiUtil::queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
-    auto* request = new GetNextBonusTimeAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("%s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetNextBonusTimeAPI>(delegate, LobbyApiUtil::signedPlayerAddress("player/gettimeuntilbonus"),
+                                     kMethodGet, 10, "");
 }
 
 void GetNextBonusTimeAPI::decode(std::string) {

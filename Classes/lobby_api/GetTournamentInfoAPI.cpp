@@ -14,11 +14,7 @@ GetTournamentInfoAPI* GetTournamentInfoAPI::create(ZQHTTPRequestDelegate* delega
     url += LobbyApiUtil::queryField("token", dc->token, true);
     url += LobbyApiUtil::queryField("version", std::to_string(build::kAppVersion));
     url += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
-    auto* request = new GetTournamentInfoAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("GetTournamentInfoAPI -> %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetTournamentInfoAPI>(delegate, url, kMethodGet, 10, "GetTournamentInfoAPI -> ");
 }
 
 void GetTournamentInfoAPI::decode(std::string) {

@@ -12,10 +12,7 @@ GetUserInfoAPI* GetUserInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
     // The values are path segments here: percent-encoded, so a "/" cannot move the path.
     const std::string url = LobbyApiUtil::lobbyRoot() + "user/getUserInfo/playerId/" +
                             Util::urlencode(dc->playerId) + "/token/" + Util::urlencode(dc->token);
-    auto* request = new GetUserInfoAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    return request;
+    return make<GetUserInfoAPI>(delegate, url, kMethodGet, 10, nullptr);
 }
 
 void GetUserInfoAPI::decode() {

@@ -3,6 +3,8 @@
 #include "base/Assert.h"
 #include "network/ServerJson.h"
 #include "util/AppConfig.h"
+#include "util/DataCenter.h"
+#include "util/RequestSigner.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
@@ -16,6 +18,19 @@ std::string LobbyApiUtil::queryField(const char* name, const std::string& value,
     out += '=';
     out += Util::urlencode(value);
     return out;
+}
+
+std::string LobbyApiUtil::signedPlayerAddress(const char* path) {
+    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
+    std::string url = lobbyRoot() + path;
+    url += queryField("playerId", playerId, true);
+    url += queryField("key", RequestSigner::sign(RequestSigner::playerList(playerId)));
+    return url;
+}
+
+std::string LobbyApiUtil::gameAddress(const char* path) {
+    const DataCenter* dc = Singleton<DataCenter>::getInstance();
+    return dc->classic_slots_api + path + queryField("token", dc->token, true);
 }
 
 std::string LobbyApiUtil::idValue(const Json::Value& v, const std::string& fallback) {

@@ -14,6 +14,10 @@ public:
 
     // "&name=value" (or "?name=value" as the first), the value percent-encoded.
     static std::string queryField(const char* name, const std::string& value, bool first = false);
+    // The lobby server's address of `path` for the player, signed: "?playerId=...&key=...".
+    static std::string signedPlayerAddress(const char* path);
+    // The game server's address of `path` (from "/") with the login token: "?token=...".
+    static std::string gameAddress(const char* path);
 
     // An id the server sends as a number or as a text: the decimal text of an integer, the text as
     // it is, otherwise `fallback`.

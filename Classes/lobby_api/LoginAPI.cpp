@@ -36,25 +36,32 @@ std::string indented(const Json::Value& value) {
 }  // namespace
 
 LoginAPI* LoginAPI::createGuest(ZQHTTPRequestDelegate* delegate) {
-    auto* request = new LoginAPI();
-    request->autorelease();
-    return request->initGuest(delegate) ? request : nullptr;
-}
-
-LoginAPI* LoginAPI::createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
-    auto* request = new LoginAPI();
-    request->autorelease();
-    return request->initFacebook(delegate, accessToken) ? request : nullptr;
-}
-
-bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
-    m_type = kTypeGuest;
     const std::string deviceId = PlatformAPI::getUUID();
     const std::string key = RequestSigner::sign(RequestSigner::guestLoginList(deviceId));
     const std::string address = LobbyApiUtil::lobbyRoot() + "player/create";
-    eng::log("%s", address.c_str());
-    if (!init(delegate, address.c_str(), kMethodPost, kTimeoutSeconds)) return false;
+    LoginAPI* request = make<LoginAPI>(delegate, address, kMethodPost, kTimeoutSeconds);
+    if (request) request->addGuestFields(deviceId, key, address);
+    return request;
+}
 
+LoginAPI* LoginAPI::createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
+    const std::string key = RequestSigner::sign(RequestSigner::facebookLoginList());
+    std::string address = LobbyApiUtil::lobbyRoot() + "player/login_facebook_mobile";
+    address += LobbyApiUtil::queryField("at", accessToken, true);
+    address += LobbyApiUtil::queryField("uid", PlatformAPI::getUUID());
+    address += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
+    address += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
+    address += LobbyApiUtil::queryField("key", key);
+    address += LobbyApiUtil::queryField("playerId", dataCenter()->playerId);
+    address += LobbyApiUtil::queryField("appId", build::kAppId);
+    LoginAPI* request = make<LoginAPI>(delegate, address, kMethodGet, kTimeoutSeconds, "urlData -> ");
+    if (request) request->m_type = kTypeFacebook;
+    return request;
+}
+
+void LoginAPI::addGuestFields(const std::string& deviceId, const std::string& key,
+                              const std::string& address) {
+    m_type = kTypeGuest;
     const std::string appVer = std::to_string(build::kAppVersion);
     const std::string device = std::to_string(build::kDeviceCode);
     const std::string adid = PlatformAPI::getADID();
@@ -77,23 +84,6 @@ bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
     readable += LobbyApiUtil::queryField("playerId", playerId);
     readable += LobbyApiUtil::queryField("appId", build::kAppId);
     eng::log("URL = %s", readable.c_str());
-    return true;
-}
-
-bool LoginAPI::initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
-    m_type = kTypeFacebook;
-    const std::string key = RequestSigner::sign(RequestSigner::facebookLoginList());
-    std::string address = LobbyApiUtil::lobbyRoot() + "player/login_facebook_mobile";
-    address += LobbyApiUtil::queryField("at", accessToken, true);
-    address += LobbyApiUtil::queryField("uid", PlatformAPI::getUUID());
-    address += LobbyApiUtil::queryField("device", std::to_string(build::kDeviceCode));
-    address += LobbyApiUtil::queryField("appVer", std::to_string(build::kAppVersion));
-    address += LobbyApiUtil::queryField("key", key);
-    address += LobbyApiUtil::queryField("playerId", dataCenter()->playerId);
-    address += LobbyApiUtil::queryField("appId", build::kAppId);
-    if (!init(delegate, address.c_str(), kMethodGet, kTimeoutSeconds)) return false;
-    eng::log("urlData -> %s", LogRedaction::url(address).c_str());
-    return true;
 }
 
 void LoginAPI::decode(std::string body) {

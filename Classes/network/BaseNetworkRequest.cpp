@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/Log.h"
+#include "network/LogRedaction.h"
 #include "network/ServerJson.h"
 
 bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
@@ -9,6 +11,10 @@ bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, 
     if (!initWithDelegate(this, url, method)) return false;
     setTimeout(timeout);
     return true;
+}
+
+void BaseNetworkRequest::logAddress(const char* label, const std::string& url) {
+    eng::log("%s%s", label, LogRedaction::url(url).c_str());
 }
 
 void BaseNetworkRequest::decode() {

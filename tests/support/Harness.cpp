@@ -30,6 +30,7 @@
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
 #include "input/TouchDispatcher.h"
+#include "lua/Shutdown.h"
 #include "scene/ActionManager.h"
 #include "scene/Transition.h"
 #include "services/FileUtils.h"
@@ -105,14 +106,9 @@ Harness::~Harness() {
         std::fprintf(stderr, "--- log ---\n");
         for (const auto& line : m_log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     }
-    eng::Director::getInstance()->reset();
-    eng::TouchDispatcher::getInstance()->reset();
-    eng::Keypad::getInstance()->reset();
-    eng::Keyboard::getInstance()->reset();
-    eng::Notifier::getInstance()->reset();
-    eng::ReleasePool::current().drain();
+    eng::shutdown();
+    // What only tests change: the art records, the settings, the folders and the clock.
     resetArt();
-    eng::ReleasePool::current().drain();
     eng::SettingsStore::getInstance()->reset();
     eng::FileUtils::getInstance()->reset();
     eng::WallClock::useReal();
