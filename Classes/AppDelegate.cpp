@@ -109,7 +109,8 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     AppConfig* config = Singleton<AppConfig>::getInstance();
-    config->load(AppConfig::pathFromEnvironment());
+    // What is missing has been logged; the game still starts, the lobby requests then fail as such.
+    static_cast<void>(config->load(AppConfig::pathFromEnvironment()));
     HttpSettings::setCaBundlePath(config->caBundlePath());
     HttpSettings::setMaxAnswerBytes(config->maxAnswerBytes());  // none set: the default
     // Before anything can start a transfer: the start-up script may.
@@ -123,7 +124,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::LuaEngine* engine = eng::LuaEngine::getInstance();
     tbx::openModule(*engine);
-    engine->loadChunksFromZip(kFrameworkArchive);
+    // A missing or damaged archive has been logged; the start-up script reports what it lacks.
+    static_cast<void>(engine->loadChunksFromZip(kFrameworkArchive));
 
     runStartupScript();
 

@@ -16,6 +16,7 @@
 
 namespace lobbyfuzz {
 
+// True when the app settings were complete (a lobby root and a usable secret).
 inline bool setUp() {
     eng::setLogSink([](const std::string&) {});
     eng::markMainThread();
@@ -25,9 +26,9 @@ inline bool setUp() {
     const std::string config = base + "-app.json";
     std::ofstream(config) << R"({"lobby_root": "https://lobby.fuzz.test/", )"
                           << R"("signing_secret": "Fuzz0Fuzz1Fuzz2Fuzz3Fuzz4Fuzz5ab"})";
-    Singleton<AppConfig>::getInstance()->load(config);
+    const bool loaded = Singleton<AppConfig>::getInstance()->load(config);
     std::remove(config.c_str());
-    return true;
+    return loaded;
 }
 
 inline DataCenter* freshDataCenter() {

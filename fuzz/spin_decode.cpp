@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LobbyFuzzSupport.h"
+#include "base/ReleasePool.h"
 #include "classic_slots/ClassicSlotsBasicAPI.h"
 #include "classic_slots/CollectionBuyTimeAPI.h"
 #include "scripting/createCTypeForLua.h"
@@ -64,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The scripts' reader takes the same records under "root".
     createCTypeForLua::makeVector2(body);
+    // What this input made for the frame's pool goes with it, as at a frame's end.
+    eng::ReleasePool::current().drain();
     return 0;
 }

@@ -18,21 +18,14 @@
 #include "HostWindow.h"
 #include "JavaHost.h"
 #include "StdinCommands.h"
-#include "art/FrameCache.h"
-#include "art/TextureCache.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainThread.h"
 #include "base/Ref.h"
-#include "base/ReleasePool.h"
-#include "input/Keyboard.h"
-#include "input/Keypad.h"
-#include "lua/LuaEngine.h"
+#include "lua/Shutdown.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
-#include "scene/TouchDispatcher.h"
 #include "services/FileUtils.h"
-#include "services/Notifier.h"
 #include "util/AppConfig.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -71,20 +64,10 @@ void writeEveryNth(const HostOptions& options, long frame) {
     eng::Director::getInstance()->renderToPng(options.screenshotDir + name);
 }
 
-// What the process would free when it ends, in the order that lets each part find the ones it
-// still talks to.
+// What the process would free when it ends: the application first, then the engine.
 void takeEngineDown() {
     AppDelegate::shutdown();
-    eng::Director::getInstance()->reset();
-    eng::TouchDispatcher::getInstance()->reset();
-    eng::Keypad::getInstance()->reset();
-    eng::Keyboard::getInstance()->reset();
-    eng::Notifier::getInstance()->reset();
-    eng::LuaEngine::shutdown();
-    eng::ReleasePool::current().drain();
-    eng::TextureCache::getInstance()->reset();
-    eng::FrameCache::getInstance()->reset();
-    eng::ReleasePool::current().drain();
+    eng::shutdown();
 }
 
 }  // namespace
@@ -117,7 +100,8 @@ int main(int argc, char** argv) {
                                      "quillhaven.U.getUUID=desktop-host"};
     // The sandbox store is a setting of the desktop Java side: it learns it before it starts.
     AppConfig* config = Singleton<AppConfig>::getInstance();
-    config->load(AppConfig::pathFromEnvironment());
+    // What is missing is logged; only the store settings matter here.
+    static_cast<void>(config->load(AppConfig::pathFromEnvironment()));
     if (config->sandboxStore()) {
         answers.push_back("quillhaven.sandbox_store=true");
         answers.push_back("quillhaven.sandbox_store_key=" + config->sandboxStoreKey());

@@ -101,14 +101,14 @@ bool BigWinLayer::init() {
     addChild(content);
     m_title = eng::Sprite::createWithSpriteFrameName(m_titleFrames[0]);
     m_title->setPosition(eng::Vec2(480, 540));
-    content->addChild(m_title);
+    content->addChild(m_title.get());
     m_coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
     m_coinBg->setPosition(eng::Vec2(480, 410));
-    content->addChild(m_coinBg);
+    content->addChild(m_coinBg.get());
     m_label = eng::BitmapLabel::create("111", "ui/bigwin.fnt");
     m_label->setPosition(eng::Vec2(480, 410));
     m_label->setScale(0.25f);
-    content->addChild(m_label);
+    content->addChild(m_label.get());
 
     m_leftLight = sideLight(true);
     m_rightLight = sideLight(false);
@@ -120,10 +120,10 @@ bool BigWinLayer::init() {
     m_touchArea->addTargetWithActionForControlEvents(this, &BigWinLayer::onTouchDownArea,
                                                      eng::ControlEvent::TouchDown);
     m_touchArea->setEnabled(false);
-    addChild(m_touchArea);
+    addChild(m_touchArea.get());
 
     m_coinBatch = CelebrationCoins::createBatch();
-    addChild(m_coinBatch);
+    addChild(m_coinBatch.get());
     return true;
 }
 
@@ -153,7 +153,7 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
 
     // The lights flicker only while the celebration is on stage: a layer built and never shown
     // leaves no work running.
-    for (eng::Node* holder : {m_leftLight, m_rightLight}) {
+    for (eng::Node* holder : {m_leftLight.get(), m_rightLight.get()}) {
         holder->getChildByTag(kLightTag)->runAction(eng::RepeatForever::create(
             eng::Animate::create(frames("big_win_side_light_1.png", "big_win_side_light_2.png", 0.1f))));
         const float height = holder->getContentSize().height;
@@ -172,7 +172,8 @@ void BigWinLayer::showBigWin(std::vector<int> amounts, float seconds, eng::CallF
 void BigWinLayer::updateAnim(float) {
     const eng::Size win = winSize();
     const bool fromLeft = (CelebrationCoins::r() & 1u) == 0;
-    eng::Sprite* coin = m_coins.addCoin(m_coinBatch, eng::Vec2(fromLeft ? -100 : win.width + 100, -50), 0.8f);
+    eng::Sprite* coin =
+        m_coins.addCoin(m_coinBatch.get(), eng::Vec2(fromLeft ? -100 : win.width + 100, -50), 0.8f);
     const float delay = static_cast<float>(CelebrationCoins::r() % 10) / 10;
     const float height = 300.0f + static_cast<float>(CelebrationCoins::r() % 200);
     const float across = std::trunc(win.width - 400 + static_cast<float>(CelebrationCoins::r() % 800));
@@ -220,8 +221,8 @@ void BigWinLayer::stopAnim() {
     m_rightLight->stopAllActions();
     m_leftLight->runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(-200, win.height)));
     m_rightLight->runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(win.width + 200, win.height)));
-    for (eng::Node* part : {static_cast<eng::Node*>(m_title), static_cast<eng::Node*>(m_label),
-                            static_cast<eng::Node*>(m_coinBg)})
+    for (eng::Node* part : {static_cast<eng::Node*>(m_title.get()), static_cast<eng::Node*>(m_label.get()),
+                            static_cast<eng::Node*>(m_coinBg.get())})
         part->runAction(eng::FadeOut::create(kMoveSeconds));
     runAction(eng::Sequence::create(eng::DelayTime::create(kMoveSeconds), eng::CallFunc::create([this] {
                                         retain();

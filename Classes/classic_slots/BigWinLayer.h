@@ -20,9 +20,9 @@ class BigWinLayer : public eng::Layer {
 public:
     static constexpr std::int64_t kTapAfterMs = 2000;
 
-    static BigWinLayer* create();
+    [[nodiscard]] static BigWinLayer* create();
     ~BigWinLayer() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // `amounts`: the big-win levels reached, lowest first, the last the final amount; `seconds`: the
     // planned length (more than 1; anything else counts in one frame). Nothing while on stage.
@@ -31,8 +31,8 @@ public:
     void stopAnim();
     void updateAnim(float dt = 0);
 
-    eng::BitmapLabel* getAmountLabel() const { return m_label; }
-    eng::Sprite* getTitle() const { return m_title; }
+    eng::BitmapLabel* getAmountLabel() const { return m_label.get(); }
+    eng::Sprite* getTitle() const { return m_title.get(); }
     float getStep() const { return m_step; }
     unsigned getSoundId() const { return m_soundId; }
 
@@ -46,17 +46,17 @@ private:
     eng::Node* sideLight(bool left);
     void stopSound();
 
-    eng::Sprite* m_title = nullptr;  // children of the content layer
-    eng::BitmapLabel* m_label = nullptr;
-    eng::Node* m_leftLight = nullptr;
-    eng::Node* m_rightLight = nullptr;
-    eng::Sprite* m_coinBg = nullptr;
+    eng::RefPtr<eng::Sprite> m_title;  // children of the content layer
+    eng::RefPtr<eng::BitmapLabel> m_label;
+    eng::RefPtr<eng::Node> m_leftLight;
+    eng::RefPtr<eng::Node> m_rightLight;
+    eng::RefPtr<eng::Sprite> m_coinBg;
     float m_shown = 0;
     float m_step = 0;
     std::vector<int> m_amounts;
     eng::RefPtr<eng::CallFunc> m_callback;
-    ZQButton* m_touchArea = nullptr;          // a child
-    eng::SpriteBatch* m_coinBatch = nullptr;  // a child
+    eng::RefPtr<ZQButton> m_touchArea;          // a child
+    eng::RefPtr<eng::SpriteBatch> m_coinBatch;  // a child
     unsigned m_soundId = 0;
     std::int64_t m_startTime = 0;
     const char* m_titleFrames[2] = {"big_win_1.png", "big_win_2.png"};

@@ -17,7 +17,7 @@ public:
     // Loads the coin atlas into the frame cache.
     static void loadAtlas();
     // The batch the coins are drawn through: "ui/coin_anim.png", room for 29 at a time.
-    static eng::SpriteBatch* createBatch();
+    [[nodiscard]] static eng::SpriteBatch* createBatch();
 
     // A coin of `batch` at `at`: spinning at a random pace, scaled, turned a random number of degrees.
     eng::Sprite* addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale);

@@ -8,7 +8,7 @@
 
 class ChangeImageAnim : public eng::ActionInterval {
 public:
-    static ChangeImageAnim* create(const std::string& name, bool isFrame);
+    [[nodiscard]] static ChangeImageAnim* create(const std::string& name, bool isFrame);
 
     ChangeImageAnim* clone() const override;
     void update(float t) override;

@@ -7,6 +7,7 @@
 #include "services/SettingsStore.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -19,9 +20,9 @@ DataCenter* dc() {
     return Singleton<DataCenter>::getInstance();
 }
 
-// The player's part of a machine-server query: uid and token, percent-encoded.
-std::string playerQuery() {
-    return "uid=" + Util::urlencode(dc()->playerId) + "&token=" + Util::urlencode(dc()->token);
+// A machine-server address with the player's part of the query: uid and token.
+ServerAddress playerAddress(const std::string& start) {
+    return ServerAddress(start).field("uid", dc()->playerId).field("token", dc()->token);
 }
 
 bool has(const Json::Value& value) {
@@ -64,13 +65,16 @@ std::vector<int> presentValues(const Json::Value& object, std::initializer_list<
 }  // namespace
 
 std::string ClassicSlotsBasicAPI::createSpinUrl(const GameInfo& info, const std::string& word, int bet) {
-    return info.gameUrl + "/app/" + word + ".spin?bet=" + std::to_string(bet) + "&" + playerQuery() +
-           "&device=" + std::to_string(build::kDeviceCode);
+    return playerAddress(
+               ServerAddress(info.gameUrl + "/app/" + word + ".spin").field("bet", std::to_string(bet)).str())
+        .field("device", std::to_string(build::kDeviceCode))
+        .str();
 }
 
 std::string ClassicSlotsBasicAPI::createHistoryUrl(const GameInfo& info, const std::string& word) {
-    return info.gameUrl + "/app/" + word + ".gethistory?" + playerQuery() +
-           "&device=" + std::to_string(build::kDeviceCode);
+    return playerAddress(info.gameUrl + "/app/" + word + ".gethistory")
+        .field("device", std::to_string(build::kDeviceCode))
+        .str();
 }
 
 bool ClassicSlotsBasicAPI::init(ZQHTTPRequestDelegate* delegate, const char* url, GameInfo info, int method,

@@ -25,8 +25,8 @@ public:
     static std::string createHistoryUrl(const GameInfo& info, const std::string& word);
 
     // Logs the address without the token, keeps the machine record, then the base's init.
-    virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, GameInfo info, int method,
-                      float timeout);
+    [[nodiscard]] virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, GameInfo info,
+                                    int method, float timeout);
 
     // Hands the value the base parsed to decode(const Json::Value&); an answer that is not a JSON
     // object is not decoded and never reaches it.

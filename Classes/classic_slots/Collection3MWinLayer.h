@@ -12,9 +12,9 @@ class Collection3MWinLayer : public PoolWinLayer {
 public:
     static constexpr std::int64_t kCollectAfterMs = 2000;
 
-    static Collection3MWinLayer* create();
+    [[nodiscard]] static Collection3MWinLayer* create();
     ~Collection3MWinLayer() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // `seconds` the planned length of the count (more than 1; anything else counts in one frame).
     // Nothing while on stage.

@@ -4,19 +4,19 @@
 #include "classic_slots/SpinRecordReader.h"
 #include "network/LogRedaction.h"
 #include "util/DataCenter.h"
+#include "util/ServerAddress.h"
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
 CollectionBuyTimeAPI* CollectionBuyTimeAPI::create(ZQHTTPRequestDelegate* delegate, const GameInfo& info) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = info.gameUrl + "/app/buyTime?uid=" + Util::urlencode(dc->playerId) +
-                            "&token=" + Util::urlencode(dc->token) + "&gameid=" + std::to_string(info.gameId);
-    eng::log("CollectionBuyTime API -> %s", LogRedaction::url(url).c_str());
-    auto* request = new CollectionBuyTimeAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 20)) return nullptr;
-    return request;
+    const std::string url = ServerAddress(info.gameUrl + "/app/buyTime")
+                                .field("uid", dc->playerId)
+                                .field("token", dc->token)
+                                .field("gameid", std::to_string(info.gameId))
+                                .str();
+    return make<CollectionBuyTimeAPI>(delegate, url, kMethodGet, 20, "CollectionBuyTime API -> ");
 }
 
 void CollectionBuyTimeAPI::decode(std::string) {

@@ -16,5 +16,6 @@ public:
     CollectionInfo m_collectionInfo;
 
 protected:
+    friend class BaseNetworkRequest;
     CollectionBuyTimeAPI() = default;
 };

@@ -52,10 +52,7 @@ void CollectionJackPotWinLayer::setTitle(int kind) {
 
 void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float seconds,
                                             eng::CallFunc* callback) {
-    if (getParent()) {
-        ENG_ASSERT(false, "该Layer已经添加过了");
-        return;
-    }
+    ENG_FAIL_IF_VOID(getParent() != nullptr, "该Layer已经添加过了");
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     scene->addChild(this);
@@ -63,7 +60,7 @@ void CollectionJackPotWinLayer::showJackPot(int kind, std::int64_t amount, float
     m_kind = kind;
     setTitle(kind);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    CelebrationCoins::addParticles(m_content, eng::Vec2(win.width / 2, win.height), seconds);
+    CelebrationCoins::addParticles(m_content.get(), eng::Vec2(win.width / 2, win.height), seconds);
 
     eng::FrameCache* cache = eng::FrameCache::getInstance();
     m_board->runAction(eng::RepeatForever::create(eng::Animate::create(eng::Animation::createWithSpriteFrames(

@@ -12,8 +12,8 @@ public:
     // Extra coins a frame by kind, filled at the first show.
     static std::map<int, int> s_coinCount;
 
-    static CollectionJackPotWinLayer* create();
-    bool init() override;
+    [[nodiscard]] static CollectionJackPotWinLayer* create();
+    [[nodiscard]] bool init() override;
     void onExit() override;
 
     // `kind` 1 to 6; `seconds` the planned length of the count (more than 1; anything else counts

@@ -19,7 +19,7 @@ bool KindWinLayer::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     m_banner = eng::Sprite::create("ui/5_kind_win.png");
     m_banner->setPosition(eng::Vec2(1.5f * win.width, win.height / 2));
-    addChild(m_banner);
+    addChild(m_banner.get());
     return true;
 }
 
@@ -30,7 +30,7 @@ void KindWinLayer::show5KindWin() {
 
 void KindWinLayer::show6KindWin() {
     if (getParent()) return;
-    m_banner->initWithFile("ui/6_kind_win.png");
+    static_cast<void>(m_banner->initWithFile("ui/6_kind_win.png"));  // a missing picture is a placeholder
     run("sound/six_of_kind");
 }
 

@@ -9,19 +9,19 @@ class Sprite;
 
 class KindWinLayer : public eng::Layer {
 public:
-    static KindWinLayer* create();
-    bool init() override;
+    [[nodiscard]] static KindWinLayer* create();
+    [[nodiscard]] bool init() override;
 
     // Each does nothing while the layer is on stage.
     void show5KindWin();
     void show6KindWin();
 
-    eng::Sprite* getBanner() const { return m_banner; }
+    eng::Sprite* getBanner() const { return m_banner.get(); }
 
 private:
     friend KindWinLayer* eng::createNode<KindWinLayer>();
     KindWinLayer() = default;
     void run(const char* sound);
 
-    eng::Sprite* m_banner = nullptr;  // a child
+    eng::RefPtr<eng::Sprite> m_banner;  // a child
 };

@@ -6,7 +6,7 @@
 
 class LevelDiamond : public eng::Sprite {
 public:
-    static LevelDiamond* create();
+    [[nodiscard]] static LevelDiamond* create();
 
     // Points in the coordinates of the diamond's parent; times in seconds.
     void move(const eng::Vec2& start, const eng::Vec2& end, const eng::Vec2& control1,

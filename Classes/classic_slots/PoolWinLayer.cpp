@@ -35,19 +35,19 @@ bool PoolWinLayer::initBoard(std::uint8_t dimmerOpacity) {
     const eng::Size win = winSize();
     setContentSize(win);
     m_dimmer = eng::ColorLayer::create(eng::Color4B(0, 0, 0, dimmerOpacity), win.width, win.height);
-    addChild(m_dimmer, 0, kDimmerTag);
+    addChild(m_dimmer.get(), 0, kDimmerTag);
     m_coinBatch = CelebrationCoins::createBatch();
-    addChild(m_coinBatch);
+    addChild(m_coinBatch.get());
 
     m_content = eng::Layer::create();
     m_content->setContentSize(eng::Size(960, 640));
     m_content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_content->ignoreAnchorPointForPosition(false);
     m_content->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    addChild(m_content);
+    addChild(m_content.get());
     m_board = eng::Sprite::createWithSpriteFrameName("jackpot_bg_1.png");
     m_board->setPosition(eng::Vec2(480, 370));
-    m_content->addChild(m_board);
+    m_content->addChild(m_board.get());
 
     const float bw = m_board->getContentSize().width;
     m_collect = ZQButton::create("jackpot_collection_btn.png", true);
@@ -55,24 +55,24 @@ bool PoolWinLayer::initBoard(std::uint8_t dimmerOpacity) {
     m_collect->setPosition(eng::Vec2(bw / 2, -42));
     m_collect->addTargetWithActionForControlEvents(this, &PoolWinLayer::onCollect,
                                                    eng::ControlEvent::TouchUpInside);
-    m_board->addChild(m_collect);
+    m_board->addChild(m_collect.get());
     m_label = eng::TextLabel::create("--", "fonts/Bebas Neue.ttf", 95);
     m_label->setColor(eng::Color3B(90, 38, 7));
     m_label->setPosition(eng::Vec2(bw / 2, 105));
-    m_board->addChild(m_label);
+    m_board->addChild(m_label.get());
     return true;
 }
 
 void PoolWinLayer::showTitle(const char* frame) {
     if (m_title) {
         m_title->removeFromParent();
-        m_title = nullptr;
+        m_title.reset();
     }
     if (!frame) return;
     m_title = eng::Sprite::createWithSpriteFrameName(frame);
     const eng::Size board = m_board->getContentSize();
     m_title->setPosition(eng::Vec2(board.width / 2, board.height / 2 + 60));
-    m_board->addChild(m_title);
+    m_board->addChild(m_title.get());
 }
 
 void PoolWinLayer::playSounds() {
@@ -90,7 +90,7 @@ void PoolWinLayer::rainCoin() {
     const eng::Size win = winSize();
     const float x =
         static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
-    eng::Sprite* coin = m_coins.addCoin(m_coinBatch, eng::Vec2(x, win.height + 50), 0.5f);
+    eng::Sprite* coin = m_coins.addCoin(m_coinBatch.get(), eng::Vec2(x, win.height + 50), 0.5f);
     const float wait = static_cast<float>(CelebrationCoins::r() % 10) / 10;
     const float fall = static_cast<float>(CelebrationCoins::r() % 10) / 10;
     coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
@@ -103,8 +103,9 @@ void PoolWinLayer::showAmount(std::int64_t amount) {
 }
 
 void PoolWinLayer::fadeBoard() {
-    for (eng::Node* part : {static_cast<eng::Node*>(m_label), static_cast<eng::Node*>(m_board),
-                            static_cast<eng::Node*>(m_title), static_cast<eng::Node*>(m_collect)}) {
+    for (eng::Node* part :
+         {static_cast<eng::Node*>(m_label.get()), static_cast<eng::Node*>(m_board.get()),
+          static_cast<eng::Node*>(m_title.get()), static_cast<eng::Node*>(m_collect.get())}) {
         if (part) part->runAction(eng::FadeOut::create(1.0f));
     }
 }

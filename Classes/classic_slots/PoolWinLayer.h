@@ -23,17 +23,17 @@ public:
     ~PoolWinLayer() override;
     void onExit() override;
 
-    eng::TextLabel* getAmountLabel() const { return m_label; }
-    eng::Sprite* getTitle() const { return m_title; }
-    eng::Sprite* getBoard() const { return m_board; }
-    ZQButton* getCollectButton() const { return m_collect; }
-    eng::ColorLayer* getDimmer() const { return m_dimmer; }
+    eng::TextLabel* getAmountLabel() const { return m_label.get(); }
+    eng::Sprite* getTitle() const { return m_title.get(); }
+    eng::Sprite* getBoard() const { return m_board.get(); }
+    ZQButton* getCollectButton() const { return m_collect.get(); }
+    eng::ColorLayer* getDimmer() const { return m_dimmer.get(); }
     unsigned getSoundId() const { return m_soundId; }
 
 protected:
     PoolWinLayer() = default;
     // The overlay, with a dimmer of this opacity; the collect button calls onCollect.
-    bool initBoard(std::uint8_t dimmerOpacity);
+    [[nodiscard]] bool initBoard(std::uint8_t dimmerOpacity);
     virtual void onCollect(eng::Ref* sender) = 0;
 
     // The pool's title frame on the board, 60 px above its middle; null (nothing shown) for none.
@@ -50,13 +50,13 @@ protected:
     // Runs the kept callback once, then the layer leaves its parent.
     void finish();
 
-    eng::Node* m_content = nullptr;  // children
-    eng::ColorLayer* m_dimmer = nullptr;
-    eng::Sprite* m_board = nullptr;  // children of the content and the board
-    eng::Sprite* m_title = nullptr;
-    eng::TextLabel* m_label = nullptr;
-    ZQButton* m_collect = nullptr;
-    eng::SpriteBatch* m_coinBatch = nullptr;
+    eng::RefPtr<eng::Node> m_content;  // children
+    eng::RefPtr<eng::ColorLayer> m_dimmer;
+    eng::RefPtr<eng::Sprite> m_board;  // children of the content and the board
+    eng::RefPtr<eng::Sprite> m_title;
+    eng::RefPtr<eng::TextLabel> m_label;
+    eng::RefPtr<ZQButton> m_collect;
+    eng::RefPtr<eng::SpriteBatch> m_coinBatch;
     unsigned m_soundId = 0;
 
 private:

@@ -73,7 +73,7 @@ bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImage
 
 SlotsItem* SlotsColumn::cellAt(int index) const {
     const long long ring = m_rows + 2;
-    return m_cells[static_cast<size_t>(std::llabs(static_cast<long long>(index)) % ring)];
+    return m_cells[static_cast<size_t>(std::llabs(static_cast<long long>(index)) % ring)].get();
 }
 
 bool SlotsColumn::validRow(int row, const char* operation) const {
@@ -177,7 +177,7 @@ void SlotsColumn::land() {
     if (m_landed) return;
     m_landed = true;
     const float quarter = m_cellHeight / 4;
-    for (SlotsItem* cell : m_cells) {
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) {
         cell->runAction(eng::Sequence::create(eng::MoveBy::create(kBounceSeconds, eng::Vec2(0, -quarter)),
                                               eng::MoveBy::create(kBounceSeconds, eng::Vec2(0, quarter))));
     }
@@ -222,7 +222,7 @@ void SlotsColumn::reset(std::vector<int> values, bool showAll) {
     const int n = static_cast<int>(values.size());
     for (int i = 0; i < n; ++i) {
         const unsigned index = static_cast<unsigned>(m_stopIndex + n - 1 - i);
-        SlotsItem* item = m_cells[index % static_cast<unsigned>(m_rows + 2)];
+        SlotsItem* item = m_cells[index % static_cast<unsigned>(m_rows + 2)].get();
         const int priority = m_symbols.show(item, values[static_cast<size_t>(i)]);
         getContainer()->reorderChild(item, 100 * priority + 1 + i);
     }
@@ -269,7 +269,7 @@ void SlotsColumn::showItem(int row) {
 }
 
 void SlotsColumn::showAllItem() {
-    for (SlotsItem* cell : m_cells) cell->show();
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->show();
 }
 
 void SlotsColumn::setItemImage(int row, const std::string& frame) {
@@ -283,11 +283,11 @@ void SlotsColumn::showAnimAtIndex(eng::Action* action, int row) {
 
 void SlotsColumn::setItemScale(float scale) {
     m_itemScale = scale;
-    for (SlotsItem* cell : m_cells) cell->setScale(scale);
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->setScale(scale);
 }
 
 void SlotsColumn::setBackground(const std::string& frame) {
-    for (SlotsItem* cell : m_cells) cell->setBackground(frame);
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->setBackground(frame);
 }
 
 void SlotsColumn::setItemColor(const eng::Color3B& colour, int id) {

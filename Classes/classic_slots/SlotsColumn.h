@@ -25,8 +25,8 @@ public:
                                              std::map<int, WheelImageData> map, std::vector<int> strip,
                                              const char* background);
     ~SlotsColumn() override;
-    virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                      std::vector<int> strip, const char* background);
+    [[nodiscard]] virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
+                                    std::vector<int> strip, const char* background);
     using eng::ScrollView::init;
 
     void start();
@@ -100,7 +100,7 @@ private:
     float m_itemScale = 1.0f;
     std::map<int, eng::Color3B> m_symbolTints;
     std::map<int, eng::Color3B> m_backgroundTints;
-    std::vector<SlotsItem*> m_cells;  // children of the container, ring order
+    std::vector<eng::RefPtr<SlotsItem>> m_cells;  // children of the container, ring order
     std::vector<int> m_strip;
     ReelSymbols m_symbols;
     eng::RefPtr<eng::CallFuncWithObject> m_stopedCallBack;

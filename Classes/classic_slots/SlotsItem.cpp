@@ -23,8 +23,8 @@ bool SlotsItem::init(const char* symbol, const char* background) {
     if (!ok) return false;
     sharpen(this);
     m_symbol = symbol ? eng::Sprite::createWithSpriteFrameName(symbol) : eng::Sprite::create();
-    sharpen(m_symbol);
-    addChild(m_symbol, 1);
+    sharpen(m_symbol.get());
+    addChild(m_symbol.get(), 1);
     centreSymbol();
     return true;
 }
@@ -36,12 +36,13 @@ void SlotsItem::centreSymbol() {
 
 void SlotsItem::setImage(const std::string& frame) {
     m_symbol->setSpriteFrame(frame);
-    sharpen(m_symbol);
+    sharpen(m_symbol.get());
 }
 
 void SlotsItem::clearImage() {
     const eng::Color3B colour = m_symbol->getColor();
-    m_symbol->initWithTexture(nullptr, eng::Rect(), false);
+    static_cast<void>(
+        m_symbol->initWithTexture(nullptr, eng::Rect(), false));  // an empty picture cannot fail
     m_symbol->setColor(colour);
 }
 

@@ -9,7 +9,7 @@ class SlotsItem : public eng::Sprite {
 public:
     // `background` may be null: the cell then has an empty background. Autoreleased.
     [[nodiscard]] static SlotsItem* create(const char* symbol, const char* background);
-    virtual bool init(const char* symbol, const char* background);
+    [[nodiscard]] virtual bool init(const char* symbol, const char* background);
     using eng::Sprite::init;
 
     void setImage(const std::string& frame);
@@ -20,10 +20,10 @@ public:
     void show();
     void setItemColor(const eng::Color3B& colour);
 
-    eng::Sprite* getSymbol() const { return m_symbol; }
+    eng::Sprite* getSymbol() const { return m_symbol.get(); }
 
 private:
     void centreSymbol();
 
-    eng::Sprite* m_symbol = nullptr;  // a child
+    eng::RefPtr<eng::Sprite> m_symbol;  // a child
 };

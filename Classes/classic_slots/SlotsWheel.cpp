@@ -58,7 +58,7 @@ eng::Vec2 SlotsWheel::home(int cell) const {
 
 void SlotsWheel::start() {
     stopAllActions();
-    for (SlotsItem* cell : m_cells) cell->stopAllActions();
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->stopAllActions();
     m_cells.back()->runAction(eng::MoveBy::create(kStartLiftSeconds, eng::Vec2(0, m_cellHeight / 4)));
     m_rolling = true;
     m_stopped = false;
@@ -86,7 +86,7 @@ void SlotsWheel::stopNow() {
     const float landing = m_speedUp ? kSpedUpLandingSeconds : kLandingSeconds;
     const int cells = 2 * m_rows;
     for (int j = 0; j < static_cast<int>(m_cells.size()); ++j) {
-        SlotsItem* cell = m_cells[static_cast<size_t>(j)];
+        SlotsItem* cell = m_cells[static_cast<size_t>(j)].get();
         cell->stopAllActions();
         cell->setPosition(home(j));
         cell->runAction(eng::EaseBackOut::create(
@@ -112,25 +112,25 @@ void SlotsWheel::draw() {
     if (!m_rolling) return;
     const float step = m_cellHeight / 1.5f;
     const float lift = m_cellHeight * static_cast<float>(m_cells.size());
-    for (SlotsItem* cell : m_cells) {
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) {
         eng::Vec2 p = cell->getPosition();
         p.y -= step;
         // Its top below the bottom edge: round to the top of the column with a new symbol.
         if (p.y + m_cellHeight / 2 < 0) {
             p.y += lift;
-            m_symbols.show(cell, m_symbols.randomId());
+            m_symbols.show(cell.get(), m_symbols.randomId());
         }
         cell->setPosition(p);
     }
 }
 
 void SlotsWheel::showValues(const std::vector<int>& values, int firstCell, int step) {
-    for (SlotsItem* cell : m_cells) reorderChild(cell, 0);
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) reorderChild(cell.get(), 0);
     for (size_t i = 0; i < m_cells.size(); ++i) m_cells[i]->setPosition(home(static_cast<int>(i)));
     for (size_t i = 0; i < values.size(); ++i) {
         const long long index = firstCell + step * static_cast<long long>(i);
         if (index < 0 || index >= static_cast<long long>(m_cells.size())) break;
-        SlotsItem* cell = m_cells[static_cast<size_t>(index)];
+        SlotsItem* cell = m_cells[static_cast<size_t>(index)].get();
         reorderChild(cell, 100 * m_symbols.show(cell, values[i]) + 1);
     }
 }
@@ -151,7 +151,7 @@ bool SlotsWheel::validRow(int row, const char* operation) const {
 
 SlotsItem* SlotsWheel::getItemAtRow(int row) const {
     if (row < 0 || row >= m_rows) return nullptr;
-    return m_cells[static_cast<size_t>(2 * m_rows - row - 1)];
+    return m_cells[static_cast<size_t>(2 * m_rows - row - 1)].get();
 }
 
 eng::Vec2 SlotsWheel::getItemPosition(int row) const {
@@ -183,15 +183,15 @@ void SlotsWheel::setItemColor(int row, const eng::Color3B& colour) {
 }
 
 void SlotsWheel::setItemsColor(const eng::Color3B& colour) {
-    for (SlotsItem* cell : m_cells) cell->setItemColor(colour);
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->setItemColor(colour);
 }
 
 void SlotsWheel::setBackground(const std::string& frame) {
-    for (SlotsItem* cell : m_cells) cell->setBackground(frame);
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->setBackground(frame);
 }
 
 void SlotsWheel::showAllItem() {
-    for (SlotsItem* cell : m_cells) cell->show();
+    for (const eng::RefPtr<SlotsItem>& cell : m_cells) cell->show();
 }
 
 eng::Rect SlotsWheel::getClipRect() const {

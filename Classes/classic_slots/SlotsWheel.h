@@ -19,8 +19,8 @@ public:
     [[nodiscard]] static SlotsWheel* create(const eng::Size& size, int rows,
                                             std::map<int, WheelImageData> map, std::vector<int> strip,
                                             const char* background, int spare);
-    virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                      std::vector<int> strip, const char* background, int spare);
+    [[nodiscard]] virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
+                                    std::vector<int> strip, const char* background, int spare);
     using eng::Layer::init;
 
     void start();
@@ -72,7 +72,7 @@ private:
     bool m_speedUp = false;
     bool m_stopped = true;
     std::vector<int> m_values;
-    std::vector<SlotsItem*> m_cells;  // children
+    std::vector<eng::RefPtr<SlotsItem>> m_cells;  // children
     eng::RefPtr<eng::CallFuncWithObject> m_stopedCallBack;
     eng::RefPtr<eng::CallFuncWithObject> m_willStopCallBack;
 };

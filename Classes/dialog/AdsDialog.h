@@ -9,8 +9,8 @@ class AdsDialog : public PurchaseDialog {
 public:
     static constexpr float kFreeDelaySeconds = 0.1f;
 
-    static AdsDialog* create(FreeADInfo info);
-    static AdsDialog* create(ADInfo info);
+    [[nodiscard]] static AdsDialog* create(FreeADInfo info);
+    [[nodiscard]] static AdsDialog* create(ADInfo info);
 
     void freeAction(eng::Ref* sender);
     void delayShowFree();
@@ -22,8 +22,8 @@ public:
 
 private:
     AdsDialog();
-    bool initFree(const FreeADInfo& info);
-    bool initPaid(const ADInfo& info);
+    [[nodiscard]] bool initFree(const FreeADInfo& info);
+    [[nodiscard]] bool initPaid(const ADInfo& info);
     template <class T>
     void addPicture(const std::string& imgName, void (T::*handler)(eng::Ref*));
 

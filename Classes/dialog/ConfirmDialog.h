@@ -7,11 +7,11 @@
 
 class ConfirmDialog : public NoticeDialog {
 public:
-    static ConfirmDialog* create(const std::string& title, const std::string& message,
-                                 const std::string& buttonImage, eng::CallFunc* callback);
-    static ConfirmDialog* create(const std::string& title, const std::string& message,
-                                 const std::string& leftImage, const std::string& rightImage,
-                                 eng::CallFunc* leftCallback, eng::CallFunc* rightCallback);
+    [[nodiscard]] static ConfirmDialog* create(const std::string& title, const std::string& message,
+                                               const std::string& buttonImage, eng::CallFunc* callback);
+    [[nodiscard]] static ConfirmDialog* create(const std::string& title, const std::string& message,
+                                               const std::string& leftImage, const std::string& rightImage,
+                                               eng::CallFunc* leftCallback, eng::CallFunc* rightCallback);
 
     void centerAction(eng::Ref* sender);
     void leftAction(eng::Ref* sender);
@@ -19,11 +19,11 @@ public:
 
 private:
     ConfirmDialog() = default;
-    bool initNotice(const std::string& title, const std::string& message, const std::string& buttonImage,
-                    eng::CallFunc* callback);
-    bool initQuestion(const std::string& title, const std::string& message, const std::string& leftImage,
-                      const std::string& rightImage, eng::CallFunc* leftCallback,
-                      eng::CallFunc* rightCallback);
+    [[nodiscard]] bool initNotice(const std::string& title, const std::string& message,
+                                  const std::string& buttonImage, eng::CallFunc* callback);
+    [[nodiscard]] bool initQuestion(const std::string& title, const std::string& message,
+                                    const std::string& leftImage, const std::string& rightImage,
+                                    eng::CallFunc* leftCallback, eng::CallFunc* rightCallback);
 
     eng::RefPtr<eng::CallFunc> m_centerCallback;
     eng::RefPtr<eng::CallFunc> m_leftCallback;

@@ -5,14 +5,14 @@
 
 class ConnectionErrorDialog : public NoticeDialog {
 public:
-    static ConnectionErrorDialog* create(eng::CallFunc* callback);
+    [[nodiscard]] static ConnectionErrorDialog* create(eng::CallFunc* callback);
 
     void okAction(eng::Ref* sender);
     void feedbackAction(eng::Ref* sender);
 
 private:
     ConnectionErrorDialog() = default;
-    bool initWithCallback(eng::CallFunc* callback);
+    [[nodiscard]] bool initWithCallback(eng::CallFunc* callback);
 
     eng::RefPtr<eng::CallFunc> m_callback;
 };

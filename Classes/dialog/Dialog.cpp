@@ -56,14 +56,14 @@ bool Dialog::init() {
 
     m_dimmer = eng::ColorLayer::create(eng::Color4B(0, 0, 0, kDimmerOpacity), win.width, win.height);
     if (!m_dimmer) return false;
-    addChild(m_dimmer);
+    addChild(m_dimmer.get());
 
     m_content = eng::Node::create();
     m_content->setContentSize(eng::Size(960, 640));
     m_content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_content->ignoreAnchorPointForPosition(false);
     m_content->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    addChild(m_content, kContentZOrder);
+    addChild(m_content.get(), kContentZOrder);
     return true;
 }
 

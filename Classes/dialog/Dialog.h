@@ -33,10 +33,10 @@ public:
     static constexpr int kContentZOrder = 6;
     static constexpr std::uint8_t kDimmerOpacity = 120;
 
-    static Dialog* create();
+    [[nodiscard]] static Dialog* create();
     ~Dialog() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     virtual void onBackgroundClicked();
     virtual void dialogWillAppear();
     virtual void dialogDidAppear();
@@ -63,8 +63,8 @@ public:
     void setDialogColor(const eng::Color4B& color);
     // Takes the script function's reference (0 = none); the one it replaces is released.
     void setListener(int handler);
-    eng::Node* getContentLayer() const { return m_content; }
-    eng::ColorLayer* getDimmer() const { return m_dimmer; }
+    eng::Node* getContentLayer() const { return m_content.get(); }
+    eng::ColorLayer* getDimmer() const { return m_dimmer.get(); }
 
     int getShowType() const { return m_showType; }
     // Between dismiss() and the next show.
@@ -86,8 +86,8 @@ private:
     void delayDismissStep(float dt);
     void stopMotion();
 
-    eng::Node* m_content = nullptr;       // a child; the tree keeps it
-    eng::ColorLayer* m_dimmer = nullptr;  // a child; the tree keeps it
+    eng::RefPtr<eng::Node> m_content;       // a child
+    eng::RefPtr<eng::ColorLayer> m_dimmer;  // a child
     int m_showType = DialogShowNone;
     eng::LuaHandler m_listener;
     bool m_dismissing = false;

@@ -5,8 +5,8 @@
 
 class EarnFreeDialog : public NoticeDialog {
 public:
-    static EarnFreeDialog* create();
-    bool init() override;
+    [[nodiscard]] static EarnFreeDialog* create();
+    [[nodiscard]] bool init() override;
 
     void btnAction(eng::Ref* sender);
     void closeAction(eng::Ref* sender);

@@ -9,8 +9,8 @@
 class FirstPaymentDialog : public PurchaseDialog {
 public:
     // Null when every first purchase is bought.
-    static FirstPaymentDialog* create();
-    bool init() override;
+    [[nodiscard]] static FirstPaymentDialog* create();
+    [[nodiscard]] bool init() override;
 
     // Logs the slots, picks one open slot at random, keeps its product id; -1 when none is open.
     int randomPayInfo(const std::vector<std::string>& slots);

@@ -5,7 +5,7 @@
 
 class GameExitDialog : public NoticeDialog {
 public:
-    static GameExitDialog* create();
+    [[nodiscard]] static GameExitDialog* create();
     ~GameExitDialog() override;
 
     void dialogWillAppear() override;
@@ -19,5 +19,5 @@ public:
 
 private:
     GameExitDialog() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 };

@@ -7,13 +7,13 @@ enum GuideType { GuideTypeSlots = 0, GuideTypeCollection = 1 };
 
 class GuideDialog : public NoticeDialog {
 public:
-    static GuideDialog* create(GuideType type, eng::CallFunc* callback);
+    [[nodiscard]] static GuideDialog* create(GuideType type, eng::CallFunc* callback);
 
     void onAction(eng::Ref* sender);
 
 private:
     GuideDialog() = default;
-    bool initWithType(GuideType type, eng::CallFunc* callback);
+    [[nodiscard]] bool initWithType(GuideType type, eng::CallFunc* callback);
 
     eng::RefPtr<eng::CallFunc> m_callback;
 };

@@ -7,8 +7,8 @@ class HappyTimeDialog : public PurchaseDialog {
 public:
     static constexpr int kCards = 3;
 
-    static HappyTimeDialog* create();
-    bool init() override;
+    [[nodiscard]] static HappyTimeDialog* create();
+    [[nodiscard]] bool init() override;
 
     void dialogDidAppear() override;
     void showSmallBtn();

@@ -74,7 +74,7 @@ bool LevelUpDialog::init(eng::CallFunc* callback) {
     m_bonusLabel = NumberLabel::create(0, "fonts/Bebas Neue.ttf", 40, "$", "", NumberFormatOriginal);
     if (!m_bonusLabel) return false;
     m_bonusLabel->setPosition(eng::Vec2(bonusBg->getContentSize().width / 2, 110));
-    bonusBg->addChild(m_bonusLabel, 1);
+    bonusBg->addChild(m_bonusLabel.get(), 1);
     return true;
 }
 

@@ -15,10 +15,10 @@ public:
     static constexpr int kHighestLevel = 9999;
     static constexpr float kDismissAfterSeconds = 2.0f;
 
-    static LevelUpDialog* create(eng::CallFunc* callback);
+    [[nodiscard]] static LevelUpDialog* create(eng::CallFunc* callback);
     ~LevelUpDialog() override;
 
-    virtual bool init(eng::CallFunc* callback);
+    [[nodiscard]] virtual bool init(eng::CallFunc* callback);
     virtual void show();
     void setCanDismiss();
     bool canDismiss() const { return m_canDismiss; }
@@ -27,13 +27,13 @@ public:
     void dialogDidAppear() override;
     void showBlustStar();
 
-    NumberLabel* getBonusLabel() const { return m_bonusLabel; }
+    NumberLabel* getBonusLabel() const { return m_bonusLabel.get(); }
 
 private:
     LevelUpDialog() = default;
     void allowDismiss(float dt);
 
-    NumberLabel* m_bonusLabel = nullptr;  // a child of the bonus background
+    eng::RefPtr<NumberLabel> m_bonusLabel;  // a child of the bonus background
     eng::RefPtr<eng::CallFunc> m_callback;
     bool m_canDismiss = false;
 };

@@ -5,14 +5,15 @@
 
 class LoginFacebookErrorDialog : public NoticeDialog {
 public:
-    static LoginFacebookErrorDialog* create(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback);
+    [[nodiscard]] static LoginFacebookErrorDialog* create(eng::CallFunc* retryCallback,
+                                                          eng::CallFunc* guestCallback);
 
     void okAction(eng::Ref* sender);
     void feedbackAction(eng::Ref* sender);
 
 private:
     LoginFacebookErrorDialog() = default;
-    bool initWithCallbacks(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback);
+    [[nodiscard]] bool initWithCallbacks(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback);
 
     eng::RefPtr<eng::CallFunc> m_retryCallback;
     eng::RefPtr<eng::CallFunc> m_guestCallback;

@@ -5,16 +5,16 @@
 
 class MaintenanceDialog : public NoticeDialog {
 public:
-    static MaintenanceDialog* create(int seconds);
+    [[nodiscard]] static MaintenanceDialog* create(int seconds);
 
     void centerAction(eng::Ref* sender);
-    eng::TextLabel* getCountdownLabel() const { return m_countdown; }
+    eng::TextLabel* getCountdownLabel() const { return m_countdown.get(); }
 
 private:
     MaintenanceDialog() = default;
-    bool initWithSeconds(int seconds);
+    [[nodiscard]] bool initWithSeconds(int seconds);
     void updateTime(float dt);
 
-    eng::TextLabel* m_countdown = nullptr;  // a child of the background; absent without a countdown
+    eng::RefPtr<eng::TextLabel> m_countdown;  // a child of the background; absent without a countdown
     int m_seconds = 0;
 };

@@ -3,8 +3,8 @@
 eng::Sprite* NoticeDialog::addBackground(const char* file) {
     m_background = eng::Sprite::create(file);
     m_background->setPosition(eng::Vec2(480, 320));
-    getContentLayer()->addChild(m_background);
-    return m_background;
+    getContentLayer()->addChild(m_background.get());
+    return m_background.get();
 }
 
 float NoticeDialog::bw() const {

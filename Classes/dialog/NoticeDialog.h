@@ -22,7 +22,7 @@ protected:
 
     // The picture at (480, 320) of the content; positions on it are in its own space.
     eng::Sprite* addBackground(const char* file);
-    eng::Sprite* background() const { return m_background; }
+    eng::Sprite* background() const { return m_background.get(); }
     float bw() const;
     float bh() const;
 
@@ -56,5 +56,5 @@ protected:
     }
 
 private:
-    eng::Sprite* m_background = nullptr;  // a child of the content
+    eng::RefPtr<eng::Sprite> m_background;  // a child of the content
 };

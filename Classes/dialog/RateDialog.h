@@ -9,7 +9,7 @@ enum RateDialogType { RateDialogNormal = 0, RateDialogUpdate = 1 };
 class RateDialog : public NoticeDialog {
 public:
     using NoticeDialog::init;
-    static RateDialog* create(RateDialogType kind);
+    [[nodiscard]] static RateDialog* create(RateDialogType kind);
 
     // Run once the dialog has gone, whichever way it was closed.
     void setCallBack(eng::CallFunc* callback) { m_callback = callback; }
@@ -22,7 +22,7 @@ public:
 
 private:
     RateDialog() = default;
-    bool init(RateDialogType kind);
+    [[nodiscard]] bool init(RateDialogType kind);
 
     RateDialogType m_kind = RateDialogNormal;
     eng::RefPtr<eng::CallFunc> m_callback;

@@ -96,8 +96,8 @@ bool StoreDialog::init(StoreDialogType kind) {
     eng::Node* content = getContentLayer();
     frame(content, "store_bg.png", eng::Vec2(480, 320));
     m_store = centredLayer(content);
-    frame(m_store, "store_dialog_tab.png", eng::Vec2(480, 565));
-    m_rows = centredLayer(m_store);
+    frame(m_store.get(), "store_dialog_tab.png", eng::Vec2(480, 565));
+    m_rows = centredLayer(m_store.get());
     showCoinsView();
 
     m_closeButton = ZQButton::create("close_x_btn.png", true);
@@ -105,7 +105,7 @@ bool StoreDialog::init(StoreDialogType kind) {
     m_closeButton->setPosition(eng::Vec2(940, 570));
     m_closeButton->addTargetWithActionForControlEvents(this, &StoreDialog::closeAction,
                                                        eng::ControlEvent::TouchUpInside);
-    content->addChild(m_closeButton);
+    content->addChild(m_closeButton.get());
     return true;
 }
 

@@ -16,10 +16,10 @@ public:
     static constexpr int kNormalTag = 33304;
     static constexpr int kFirstPaymentTag = 39184;
 
-    static StoreDialog* create(StoreDialogType kind);
+    [[nodiscard]] static StoreDialog* create(StoreDialogType kind);
     ~StoreDialog() override;
 
-    virtual bool init(StoreDialogType kind);
+    [[nodiscard]] virtual bool init(StoreDialogType kind);
 
     void setCloseCallBack(eng::CallFunc* callback) { m_closeCallback = callback; }
 
@@ -31,14 +31,14 @@ public:
     void closeAction(eng::Ref* sender);
 
     StoreDialogType getKind() const { return m_kind; }
-    eng::Node* getRowsLayer() const { return m_rows; }
+    eng::Node* getRowsLayer() const { return m_rows.get(); }
 
 private:
     StoreDialog();
 
-    eng::Node* m_store = nullptr;       // a child of the content
-    eng::Node* m_rows = nullptr;        // a child of the store layer
-    ZQButton* m_closeButton = nullptr;  // a child of the content
+    eng::RefPtr<eng::Node> m_store;       // a child of the content
+    eng::RefPtr<eng::Node> m_rows;        // a child of the store layer
+    eng::RefPtr<ZQButton> m_closeButton;  // a child of the content
     StoreDialogType m_kind = StoreDialogTypeCoins;
     eng::RefPtr<eng::CallFunc> m_closeCallback;
     std::vector<std::string> m_firstPayments;

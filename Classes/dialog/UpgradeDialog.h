@@ -5,16 +5,16 @@
 
 class UpgradeDialog : public NoticeDialog {
 public:
-    static UpgradeDialog* create(eng::CallFunc* callback);
-    static UpgradeDialog* createForce();
+    [[nodiscard]] static UpgradeDialog* create(eng::CallFunc* callback);
+    [[nodiscard]] static UpgradeDialog* createForce();
 
     void upgradeAction(eng::Ref* sender);
     void laterAction(eng::Ref* sender);
 
 private:
     UpgradeDialog() = default;
-    bool initOptional(eng::CallFunc* callback);
-    bool initForced();
+    [[nodiscard]] bool initOptional(eng::CallFunc* callback);
+    [[nodiscard]] bool initForced();
 
     eng::RefPtr<eng::CallFunc> m_laterCallback;
 };

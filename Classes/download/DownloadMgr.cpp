@@ -52,7 +52,6 @@ void DownloadMgr::start(const std::string& url) {
     DownloadTask* task = DownloadTask::create(url, folder);
     task->setMaxUnpackedBytes(
         static_cast<std::uint64_t>(Singleton<AppConfig>::getInstance()->maxUnpackedBytes()));
-    task->retain();
     task->setDelegate(this);
     m_current = task;
     task->threadStart();
@@ -67,12 +66,10 @@ void DownloadMgr::startNextIfIdle() {
 }
 
 void DownloadMgr::dropCurrent() {
-    DownloadTask* task = m_current;
-    m_current = nullptr;
+    eng::RefPtr<DownloadTask> task = std::move(m_current);
     if (!task) return;
     task->setDelegate(nullptr);
     task->stop();
-    task->release();
 }
 
 void DownloadMgr::stop(const std::string& url) {
@@ -101,7 +98,7 @@ void DownloadMgr::resetForTest() {
 }
 
 void DownloadMgr::onDownloadProgress(DownloadTask* task, double percent) {
-    if (task != m_current) return;
+    if (task != m_current.get()) return;
     post("DOWNLOAD_PROGRESS_CHANGED", task->getUrl(), DownloadProgress::create(static_cast<float>(percent)));
 }
 
@@ -114,7 +111,7 @@ void DownloadMgr::onDownloadSuccess(DownloadTask* task) {
 }
 
 void DownloadMgr::finish(DownloadTask* task, bool succeeded) {
-    if (!task || task != m_current) return;
+    if (!task || task != m_current.get()) return;
     const std::string url = task->getUrl();
     eng::log(succeeded ? "onDownloadSuccess -> %s" : "onDownloadFailed -> %s",
              LogRedaction::url(url).c_str());
@@ -127,10 +124,9 @@ void DownloadMgr::finish(DownloadTask* task, bool succeeded) {
     // that they ask for is the one that just ended, and is not started again (the archive is gone);
     // other addresses queue behind it, and a stop of it lets go of it at once.
     post(succeeded ? "DOWNLOAD_FINISHED" : "DOWNLOAD_FAILED", url);
-    if (m_current == task) {
-        m_current = nullptr;
+    if (m_current.get() == task) {
+        eng::RefPtr<DownloadTask> ended = std::move(m_current);
         task->setDelegate(nullptr);
-        task->release();
     }
     startNextIfIdle();
 }

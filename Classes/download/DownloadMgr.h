@@ -27,7 +27,7 @@ public:
     void setStorageFolder(const std::string& folder) { m_storageFolder = folder; }
     std::string storageFolder() const;
 
-    DownloadTask* currentTask() const { return m_current; }
+    DownloadTask* currentTask() const { return m_current.get(); }
     const std::deque<std::string>& queue() const { return m_queue; }
 
     void onDownloadProgress(DownloadTask* task, double percent) override;
@@ -47,7 +47,7 @@ private:
     void finish(DownloadTask* task, bool succeeded);
     void dropCurrent();
 
-    DownloadTask* m_current = nullptr;
+    eng::RefPtr<DownloadTask> m_current;
     std::deque<std::string> m_queue;
     std::string m_storageFolder;
 };

@@ -8,7 +8,7 @@ class LobbyLoadingScene : public eng::Layer {
 public:
     // A new scene tagged for the re-login, holding a new login layer; autoreleased.
     static eng::Scene* scene();
-    static LobbyLoadingScene* create();
+    [[nodiscard]] static LobbyLoadingScene* create();
     // Makes this the scene the shared state goes back to for a re-login (start-up calls it).
     static void registerRoutes();
 };

@@ -4,8 +4,6 @@
 #include "lobby_api/LobbyApiUtil.h"
 #include "network/LogRedaction.h"
 #include "util/DataCenter.h"
-#include "util/RequestSigner.h"
-#include "util/ServerAddress.h"
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -13,16 +11,8 @@
 namespace RLM_API {
 
 CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
-    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
-    const std::string url = ServerAddress::lobby("player/collectbonus")
-                                .field("playerId", playerId)
-                                .field("key", RequestSigner::sign(RequestSigner::playerList(playerId)))
-                                .str();
-    auto* request = new CollectBonusAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("%s", LogRedaction::url(url).c_str());
-    return request;
+    return make<CollectBonusAPI>(delegate, LobbyApiUtil::signedPlayerAddress("player/collectbonus"),
+                                 kMethodGet, 10, "");
 }
 
 void CollectBonusAPI::decode(std::string) {

@@ -10,12 +10,13 @@ namespace RLM_API {
 
 class CollectBonusAPI : public BaseNetworkRequest {
 public:
-    static CollectBonusAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static CollectBonusAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     CollectBonusAPI() = default;
 };
 

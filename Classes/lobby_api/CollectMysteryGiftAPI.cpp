@@ -10,14 +10,8 @@
 #include "util/Singleton.h"
 
 CollectMysteryGiftAPI* CollectMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url =
-        ServerAddress(dc->classic_slots_api + "/app/mysteryGift.collectGift").field("token", dc->token).str();
-    auto* request = new CollectMysteryGiftAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<CollectMysteryGiftAPI>(
+        delegate, LobbyApiUtil::gameAddress("/app/mysteryGift.collectGift").str(), kMethodGet, 10, "url = ");
 }
 
 void CollectMysteryGiftAPI::decode(std::string) {

@@ -7,11 +7,12 @@
 
 class CollectMysteryGiftAPI : public BaseNetworkRequest {
 public:
-    static CollectMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static CollectMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     CollectMysteryGiftAPI() = default;
 };

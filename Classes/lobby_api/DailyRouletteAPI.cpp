@@ -10,18 +10,12 @@
 #include "util/Singleton.h"
 
 DailyRouletteAPI* DailyRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = ServerAddress(dc->classic_slots_api + "/app/roullete.spin")
-                                .field("token", dc->token)
+    const std::string url = LobbyApiUtil::gameAddress("/app/roullete.spin")
                                 .field("appId", build::kAppId)
                                 .field("device", std::to_string(build::kDeviceCode))
                                 .field("appVer", std::to_string(build::kAppVersion))
                                 .str();
-    auto* request = new DailyRouletteAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<DailyRouletteAPI>(delegate, url, kMethodGet, 10, "url = ");
 }
 
 void DailyRouletteAPI::decode(std::string) {

@@ -7,7 +7,7 @@
 
 class DailyRouletteAPI : public BaseNetworkRequest {
 public:
-    static DailyRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static DailyRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
@@ -16,6 +16,7 @@ public:
     int getReward() const { return m_reward; }
 
 protected:
+    friend class BaseNetworkRequest;
     DailyRouletteAPI() = default;
 
 private:

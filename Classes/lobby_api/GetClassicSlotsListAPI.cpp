@@ -98,11 +98,8 @@ GetClassicSlotsListAPI* GetClassicSlotsListAPI::create(ZQHTTPRequestDelegate* de
                                 .field("version", std::to_string(build::kAppVersion))
                                 .field("device", std::to_string(build::kDeviceCode))
                                 .str();
-    auto* request = new GetClassicSlotsListAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, kTimeoutSeconds)) return nullptr;
-    eng::log("GetClassicSlots API -> %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetClassicSlotsListAPI>(delegate, url, kMethodGet, kTimeoutSeconds,
+                                        "GetClassicSlots API -> ");
 }
 
 namespace {

@@ -15,7 +15,7 @@ public:
     static constexpr int kLobbySkin = 100;
     static constexpr float kTimeoutSeconds = 10;
 
-    static GetClassicSlotsListAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetClassicSlotsListAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     // "ok": everything into DataCenter, decoded. "maintance": the maintenance state only, decoded.
@@ -23,6 +23,7 @@ public:
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetClassicSlotsListAPI() = default;
 
 private:

@@ -9,15 +9,9 @@
 #include "util/Singleton.h"
 
 GetMysteryGiftAPI* GetMysteryGiftAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url = ServerAddress(dc->classic_slots_api + "/app/mysteryGift.getMysteryGift")
-                                .field("token", dc->token)
-                                .str();
-    auto* request = new GetMysteryGiftAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetMysteryGiftAPI>(delegate,
+                                   LobbyApiUtil::gameAddress("/app/mysteryGift.getMysteryGift").str(),
+                                   kMethodGet, 10, "url = ");
 }
 
 std::vector<MysteryGift> GetMysteryGiftAPI::readGifts(const Json::Value& answer) {

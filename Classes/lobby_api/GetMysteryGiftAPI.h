@@ -8,7 +8,7 @@
 
 class GetMysteryGiftAPI : public BaseNetworkRequest {
 public:
-    static GetMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetMysteryGiftAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
@@ -17,5 +17,6 @@ public:
     static std::vector<MysteryGift> readGifts(const Json::Value& answer);
 
 protected:
+    friend class BaseNetworkRequest;
     GetMysteryGiftAPI() = default;
 };

@@ -9,7 +9,7 @@ namespace RLM_API {
 
 class GetNextBonusTimeAPI : public BaseNetworkRequest {
 public:
-    static GetNextBonusTimeAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetNextBonusTimeAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
@@ -18,6 +18,7 @@ public:
     int seconds = 0;
 
 protected:
+    friend class BaseNetworkRequest;
     GetNextBonusTimeAPI() = default;
 };
 

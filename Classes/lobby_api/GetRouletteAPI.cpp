@@ -28,14 +28,8 @@ std::vector<std::int64_t> readValues(const Json::Value& list) {
 }  // namespace
 
 GetRouletteAPI* GetRouletteAPI::create(ZQHTTPRequestDelegate* delegate) {
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const std::string url =
-        ServerAddress(dc->classic_slots_api + "/app/roullete.getRoullete").field("token", dc->token).str();
-    auto* request = new GetRouletteAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("url = %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetRouletteAPI>(delegate, LobbyApiUtil::gameAddress("/app/roullete.getRoullete").str(),
+                                kMethodGet, 10, "url = ");
 }
 
 void GetRouletteAPI::decode(std::string) {

@@ -9,11 +9,12 @@ class GetRouletteAPI : public BaseNetworkRequest {
 public:
     static constexpr int kDefaultSlots = 16;
 
-    static GetRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetRouletteAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetRouletteAPI() = default;
 };

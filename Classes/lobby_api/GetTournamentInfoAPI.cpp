@@ -16,11 +16,7 @@ GetTournamentInfoAPI* GetTournamentInfoAPI::create(ZQHTTPRequestDelegate* delega
                                 .field("version", std::to_string(build::kAppVersion))
                                 .field("device", std::to_string(build::kDeviceCode))
                                 .str();
-    auto* request = new GetTournamentInfoAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    eng::log("GetTournamentInfoAPI -> %s", LogRedaction::url(url).c_str());
-    return request;
+    return make<GetTournamentInfoAPI>(delegate, url, kMethodGet, 10, "GetTournamentInfoAPI -> ");
 }
 
 void GetTournamentInfoAPI::decode(std::string) {

@@ -13,7 +13,7 @@ public:
     static constexpr int kInProgress = 1;
     static constexpr int kChampion = 2;
 
-    static GetTournamentInfoAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetTournamentInfoAPI* create(ZQHTTPRequestDelegate* delegate);
 
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
@@ -23,6 +23,7 @@ public:
     Champion getChampionInfo() const { return m_champion; }
 
 protected:
+    friend class BaseNetworkRequest;
     GetTournamentInfoAPI() = default;
 
 private:

@@ -16,10 +16,7 @@ GetUserInfoAPI* GetUserInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
                                 .text("/token/")
                                 .segment(dc->token)
                                 .str();
-    auto* request = new GetUserInfoAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodGet, 10)) return nullptr;
-    return request;
+    return make<GetUserInfoAPI>(delegate, url, kMethodGet, 10, nullptr);
 }
 
 void GetUserInfoAPI::decode() {

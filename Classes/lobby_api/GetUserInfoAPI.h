@@ -6,12 +6,13 @@
 
 class GetUserInfoAPI : public BaseNetworkRequest {
 public:
-    static GetUserInfoAPI* create(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static GetUserInfoAPI* create(ZQHTTPRequestDelegate* delegate);
 
     void decode() override;
     void decode(std::string body) override;
 
 protected:
+    friend class BaseNetworkRequest;
     GetUserInfoAPI() = default;
 
 private:

@@ -2,9 +2,25 @@
 
 #include "base/Assert.h"
 #include "util/AppConfig.h"
+#include "util/DataCenter.h"
+#include "util/RequestSigner.h"
+#include "util/ServerAddress.h"
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
+
+std::string LobbyApiUtil::signedPlayerAddress(const char* path) {
+    const std::string playerId = Singleton<DataCenter>::getInstance()->playerId;
+    return ServerAddress::lobby(path)
+        .field("playerId", playerId)
+        .field("key", RequestSigner::sign(RequestSigner::playerList(playerId)))
+        .str();
+}
+
+ServerAddress LobbyApiUtil::gameAddress(const char* path) {
+    const DataCenter* dc = Singleton<DataCenter>::getInstance();
+    return ServerAddress(dc->classic_slots_api + path).field("token", dc->token);
+}
 
 std::string LobbyApiUtil::idValue(const Json::Value& v, const std::string& fallback) {
     if (v.isString()) return v.asString();

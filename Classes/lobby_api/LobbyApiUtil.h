@@ -7,8 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "util/ServerAddress.h"
+
 class LobbyApiUtil {
 public:
+    // The lobby server's address of `path` for the player, signed: "?playerId=...&key=...".
+    static std::string signedPlayerAddress(const char* path);
+    // The game server's address of `path` (from "/") with the login token: "?token=..."; more fields
+    // may follow.
+    static ServerAddress gameAddress(const char* path);
+
     // An id the server sends as a number or as a text: the decimal text of an integer, the text as
     // it is, otherwise `fallback`.
     static std::string readId(const Json::Value& object, const char* key,

@@ -37,25 +37,33 @@ std::string indented(const Json::Value& value) {
 }  // namespace
 
 LoginAPI* LoginAPI::createGuest(ZQHTTPRequestDelegate* delegate) {
-    auto* request = new LoginAPI();
-    request->autorelease();
-    return request->initGuest(delegate) ? request : nullptr;
-}
-
-LoginAPI* LoginAPI::createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
-    auto* request = new LoginAPI();
-    request->autorelease();
-    return request->initFacebook(delegate, accessToken) ? request : nullptr;
-}
-
-bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
-    m_type = kTypeGuest;
     const std::string deviceId = PlatformAPI::getUUID();
     const std::string key = RequestSigner::sign(RequestSigner::guestLoginList(deviceId));
     const std::string address = ServerAddress::lobby("player/create").str();
-    eng::log("%s", address.c_str());
-    if (!init(delegate, address.c_str(), kMethodPost, kTimeoutSeconds)) return false;
+    LoginAPI* request = make<LoginAPI>(delegate, address, kMethodPost, kTimeoutSeconds);
+    if (request) request->addGuestFields(deviceId, key, address);
+    return request;
+}
 
+LoginAPI* LoginAPI::createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
+    const std::string key = RequestSigner::sign(RequestSigner::facebookLoginList());
+    const std::string address = ServerAddress::lobby("player/login_facebook_mobile")
+                                    .field("at", accessToken)
+                                    .field("uid", PlatformAPI::getUUID())
+                                    .field("device", std::to_string(build::kDeviceCode))
+                                    .field("appVer", std::to_string(build::kAppVersion))
+                                    .field("key", key)
+                                    .field("playerId", dataCenter()->playerId)
+                                    .field("appId", build::kAppId)
+                                    .str();
+    LoginAPI* request = make<LoginAPI>(delegate, address, kMethodGet, kTimeoutSeconds, "urlData -> ");
+    if (request) request->m_type = kTypeFacebook;
+    return request;
+}
+
+void LoginAPI::addGuestFields(const std::string& deviceId, const std::string& key,
+                              const std::string& address) {
+    m_type = kTypeGuest;
     const std::string appVer = std::to_string(build::kAppVersion);
     const std::string device = std::to_string(build::kDeviceCode);
     const std::string adid = PlatformAPI::getADID();
@@ -79,24 +87,6 @@ bool LoginAPI::initGuest(ZQHTTPRequestDelegate* delegate) {
                                      .field("appId", build::kAppId)
                                      .str();
     eng::log("URL = %s", readable.c_str());
-    return true;
-}
-
-bool LoginAPI::initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken) {
-    m_type = kTypeFacebook;
-    const std::string key = RequestSigner::sign(RequestSigner::facebookLoginList());
-    const std::string address = ServerAddress::lobby("player/login_facebook_mobile")
-                                    .field("at", accessToken)
-                                    .field("uid", PlatformAPI::getUUID())
-                                    .field("device", std::to_string(build::kDeviceCode))
-                                    .field("appVer", std::to_string(build::kAppVersion))
-                                    .field("key", key)
-                                    .field("playerId", dataCenter()->playerId)
-                                    .field("appId", build::kAppId)
-                                    .str();
-    if (!init(delegate, address.c_str(), kMethodGet, kTimeoutSeconds)) return false;
-    eng::log("urlData -> %s", LogRedaction::url(address).c_str());
-    return true;
 }
 
 void LoginAPI::decode(std::string body) {

@@ -14,8 +14,9 @@ public:
     // The answer's "code" when Facebook refused the access token.
     static constexpr int kFacebookRefusedCode = 190;
 
-    static LoginAPI* createGuest(ZQHTTPRequestDelegate* delegate);
-    static LoginAPI* createFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken);
+    [[nodiscard]] static LoginAPI* createGuest(ZQHTTPRequestDelegate* delegate);
+    [[nodiscard]] static LoginAPI* createFacebook(ZQHTTPRequestDelegate* delegate,
+                                                  const std::string& accessToken);
 
     int getType() const { return m_type; }
 
@@ -30,11 +31,12 @@ public:
     static bool readSceneSettings(const std::string& body, int* code = nullptr);
 
 protected:
+    friend class BaseNetworkRequest;
     LoginAPI() = default;
 
 private:
-    bool initGuest(ZQHTTPRequestDelegate* delegate);
-    bool initFacebook(ZQHTTPRequestDelegate* delegate, const std::string& accessToken);
+    // The guest login's form fields, and a readable copy of them in the log.
+    void addGuestFields(const std::string& deviceId, const std::string& key, const std::string& address);
 
     int m_type = kTypeGuest;
 };

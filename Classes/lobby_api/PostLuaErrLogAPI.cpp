@@ -26,11 +26,8 @@ std::string PostLuaErrLogAPI::logBody(const std::string& errLog) {
 
 PostLuaErrLogAPI* PostLuaErrLogAPI::create(ZQHTTPRequestDelegate* delegate, const std::string& errLog) {
     const std::string url = ServerAddress::lobby("records/upclientlog").str();
-    auto* request = new PostLuaErrLogAPI();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), kMethodPost, 10)) return nullptr;
-    eng::log("%s", url.c_str());
-    request->addPOSTValue("log", logBody(errLog).c_str());
+    PostLuaErrLogAPI* request = make<PostLuaErrLogAPI>(delegate, url, kMethodPost, 10);
+    if (request) request->addPOSTValue("log", logBody(errLog).c_str());
     return request;
 }
 

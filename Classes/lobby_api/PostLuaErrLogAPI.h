@@ -8,9 +8,10 @@
 
 class PostLuaErrLogAPI : public BaseNetworkRequest {
 public:
-    static PostLuaErrLogAPI* create(ZQHTTPRequestDelegate* delegate, const std::string& errLog);
+    [[nodiscard]] static PostLuaErrLogAPI* create(ZQHTTPRequestDelegate* delegate, const std::string& errLog);
     // The upload of the log saved at `path`; null (nothing to send) when the file is missing or empty.
-    static PostLuaErrLogAPI* createFromFile(ZQHTTPRequestDelegate* delegate, const std::string& path);
+    [[nodiscard]] static PostLuaErrLogAPI* createFromFile(ZQHTTPRequestDelegate* delegate,
+                                                          const std::string& path);
 
     // The form field "log": {"appVer":622,"device":1,"errLog":...,"uid":...} on one line, then "\n".
     static std::string logBody(const std::string& errLog);
@@ -18,6 +19,7 @@ public:
     void requestFinished(ZQHTTPRequest* request) override;
 
 protected:
+    friend class BaseNetworkRequest;
     PostLuaErrLogAPI() = default;
 
 private:

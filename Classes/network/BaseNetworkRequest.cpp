@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/Log.h"
+#include "network/LogRedaction.h"
 #include "util/ServerJson.h"
 
 BaseNetworkRequest::BaseNetworkRequest() = default;
@@ -12,6 +14,10 @@ bool BaseNetworkRequest::init(ZQHTTPRequestDelegate* delegate, const char* url, 
     if (!initWithDelegate(this, url, method)) return false;
     setTimeout(timeout);
     return true;
+}
+
+void BaseNetworkRequest::logAddress(const char* label, const std::string& url) {
+    eng::log("%s%s", label, LogRedaction::url(url).c_str());
 }
 
 void BaseNetworkRequest::decode() {

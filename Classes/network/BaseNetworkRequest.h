@@ -14,8 +14,17 @@ class Value;
 
 class BaseNetworkRequest : public ZQHTTPRequest, public ZQHTTPRequestDelegate {
 public:
+    // How a request class makes its object: a new request in the frame's release pool, set up by
+    // init() with the address, which is then logged with its secrets masked, after `label` (no line
+    // when the label is null). Null when init fails (the pool frees that object). A class made here
+    // says `friend class BaseNetworkRequest;`, so its constructor stays protected.
+    template <class T>
+    [[nodiscard]] static T* make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method,
+                                 float timeout, const char* label = "");
+
     // Caller's delegate, address, method and time-out in whole seconds.
-    virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, int method, float timeout);
+    [[nodiscard]] virtual bool init(ZQHTTPRequestDelegate* delegate, const char* url, int method,
+                                    float timeout);
 
     // The common answer check on the body; calls decode(std::string) only when it parses.
     virtual void decode();
@@ -50,6 +59,18 @@ protected:
     const Json::Value* okAnswer();
 
 private:
+    static void logAddress(const char* label, const std::string& url);
+
     ZQHTTPRequestDelegate* m_callerDelegate = nullptr;
     std::unique_ptr<Json::Value> m_answer;
 };
+
+template <class T>
+T* BaseNetworkRequest::make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method,
+                            float timeout, const char* label) {
+    T* request = new T();
+    request->autorelease();
+    if (!request->init(delegate, url.c_str(), method, timeout)) return nullptr;
+    if (label) logAddress(label, url);
+    return request;
+}

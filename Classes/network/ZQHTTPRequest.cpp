@@ -86,9 +86,11 @@ const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() {
     return hooks();
 }
 
-ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
-    auto* request = new ZQHTTPRequest();
-    if (!request->initWithDelegate(delegate, url, method)) {
+namespace {
+
+// A new request joins the frame's release pool once set up; one that could not be set up goes at once.
+ZQHTTPRequest* pooledIfReady(ZQHTTPRequest* request, bool ready) {
+    if (!ready) {
         request->release();
         return nullptr;
     }
@@ -96,14 +98,16 @@ ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, con
     return request;
 }
 
+}  // namespace
+
+ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
+    auto* request = new ZQHTTPRequest();
+    return pooledIfReady(request, request->initWithDelegate(delegate, url, method));
+}
+
 ZQHTTPRequest* ZQHTTPRequest::createWithUrlLua(int handler, const char* url, int method) {
     auto* request = new ZQHTTPRequest();
-    if (!request->initWithListener(handler, url, method)) {
-        request->release();
-        return nullptr;
-    }
-    request->autorelease();
-    return request;
+    return pooledIfReady(request, request->initWithListener(handler, url, method));
 }
 
 bool ZQHTTPRequest::initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
@@ -157,10 +161,9 @@ ZQHTTPRequest::~ZQHTTPRequest() {
 }
 
 bool ZQHTTPRequest::checkIdle(const char* operation) const {
-    if (m_state.load(std::memory_order_acquire) == kStateIdle) return true;
-    const std::string message = std::string(operation) + " - request not idle";
-    ENG_ASSERT(false, message.c_str());
-    return false;
+    ENG_FAIL_IF(m_state.load(std::memory_order_acquire) != kStateIdle,
+                (std::string(operation) + " - request not idle").c_str(), false);
+    return true;
 }
 
 bool ZQHTTPRequest::checkFinished(const char* operation) const {
@@ -174,38 +177,26 @@ bool ZQHTTPRequest::checkFinished(const char* operation) const {
 
 void ZQHTTPRequest::setRequestUrl(const char* url) {
     if (!checkIdle("setRequestUrl")) return;
-    if (!url) {
-        ENG_ASSERT(false, "setRequestUrl - invalid url");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!url, "setRequestUrl - invalid url");
     m_transferUrl = url;
     if (m_transfer->handle) curl_easy_setopt(m_transfer->handle.get(), CURLOPT_URL, url);
 }
 
 void ZQHTTPRequest::addRequestHeader(const char* line) {
     if (!checkIdle("addRequestHeader")) return;
-    if (!line) {
-        ENG_ASSERT(false, "addRequestHeader - invalid header");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!line, "addRequestHeader - invalid header");
     m_requestHeaders.emplace_back(line);
 }
 
 void ZQHTTPRequest::addPOSTValue(const char* name, const char* value) {
     if (!checkIdle("addPOSTValue")) return;
-    if (!name) {
-        ENG_ASSERT(false, "addPOSTValue - invalid key");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!name, "addPOSTValue - invalid key");
     m_form[name] = value ? value : "";
 }
 
 void ZQHTTPRequest::setPOSTData(const char* data) {
     if (!checkIdle("setPOSTData")) return;
-    if (!data) {
-        ENG_ASSERT(false, "setPOSTData - invalid post data");
-        return;
-    }
+    ENG_FAIL_IF_VOID(!data, "setPOSTData - invalid post data");
     m_form.clear();
     if (!m_transfer->handle) return;
     curl_easy_setopt(m_transfer->handle.get(), CURLOPT_POST, 1L);
@@ -518,20 +509,14 @@ const std::vector<std::string>& ZQHTTPRequest::getResponseHeaders() const {
 int ZQHTTPRequest::saveResponseData(const char* path) const {
     const bool readable = checkFinished("saveResponseData");
     std::unique_ptr<FILE, FileCloser> file(path ? std::fopen(path, "wb") : nullptr);
-    if (!file) {
-        ENG_ASSERT(false, "saveResponseData - open file failure");
-        return 0;
-    }
+    ENG_FAIL_IF(!file, "saveResponseData - open file failure", 0);
     if (!readable || !m_buffer || m_responseLength == 0) return 0;
     return static_cast<int>(
         std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_responseLength), file.get()));
 }
 
 int ZQHTTPRequest::getDownloadFileLenth(const char* url) {
-    if (!url) {
-        ENG_ASSERT(false, "getDownloadFileLenth - invalid url");
-        return -1;
-    }
+    ENG_FAIL_IF(!url, "getDownloadFileLenth - invalid url", -1);
     const CurlSession::LengthAnswer answer = CurlSession::queryLength(url, kLengthQueryTimeoutMs);
     if (answer.code != CURLE_OK) {
         eng::log("HTTP length query failed: %s (%d: %s)", LogRedaction::url(url).c_str(),

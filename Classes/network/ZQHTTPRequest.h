@@ -65,12 +65,13 @@ public:
     static const ScriptHooks& scriptHooks();
 
     // New requests belong to the current frame's release pool; null when libcurl cannot make a handle.
-    static ZQHTTPRequest* createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method);
-    static ZQHTTPRequest* createWithUrlLua(int handler, const char* url, int method);
+    [[nodiscard]] static ZQHTTPRequest* createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url,
+                                                      int method);
+    [[nodiscard]] static ZQHTTPRequest* createWithUrlLua(int handler, const char* url, int method);
 
-    bool initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method);
-    bool initWithListener(int handler, const char* url, int method);
-    bool initWithUrl(const char* url, int method);
+    [[nodiscard]] bool initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method);
+    [[nodiscard]] bool initWithListener(int handler, const char* url, int method);
+    [[nodiscard]] bool initWithUrl(const char* url, int method);
 
     // --- settings, for an idle request
     void setRequestUrl(const char* url);

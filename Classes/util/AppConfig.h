@@ -33,7 +33,7 @@ public:
     // missing lobby root and a missing or malformed secret are logged; nothing
     // here fails harder.
     // True when the lobby root and a usable secret are there.
-    bool load(const std::string& path);
+    [[nodiscard]] bool load(const std::string& path);
     // The settings file named by QH_CONFIG, or empty.
     static std::string pathFromEnvironment();
 

@@ -228,18 +228,9 @@ void xorInto(uint8_t* buffer, const uint8_t* data, int length) {
 CRijndael::CRijndael() = default;
 
 bool CRijndael::MakeKey(const char* key, const char* chain, int keyLength, int blockSize) {
-    if (key == nullptr) {
-        ENG_ASSERT(false, "CRijndael::MakeKey: null key");
-        return false;
-    }
-    if (!isValidSize(keyLength)) {
-        ENG_ASSERT(false, "CRijndael::MakeKey: key length must be 16, 24 or 32");
-        return false;
-    }
-    if (!isValidSize(blockSize)) {
-        ENG_ASSERT(false, "CRijndael::MakeKey: block size must be 16, 24 or 32");
-        return false;
-    }
+    ENG_FAIL_IF(key == nullptr, "CRijndael::MakeKey: null key", false);
+    ENG_FAIL_IF(!isValidSize(keyLength), "CRijndael::MakeKey: key length must be 16, 24 or 32", false);
+    ENG_FAIL_IF(!isValidSize(blockSize), "CRijndael::MakeKey: block size must be 16, 24 or 32", false);
 
     const size_t keyWords = size_t(keyLength) / 4;
     const size_t columns = size_t(blockSize) / 4;
@@ -326,10 +317,7 @@ bool CRijndael::EncryptBlock(const char* in, char* result) const {
     if (!checkKeyed("EncryptBlock")) {
         return false;
     }
-    if (in == nullptr || result == nullptr) {
-        ENG_ASSERT(false, "CRijndael::EncryptBlock: null block");
-        return false;
-    }
+    ENG_FAIL_IF(in == nullptr || result == nullptr, "CRijndael::EncryptBlock: null block", false);
     encryptBlock(bytes(in), bytes(result));
     return true;
 }
@@ -338,10 +326,7 @@ bool CRijndael::DecryptBlock(const char* in, char* result) const {
     if (!checkKeyed("DecryptBlock")) {
         return false;
     }
-    if (in == nullptr || result == nullptr) {
-        ENG_ASSERT(false, "CRijndael::DecryptBlock: null block");
-        return false;
-    }
+    ENG_FAIL_IF(in == nullptr || result == nullptr, "CRijndael::DecryptBlock: null block", false);
     decryptBlock(bytes(in), bytes(result));
     return true;
 }
@@ -350,10 +335,8 @@ bool CRijndael::DefEncryptBlock(const char* in, char* result) const {
     if (!checkKeyed("DefEncryptBlock")) {
         return false;
     }
-    if (m_blockSize != DEFAULT_BLOCK_SIZE || in == nullptr || result == nullptr) {
-        ENG_ASSERT(false, "CRijndael::DefEncryptBlock: needs 16-byte blocks");
-        return false;
-    }
+    ENG_FAIL_IF(m_blockSize != DEFAULT_BLOCK_SIZE || in == nullptr || result == nullptr,
+                "CRijndael::DefEncryptBlock: needs 16-byte blocks", false);
     encryptColumns<4>(m_encryptKey, m_rounds, bytes(in), bytes(result));
     return true;
 }
@@ -362,10 +345,8 @@ bool CRijndael::DefDecryptBlock(const char* in, char* result) const {
     if (!checkKeyed("DefDecryptBlock")) {
         return false;
     }
-    if (m_blockSize != DEFAULT_BLOCK_SIZE || in == nullptr || result == nullptr) {
-        ENG_ASSERT(false, "CRijndael::DefDecryptBlock: needs 16-byte blocks");
-        return false;
-    }
+    ENG_FAIL_IF(m_blockSize != DEFAULT_BLOCK_SIZE || in == nullptr || result == nullptr,
+                "CRijndael::DefDecryptBlock: needs 16-byte blocks", false);
     decryptColumns<4>(m_decryptKey, m_rounds, bytes(in), bytes(result));
     return true;
 }
@@ -386,10 +367,7 @@ bool CRijndael::checkCall(const char* in, const char* out, unsigned length, int 
         ENG_ASSERT(false, "CRijndael: mode must be ECB, CBC or CFB");
         return false;
     }
-    if (in == nullptr || out == nullptr) {
-        ENG_ASSERT(false, "CRijndael: null data");
-        return false;
-    }
+    ENG_FAIL_IF(in == nullptr || out == nullptr, "CRijndael: null data", false);
     return true;
 }
 
@@ -460,10 +438,7 @@ bool CRijndael::Xor(char* buffer, const char* data) const {
     if (!checkKeyed("Xor")) {
         return false;
     }
-    if (buffer == nullptr || data == nullptr) {
-        ENG_ASSERT(false, "CRijndael::Xor: null block");
-        return false;
-    }
+    ENG_FAIL_IF(buffer == nullptr || data == nullptr, "CRijndael::Xor: null block", false);
     xorInto(bytes(buffer), bytes(data), m_blockSize);
     return true;
 }

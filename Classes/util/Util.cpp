@@ -31,8 +31,7 @@ constexpr float kSlideSeconds = 0.2f;
 using MakeTransition = eng::Transition* (*)(float, eng::Scene*);
 
 void switchTo(eng::Scene* scene, MakeTransition make, float seconds) {
-    ENG_ASSERT(scene != nullptr, "scene switch without a scene");
-    if (!scene) return;
+    ENG_FAIL_IF_VOID(scene == nullptr, "scene switch without a scene");
     eng::Director* director = eng::Director::getInstance();
     if (!director->getRunningScene()) {
         // Nothing to leave: a transition would only delay the first screen.

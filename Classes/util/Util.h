@@ -86,7 +86,7 @@ public:
 
     // --- files
     // One folder, mode 0755 under the process's file-creation mask; true when it exists afterwards.
-    static bool createDirectory(const char* path);
+    [[nodiscard]] static bool createDirectory(const char* path);
     // Used space of the path's file system in GiB (0 to 3, see the .cpp); -1 when it cannot be examined.
     static int getPathUsedSpaceSize(const char* path);
     // 1 for a folder, 0 for anything else, -1 when the path cannot be examined.

@@ -6,9 +6,9 @@
 
 class AvatarControl : public eng::Layer {
 public:
-    static AvatarControl* create(const std::string& url, float width, float height);
-    virtual bool init(const std::string& url, float width, float height);
+    [[nodiscard]] static AvatarControl* create(const std::string& url, float width, float height);
     using eng::Layer::init;
+    [[nodiscard]] virtual bool init(const std::string& url, float width, float height);
     void onAvartaUpdate(eng::Ref* object);
 
     const std::string& getUrl() const { return m_url; }

@@ -78,7 +78,7 @@ void AvatarView::setAvatarSize(const eng::Size& size) {
 }
 
 void AvatarView::showPicture(const std::string& file) {
-    initWithFile(file);
+    static_cast<void>(initWithFile(file));  // an unreadable picture shows as a placeholder
     setAvatarSize(m_size);
 }
 

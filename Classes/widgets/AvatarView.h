@@ -15,12 +15,12 @@ class HttpResponse;
 
 class AvatarView : public eng::Sprite {
 public:
+    using eng::Sprite::init;
     static constexpr const char* kDefaultPicture = "ui/avatar_default.png";
 
-    static AvatarView* create(const eng::Size& size);
+    [[nodiscard]] static AvatarView* create(const eng::Size& size);
     ~AvatarView() override;
-    virtual bool init(const eng::Size& size);
-    using eng::Sprite::init;
+    [[nodiscard]] virtual bool init(const eng::Size& size);
 
     void onEnter() override;
     void onExit() override;

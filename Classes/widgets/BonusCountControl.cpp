@@ -26,13 +26,13 @@ bool BonusCountControl::init() {
 void BonusCountControl::setCount(int count) {
     if (m_picture) {
         m_picture->removeFromParent();
-        m_picture = nullptr;
+        m_picture.reset();
     }
     if (count < 1 || count > 5) return;
     m_picture = eng::Sprite::create("ui/bonus_count_" + std::to_string(count) + ".png");
     m_picture->setAnchorPoint(eng::Vec2(0, 0));
     m_picture->setPosition(eng::Vec2(0, 0));
-    addChild(m_picture);
+    addChild(m_picture.get());
 }
 
 void BonusCountControl::update() {

@@ -6,16 +6,16 @@
 
 class BonusCountControl : public eng::Layer {
 public:
-    static BonusCountControl* create();
-    bool init() override;
+    [[nodiscard]] static BonusCountControl* create();
+    [[nodiscard]] bool init() override;
 
     void setCount(int count);
     // Shows the shared state's bonus level.
     void update();
     using eng::Layer::update;
-    eng::Sprite* getPicture() const { return m_picture; }
+    eng::Sprite* getPicture() const { return m_picture.get(); }
 
 private:
     BonusCountControl() = default;
-    eng::Sprite* m_picture = nullptr;  // a child, when shown
+    eng::RefPtr<eng::Sprite> m_picture;  // a child, when shown
 };

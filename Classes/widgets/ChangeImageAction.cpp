@@ -4,7 +4,10 @@
 
 ChangeImageAction* ChangeImageAction::create(const std::string& name, bool isFrame) {
     auto* action = new ChangeImageAction();
-    action->init(name, isFrame);
+    if (!action->init(name, isFrame)) {
+        delete action;
+        return nullptr;
+    }
     action->autorelease();
     return action;
 }
@@ -22,10 +25,11 @@ ChangeImageAction* ChangeImageAction::clone() const {
 bool ChangeImageAction::changeImage(eng::Node* target, const std::string& name, bool isFrame) {
     auto* sprite = dynamic_cast<eng::Sprite*>(target);
     if (!sprite) return false;
+    // A picture that is missing shows as a placeholder, so the change itself cannot fail.
     if (isFrame) {
-        sprite->initWithSpriteFrameName(name);
+        static_cast<void>(sprite->initWithSpriteFrameName(name));
     } else {
-        sprite->initWithFile(name);
+        static_cast<void>(sprite->initWithFile(name));
     }
     return true;
 }

@@ -8,8 +8,8 @@
 
 class ChangeImageAction : public eng::ActionInstant {
 public:
-    static ChangeImageAction* create(const std::string& name, bool isFrame);
-    virtual bool init(const std::string& name, bool isFrame);
+    [[nodiscard]] static ChangeImageAction* create(const std::string& name, bool isFrame);
+    [[nodiscard]] virtual bool init(const std::string& name, bool isFrame);
 
     ChangeImageAction* clone() const override;
     // Re-initialises a sprite target from a sprite-frame name or an image file; anything else is

@@ -9,8 +9,8 @@ class CoinAnim : public eng::ColorLayer {
 public:
     static constexpr int kCoins = 100;
 
-    static CoinAnim* create();
-    bool init() override;
+    [[nodiscard]] static CoinAnim* create();
+    [[nodiscard]] bool init() override;
 
     void showCoinsAnim(int type);
     int getCoinsInFlight() const { return m_inFlight; }

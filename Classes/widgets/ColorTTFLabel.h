@@ -9,9 +9,9 @@
 
 class ColorTTFLabel : public eng::Node {
 public:
-    static ColorTTFLabel* create(const std::string& fontName, float fontSize);
-    virtual bool init(const std::string& fontName, float fontSize);
+    [[nodiscard]] static ColorTTFLabel* create(const std::string& fontName, float fontSize);
     using eng::Node::init;
+    [[nodiscard]] virtual bool init(const std::string& fontName, float fontSize);
 
     void appendString(const std::string& text, const eng::Color3B& color);
     // One piece per dictionary: its "content" text in its "color" (a ZQColor3B), white without one.

@@ -4,8 +4,8 @@
 
 class IconButton : public ZQButton {
 public:
-    static IconButton* create(const char* image, int level, bool unlocked, bool owned);
-    virtual bool init(const char* image, int level, bool unlocked, bool owned);
+    [[nodiscard]] static IconButton* create(const char* image, int level, bool unlocked, bool owned);
+    [[nodiscard]] virtual bool init(const char* image, int level, bool unlocked, bool owned);
     using ZQButton::init;
 
     bool isUnlocked() const { return m_unlocked; }

@@ -16,9 +16,9 @@ bool LightLabelTTF::initWithString(const std::string& text, const std::string& f
     setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     ignoreAnchorPointForPosition(false);
     m_lower = eng::TextLabel::create(text, fontName, fontSize);
-    addChild(m_lower);
+    addChild(m_lower.get());
     m_upper = eng::TextLabel::create(text, fontName, fontSize);
-    addChild(m_upper);
+    addChild(m_upper.get());
     centre();
     return true;
 }

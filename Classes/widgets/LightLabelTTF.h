@@ -9,8 +9,10 @@
 
 class LightLabelTTF : public eng::Node {
 public:
-    static LightLabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
+    [[nodiscard]] static LightLabelTTF* create(const std::string& text, const std::string& fontName,
+                                               float fontSize);
+    [[nodiscard]] virtual bool initWithString(const std::string& text, const std::string& fontName,
+                                              float fontSize);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
@@ -19,8 +21,8 @@ public:
     void setOpacity(std::uint8_t opacity) override;
     // The upper label's size.
     const eng::Size& getLabelSize() const { return m_upper->getContentSize(); }
-    eng::TextLabel* getLower() const { return m_lower; }
-    eng::TextLabel* getUpper() const { return m_upper; }
+    eng::TextLabel* getLower() const { return m_lower.get(); }
+    eng::TextLabel* getUpper() const { return m_upper.get(); }
 
 protected:
     LightLabelTTF() = default;
@@ -29,6 +31,6 @@ private:
     void centre();
 
     std::string m_text;
-    eng::TextLabel* m_lower = nullptr;  // children
-    eng::TextLabel* m_upper = nullptr;
+    eng::RefPtr<eng::TextLabel> m_lower;  // children
+    eng::RefPtr<eng::TextLabel> m_upper;
 };

@@ -8,8 +8,9 @@
 
 class LightNumberLabel : public LightLabelTTF {
 public:
-    static LightNumberLabel* create(std::int64_t value, const char* fontName, float fontSize,
-                                    const std::string& prefix, const std::string& suffix, NumberType type);
+    [[nodiscard]] static LightNumberLabel* create(std::int64_t value, const char* fontName, float fontSize,
+                                                  const std::string& prefix, const std::string& suffix,
+                                                  NumberType type);
 
     void setNumber(std::int64_t value, bool animate, float seconds);
     void setValue(std::int64_t value) { setNumber(value, false, 2.0f); }

@@ -4,8 +4,8 @@
 
 class LoadingControl : public eng::Layer {
 public:
-    static LoadingControl* create();
-    bool init() override;
+    [[nodiscard]] static LoadingControl* create();
+    [[nodiscard]] bool init() override;
     void onExit() override;
 
 private:

@@ -28,7 +28,7 @@ bool LockControl::init(int level) {
     addChild(clip);
     m_bar = eng::Sprite::create("ui/level_bar.png");
     m_bar->setPosition(kHidden);
-    clip->addChild(m_bar);
+    clip->addChild(m_bar.get());
     eng::TextLabel* number = eng::TextLabel::create(Util::int2Str(level), "fonts/Bebas Neue.ttf", 26);
     number->setColor(eng::Color3B(255, 255, 255));
     number->setPosition(eng::Vec2(134, 15));

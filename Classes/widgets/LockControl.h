@@ -7,14 +7,14 @@
 
 class LockControl : public eng::Layer {
 public:
-    static LockControl* create(int level);
-    virtual bool init(int level);
+    [[nodiscard]] static LockControl* create(int level);
     using eng::Layer::init;
+    [[nodiscard]] virtual bool init(int level);
 
     void showLevelTip();
-    eng::Sprite* getBar() const { return m_bar; }
+    eng::Sprite* getBar() const { return m_bar.get(); }
 
 private:
     LockControl() = default;
-    eng::Sprite* m_bar = nullptr;  // inside the clip
+    eng::RefPtr<eng::Sprite> m_bar;  // inside the clip
 };

@@ -8,12 +8,12 @@
 
 class MarqueeTTFLabel : public eng::ScrollView {
 public:
+    using eng::ScrollView::init;
     static constexpr int kCopies = 5;
     static constexpr float kSpeed = 0.3f;
 
-    static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
-    virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
-    using eng::ScrollView::init;
+    [[nodiscard]] static MarqueeTTFLabel* create(const eng::Size& viewSize, float spacing, float fontSize);
+    [[nodiscard]] virtual bool init(const eng::Size& viewSize, float spacing, float fontSize);
 
     void setString(const std::string& text);
     float getCellWidth() const { return m_cell; }

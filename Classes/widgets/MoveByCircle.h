@@ -6,7 +6,7 @@
 
 class MoveByCircle : public eng::ActionInterval {
 public:
-    static MoveByCircle* create(float duration, const eng::Vec2& centre);
+    [[nodiscard]] static MoveByCircle* create(float duration, const eng::Vec2& centre);
 
     MoveByCircle* clone() const override;
     void update(float t) override;

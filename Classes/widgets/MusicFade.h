@@ -6,7 +6,7 @@
 
 class MusicFade : public eng::ActionInterval {
 public:
-    static MusicFade* create(float duration, float volume, bool pauseAtEnd);
+    [[nodiscard]] static MusicFade* create(float duration, float volume, bool pauseAtEnd);
 
     MusicFade* clone() const override;
     void startWithTarget(eng::Node* target) override;

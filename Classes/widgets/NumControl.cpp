@@ -19,7 +19,7 @@ bool NumControl::init() {
     if (!eng::Layer::init()) return false;
     setContentSize(m_size);
     m_label = eng::TextLabel::create("0", "fonts/Bebas Neue.ttf", static_cast<float>(m_fontSize));
-    addChild(m_label);
+    addChild(m_label.get());
     m_label->setPosition(eng::Vec2(m_size.width / 2, m_size.height / 2));
     setNum(m_start, false);
     return true;

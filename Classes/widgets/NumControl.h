@@ -12,14 +12,15 @@ public:
     static constexpr float kStepSeconds = 0.0334f;
     static constexpr int kSteps = 30;
 
-    static NumControl* create(std::int64_t value, const eng::Size& size, int format, int fontSize);
+    [[nodiscard]] static NumControl* create(std::int64_t value, const eng::Size& size, int format,
+                                            int fontSize);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void onExit() override;
 
     void setNum(std::int64_t value, bool animate);
     std::int64_t getShownValue() const { return m_shown; }
-    eng::TextLabel* getLabel() const { return m_label; }
+    eng::TextLabel* getLabel() const { return m_label.get(); }
     std::string formatValue(std::int64_t value) const;
 
 private:
@@ -30,7 +31,7 @@ private:
     std::int64_t m_target = 0;
     eng::Size m_size;
     std::int64_t m_shown = 0;
-    eng::TextLabel* m_label = nullptr;  // a child
+    eng::RefPtr<eng::TextLabel> m_label;  // a child
     int m_fontSize = 0;
     std::int64_t m_step = 0;
     int m_format = 0;

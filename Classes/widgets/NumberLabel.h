@@ -48,8 +48,9 @@ struct NumberText {
 
 class NumberLabel : public eng::TextLabel {
 public:
-    static NumberLabel* create(std::int64_t value, const char* fontName, float fontSize,
-                               const std::string& prefix, const std::string& suffix, NumberType type);
+    [[nodiscard]] static NumberLabel* create(std::int64_t value, const char* fontName, float fontSize,
+                                             const std::string& prefix, const std::string& suffix,
+                                             NumberType type);
 
     // `seconds` that is not a positive finite number shows the value at once.
     void setNumber(std::int64_t value, bool animate, float seconds);

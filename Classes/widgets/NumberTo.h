@@ -8,7 +8,7 @@
 
 class NumberTo : public eng::ActionInterval {
 public:
-    static NumberTo* create(float duration, std::int64_t value);
+    [[nodiscard]] static NumberTo* create(float duration, std::int64_t value);
 
     NumberTo* clone() const override;
     void startWithTarget(eng::Node* target) override;

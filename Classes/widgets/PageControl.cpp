@@ -24,7 +24,9 @@ void PageControl::setPage(int page) {
     for (size_t i = 0; i < dots.size(); ++i) {
         auto* dot = static_cast<eng::Sprite*>(dots[i]);
         const eng::Vec2 at = dot->getPosition();
-        dot->initWithFile(static_cast<int>(i) == page ? "ui/dot_light.png" : "ui/dot_dark.png");
+        // A missing dot picture shows as a placeholder; the swap itself cannot fail.
+        static_cast<void>(
+            dot->initWithFile(static_cast<int>(i) == page ? "ui/dot_light.png" : "ui/dot_dark.png"));
         dot->setPosition(at);
     }
 }

@@ -4,7 +4,7 @@
 
 class PageControl : public eng::Sprite {
 public:
-    static PageControl* create();
+    [[nodiscard]] static PageControl* create();
 
     void setTotalPage(int pages);
     // 0-based; a page out of range lights nothing.

@@ -14,13 +14,13 @@ protected:
 
 class PageScrollLayer : public eng::Layer {
 public:
+    using eng::Layer::init;
     static constexpr float kMoveSeconds = 0.3f;
 
     // Pages of the window's height and its width less `margin`.
-    static PageScrollLayer* create(eng::Array* pages, float margin);
-    static PageScrollLayer* create(eng::Array* pages, float width, float height);
-    virtual bool init(eng::Array* pages, float width, float height);
-    using eng::Layer::init;
+    [[nodiscard]] static PageScrollLayer* create(eng::Array* pages, float margin);
+    [[nodiscard]] static PageScrollLayer* create(eng::Array* pages, float width, float height);
+    [[nodiscard]] virtual bool init(eng::Array* pages, float width, float height);
 
     void moveToPage(int page);
     void moveToNextPage();

@@ -4,7 +4,10 @@
 
 SetTextAction* SetTextAction::create(const std::string& text) {
     auto* action = new SetTextAction();
-    action->init(text);
+    if (!action->init(text)) {
+        delete action;
+        return nullptr;
+    }
     action->autorelease();
     return action;
 }

@@ -6,8 +6,8 @@
 
 class SetTextAction : public eng::ActionInstant {
 public:
-    static SetTextAction* create(const std::string& text);
-    virtual bool init(const std::string& text);
+    [[nodiscard]] static SetTextAction* create(const std::string& text);
+    [[nodiscard]] virtual bool init(const std::string& text);
 
     SetTextAction* clone() const override;
     void update(float t) override;

@@ -29,7 +29,7 @@ void SwitchControl::rebuild() {
     m_button->setPosition(eng::Vec2(size.width / 2, size.height / 2));
     m_button->addTargetWithActionForControlEvents(this, &SwitchControl::onTap,
                                                   eng::ControlEvent::TouchUpInside);
-    addChild(m_button);
+    addChild(m_button.get());
 }
 
 void SwitchControl::setValue(bool value) {

@@ -16,15 +16,16 @@ protected:
 
 class SwitchControl : public eng::Layer {
 public:
-    static SwitchControl* create(const std::string& onImage, const std::string& offImage,
-                                 const std::string& key);
-    virtual bool init(const std::string& onImage, const std::string& offImage, const std::string& key);
+    [[nodiscard]] static SwitchControl* create(const std::string& onImage, const std::string& offImage,
+                                               const std::string& key);
     using eng::Layer::init;
+    [[nodiscard]] virtual bool init(const std::string& onImage, const std::string& offImage,
+                                    const std::string& key);
 
     void setValue(bool value);
     bool getValue() const { return m_value; }
     void setDelegate(SwitchControlDelegate* delegate) { m_delegate = delegate; }
-    ZQButton* getButton() const { return m_button; }
+    ZQButton* getButton() const { return m_button.get(); }
 
 private:
     SwitchControl() = default;
@@ -35,6 +36,6 @@ private:
     std::string m_offImage;
     std::string m_key;
     bool m_value = true;
-    ZQButton* m_button = nullptr;  // a child
+    eng::RefPtr<ZQButton> m_button;  // a child
     SwitchControlDelegate* m_delegate = nullptr;
 };

@@ -21,8 +21,8 @@ bool TimeCard::init(int number) {
     m_number = number;
     m_upper = TimeCardPart::create(number, CardPartUp);
     m_lower = TimeCardPart::create(number, CardPartDown);
-    addChild(m_upper);
-    addChild(m_lower);
+    addChild(m_upper.get());
+    addChild(m_lower.get());
     addChild(eng::Sprite::createWithSpriteFrameName("timecard_foothold.png"));
     return true;
 }
@@ -32,7 +32,7 @@ void TimeCard::setNumber(int number) {
     TimeCardPart* flap = TimeCardPart::create(m_number, CardPartUp);
     flap->setPosition(m_upper->getPosition());
     addChild(flap, 1);
-    m_upper->init(number, CardPartUp);
+    static_cast<void>(m_upper->init(number, CardPartUp));  // a missing frame shows as a placeholder
     m_number = number;
     const std::string newLower = "timecard_" + std::to_string(number) + "_down.png";
     flap->runAction(eng::Sequence::create(
@@ -43,5 +43,5 @@ void TimeCard::setNumber(int number) {
 }
 
 void TimeCard::settleLower(eng::Node*) {
-    m_lower->init(m_number, CardPartDown);
+    static_cast<void>(m_lower->init(m_number, CardPartDown));  // a missing frame shows as a placeholder
 }

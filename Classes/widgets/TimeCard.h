@@ -6,22 +6,22 @@
 
 class TimeCard : public eng::Sprite {
 public:
+    using eng::Sprite::init;
     static constexpr float kFoldSeconds = 0.3f;
 
-    static TimeCard* create(int number);
-    virtual bool init(int number);
-    using eng::Sprite::init;
+    [[nodiscard]] static TimeCard* create(int number);
+    [[nodiscard]] virtual bool init(int number);
 
     void setNumber(int number);
     int getNumber() const { return m_number; }
-    TimeCardPart* getUpper() const { return m_upper; }
-    TimeCardPart* getLower() const { return m_lower; }
+    TimeCardPart* getUpper() const { return m_upper.get(); }
+    TimeCardPart* getLower() const { return m_lower.get(); }
 
 private:
     TimeCard() = default;
     void settleLower(eng::Node* flap);
 
-    TimeCardPart* m_upper = nullptr;  // children
-    TimeCardPart* m_lower = nullptr;
+    eng::RefPtr<TimeCardPart> m_upper;  // children
+    eng::RefPtr<TimeCardPart> m_lower;
     int m_number = 0;
 };

@@ -7,9 +7,9 @@ enum cardPartDirection { CardPartUp = 0, CardPartDown = 1 };
 
 class TimeCardPart : public eng::Sprite {
 public:
-    static TimeCardPart* create(int number, int direction);
-    virtual bool init(int number, int direction);
+    [[nodiscard]] static TimeCardPart* create(int number, int direction);
     using eng::Sprite::init;
+    [[nodiscard]] virtual bool init(int number, int direction);
 
 private:
     TimeCardPart() = default;

@@ -19,7 +19,7 @@ bool TimerControl::init() {
     setContentSize(eng::Size(100, 50));
     m_label = eng::TextLabel::create("--:--:--", "fonts/Bebas Neue.ttf", 28);
     m_label->setPosition(eng::Vec2(50, 25));
-    addChild(m_label);
+    addChild(m_label.get());
     return true;
 }
 

@@ -6,16 +6,16 @@
 
 class TimerControl : public eng::Layer {
 public:
-    static TimerControl* create();
-    bool init() override;
+    [[nodiscard]] static TimerControl* create();
+    [[nodiscard]] bool init() override;
 
     void startTimer();
     void setBonusTime(int seconds);
-    eng::TextLabel* getLabel() const { return m_label; }
+    eng::TextLabel* getLabel() const { return m_label.get(); }
 
 private:
     TimerControl() = default;
     void tick(float dt);
 
-    eng::TextLabel* m_label = nullptr;  // a child
+    eng::RefPtr<eng::TextLabel> m_label;  // a child
 };

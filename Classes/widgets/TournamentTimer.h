@@ -10,11 +10,11 @@
 
 class TournamentTimer : public eng::TextLabel {
 public:
+    using eng::TextLabel::init;
     static constexpr std::int64_t kMaxSeconds = 8639999;
 
-    static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
-    virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
-    using eng::TextLabel::init;
+    [[nodiscard]] static TournamentTimer* create(std::int64_t seconds, TimerDelegate* delegate);
+    [[nodiscard]] virtual bool init(std::int64_t seconds, TimerDelegate* delegate);
 
     void start();
     void onExit() override;

@@ -108,10 +108,7 @@ bool ZQButton::readImages(eng::Dictionary* images, std::string& normal, std::str
         if (value && out) *out = value->value();
         return value != nullptr;
     };
-    if (!textOf("normal", &normal)) {
-        ENG_ASSERT(false, "ZQButton: the images name no \"normal\" picture");
-        return false;
-    }
+    ENG_FAIL_IF(!textOf("normal", &normal), "ZQButton: the images name no \"normal\" picture", false);
     if (highlight && !textOf("highlight", highlight)) highlight->clear();
     if (disable && !textOf("disable", disable)) disable->clear();
     return true;

@@ -24,25 +24,25 @@ class ZQButton : public eng::PushButton {
 public:
     static const eng::Color3B kGrey;
 
-    static ZQButton* create();
-    static ZQButton* create(eng::Dictionary* images, bool isFrame);
-    static ZQButton* create(const char* image, bool isFrame);
+    [[nodiscard]] static ZQButton* create();
+    [[nodiscard]] static ZQButton* create(eng::Dictionary* images, bool isFrame);
+    [[nodiscard]] static ZQButton* create(const char* image, bool isFrame);
     // A touch area: shows nothing and is 0x0 until the caller sizes it; the image is not used.
-    static ZQButton* createAsView(const char* image, bool isFrame);
-    static ZQButton* create(const char* text, const std::string& fontName, float fontSize, const char* image,
-                            bool isFrame);
-    static ZQButton* create(const char* text, const std::string& fontName, float fontSize,
-                            const eng::Vec2& titlePosition, const char* image, bool isFrame);
-    static ZQButton* createWithScript(const std::string& json, bool isFrame);
+    [[nodiscard]] static ZQButton* createAsView(const char* image, bool isFrame);
+    [[nodiscard]] static ZQButton* create(const char* text, const std::string& fontName, float fontSize,
+                                          const char* image, bool isFrame);
+    [[nodiscard]] static ZQButton* create(const char* text, const std::string& fontName, float fontSize,
+                                          const eng::Vec2& titlePosition, const char* image, bool isFrame);
+    [[nodiscard]] static ZQButton* createWithScript(const std::string& json, bool isFrame);
 
-    bool init() override;
-    virtual bool init(eng::Dictionary* images, bool isFrame);
-    virtual bool initAsView(const char* image, bool isFrame);
-    virtual bool init(const char* image, bool isFrame);
-    virtual bool init(const char* text, const std::string& fontName, float fontSize, const char* image,
-                      bool isFrame);
-    virtual bool init(const char* text, const std::string& fontName, float fontSize,
-                      const eng::Vec2& titlePosition, const char* image, bool isFrame);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool init(eng::Dictionary* images, bool isFrame);
+    [[nodiscard]] virtual bool initAsView(const char* image, bool isFrame);
+    [[nodiscard]] virtual bool init(const char* image, bool isFrame);
+    [[nodiscard]] virtual bool init(const char* text, const std::string& fontName, float fontSize,
+                                    const char* image, bool isFrame);
+    [[nodiscard]] virtual bool init(const char* text, const std::string& fontName, float fontSize,
+                                    const eng::Vec2& titlePosition, const char* image, bool isFrame);
 
     // New backgrounds; the preferred size stays. A dictionary without a text "normal" changes nothing.
     void setBackgroundImage(eng::Dictionary* images, bool isFrame);
@@ -62,8 +62,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
 
 private:
-    bool initTitled(const char* text, const std::string& fontName, float fontSize,
-                    const eng::Vec2* titlePosition, const char* image, bool isFrame);
+    [[nodiscard]] bool initTitled(const char* text, const std::string& fontName, float fontSize,
+                                  const eng::Vec2* titlePosition, const char* image, bool isFrame);
     static eng::NineSlice* picture(const std::string& image, bool isFrame);
     static eng::NineSlice* greyPicture(const std::string& image, bool isFrame);
     // The "normal", "highlight" and "disable" texts; false without a text "normal".

@@ -8,8 +8,7 @@
 namespace eng {
 
 Animate* Animate::create(Animation* animation) {
-    ENG_ASSERT(animation != nullptr, "Animate: null animation");
-    if (!animation) return nullptr;
+    ENG_FAIL_IF(animation == nullptr, "Animate: null animation", nullptr);
     auto* a = new Animate();
     a->m_animation = animation;
     a->initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));

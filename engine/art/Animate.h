@@ -16,7 +16,7 @@ class Sprite;
 class Animate : public ActionInterval {
 public:
     // Null (with an assertion) for a null animation.
-    static Animate* create(Animation* animation);
+    [[nodiscard]] static Animate* create(Animation* animation);
 
     Animate* clone() const override;
     void startWithTarget(Node* target) override;

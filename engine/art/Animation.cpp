@@ -85,8 +85,8 @@ Animation* Animation::createWithFrameNamePattern(const std::string& pattern, int
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    ENG_ASSERT(frame != nullptr, "Animation: null sprite frame");
-    if (frame) m_frames.emplace_back(frame);
+    ENG_FAIL_IF_VOID(frame == nullptr, "Animation: null sprite frame");
+    m_frames.emplace_back(frame);
 }
 
 void Animation::addSpriteFrameWithFileName(const std::string& file) {

@@ -18,8 +18,8 @@ public:
     // Adds the file's entries (later entries replace earlier ones of the same
     // name). False, with nothing added, when the file is missing or is not a
     // JSON object; entries that are not two non-negative numbers are skipped and logged.
-    bool loadFromFile(const std::string& path);
-    bool loadFromString(const std::string& json);
+    [[nodiscard]] bool loadFromFile(const std::string& path);
+    [[nodiscard]] bool loadFromString(const std::string& json);
 
     void set(const std::string& name, const Size& size);
     void remove(const std::string& name);

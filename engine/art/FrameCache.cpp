@@ -261,8 +261,7 @@ bool FrameCache::load(const std::string& plist, const std::string* textureFile) 
 
 void FrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(frame != nullptr, "addSpriteFrame: null frame");
-    if (!frame) return;
+    ENG_FAIL_IF_VOID(frame == nullptr, "addSpriteFrame: null frame");
     m_frames[name] = Entry{frame, ""};
 }
 

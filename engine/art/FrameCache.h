@@ -54,7 +54,7 @@ private:
     };
 
     FrameCache() = default;
-    bool load(const std::string& plist, const std::string* textureFile);
+    [[nodiscard]] bool load(const std::string& plist, const std::string* textureFile);
 
     std::map<std::string, Entry> m_frames;
     std::map<std::string, std::string> m_aliases;  // alias -> frame name

@@ -19,9 +19,9 @@ public:
 
     // Looks the path up through FileUtils. False (and logged) when the file is
     // missing, truncated, damaged, or neither PNG nor JPEG.
-    bool initWithImageFile(const std::string& path);
+    [[nodiscard]] bool initWithImageFile(const std::string& path);
     // The same for bytes already read; `name` only goes into log lines.
-    bool initWithImageData(const void* data, size_t size, const std::string& name = "(data)");
+    [[nodiscard]] bool initWithImageData(const void* data, size_t size, const std::string& name = "(data)");
 
     static Format detectFormat(const void* data, size_t size);
 

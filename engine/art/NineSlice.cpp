@@ -88,7 +88,7 @@ bool NineSlice::initWithFile(const std::string& file, const Rect& rect, const Re
 bool NineSlice::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     ENG_ASSERT(frame != nullptr, "NineSlice: null sprite frame");
     if (!frame) {
-        init();
+        if (!init()) return false;
         m_placeholder = true;
         return true;
     }
@@ -98,8 +98,10 @@ bool NineSlice::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
 }
 
 bool NineSlice::initWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name, resource_kind::kNineSlice),
-                        capInsets);
+    if (!initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name, resource_kind::kNineSlice),
+                             capInsets)) {
+        return false;
+    }
     m_resourceName = name;
     return true;
 }

@@ -26,13 +26,14 @@ public:
     static NineSlice* createWithSpriteFrameName(const std::string& name, const Rect& capInsets);
 
     NineSlice() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Each (re)initialiser resets the preferred size to the picture's size.
     // A zero rect means the whole picture. Cap insets are kept as given.
-    virtual bool initWithFile(const std::string& file, const Rect& rect = Rect(),
-                              const Rect& capInsets = Rect());
-    virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
-    virtual bool initWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
+    [[nodiscard]] virtual bool initWithFile(const std::string& file, const Rect& rect = Rect(),
+                                            const Rect& capInsets = Rect());
+    [[nodiscard]] virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
+    [[nodiscard]] virtual bool initWithSpriteFrameName(const std::string& name,
+                                                       const Rect& capInsets = Rect());
 
     void setPreferredSize(const Size& size);
     const Size& getPreferredSize() const { return m_preferredSize; }

@@ -94,7 +94,7 @@ bool Sprite::initWithFile(const std::string& file) {
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     ArtPicture picture = loadArtPicture(resource_kind::kSprite, file);
     bool whole = rect.size.width <= 0 && rect.size.height <= 0;
-    initWithTexture(picture.texture, whole ? wholeOf(picture.texture) : rect, false);
+    if (!initWithTexture(picture.texture, whole ? wholeOf(picture.texture) : rect, false)) return false;
     m_placeholder = picture.status != ResourceStatus::Found;
     m_resourceName = file;
     return true;
@@ -103,17 +103,17 @@ bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     ENG_ASSERT(frame != nullptr, "Sprite: null sprite frame");
     if (!frame) {
-        initWithTexture(nullptr, Rect(), false);
+        if (!initWithTexture(nullptr, Rect(), false)) return false;
         m_placeholder = true;
         return true;
     }
-    initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated());
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
     setDisplayFrame(frame);
     return true;
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name));
+    if (!initWithSpriteFrame(FrameCache::getInstance()->getSpriteFrame(name))) return false;
     m_resourceName = name;
     return true;
 }
@@ -128,8 +128,7 @@ void Sprite::showFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    ENG_ASSERT(frame != nullptr, "Sprite: setDisplayFrame with a null frame");
-    if (!frame) return;
+    ENG_FAIL_IF_VOID(frame == nullptr, "Sprite: setDisplayFrame with a null frame");
     showFrame(frame);
 }
 

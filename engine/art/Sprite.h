@@ -25,16 +25,16 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     Sprite() = default;
-    bool init() override;
+    [[nodiscard]] bool init() override;
     // Re-initialising an existing sprite replaces its picture and resets its
     // flips, colour, opacity, blend function and anchor (0.5, 0.5); children,
     // position and actions stay. All of these answer true.
-    virtual bool initWithFile(const std::string& file);
-    virtual bool initWithFile(const std::string& file, const Rect& rect);
-    virtual bool initWithTexture(Texture* texture);
-    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
-    virtual bool initWithSpriteFrameName(const std::string& name);
+    [[nodiscard]] virtual bool initWithFile(const std::string& file);
+    [[nodiscard]] virtual bool initWithFile(const std::string& file, const Rect& rect);
+    [[nodiscard]] virtual bool initWithTexture(Texture* texture);
+    [[nodiscard]] virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    [[nodiscard]] virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] virtual bool initWithSpriteFrameName(const std::string& name);
 
     // Shows another frame (its texture, rectangle, offset and size); the
     // sprite's flags and colour stay.

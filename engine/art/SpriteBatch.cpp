@@ -28,7 +28,7 @@ SpriteBatch* SpriteBatch::createWithTexture(Texture* texture, unsigned capacity)
 
 bool SpriteBatch::initWithFile(const std::string& file, unsigned capacity) {
     ArtPicture picture = loadArtPicture(resource_kind::kSpriteBatch, file);
-    initWithTexture(picture.texture, capacity);
+    if (!initWithTexture(picture.texture, capacity)) return false;
     m_placeholder = picture.status != ResourceStatus::Found;
     m_resourceName = file;
     return true;
@@ -50,8 +50,7 @@ bool SpriteBatch::initWithTexture(Texture* texture, unsigned capacity) {
 
 void SpriteBatch::addChild(Node* child, int zOrder, int tag) {
     bool isSprite = dynamic_cast<Sprite*>(child) != nullptr;
-    ENG_ASSERT(child == nullptr || isSprite, "SpriteBatch: children must be sprites");
-    if (child && !isSprite) return;
+    ENG_FAIL_IF_VOID(child != nullptr && !isSprite, "SpriteBatch: children must be sprites");
     Node::addChild(child, zOrder, tag);
 }
 

@@ -13,12 +13,13 @@ class SpriteBatch : public Node {
 public:
     static constexpr unsigned kDefaultCapacity = 29;
 
-    static SpriteBatch* create(const std::string& file, unsigned capacity = kDefaultCapacity);
-    static SpriteBatch* createWithTexture(Texture* texture, unsigned capacity = kDefaultCapacity);
+    [[nodiscard]] static SpriteBatch* create(const std::string& file, unsigned capacity = kDefaultCapacity);
+    [[nodiscard]] static SpriteBatch* createWithTexture(Texture* texture,
+                                                        unsigned capacity = kDefaultCapacity);
 
     SpriteBatch() = default;
-    virtual bool initWithFile(const std::string& file, unsigned capacity);
-    virtual bool initWithTexture(Texture* texture, unsigned capacity);
+    [[nodiscard]] virtual bool initWithFile(const std::string& file, unsigned capacity);
+    [[nodiscard]] virtual bool initWithTexture(Texture* texture, unsigned capacity);
 
     // Only sprites may be children; anything else is refused with an assertion.
     using Node::addChild;

@@ -11,8 +11,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect) 
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize) {
-    ENG_ASSERT(texture != nullptr, "SpriteFrame: null texture");
-    if (!texture) return nullptr;
+    ENG_FAIL_IF(texture == nullptr, "SpriteFrame: null texture", nullptr);
     auto* frame = new SpriteFrame();
     frame->m_texture = texture;
     frame->m_rect = rect;

@@ -13,9 +13,9 @@ namespace eng {
 class SpriteFrame : public Ref {
 public:
     // Autoreleased; null (and an assertion logged) for a null texture.
-    static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated,
-                                          const Vec2& offset, const Size& originalSize);
+    [[nodiscard]] static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect);
+    [[nodiscard]] static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated,
+                                                        const Vec2& offset, const Size& originalSize);
     // The picture is loaded by name (placeholder when missing); never null.
     static SpriteFrame* create(const std::string& file, const Rect& rect);
 

@@ -146,8 +146,7 @@ void TextureCache::setPvrEncryptionKey(std::uint32_t k0, std::uint32_t k1, std::
 }
 
 void TextureCache::setPvrEncryptionKeyPart(int index, std::uint32_t value) {
-    ENG_ASSERT(index >= 0 && index < 4, "setPvrEncryptionKeyPart: index out of range");
-    if (index < 0 || index >= 4) return;
+    ENG_FAIL_IF_VOID(index < 0 || index >= 4, "setPvrEncryptionKeyPart: index out of range");
     m_pvrKey[static_cast<size_t>(index)] = value;
 }
 

@@ -34,8 +34,7 @@ void Ref::retain() {
 
 void Ref::release() {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(m_refCount > 0, "release of a freed object");
-    if (m_refCount == 0) return;
+    ENG_FAIL_IF_VOID(m_refCount == 0, "release of a freed object");
     if (--m_refCount == 0) delete this;
 }
 

@@ -28,7 +28,6 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
     auto entry = std::make_unique<TargetEntry>();
     entry->target = target;
     entry->paused = paused;
-    target->retain();  // the scheduler keeps what it will call
     TargetEntry& ref = *entry;
     m_targets.emplace(target, std::move(entry));
     m_order.push_back(target);
@@ -38,14 +37,11 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
 void Scheduler::dropIfEmpty(Ref* target) {
     auto it = m_targets.find(target);
     if (it == m_targets.end() || !it->second->empty()) return;
+    RefPtr<Ref> kept = std::move(it->second->target);
     m_targets.erase(it);
     m_order.erase(std::remove(m_order.begin(), m_order.end(), target), m_order.end());
-    m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target), m_updateOrder.end());
-    if (m_inUpdate) {
-        m_deferredRelease.push_back(target);
-    } else {
-        target->release();
-    }
+    m_updates.removeIf([&](Ref* t) { return t == target; });
+    if (m_inUpdate) m_deferredRelease.push_back(std::move(kept));
 }
 
 void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> fn, float interval,
@@ -53,49 +49,36 @@ void Scheduler::schedule(Ref* target, const std::string& key, std::function<void
     ENG_CHECK_MAIN_THREAD();
     if (!target || !fn) return;
     TargetEntry& entry = entryFor(target, paused);
-    for (auto& timer : entry.timers) {
-        if (timer->key == key && !timer->removed) timer->removed = true;
-    }
-    entry.timers.erase(std::remove_if(entry.timers.begin(), entry.timers.end(),
-                                      [&](const std::shared_ptr<Timer>& t) { return t->key == key; }),
-                       entry.timers.end());
-    auto timer = std::make_shared<Timer>();
-    timer->key = key;
-    timer->fn = std::move(fn);
-    timer->interval = std::max(0.0f, interval);
-    timer->delay = std::max(0.0f, delay);
-    timer->useDelay = delay > 0;
-    timer->repeat = repeat;
-    entry.timers.push_back(std::move(timer));
+    entry.timers.removeIf([&](const Timer& t) { return t.key == key; });
+    Timer timer;
+    timer.key = key;
+    timer.fn = std::move(fn);
+    timer.interval = std::max(0.0f, interval);
+    timer.delay = std::max(0.0f, delay);
+    timer.useDelay = delay > 0;
+    timer.repeat = repeat;
+    entry.timers.add(std::move(timer));
 }
 
 void Scheduler::unschedule(Ref* target, const std::string& key) {
     ENG_CHECK_MAIN_THREAD();
     TargetEntry* entry = find(target);
     if (!entry) return;
-    for (auto& timer : entry->timers) {
-        if (timer->key == key) timer->removed = true;
-    }
-    entry->timers.erase(std::remove_if(entry->timers.begin(), entry->timers.end(),
-                                       [&](const std::shared_ptr<Timer>& t) { return t->key == key; }),
-                        entry->timers.end());
+    entry->timers.removeIf([&](const Timer& t) { return t.key == key; });
     dropIfEmpty(target);
 }
 
 bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
     TargetEntry* entry = find(target);
     if (!entry) return false;
-    for (const auto& timer : entry->timers) {
-        if (timer->key == key && !timer->removed) return true;
-    }
-    return false;
+    return entry->timers.contains([&](const Timer& t) { return t.key == key; });
 }
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused) {
     ENG_CHECK_MAIN_THREAD();
     if (!target) return;
     TargetEntry& entry = entryFor(target, paused);
-    if (!entry.hasUpdate) m_updateOrder.push_back(target);
+    if (!entry.hasUpdate) m_updates.add(target);
     entry.hasUpdate = true;
     entry.priority = priority;
     m_updatesDirty = true;
@@ -106,7 +89,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     TargetEntry* entry = find(target);
     if (!entry || !entry->hasUpdate) return;
     entry->hasUpdate = false;
-    m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target), m_updateOrder.end());
+    m_updates.removeIf([&](Ref* t) { return t == target; });
     dropIfEmpty(target);
 }
 
@@ -114,12 +97,10 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     ENG_CHECK_MAIN_THREAD();
     TargetEntry* entry = find(target);
     if (!entry) return;
-    for (auto& timer : entry->timers) timer->removed = true;
     entry->timers.clear();
     if (entry->hasUpdate) {
         entry->hasUpdate = false;
-        m_updateOrder.erase(std::remove(m_updateOrder.begin(), m_updateOrder.end(), target),
-                            m_updateOrder.end());
+        m_updates.removeIf([&](Ref* t) { return t == target; });
     }
     dropIfEmpty(target);
 }
@@ -144,8 +125,7 @@ bool Scheduler::isTargetPaused(Ref* target) const {
 
 void Scheduler::sortUpdates() {
     if (!m_updatesDirty) return;
-    std::stable_sort(m_updateOrder.begin(), m_updateOrder.end(),
-                     [this](Ref* a, Ref* b) { return find(a)->priority < find(b)->priority; });
+    m_updates.sort([this](Ref* a, Ref* b) { return find(a)->priority < find(b)->priority; });
     m_updatesDirty = false;
 }
 
@@ -155,23 +135,23 @@ void Scheduler::update(float dt) {
     m_inUpdate = true;
 
     sortUpdates();
-    // Snapshot: targets added during the loop wait for the next frame, removed
-    // ones are skipped.
-    std::vector<Ref*> updates = m_updateOrder;
-    for (Ref* target : updates) {
+    for (const auto& listed : m_updates.snapshot()) {
+        if (!listed.live()) continue;
+        Ref* target = *listed;
         TargetEntry* entry = find(target);
-        if (!entry || !entry->hasUpdate || entry->paused) continue;
+        if (!entry || entry->paused) continue;
         target->update(dt);
     }
 
-    std::vector<std::pair<Ref*, std::shared_ptr<Timer>>> due;
+    // Every timer due this frame is taken before any fires, so one scheduled meanwhile waits.
+    std::vector<std::pair<Ref*, DispatchList<Timer>::Held>> due;
     for (Ref* target : std::vector<Ref*>(m_order)) {
         TargetEntry* entry = find(target);
         if (!entry || entry->paused) continue;
-        for (auto& timer : entry->timers) due.emplace_back(target, timer);
+        for (auto& timer : entry->timers.snapshot()) due.emplace_back(target, timer);
     }
     for (auto& [target, timer] : due) {
-        if (timer->removed) continue;
+        if (!timer.live()) continue;
         TargetEntry* entry = find(target);
         if (!entry || entry->paused) continue;
         timer->elapsed += dt;
@@ -182,12 +162,8 @@ void Scheduler::update(float dt) {
         timer->useDelay = false;
         ++timer->fired;
         const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
-        if (last) {
-            // Gone before the call, so the callback may schedule the key anew.
-            timer->removed = true;
-            auto& list = entry->timers;
-            list.erase(std::remove(list.begin(), list.end(), timer), list.end());
-        }
+        // Gone before the call, so the callback may schedule the key anew.
+        if (last) entry->timers.remove(timer);
         auto fn = timer->fn;  // the callback may replace or cancel its own timer
         fn(passed);
         if (last) dropIfEmpty(target);
@@ -195,9 +171,8 @@ void Scheduler::update(float dt) {
 
     if (outer) {
         m_inUpdate = false;
-        std::vector<Ref*> release;
+        std::vector<RefPtr<Ref>> release;
         release.swap(m_deferredRelease);
-        for (Ref* target : release) target->release();
     }
 }
 
@@ -234,9 +209,7 @@ std::vector<Scheduler::TargetWork> Scheduler::scheduledWork() const {
         TargetWork work;
         work.target = target;
         work.hasUpdate = entry->hasUpdate;
-        for (const auto& timer : entry->timers) {
-            if (!timer->removed) work.timerKeys.push_back(timer->key);
-        }
+        entry->timers.each([&](const Timer& timer) { work.timerKeys.push_back(timer.key); });
         out.push_back(std::move(work));
     }
     return out;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DispatchList.h"
 #include "base/Ref.h"
 #include "base/Selector.h"
 
@@ -62,8 +63,9 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(Ref* target) const;
 
-    // Runs the updates, then the timers. Changes made meanwhile take effect
-    // after the loop.
+    // Runs the updates, then the timers. Changes made meanwhile follow
+    // DispatchList: what is unscheduled is not called after that, what is
+    // scheduled waits for the next frame.
     void update(float dt);
 
     // --- worker hand-over: the only scheduler call a worker thread may make.
@@ -93,14 +95,13 @@ private:
         unsigned repeat = kRepeatForever;
         unsigned fired = 0;
         bool useDelay = false;
-        bool removed = false;
     };
     struct TargetEntry {
-        Ref* target = nullptr;
+        RefPtr<Ref> target;  // the scheduler keeps what it will call
         bool paused = false;
         bool hasUpdate = false;
         int priority = 0;
-        std::vector<std::shared_ptr<Timer>> timers;
+        DispatchList<Timer> timers;
         bool empty() const { return !hasUpdate && timers.empty(); }
     };
 
@@ -112,10 +113,11 @@ private:
     // Insertion order matters for timers firing in one frame.
     std::vector<Ref*> m_order;
     std::map<Ref*, std::unique_ptr<TargetEntry>> m_targets;
-    std::vector<Ref*> m_updateOrder;
+    DispatchList<Ref*> m_updates;
     bool m_updatesDirty = false;
     bool m_inUpdate = false;
-    std::vector<Ref*> m_deferredRelease;
+    // Targets dropped during update(), let go once it is over (a callback may still be running).
+    std::vector<RefPtr<Ref>> m_deferredRelease;
 
     mutable std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;

@@ -1,7 +1,9 @@
 #pragma once
 // The back key, dispatched to every layer that enabled it. Enabling or
-// disabling during a dispatch takes effect after it.
-#include <vector>
+// disabling during a dispatch follows the rule of DispatchList: a handler
+// disabled meanwhile is not called after it, one enabled meanwhile waits for
+// the next key.
+#include "base/DispatchList.h"
 
 namespace eng {
 
@@ -25,10 +27,7 @@ public:
 private:
     template <class F>
     void dispatch(F call);
-    std::vector<KeypadHandler*> m_handlers;
-    std::vector<KeypadHandler*> m_added;
-    std::vector<KeypadHandler*> m_removed;
-    int m_depth = 0;
+    DispatchList<KeypadHandler*> m_handlers;
 };
 
 }  // namespace eng

@@ -99,7 +99,7 @@ public:
     // or have an unsafe path (absolute, "..", backslashes) are logged and
     // skipped; folder entries are ignored. Answers how many chunks were loaded;
     // a missing or damaged archive is logged and loads nothing.
-    int loadChunksFromZip(const std::string& zipPath);
+    [[nodiscard]] int loadChunksFromZip(const std::string& zipPath);
 
     // Removes `object` from tolua++'s tables keyed by address (every class
     // hierarchy's "tolua_ubox", the registry's own, and "tolua_gc", so a

@@ -67,16 +67,13 @@ void ActionInstant::step(float) {
 Speed* Speed::create(ActionInterval* inner, float speed) {
     if (!inner) return nullptr;
     auto* s = new Speed();
-    inner->retain();
     s->m_inner = inner;
     s->m_speed = speed;
     s->autorelease();
     return s;
 }
 
-Speed::~Speed() {
-    if (m_inner) m_inner->release();
-}
+Speed::~Speed() = default;
 
 Speed* Speed::clone() const {
     return Speed::create(m_inner->clone(), m_speed);

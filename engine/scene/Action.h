@@ -80,7 +80,7 @@ protected:
 // Runs an inner action at a changed pace.
 class Speed : public Action {
 public:
-    static Speed* create(ActionInterval* inner, float speed);
+    [[nodiscard]] static Speed* create(ActionInterval* inner, float speed);
     ~Speed() override;
     Speed* clone() const override;
     void startWithTarget(Node* target) override;
@@ -89,10 +89,10 @@ public:
     bool isDone() const override;
     float getSpeed() const { return m_speed; }
     void setSpeed(float speed) { m_speed = speed; }
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 private:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
     float m_speed = 1;
 };
 

@@ -25,31 +25,30 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry = new Entry();
         entry->target = target;
         entry->paused = paused;
-        target->retain();  // a node with running actions stays alive
         m_entries.push_back(entry);
         m_byTarget[target] = entry;
     }
-    ENG_ASSERT(std::find(entry->actions.begin(), entry->actions.end(), action) == entry->actions.end(),
+    ENG_ASSERT(std::none_of(entry->actions.begin(), entry->actions.end(),
+                            [&](const RefPtr<Action>& a) { return a.get() == action; }),
                "action already running");
-    action->retain();
-    entry->actions.push_back(action);
+    entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAt(Entry& entry, size_t index) {
-    Action* action = entry.actions[index];
-    if (!action) return;
-    entry.actions[index] = nullptr;
+    if (!entry.actions[index]) return;
+    RefPtr<Action> action = std::move(entry.actions[index]);
     m_dirty = true;
     action->stop();
-    action->release();
+    action.reset();
     if (m_depth == 0) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (Entry* entry : m_entries) {
-        auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
+        auto it = std::find_if(entry->actions.begin(), entry->actions.end(),
+                               [&](const RefPtr<Action>& a) { return a.get() == action; });
         if (it != entry->actions.end()) {
             removeAt(*entry, static_cast<size_t>(it - entry->actions.begin()));
             return;
@@ -61,7 +60,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
-        Action* a = entry->actions[i];
+        const RefPtr<Action>& a = entry->actions[i];
         if (a && a->getTag() == tag) {
             removeAt(*entry, i);
             return;
@@ -80,15 +79,15 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 
 void ActionManager::removeAllActions() {
     std::vector<Entry*> entries = m_entries;
-    for (Entry* entry : entries) removeAllActionsFromTarget(entry->target);
+    for (Entry* entry : entries) removeAllActionsFromTarget(entry->target.get());
     compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* entry = find(target);
     if (!entry) return nullptr;
-    for (Action* a : entry->actions) {
-        if (a && a->getTag() == tag) return a;
+    for (const RefPtr<Action>& a : entry->actions) {
+        if (a && a->getTag() == tag) return a.get();
     }
     return nullptr;
 }
@@ -96,20 +95,20 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     Entry* entry = find(target);
     if (!entry) return 0;
-    return static_cast<size_t>(
-        std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a != nullptr; }));
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const RefPtr<Action>& a) { return !!a; }));
 }
 
 size_t ActionManager::numberOfRunningActions() const {
     size_t n = 0;
-    for (Entry* entry : m_entries) n += numberOfRunningActionsInTarget(entry->target);
+    for (Entry* entry : m_entries) n += numberOfRunningActionsInTarget(entry->target.get());
     return n;
 }
 
 std::vector<Node*> ActionManager::targets() const {
     std::vector<Node*> out;
     for (Entry* entry : m_entries) {
-        if (numberOfRunningActionsInTarget(entry->target) > 0) out.push_back(entry->target);
+        if (numberOfRunningActionsInTarget(entry->target.get()) > 0) out.push_back(entry->target.get());
     }
     return out;
 }
@@ -125,22 +124,23 @@ void ActionManager::resumeTarget(const Node* target) {
 void ActionManager::compact() {
     if (!m_dirty) return;
     m_dirty = false;
-    std::vector<Node*> released;
+    std::vector<RefPtr<Node>> released;
     for (Entry* entry : m_entries) {
         auto& list = entry->actions;
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const RefPtr<Action>& a) { return !a; }),
+                   list.end());
         if (list.empty()) entry->removed = true;
     }
     auto it = std::remove_if(m_entries.begin(), m_entries.end(), [&](Entry* e) {
         if (!e->removed) return false;
-        m_byTarget.erase(e->target);
-        released.push_back(e->target);
+        m_byTarget.erase(e->target.get());
+        released.push_back(std::move(e->target));
         delete e;
         return true;
     });
     m_entries.erase(it, m_entries.end());
     // Releasing may free a node, whose destructor must find this manager settled.
-    for (Node* node : released) node->release();
+    released.clear();
 }
 
 void ActionManager::update(float dt) {
@@ -153,15 +153,13 @@ void ActionManager::update(float dt) {
         if (entry->paused || entry->removed) continue;
         const size_t actionCount = entry->actions.size();
         for (size_t i = 0; i < actionCount; ++i) {
-            Action* action = entry->actions[i];
-            if (!action) continue;
-            action->retain();
+            if (!entry->actions[i]) continue;
+            const RefPtr<Action> action = entry->actions[i];  // step() may drop the list's reference
             action->step(dt);
             // step() may have removed this action (or all of them).
-            if (i < entry->actions.size() && entry->actions[i] == action && action->isDone()) {
+            if (i < entry->actions.size() && entry->actions[i].get() == action.get() && action->isDone()) {
                 removeAt(*entry, i);
             }
-            action->release();
             if (entry->paused) break;
         }
     }

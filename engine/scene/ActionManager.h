@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Ref.h"
+
 namespace eng {
 
 class Action;
@@ -33,8 +35,8 @@ public:
 
 private:
     struct Entry {
-        Node* target = nullptr;
-        std::vector<Action*> actions;  // retained; null marks a removed slot
+        RefPtr<Node> target;                  // a node with running actions stays alive
+        std::vector<RefPtr<Action>> actions;  // null marks a removed slot
         bool paused = false;
         bool removed = false;
     };

@@ -24,8 +24,7 @@ Director::Director() : m_actionManager(new ActionManager()) {
 
 void Director::runWithScene(Scene* scene) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(scene != nullptr, "runWithScene: scene is null");
-    if (!scene) return;
+    ENG_FAIL_IF_VOID(scene == nullptr, "runWithScene: scene is null");
     if (m_running) {
         replaceScene(scene);
         return;
@@ -35,7 +34,6 @@ void Director::runWithScene(Scene* scene) {
         scene = transition->getInScene();
         if (!scene) return;
     }
-    scene->retain();
     m_running = scene;
     m_running->onEnter();
     m_running->onEnterTransitionDidFinish();
@@ -43,79 +41,66 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(scene != nullptr, "replaceScene: scene is null");
-    if (!scene) return;
+    ENG_FAIL_IF_VOID(scene == nullptr, "replaceScene: scene is null");
     if (!m_running) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (m_next) m_next->release();
     m_next = scene;
 }
 
 void Director::dropNextScene() {
-    if (!m_next) return;
-    Scene* next = m_next;
-    m_next = nullptr;
-    next->release();
+    m_next.reset();
 }
 
 void Director::leaveRunningScene() {
     // A transition still playing hands over first, so both of its scenes leave.
-    if (auto* transition = dynamic_cast<Transition*>(m_running)) endTransition(transition);
+    if (auto* transition = dynamic_cast<Transition*>(m_running.get())) endTransition(transition);
     if (!m_running) return;
-    Scene* old = m_running;
-    m_running = nullptr;
+    RefPtr<Scene> old = std::move(m_running);
     old->onExitTransitionDidStart();
     old->onExit();
     old->cleanup();
-    old->release();
 }
 
 void Director::endTransition(Transition* transition) {
     // The incoming scene entered when the transition began; it is now the one
     // shown, and the outgoing scene and the transition itself leave.
-    Scene* in = transition->getInScene();
-    in->retain();
-    m_running = in;
+    RefPtr<Scene> leaving = std::move(m_running);  // the transition, let go once it has left
+    m_running = transition->getInScene();
     transition->finishHandOver();
     transition->onExit();
     transition->cleanup();
-    transition->release();
 }
 
 void Director::applyNextScene() {
     // A transition that played to its end, or that a newer change overrides,
     // ends here, before the newer change starts from its incoming scene.
-    if (auto* transition = dynamic_cast<Transition*>(m_running)) {
+    if (auto* transition = dynamic_cast<Transition*>(m_running.get())) {
         if (transition->isFinished() || m_next) endTransition(transition);
     }
-    Scene* next = m_next;
-    m_next = nullptr;
+    RefPtr<Scene> next = std::move(m_next);
     if (!next) return;
-    Scene* old = m_running;
-    auto* nextTransition = dynamic_cast<Transition*>(next);
-    if ((nextTransition ? nextTransition->getInScene() : next) == old) {
+    auto* nextTransition = dynamic_cast<Transition*>(next.get());
+    if ((nextTransition ? nextTransition->getInScene() : next.get()) == m_running.get()) {
         // Already shown: leaving and entering it again would only stop its work.
-        next->release();
         return;
     }
 
+    RefPtr<Scene> old = std::move(m_running);
+    m_running = next;
     if (nextTransition) {
         // The outgoing scene stays on stage until the transition ends.
-        nextTransition->setOutScene(old);
-        m_running = next;  // takes over the reference
-        if (old) old->release();
+        nextTransition->setOutScene(old.get());
+        old.reset();
         next->onEnter();
         return;
     }
-    m_running = next;
     if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
-        old->release();
+        old.reset();  // gone before the new scene enters
     }
     next->onEnter();
     next->onEnterTransitionDidFinish();

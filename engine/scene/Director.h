@@ -30,8 +30,8 @@ public:
     // scene leaves, its incoming one is shown) and the new change starts from
     // there, so every scene that stops being shown leaves exactly once.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return m_running; }
-    Scene* getNextScene() const { return m_next; }
+    Scene* getRunningScene() const { return m_running.get(); }
+    Scene* getNextScene() const { return m_next.get(); }
 
     // A paused director runs no actions and no timers; it still draws.
     void pause();
@@ -86,8 +86,8 @@ private:
     void leaveRunningScene();
 
     ActionManager* m_actionManager;
-    Scene* m_running = nullptr;
-    Scene* m_next = nullptr;
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
     bool m_paused = false;
     bool m_animating = true;
     bool m_ended = false;

@@ -45,7 +45,6 @@ Node::~Node() {
         child->release();
     }
     m_children.clear();
-    if (m_userObject) m_userObject->release();
 }
 
 bool Node::init() {
@@ -71,12 +70,9 @@ void Node::addChild(Node* child, int zOrder) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     ENG_CHECK_MAIN_THREAD();
-    ENG_ASSERT(child != nullptr, "addChild: child is null");
-    if (!child) return;
-    ENG_ASSERT(child->m_parent == nullptr, "addChild: child already has a parent");
-    if (child->m_parent) return;
-    ENG_ASSERT(child != this, "addChild: a node cannot be its own child");
-    if (child == this) return;
+    ENG_FAIL_IF_VOID(child == nullptr, "addChild: child is null");
+    ENG_FAIL_IF_VOID(child->m_parent != nullptr, "addChild: child already has a parent");
+    ENG_FAIL_IF_VOID(child == this, "addChild: a node cannot be its own child");
     child->retain();
     child->m_tag = tag;
     insertChild(child, zOrder);
@@ -169,9 +165,7 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::setUserObject(Ref* object) {
-    if (object) object->retain();
-    if (m_userObject) m_userObject->release();
-    m_userObject = object;
+    m_userObject.reset(object);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -379,8 +373,7 @@ void Node::paintTree(Renderer& renderer) {
 // ---------------------------------------------------------------- actions
 
 Action* Node::runAction(Action* action) {
-    ENG_ASSERT(action != nullptr, "runAction: action is null");
-    if (!action) return nullptr;
+    ENG_FAIL_IF(action == nullptr, "runAction: action is null", nullptr);
     actionManager()->addAction(action, this, !m_running);
     return action;
 }

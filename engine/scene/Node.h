@@ -20,9 +20,9 @@ constexpr int kInvalidTag = -1;
 class Node : public Ref {
 public:
     Node();
-    static Node* create();
+    [[nodiscard]] static Node* create();
     ~Node() override;
-    virtual bool init();
+    [[nodiscard]] virtual bool init();
 
     // --- tree
     virtual void addChild(Node* child);
@@ -49,7 +49,7 @@ public:
     virtual void setZOrder(int z);
     // A retained object of the caller's, released with the node.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return m_userObject; }
+    Ref* getUserObject() const { return m_userObject.get(); }
 
     // --- geometry
     virtual void setPosition(const Vec2& position);
@@ -189,7 +189,7 @@ private:
     std::string m_name;
     int m_zOrder = 0;
     std::uint64_t m_arrival = 0;
-    Ref* m_userObject = nullptr;
+    RefPtr<Ref> m_userObject;
 
     Vec2 m_position;
     Vec2 m_anchor;
@@ -209,7 +209,7 @@ private:
 
 // Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.
 template <class T>
-T* createNode() {
+[[nodiscard]] T* createNode() {
     T* node = new T();
     if (!node->init()) {
         delete node;

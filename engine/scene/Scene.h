@@ -11,8 +11,8 @@ namespace eng {
 // The root of what the director shows; window-sized, anchor in the middle.
 class Scene : public Node {
 public:
-    static Scene* create();
-    bool init() override;
+    [[nodiscard]] static Scene* create();
+    [[nodiscard]] bool init() override;
 };
 
 // A window-sized node that screens build on; it can take touches and the back key.
@@ -20,9 +20,9 @@ class Layer : public Node, public TouchHandler, public KeypadHandler {
 public:
     enum class TouchMode { OneByOne, AllAtOnce };
 
-    static Layer* create();
+    [[nodiscard]] static Layer* create();
     ~Layer() override;
-    bool init() override;
+    [[nodiscard]] bool init() override;
 
     // Touches reach the layer only while it is on stage and enabled.
     virtual void setTouchEnabled(bool enabled);
@@ -62,11 +62,11 @@ private:
 // A layer filled with one colour; its opacity is its own.
 class ColorLayer : public Layer {
 public:
-    static ColorLayer* create();
-    static ColorLayer* create(const Color4B& color);
-    static ColorLayer* create(const Color4B& color, float width, float height);
-    bool init() override;
-    virtual bool initWithColor(const Color4B& color, float width, float height);
+    [[nodiscard]] static ColorLayer* create();
+    [[nodiscard]] static ColorLayer* create(const Color4B& color);
+    [[nodiscard]] static ColorLayer* create(const Color4B& color, float width, float height);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithColor(const Color4B& color, float width, float height);
     void changeWidth(float w) { setContentSize(Size(w, getContentSize().height)); }
     void changeHeight(float h) { setContentSize(Size(getContentSize().width, h)); }
     void setBlendFunc(const BlendFunc& f) { m_blend = f; }

@@ -1,6 +1,7 @@
 #include "scene/TouchDispatcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "base/MainThread.h"
@@ -58,78 +59,45 @@ TouchDispatcher* TouchDispatcher::getInstance() {
     return instance;
 }
 
-bool TouchDispatcher::live(TouchHandler* handler) const {
-    for (const Entry& e : m_entries) {
-        if (e.handler == handler && !e.removed) return true;
-    }
-    return false;
-}
-
 void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallows) {
     ENG_CHECK_MAIN_THREAD();
-    add(Entry{handler, priority, true, swallows, false});
+    add(Entry{handler, priority, true, swallows});
 }
 
 void TouchDispatcher::addStandardHandler(TouchHandler* handler, int priority) {
     ENG_CHECK_MAIN_THREAD();
-    add(Entry{handler, priority, false, false, false});
+    add(Entry{handler, priority, false, false});
 }
 
-// During dispatch the list is being walked: new handlers join once it is done.
 void TouchDispatcher::add(const Entry& entry) {
     if (!entry.handler || hasHandler(entry.handler)) return;
-    if (m_depth > 0) {
-        m_pendingAdds.push_back(entry);
-    } else {
-        m_entries.push_back(entry);
-    }
+    m_entries.add(entry);
 }
 
 void TouchDispatcher::removeHandler(TouchHandler* handler) {
     ENG_CHECK_MAIN_THREAD();
     if (!handler) return;
-    m_pendingAdds.erase(std::remove_if(m_pendingAdds.begin(), m_pendingAdds.end(),
-                                       [&](const Entry& e) { return e.handler == handler; }),
-                        m_pendingAdds.end());
     // A removed handler hears nothing more of the touches it claimed.
     for (auto& [id, active] : m_touches) {
         auto& list = active.claimedBy;
         list.erase(std::remove(list.begin(), list.end(), handler), list.end());
     }
-    for (Entry& e : m_entries) {
-        if (e.handler == handler) e.removed = true;
-    }
-    if (m_depth == 0) applyPending();
+    m_entries.removeIf([&](const Entry& e) { return e.handler == handler; });
 }
 
 bool TouchDispatcher::hasHandler(TouchHandler* handler) const {
-    if (live(handler)) return true;
-    return std::any_of(m_pendingAdds.begin(), m_pendingAdds.end(),
-                       [&](const Entry& e) { return e.handler == handler; });
+    return m_entries.contains([&](const Entry& e) { return e.handler == handler; });
 }
 
 void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
-    for (Entry& e : m_entries) {
+    m_entries.each([&](Entry& e) {
         if (e.handler == handler) e.priority = priority;
-    }
-    for (Entry& e : m_pendingAdds) {
-        if (e.handler == handler) e.priority = priority;
-    }
-}
-
-void TouchDispatcher::applyPending() {
-    m_entries.erase(
-        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
-        m_entries.end());
-    for (const Entry& e : m_pendingAdds) m_entries.push_back(e);
-    m_pendingAdds.clear();
+    });
 }
 
 void TouchDispatcher::reset() {
-    for (auto& [id, active] : m_touches) active.touch->release();
     m_touches.clear();
     m_entries.clear();
-    m_pendingAdds.clear();
     m_enabled = true;
 }
 
@@ -148,16 +116,16 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     if (Scene* scene = Director::getInstance()->getRunningScene()) walk(scene, drawOrder, next);
 
     struct Candidate {
+        DispatchList<Entry>::Held listed;
         Entry entry;
         int order;
     };
     std::vector<Candidate> candidates;
-    for (const Entry& e : m_entries) {
-        if (e.removed) continue;
-        Node* node = e.handler->touchNode();
+    for (const auto& listed : m_entries.snapshot()) {
+        Node* node = listed->handler->touchNode();
         auto it = node ? drawOrder.find(node) : drawOrder.end();
         if (it == drawOrder.end()) continue;  // hidden, or not in the running scene
-        candidates.push_back({e, it->second});
+        candidates.push_back({listed, *listed, it->second});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.entry.priority != b.entry.priority) return a.entry.priority < b.entry.priority;
@@ -169,17 +137,15 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     for (const Candidate& c : candidates) hold.add(c.entry.handler->touchNode());
 
     Touch* touch = Touch::create(id, location);
-    touch->retain();
     ActiveTouch& active = m_touches[id];
     active.touch = touch;
 
-    ++m_depth;
     for (const Candidate& c : candidates) {
         TouchHandler* handler = c.entry.handler;
-        if (!live(handler) || !eligible(handler, location)) continue;
+        if (!c.listed.live() || !eligible(handler, location)) continue;
         if (c.entry.targeted) {
             if (handler->onTouchBegan(touch)) {
-                if (m_touches.count(id) && live(handler)) m_touches[id].claimedBy.push_back(handler);
+                if (m_touches.count(id) && c.listed.live()) m_touches[id].claimedBy.push_back(handler);
                 if (c.entry.swallows) break;
             }
         } else {
@@ -187,8 +153,6 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
             handler->onTouchesBegan({touch});
         }
     }
-    --m_depth;
-    if (m_depth == 0) applyPending();
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
@@ -205,26 +169,24 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
     ENG_CHECK_MAIN_THREAD();
     auto it = m_touches.find(id);
     if (it == m_touches.end()) return;
-    Touch* touch = it->second.touch;
+    const RefPtr<Touch> keep = it->second.touch;  // an end drops the list's reference below
+    Touch* touch = keep.get();
     touch->moveTo(location);
     std::vector<TouchHandler*> receivers = it->second.claimedBy;
     if (phase != Phase::Moved) m_touches.erase(it);
 
-    std::vector<bool> targeted;
+    // Each receiver's entry as listed now; one without an entry hears nothing.
+    std::vector<std::optional<DispatchList<Entry>::Held>> listed;
     Hold hold;
     for (TouchHandler* h : receivers) {
         hold.add(h->touchNode());
-        bool isTargeted = true;
-        for (const Entry& e : m_entries) {
-            if (e.handler == h) isTargeted = e.targeted;
-        }
-        targeted.push_back(isTargeted);
+        listed.push_back(m_entries.first([&](const Entry& e) { return e.handler == h; }));
     }
 
-    ++m_depth;
     for (size_t i = 0; i < receivers.size(); ++i) {
         TouchHandler* h = receivers[i];
-        if (!live(h)) continue;
+        if (!listed[i] || !listed[i]->live()) continue;
+        const bool targeted = (*listed[i])->targeted;
         // A handler removed from the touch meanwhile (by removeHandler) hears nothing more.
         if (phase == Phase::Moved) {
             auto cur = m_touches.find(id);
@@ -232,7 +194,7 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
             const auto& list = cur->second.claimedBy;
             if (std::find(list.begin(), list.end(), h) == list.end()) continue;
         }
-        if (targeted[i]) {
+        if (targeted) {
             if (phase == Phase::Moved) h->onTouchMoved(touch);
             if (phase == Phase::Ended) h->onTouchEnded(touch);
             if (phase == Phase::Cancelled) h->onTouchCancelled(touch);
@@ -242,9 +204,6 @@ void TouchDispatcher::finish(int id, const Vec2& location, Phase phase) {
             if (phase == Phase::Cancelled) h->onTouchesCancelled({touch});
         }
     }
-    --m_depth;
-    if (m_depth == 0) applyPending();
-    if (phase != Phase::Moved) touch->release();
 }
 
 }  // namespace eng

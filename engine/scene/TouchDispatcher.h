@@ -5,16 +5,19 @@
 // its ancestors and holds the point. A targeted handler that claims a touch
 // gets its moves and its end; one that also swallows keeps it from everyone
 // after it. Standard handlers get every touch that began on them.
-// Handlers added or removed while a touch is dispatched take effect after it.
+// Handlers added or removed while a touch is dispatched follow DispatchList: a
+// removed one hears nothing more, an added one waits for the next touch.
 #include <map>
 #include <vector>
 
+#include "base/DispatchList.h"
 #include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
 
 namespace eng {
 
 class Node;
-class Touch;
 
 class TouchHandler {
 public:
@@ -67,21 +70,16 @@ private:
         int priority = 0;
         bool targeted = true;
         bool swallows = false;
-        bool removed = false;
     };
     enum class Phase { Moved, Ended, Cancelled };
     void finish(int id, const Vec2& location, Phase phase);
     bool eligible(TouchHandler* handler, const Vec2& location);
     void add(const Entry& entry);
-    void applyPending();
-    bool live(TouchHandler* handler) const;
 
-    std::vector<Entry> m_entries;
-    std::vector<Entry> m_pendingAdds;
-    int m_depth = 0;
+    DispatchList<Entry> m_entries;
     bool m_enabled = true;
     struct ActiveTouch {
-        Touch* touch = nullptr;
+        RefPtr<Touch> touch;
         std::vector<TouchHandler*> claimedBy;  // targeted claimers and standard receivers
     };
     std::map<int, ActiveTouch> m_touches;

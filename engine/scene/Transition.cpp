@@ -10,8 +10,7 @@
 namespace eng {
 
 Transition* Transition::create(Kind kind, float duration, Scene* inScene) {
-    ENG_ASSERT(inScene != nullptr, "transition without a scene");
-    if (!inScene) return nullptr;
+    ENG_FAIL_IF(inScene == nullptr, "transition without a scene", nullptr);
     auto* t = new Transition();
     if (!t->init()) {
         delete t;
@@ -20,20 +19,18 @@ Transition* Transition::create(Kind kind, float duration, Scene* inScene) {
     t->m_kind = kind;
     t->m_duration = std::max(0.0f, duration);
     t->m_framesTotal = std::max(1, static_cast<int>(std::lround(t->m_duration * 60.0)));
-    inScene->retain();
     t->m_in = inScene;
     t->autorelease();
     return t;
 }
 
 Transition::~Transition() {
-    if (m_in) m_in->release();
-    if (m_out) m_out->release();
+    // The incoming scene is let go first.
+    m_in.reset();
+    m_out.reset();
 }
 
 void Transition::setOutScene(Scene* out) {
-    if (out) out->retain();
-    if (m_out) m_out->release();
     m_out = out;
 }
 
@@ -106,12 +103,10 @@ void Transition::finishHandOver() {
     m_in->setPosition(0, 0);
     m_in->setVisible(true);
     if (m_out) {
-        Scene* out = m_out;
-        m_out = nullptr;
+        RefPtr<Scene> out = std::move(m_out);
         out->setPosition(0, 0);
         out->onExit();
         out->cleanup();
-        out->release();
     }
     m_in->onEnterTransitionDidFinish();
 }

@@ -11,7 +11,7 @@ class Transition : public Scene {
 public:
     enum class Kind { CrossFade, SlideFromRight, SlideFromLeft, SlideFromTop, SlideFromBottom };
 
-    static Transition* create(Kind kind, float duration, Scene* inScene);
+    [[nodiscard]] static Transition* create(Kind kind, float duration, Scene* inScene);
     static Transition* crossFade(float duration, Scene* s) { return create(Kind::CrossFade, duration, s); }
     static Transition* slideFromRight(float duration, Scene* s) {
         return create(Kind::SlideFromRight, duration, s);
@@ -29,8 +29,8 @@ public:
 
     Kind getKind() const { return m_kind; }
     float getDuration() const { return m_duration; }
-    Scene* getInScene() const { return m_in; }
-    Scene* getOutScene() const { return m_out; }
+    Scene* getInScene() const { return m_in.get(); }
+    Scene* getOutScene() const { return m_out.get(); }
     // 0 at the start, 1 at the end.
     float getProgress() const { return m_progress; }
     // True once the last frame has played; the hand-over follows in that frame.
@@ -49,8 +49,8 @@ private:
 
     Kind m_kind = Kind::CrossFade;
     float m_duration = 0;
-    Scene* m_in = nullptr;
-    Scene* m_out = nullptr;
+    RefPtr<Scene> m_in;
+    RefPtr<Scene> m_out;
     double m_elapsed = 0;
     int m_framesRun = 0;
     int m_framesTotal = 1;

@@ -45,7 +45,8 @@ public:
     // Writes use paths as given. writeStringToFile replaces the file atomically
     // (temporary file, sync, rename); the folder must exist.
     bool writeStringToFile(const std::string& data, const std::string& path);
-    bool createDirectory(const std::string& path);  // with parents; true when it exists afterwards
+    [[nodiscard]] bool createDirectory(
+        const std::string& path);                   // with parents; true when it exists afterwards
     bool removeDirectory(const std::string& path);  // recursive; true when it is gone afterwards
     bool removeFile(const std::string& path);       // regular files only
     bool renameFile(const std::string& from, const std::string& to);

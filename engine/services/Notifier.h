@@ -3,11 +3,11 @@
 // every post of that name, with the object it carries. Observers do not retain
 // their targets: a target removes itself before it goes away. Main thread only.
 #include <functional>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "base/DispatchList.h"
 #include "base/Ref.h"
 #include "base/Selector.h"
 
@@ -42,9 +42,10 @@ public:
     void removeObserver(Ref* target, const std::string& name);
     void removeAllObservers(Ref* target);
 
-    // Observers added during a post are not called by it; observers removed
-    // during a post (the running one included) are not called after removal.
-    // The object stays alive for the whole post.
+    // Changes during a post follow DispatchList: observers added during a post
+    // are not called by it; observers removed during a post (the running one
+    // included) are not called after removal. The object stays alive for the
+    // whole post.
     void postNotification(const std::string& name) { postNotification(name, nullptr); }
     void postNotification(const std::string& name, Ref* object);
 
@@ -59,14 +60,9 @@ private:
         std::string name;
         Ref* sender;
         Handler fn;
-        bool removed = false;
     };
 
-    template <class Pred>
-    void removeIf(Pred pred);
-
-    // Shared so a post can keep running an observer that is removed meanwhile.
-    std::vector<std::shared_ptr<Observer>> m_observers;
+    DispatchList<Observer> m_observers;
 };
 
 }  // namespace eng

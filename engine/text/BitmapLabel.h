@@ -17,14 +17,16 @@ class BitmapLabel : public Node {
 public:
     static constexpr float kFallbackLineHeight = 32;
 
-    static BitmapLabel* create();
-    static BitmapLabel* create(const std::string& text, const std::string& fntFile, float width = 0,
-                               TextHAlignment alignment = TextHAlignment::Left);
+    [[nodiscard]] static BitmapLabel* create();
+    [[nodiscard]] static BitmapLabel* create(const std::string& text, const std::string& fntFile,
+                                             float width = 0,
+                                             TextHAlignment alignment = TextHAlignment::Left);
 
     BitmapLabel() = default;
-    bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fntFile, float width = 0,
-                                TextHAlignment alignment = TextHAlignment::Left);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithString(const std::string& text, const std::string& fntFile,
+                                              float width = 0,
+                                              TextHAlignment alignment = TextHAlignment::Left);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }

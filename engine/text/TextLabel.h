@@ -18,18 +18,20 @@ public:
     static constexpr const char* kDefaultFont = "Arial";
     static constexpr float kDefaultFontSize = 12;
 
-    static TextLabel* create();
-    static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize);
-    static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize,
-                             const Size& dimensions, TextHAlignment hAlignment = TextHAlignment::Center,
-                             TextVAlignment vAlignment = TextVAlignment::Top);
+    [[nodiscard]] static TextLabel* create();
+    [[nodiscard]] static TextLabel* create(const std::string& text, const std::string& fontName,
+                                           float fontSize);
+    [[nodiscard]] static TextLabel* create(const std::string& text, const std::string& fontName,
+                                           float fontSize, const Size& dimensions,
+                                           TextHAlignment hAlignment = TextHAlignment::Center,
+                                           TextVAlignment vAlignment = TextVAlignment::Top);
 
     TextLabel() = default;
-    bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions = Size(),
-                                TextHAlignment hAlignment = TextHAlignment::Center,
-                                TextVAlignment vAlignment = TextVAlignment::Top);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithString(const std::string& text, const std::string& fontName,
+                                              float fontSize, const Size& dimensions = Size(),
+                                              TextHAlignment hAlignment = TextHAlignment::Center,
+                                              TextVAlignment vAlignment = TextVAlignment::Top);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return m_text; }

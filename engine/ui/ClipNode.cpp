@@ -19,18 +19,13 @@ ClipNode* ClipNode::createWithRect(const Rect& rect) {
     return clip;
 }
 
-ClipNode::~ClipNode() {
-    if (m_stencil) m_stencil->release();
-}
+ClipNode::~ClipNode() = default;
 
 void ClipNode::setStencil(Node* stencil) {
-    if (stencil == m_stencil) return;
-    if (stencil) stencil->retain();
-    if (m_stencil) {
-        if (isRunning()) m_stencil->onExit();
-        m_stencil->release();
-    }
-    m_stencil = stencil;
+    if (stencil == m_stencil.get()) return;
+    RefPtr<Node> keep(stencil);
+    if (m_stencil && isRunning()) m_stencil->onExit();
+    m_stencil = std::move(keep);
     // The stencil lives with the clip node, so its actions run while it is on stage.
     if (m_stencil && isRunning()) {
         m_stencil->onEnter();

@@ -7,13 +7,13 @@ namespace eng {
 
 class ClipNode : public Node {
 public:
-    static ClipNode* create();
-    static ClipNode* create(Node* stencil);
-    static ClipNode* createWithRect(const Rect& rect);
+    [[nodiscard]] static ClipNode* create();
+    [[nodiscard]] static ClipNode* create(Node* stencil);
+    [[nodiscard]] static ClipNode* createWithRect(const Rect& rect);
     ~ClipNode() override;
 
     void setStencil(Node* stencil);
-    Node* getStencil() const { return m_stencil; }
+    Node* getStencil() const { return m_stencil.get(); }
     void setInverted(bool inverted) { m_inverted = inverted; }
     bool isInverted() const { return m_inverted; }
     // Stencil pixels with alpha above the threshold clip; 1 uses the whole shape.
@@ -33,7 +33,7 @@ public:
     void endPaint(Renderer& renderer) override;
 
 private:
-    Node* m_stencil = nullptr;
+    RefPtr<Node> m_stencil;
     bool m_inverted = false;
     float m_alphaThreshold = 1;
     bool m_hasClipRect = false;

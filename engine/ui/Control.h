@@ -29,8 +29,8 @@ class Control : public Layer {
 public:
     using Handler = std::function<void(Ref* sender, unsigned event)>;
 
-    static Control* create();
-    bool init() override;
+    [[nodiscard]] static Control* create();
+    [[nodiscard]] bool init() override;
 
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }

@@ -25,7 +25,7 @@ public:
         Color4F border;
     };
 
-    static LineNode* create();
+    [[nodiscard]] static LineNode* create();
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     void drawDot(const Vec2& position, float radius, const Color4F& color);
     void drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill, float borderWidth,

@@ -14,8 +14,8 @@ class Particles : public Node {
 public:
     static constexpr float kForever = -1;
 
-    static Particles* create(const std::string& plistFile);
-    virtual bool initWithFile(const std::string& plistFile);
+    [[nodiscard]] static Particles* create(const std::string& plistFile);
+    [[nodiscard]] virtual bool initWithFile(const std::string& plistFile);
 
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }
     bool isAutoRemoveOnFinish() const { return m_autoRemove; }

@@ -19,9 +19,7 @@ ProgressBar* ProgressBar::create(Sprite* sprite) {
     return bar;
 }
 
-ProgressBar::~ProgressBar() {
-    if (m_sprite) m_sprite->release();
-}
+ProgressBar::~ProgressBar() = default;
 
 bool ProgressBar::initWithSprite(Sprite* sprite) {
     if (!Node::init()) return false;
@@ -31,9 +29,7 @@ bool ProgressBar::initWithSprite(Sprite* sprite) {
 }
 
 void ProgressBar::setSprite(Sprite* sprite) {
-    if (sprite == m_sprite) return;
-    if (sprite) sprite->retain();
-    if (m_sprite) m_sprite->release();
+    if (sprite == m_sprite.get()) return;
     m_sprite = sprite;
     setContentSize(m_sprite ? m_sprite->getContentSize() : Size());
 }

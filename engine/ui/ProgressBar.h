@@ -11,12 +11,12 @@ class ProgressBar : public Node, public ProgressTarget {
 public:
     enum class Type { Radial, Bar };
 
-    static ProgressBar* create(Sprite* sprite);
+    [[nodiscard]] static ProgressBar* create(Sprite* sprite);
     ~ProgressBar() override;
-    virtual bool initWithSprite(Sprite* sprite);
+    [[nodiscard]] virtual bool initWithSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return m_sprite; }
+    Sprite* getSprite() const { return m_sprite.get(); }
     void setType(Type type) { m_type = type; }
     Type getType() const { return m_type; }
     // Where the bar grows from, or the radial sweep's centre (0..1 each axis).
@@ -40,7 +40,7 @@ public:
     std::string describe() const override;
 
 private:
-    Sprite* m_sprite = nullptr;
+    RefPtr<Sprite> m_sprite;
     Type m_type = Type::Radial;
     Vec2 m_midpoint{0.5f, 0.5f};
     Vec2 m_barChangeRate{1, 1};

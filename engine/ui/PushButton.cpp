@@ -30,10 +30,7 @@ PushButton* PushButton::create(NineSlice* background) {
     return create(TextLabel::create("", "Arial", 30), background);
 }
 
-PushButton::~PushButton() {
-    for (auto& [state, sprite] : m_backgrounds) sprite->release();
-    for (auto& [state, label] : m_titleLabels) label->release();
-}
+PushButton::~PushButton() = default;
 
 bool PushButton::init() {
     return initWithLabelAndBackgroundSprite(TextLabel::create(), NineSlice::create());
@@ -55,23 +52,22 @@ bool PushButton::initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* b
 }
 
 template <class T>
-T* PushButton::forState(const std::map<ControlState, T*>& m, ControlState state) {
+T* PushButton::forState(const std::map<ControlState, RefPtr<T>>& m, ControlState state) {
     auto it = m.find(state);
-    if (it != m.end()) return it->second;
+    if (it != m.end()) return it->second.get();
     it = m.find(ControlState::Normal);
-    return it != m.end() ? it->second : nullptr;
+    return it != m.end() ? it->second.get() : nullptr;
 }
 
 void PushButton::setBackgroundSpriteForState(NineSlice* sprite, ControlState state) {
     if (!sprite) return;
-    sprite->retain();
+    RefPtr<NineSlice> keep(sprite);  // it may be the one it replaces
     auto it = m_backgrounds.find(state);
     if (it != m_backgrounds.end()) {
-        if (it->second == m_shownBackground) m_shownBackground = nullptr;
+        if (it->second.get() == m_shownBackground) m_shownBackground = nullptr;
         it->second->removeFromParentAndCleanup(true);
-        it->second->release();
     }
-    m_backgrounds[state] = sprite;
+    m_backgrounds[state] = std::move(keep);
     if (sprite->getParent() != this) {
         sprite->removeFromParentAndCleanup(true);
         addChild(sprite, kBackgroundZ);
@@ -86,7 +82,7 @@ void PushButton::setBackgroundSpriteForState(NineSlice* sprite, ControlState sta
 
 NineSlice* PushButton::getBackgroundSpriteForState(ControlState state) const {
     auto it = m_backgrounds.find(state);
-    return it == m_backgrounds.end() ? nullptr : it->second;
+    return it == m_backgrounds.end() ? nullptr : it->second.get();
 }
 
 void PushButton::setTitleForState(const std::string& title, ControlState state) {
@@ -115,15 +111,14 @@ Color3B PushButton::getTitleColorForState(ControlState state) const {
 
 void PushButton::setTitleLabelForState(TextLabel* label, ControlState state) {
     if (!label) return;
-    label->retain();
+    RefPtr<TextLabel> keep(label);  // it may be the one it replaces
     auto it = m_titleLabels.find(state);
     if (it != m_titleLabels.end()) {
-        if (it->second == m_shownTitle) m_shownTitle = nullptr;
-        m_titleCentred.erase(it->second);
+        if (it->second.get() == m_shownTitle) m_shownTitle = nullptr;
+        m_titleCentred.erase(it->second.get());
         it->second->removeFromParentAndCleanup(true);
-        it->second->release();
     }
-    m_titleLabels[state] = label;
+    m_titleLabels[state] = std::move(keep);
     m_titleCentred[label] = label->getPosition() == Vec2(0, 0);
     if (label->getParent() != this) {
         label->removeFromParentAndCleanup(true);
@@ -135,7 +130,7 @@ void PushButton::setTitleLabelForState(TextLabel* label, ControlState state) {
 
 TextLabel* PushButton::getTitleLabelForState(ControlState state) const {
     auto it = m_titleLabels.find(state);
-    return it == m_titleLabels.end() ? nullptr : it->second;
+    return it == m_titleLabels.end() ? nullptr : it->second.get();
 }
 
 void PushButton::setPreferredSize(const Size& size) {

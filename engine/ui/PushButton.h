@@ -17,14 +17,15 @@ public:
     static constexpr float kZoomScale = 1.1f;
 
     // An empty title label ("Arial" 12) and an empty background.
-    static PushButton* create();
-    static PushButton* create(TextLabel* title, NineSlice* background);
-    static PushButton* create(const std::string& title, const std::string& fontName, float fontSize);
-    static PushButton* create(NineSlice* background);
+    [[nodiscard]] static PushButton* create();
+    [[nodiscard]] static PushButton* create(TextLabel* title, NineSlice* background);
+    [[nodiscard]] static PushButton* create(const std::string& title, const std::string& fontName,
+                                            float fontSize);
+    [[nodiscard]] static PushButton* create(NineSlice* background);
     ~PushButton() override;
 
-    bool init() override;
-    virtual bool initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* background);
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] virtual bool initWithLabelAndBackgroundSprite(TextLabel* title, NineSlice* background);
 
     void setBackgroundSpriteForState(NineSlice* sprite, ControlState state);
     NineSlice* getBackgroundSpriteForState(ControlState state) const;
@@ -56,10 +57,10 @@ public:
 
 private:
     template <class T>
-    static T* forState(const std::map<ControlState, T*>& m, ControlState state);
+    static T* forState(const std::map<ControlState, RefPtr<T>>& m, ControlState state);
 
-    std::map<ControlState, NineSlice*> m_backgrounds;  // retained
-    std::map<ControlState, TextLabel*> m_titleLabels;  // retained
+    std::map<ControlState, RefPtr<NineSlice>> m_backgrounds;
+    std::map<ControlState, RefPtr<TextLabel>> m_titleLabels;
     std::map<ControlState, std::string> m_titles;
     std::map<const TextLabel*, bool> m_titleCentred;  // placed by the button, not by its creator
     std::map<ControlState, Color3B> m_titleColors;

@@ -50,10 +50,7 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 }
 
 ScrollView::~ScrollView() {
-    if (m_container) {
-        m_container->stopActionByTag(kOffsetActionTag);  // it points back at this view
-        m_container->release();
-    }
+    if (m_container) m_container->stopActionByTag(kOffsetActionTag);  // it points back at this view
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -89,15 +86,12 @@ const Size& ScrollView::getContentSize() const {
 }
 
 void ScrollView::setContainer(Node* container) {
-    if (!container || container == m_container) return;
-    container->retain();
-    if (m_container) {
-        removeChild(m_container, true);
-        m_container->release();
-    }
-    m_container = container;
+    if (!container || container == m_container.get()) return;
+    RefPtr<Node> keep(container);
+    if (m_container) removeChild(m_container.get(), true);
+    m_container = std::move(keep);
     m_container->setPosition(0, 0);
-    addChild(m_container);
+    addChild(m_container.get());
 }
 
 Rect ScrollView::getViewRect() const {

@@ -20,16 +20,16 @@ class ScrollView : public Layer {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
 
-    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    [[nodiscard]] static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
-    virtual bool initWithViewSize(const Size& viewSize, Node* container);
+    [[nodiscard]] virtual bool initWithViewSize(const Size& viewSize, Node* container);
 
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return m_viewSize; }
     // The scrolled content's size is the container's size.
     void setContentSize(const Size& size) override;
     const Size& getContentSize() const;
-    Node* getContainer() const { return m_container; }
+    Node* getContainer() const { return m_container.get(); }
     void setContainer(Node* container);
     void setDirection(Direction d) { m_direction = d; }
     Direction getDirection() const { return m_direction; }
@@ -79,7 +79,7 @@ private:
     Vec2 clamp(const Vec2& offset) const;
 
     Size m_viewSize;
-    Node* m_container = nullptr;
+    RefPtr<Node> m_container;
     Direction m_direction = Direction::Both;
     bool m_bounceable = true;
     bool m_clipping = true;

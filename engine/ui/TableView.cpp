@@ -23,10 +23,7 @@ TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) 
     return table;
 }
 
-TableView::~TableView() {
-    for (TableViewCell* c : m_used) c->release();
-    for (TableViewCell* c : m_free) c->release();
-}
+TableView::~TableView() = default;
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
     m_tableDelegate = delegate;
@@ -39,19 +36,23 @@ void TableView::setVerticalFillOrder(FillOrder order) {
     reloadData();
 }
 
-void TableView::recycle(TableViewCell* cell) {
-    if (m_tableDelegate) m_tableDelegate->tableCellWillRecycle(this, cell);
-    m_free.push_back(cell);  // keeps the reference m_used had
-    cell->removeFromParentAndCleanup(true);
-    cell->setIdx(TableViewCell::kInvalidIndex);
+void TableView::recycle(RefPtr<TableViewCell> cell) {
+    if (m_tableDelegate) m_tableDelegate->tableCellWillRecycle(this, cell.get());
+    TableViewCell* waiting = cell.get();
+    m_free.push_back(std::move(cell));
+    waiting->removeFromParentAndCleanup(true);
+    waiting->setIdx(TableViewCell::kInvalidIndex);
 }
 
 TableViewCell* TableView::dequeueCell() {
     if (m_free.empty()) return nullptr;
-    TableViewCell* cell = m_free.front();
+    RefPtr<TableViewCell> cell = std::move(m_free.front());
     m_free.erase(m_free.begin());
-    cell->autorelease();  // the data source hands it back through tableCellAtIndex
-    return cell;
+    // The frame's pool takes over the queue's reference: the data source hands the cell back
+    // through tableCellAtIndex, and placing it keeps it again.
+    cell->retain();
+    cell->autorelease();
+    return cell.get();
 }
 
 void TableView::updateContentSize() {
@@ -98,33 +99,35 @@ void TableView::placeCell(TableViewCell* cell, unsigned idx) {
     cell->setPosition(offsetFromIndex(idx));
     cell->setIdx(idx);
     if (!cell->getParent()) getContainer()->addChild(cell);
-    cell->retain();
-    m_used.push_back(cell);
+    m_used.emplace_back(cell);
 }
 
 void TableView::reloadData() {
     if (!getContainer()) return;
     m_reloading = true;
-    std::vector<TableViewCell*> used;
+    std::vector<RefPtr<TableViewCell>> used;
     used.swap(m_used);
-    for (TableViewCell* cell : used) recycle(cell);
+    for (RefPtr<TableViewCell>& cell : used) recycle(std::move(cell));
     updateContentSize();
     m_reloading = false;
     didScroll();
 }
 
 TableViewCell* TableView::cellAtIndex(unsigned idx) const {
-    for (TableViewCell* c : m_used) {
-        if (c->getIdx() == idx) return c;
+    for (const RefPtr<TableViewCell>& c : m_used) {
+        if (c->getIdx() == idx) return c.get();
     }
     return nullptr;
 }
 
 void TableView::updateCellAtIndex(unsigned idx) {
     if (!m_source || idx + 1 >= m_positions.size()) return;
-    if (TableViewCell* old = cellAtIndex(idx)) {
-        m_used.erase(std::remove(m_used.begin(), m_used.end(), old), m_used.end());
-        recycle(old);
+    auto old = std::find_if(m_used.begin(), m_used.end(),
+                            [&](const RefPtr<TableViewCell>& c) { return c->getIdx() == idx; });
+    if (old != m_used.end()) {
+        RefPtr<TableViewCell> cell = std::move(*old);
+        m_used.erase(old);
+        recycle(std::move(cell));
     }
     if (TableViewCell* cell = m_source->tableCellAtIndex(this, idx)) placeCell(cell, idx);
 }
@@ -148,15 +151,15 @@ void TableView::didScroll() {
     unsigned last = indexAt(std::max(0.0f, hi - 0.001f));
     if (last >= count) last = count - 1;
 
-    std::vector<TableViewCell*> keep;
-    for (TableViewCell* cell : std::vector<TableViewCell*>(m_used)) {
+    std::vector<RefPtr<TableViewCell>> keep;
+    for (const RefPtr<TableViewCell>& cell : std::vector<RefPtr<TableViewCell>>(m_used)) {
         if (cell->getIdx() < first || cell->getIdx() > last) {
             recycle(cell);
         } else {
             keep.push_back(cell);
         }
     }
-    m_used = keep;
+    m_used = std::move(keep);
     for (unsigned i = first; i <= last; ++i) {
         if (cellAtIndex(i)) continue;
         if (TableViewCell* cell = m_source->tableCellAtIndex(this, i)) placeCell(cell, i);
@@ -168,11 +171,11 @@ void TableView::onTouchEnded(Touch* touch) {
     ScrollView::onTouchEnded(touch);
     if (!tapped || !m_tableDelegate) return;
     Vec2 local = getContainer()->convertToNodeSpace(touch->getLocation());
-    for (TableViewCell* cell : m_used) {
+    for (const RefPtr<TableViewCell>& cell : m_used) {
         Size s = m_source->tableCellSizeForIndex(this, cell->getIdx());
         Rect box(cell->getPositionX(), cell->getPositionY(), s.width, s.height);
         if (box.containsPoint(local)) {
-            m_tableDelegate->tableCellTouched(this, cell);
+            m_tableDelegate->tableCellTouched(this, cell.get());
             return;
         }
     }

@@ -12,7 +12,7 @@ class TableView;
 
 class TableViewCell : public Node {
 public:
-    static TableViewCell* create();
+    [[nodiscard]] static TableViewCell* create();
     unsigned getIdx() const { return m_idx; }
     void setIdx(unsigned idx) { m_idx = idx; }
     static constexpr unsigned kInvalidIndex = 0xFFFFFFFFu;
@@ -40,7 +40,7 @@ class TableView : public ScrollView {
 public:
     enum class FillOrder { TopDown, BottomUp };
 
-    static TableView* create(TableViewDataSource* source, const Size& viewSize);
+    [[nodiscard]] static TableView* create(TableViewDataSource* source, const Size& viewSize);
     ~TableView() override;
 
     void setDataSource(TableViewDataSource* source) { m_source = source; }
@@ -65,15 +65,15 @@ protected:
 private:
     void updateContentSize();
     void placeCell(TableViewCell* cell, unsigned idx);
-    void recycle(TableViewCell* cell);
+    void recycle(RefPtr<TableViewCell> cell);
     unsigned indexAt(float along) const;
 
     TableViewDataSource* m_source = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
     FillOrder m_fillOrder = FillOrder::BottomUp;
-    std::vector<float> m_positions;      // start of each cell along the scroll axis, plus the end
-    std::vector<TableViewCell*> m_used;  // retained, in view
-    std::vector<TableViewCell*> m_free;  // retained, waiting for reuse
+    std::vector<float> m_positions;             // start of each cell along the scroll axis, plus the end
+    std::vector<RefPtr<TableViewCell>> m_used;  // in view
+    std::vector<RefPtr<TableViewCell>> m_free;  // waiting for reuse
     bool m_reloading = false;
 };
 

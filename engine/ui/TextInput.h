@@ -23,13 +23,16 @@ public:
 
 class TextInput : public TextLabel, public KeyboardClient {
 public:
-    static TextInput* create(const std::string& placeholder, const std::string& fontName, float fontSize);
-    static TextInput* create(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
-                             const std::string& fontName, float fontSize);
+    [[nodiscard]] static TextInput* create(const std::string& placeholder, const std::string& fontName,
+                                           float fontSize);
+    [[nodiscard]] static TextInput* create(const std::string& placeholder, const Size& dimensions,
+                                           TextHAlignment alignment, const std::string& fontName,
+                                           float fontSize);
     ~TextInput() override;
 
-    virtual bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
-                                     TextHAlignment alignment, const std::string& fontName, float fontSize);
+    [[nodiscard]] virtual bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                                   TextHAlignment alignment, const std::string& fontName,
+                                                   float fontSize);
 
     void setDelegate(TextInputDelegate* delegate) { m_delegate = delegate; }
     TextInputDelegate* getDelegate() const { return m_delegate; }

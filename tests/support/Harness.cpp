@@ -29,6 +29,7 @@
 #include "base/Scheduler.h"
 #include "input/Keyboard.h"
 #include "input/Keypad.h"
+#include "lua/Shutdown.h"
 #include "scene/ActionManager.h"
 #include "scene/TouchDispatcher.h"
 #include "scene/Transition.h"
@@ -105,14 +106,9 @@ Harness::~Harness() {
         std::fprintf(stderr, "--- log ---\n");
         for (const auto& line : m_log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     }
-    eng::Director::getInstance()->reset();
-    eng::TouchDispatcher::getInstance()->reset();
-    eng::Keypad::getInstance()->reset();
-    eng::Keyboard::getInstance()->reset();
-    eng::Notifier::getInstance()->reset();
-    eng::ReleasePool::current().drain();
+    eng::shutdown();
+    // What only tests change: the art records, the settings, the folders and the clock.
     resetArt();
-    eng::ReleasePool::current().drain();
     eng::SettingsStore::getInstance()->reset();
     eng::FileUtils::getInstance()->reset();
     eng::WallClock::useReal();

@@ -27,10 +27,10 @@ void lastUpdate(FiniteTimeAction* child) {
     }
 }
 
-std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     std::vector<FiniteTimeAction*> out;
     out.reserve(actions.size());
-    for (FiniteTimeAction* a : actions) out.push_back(a->clone());
+    for (const RefPtr<FiniteTimeAction>& a : actions) out.push_back(a->clone());
     return out;
 }
 
@@ -38,9 +38,7 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& ac
 
 // ---------------------------------------------------------------- TimeLineAction
 
-TimeLineAction::~TimeLineAction() {
-    for (FiniteTimeAction* child : m_children) child->release();
-}
+TimeLineAction::~TimeLineAction() = default;
 
 bool TimeLineAction::initWithChildren(const std::vector<FiniteTimeAction*>& children, const char* who) {
     if (children.empty()) {
@@ -57,8 +55,7 @@ bool TimeLineAction::initWithChildren(const std::vector<FiniteTimeAction*>& chil
             return false;
         }
     }
-    m_children = children;
-    for (FiniteTimeAction* child : m_children) child->retain();
+    m_children.assign(children.begin(), children.end());
     return true;
 }
 
@@ -105,7 +102,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     s->autorelease();
     double end = 0;
-    for (FiniteTimeAction* a : s->m_children) {
+    for (const RefPtr<FiniteTimeAction>& a : s->m_children) {
         end += static_cast<double>(a->getDuration());
         s->m_ends.push_back(end);
     }
@@ -138,7 +135,7 @@ void Sequence::stopRunningChildren() {
 void Sequence::advance(double time, bool final) {
     const unsigned run = m_run;
     while (m_current < m_children.size()) {
-        FiniteTimeAction* child = m_children[m_current];
+        FiniteTimeAction* child = m_children[m_current].get();
         if (!m_currentStarted) {
             m_currentStarted = true;
             child->startWithTarget(m_target);
@@ -175,7 +172,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     s->autorelease();
     float longest = 0;
-    for (FiniteTimeAction* a : s->m_children) longest = std::max(longest, a->getDuration());
+    for (const RefPtr<FiniteTimeAction>& a : s->m_children) longest = std::max(longest, a->getDuration());
     s->initWithDuration(longest);
     s->m_states.assign(s->m_children.size(), State::Idle);
     return s;
@@ -214,7 +211,7 @@ void Spawn::advance(double time, bool final) {
             allEnded = allEnded && m_states[i] == State::Ended;
             continue;
         }
-        FiniteTimeAction* child = m_children[i];
+        FiniteTimeAction* child = m_children[i].get();
         const double d = child->getDuration();
         if (final || d <= 0 || time + kEpsilon >= d) {
             lastUpdate(child);
@@ -301,16 +298,13 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
         return nullptr;
     }
     auto* r = new RepeatForever();
-    action->retain();
     r->m_inner = action;
     r->initWithDuration(action->getDuration());
     r->autorelease();
     return r;
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     return create(m_inner->clone());
@@ -361,7 +355,7 @@ void RepeatForever::step(float dt) {
     m_roundTime += dt;
     if (d <= kEpsilon) {
         // A round without length: one per frame, not an endless loop.
-        lastUpdate(m_inner);
+        lastUpdate(m_inner.get());
         if (run != m_run) return;
         m_innerRunning = false;
         m_inner->stop();
@@ -372,7 +366,7 @@ void RepeatForever::step(float dt) {
         return;
     }
     while (m_roundTime + kEpsilon >= d) {
-        lastUpdate(m_inner);
+        lastUpdate(m_inner.get());
         if (run != m_run) return;
         m_innerRunning = false;
         m_inner->stop();

@@ -26,17 +26,17 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_children; }
+    const std::vector<RefPtr<FiniteTimeAction>>& getActions() const { return m_children; }
 
 protected:
     // Takes the children (retained) and sets the duration; false when a child is unusable.
-    bool initWithChildren(const std::vector<FiniteTimeAction*>& children, const char* who);
+    [[nodiscard]] bool initWithChildren(const std::vector<FiniteTimeAction*>& children, const char* who);
     // Brings the children to `time` seconds into this action; `final` ends every one.
     virtual void advance(double time, bool final) = 0;
     // Stops the children that were started and have not ended.
     virtual void stopRunningChildren() = 0;
 
-    std::vector<FiniteTimeAction*> m_children;
+    std::vector<RefPtr<FiniteTimeAction>> m_children;
     unsigned m_run = 0;  // changes on every start and stop, so a loop can tell it was interrupted
     bool m_complete = false;
 };
@@ -45,10 +45,10 @@ protected:
 class Sequence : public TimeLineAction {
 public:
     // Null when the list is empty or holds a null or never-ending action.
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... Rest>
-    static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+    [[nodiscard]] static Sequence* create(FiniteTimeAction* first, Rest... rest) {
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     Sequence* clone() const override;
@@ -69,10 +69,10 @@ private:
 class Spawn : public TimeLineAction {
 public:
     // Null when the list is empty or holds a null or never-ending action.
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    [[nodiscard]] static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    [[nodiscard]] static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... Rest>
-    static Spawn* create(FiniteTimeAction* first, Rest... rest) {
+    [[nodiscard]] static Spawn* create(FiniteTimeAction* first, Rest... rest) {
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     Spawn* clone() const override;
@@ -92,10 +92,10 @@ private:
 class Repeat : public TimeLineAction {
 public:
     // Null when the action is null or never ends.
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    [[nodiscard]] static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
-    FiniteTimeAction* getInnerAction() const { return m_children.front(); }
+    FiniteTimeAction* getInnerAction() const { return m_children.front().get(); }
     unsigned getTimes() const { return m_times; }
 
 protected:
@@ -114,7 +114,7 @@ private:
 class RepeatForever : public ActionInterval {
 public:
     // Null when the action is null or is itself never-ending.
-    static RepeatForever* create(ActionInterval* action);
+    [[nodiscard]] static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     RepeatForever* clone() const override;
     void startWithTarget(Node* target) override;
@@ -122,10 +122,10 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 private:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
     double m_roundTime = 0;
     bool m_innerRunning = false;
     unsigned m_run = 0;

@@ -134,9 +134,7 @@ float rateInOut(float t, float rate) {
 
 // ---------------------------------------------------------------- ActionEase
 
-ActionEase::~ActionEase() {
-    if (m_inner) m_inner->release();
-}
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) {
@@ -147,7 +145,6 @@ bool ActionEase::initWithAction(ActionInterval* action) {
         log("Ease: action never ends");
         return false;
     }
-    action->retain();
     m_inner = action;
     initWithDuration(action->getDuration());
     return true;

@@ -34,13 +34,13 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 protected:
     // Takes the action (retained) and its duration; false when it is null or never ends.
-    bool initWithAction(ActionInterval* action);
+    [[nodiscard]] bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
 };
 
 // An ease with a fixed curve.
@@ -48,7 +48,7 @@ template <float (*Curve)(float)>
 class EaseCurve : public ActionEase {
 public:
     // Null when the action is null or never ends.
-    static EaseCurve* create(ActionInterval* action) {
+    [[nodiscard]] static EaseCurve* create(ActionInterval* action) {
         auto* e = new EaseCurve();
         if (!e->initWithAction(action)) {
             delete e;
@@ -81,7 +81,7 @@ template <float (*Curve)(float, float)>
 class EaseWithParameter : public ActionEase {
 public:
     // Null when the action is null or never ends, or the parameter is not above 0.
-    static EaseWithParameter* create(ActionInterval* action, float parameter) {
+    [[nodiscard]] static EaseWithParameter* create(ActionInterval* action, float parameter) {
         if (!(parameter > 0)) return nullptr;
         auto* e = new EaseWithParameter();
         if (!e->initWithAction(action)) {
@@ -110,7 +110,7 @@ constexpr float kElasticPeriod = 0.3f;
 template <float (*Curve)(float, float)>
 class EaseElastic : public EaseWithParameter<Curve> {
 public:
-    static EaseElastic* create(ActionInterval* action, float period = kElasticPeriod) {
+    [[nodiscard]] static EaseElastic* create(ActionInterval* action, float period = kElasticPeriod) {
         if (!(period > 0)) return nullptr;
         auto* e = new EaseElastic();
         if (!e->initWithAction(action)) {

@@ -50,9 +50,7 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     return make<CallFunc>([fn = std::move(fn)](Node*, Ref*) { fn(); }, nullptr);
 }
 
-CallFunc::~CallFunc() {
-    if (m_data) m_data->release();
-}
+CallFunc::~CallFunc() = default;
 
 CallFunc* CallFunc::clone() const {
     return copy<CallFunc>();
@@ -67,7 +65,7 @@ void CallFunc::execute() {
     // The call may drop the last outside reference to this action (a dialog
     // releasing its callback); the function object must outlive the call.
     retain();
-    m_call(m_target, m_data);
+    m_call(m_target, m_data.get());
     release();
 }
 

@@ -62,7 +62,7 @@ public:
     void update(float t) override;
     // Runs the call now.
     void execute();
-    Ref* getData() const { return m_data; }
+    Ref* getData() const { return m_data.get(); }
 
 protected:
     // The call gets the node the action runs on (null when executed outside a run) and the data.
@@ -73,18 +73,17 @@ protected:
         A* action = new A();
         action->m_call = std::move(call);
         action->m_data = data;
-        if (data) data->retain();
         action->autorelease();
         return action;
     }
     template <class A>
     A* copy() const {
-        return make<A>(m_call, m_data);
+        return make<A>(m_call, m_data.get());
     }
 
 private:
     Call m_call;
-    Ref* m_data = nullptr;
+    RefPtr<Ref> m_data;
 };
 
 // The call gets the node the action runs on.

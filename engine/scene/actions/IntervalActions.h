@@ -210,7 +210,7 @@ private:
 class Blink : public ActionInterval {
 public:
     // Null when times is 0.
-    static Blink* create(float duration, unsigned times);
+    [[nodiscard]] static Blink* create(float duration, unsigned times);
     Blink* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;

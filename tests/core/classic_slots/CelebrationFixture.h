@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CoreHarness.h"
 #include "Harness.h"
 #include "base/MainThread.h"
 #include "scene/Scene.h"
@@ -16,12 +17,8 @@ namespace celebration_test {
 
 class CelebrationTest : public ::testing::Test {
 protected:
-    struct FreshState {
-        FreshState() {
-            eng::markMainThread();
-            Singleton<DataCenter>::getInstance()->resetForTest();
-        }
-    };
+    // The core's shared objects count as live engine objects: reset before the harness counts.
+    using FreshState = testing_support::CoreHarness;
 
     void SetUp() override {
         m_scene = eng::Scene::create();

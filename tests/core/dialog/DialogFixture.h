@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "Harness.h"
 #include "Jvm.h"
 #include "art/ArtManifest.h"
@@ -27,12 +28,9 @@ using testing_support::Harness;
 using testing_support::JvmEnvironment;
 using testing_support::jvm::DesktopU;
 
-struct FreshState {
-    FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance()->resetForTest();
-    }
-};
+// The core's shared objects count as live engine objects: they are reset before the harness starts
+// counting.
+using FreshState = testing_support::CoreHarness;
 
 // Closes the Lua state before the harness counts live objects.
 class LuaSession {

@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         DesktopU::setSystemProperty("quillhaven.sandbox_store", "false");
         eng::LogCapture quiet;
-        Singleton<AppConfig>::getInstance()->load("");
+        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
         PurchaseTest::TearDown();
     }
 

@@ -173,14 +173,14 @@ TEST_F(ArchiveSafetyTest, DeclaredSizesPastTheBoundFailBeforeAnythingIsWritten) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bound);
         env.set("QH_MAX_UNPACKED_BYTES", c.bound);
-        config->load("");
+        static_cast<void>(config->load(""));  // the bound is read again; the rest does not matter here
         url = download(machine);
         EXPECT_EQ(recorder.finals(),
                   std::vector<std::string>{(c.unpacks ? "DOWNLOAD_FINISHED " : "DOWNLOAD_FAILED ") + url});
         EXPECT_EQ(fs::exists(storage() + "africa/ui/bg.png"), c.unpacks);
     }
     env.clear("QH_MAX_UNPACKED_BYTES");
-    config->load("");
+    static_cast<void>(config->load(""));
 }
 
 TEST_F(ArchiveSafetyTest, AnObserverAskingForTheAddressItWasJustToldAboutIsIgnored) {

@@ -135,8 +135,9 @@ TEST_F(DownloadMgrTest, AddressesQueueOneAfterTheOtherAndTheRunningOneIsNotStart
               (std::vector<std::string>{c, b}));
 
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
-    server.release();
+    // Later requests are answered at once; a request that came after a release would be held anew.
     server.resetModes();
+    server.release();
     ASSERT_TRUE(runUntil([&] { return recorder.finals().size() == 3; }));
     EXPECT_EQ(recorder.finals(), (std::vector<std::string>{"DOWNLOAD_FINISHED " + a, "DOWNLOAD_FINISHED " + c,
                                                            "DOWNLOAD_FINISHED " + b}));

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "Files.h"
 #include "Harness.h"
 #include "LoopbackServer.h"
@@ -228,12 +229,7 @@ protected:
     }
 
     // The DataCenter is a shared object that lives for the whole process: made before the harness counts.
-    struct Early {
-        Early() {
-            eng::markMainThread();
-            Singleton<DataCenter>::getInstance()->resetForTest();
-        }
-    } m_early;
+    testing_support::CoreHarness m_early;
     testing_support::TempDir m_root;
     testing_support::Harness h;
     testnet::LoopbackServer server;

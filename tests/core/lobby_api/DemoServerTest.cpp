@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(h.settle(10));
         HttpSettings::setCaBundlePath("");
         eng::LogCapture quiet;
-        Singleton<AppConfig>::getInstance()->load("");
+        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
     }
 
     // Starts the server and points the app's settings at it; the lobby root, or empty.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <stdlib.h>
+#include "CoreHarness.h"
 #include "EnvOverride.h"
 
 #include <fstream>
@@ -79,14 +80,9 @@ using testing_support::EnvOverride;
 
 // Made before the harness: the shared objects live for the whole process, and the harness counts
 // live engine objects from its own start.
-class FreshState {
+class FreshState : public testing_support::CoreHarness {
 public:
     FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance();
-        Singleton<ProfileAPI>::getInstance();
-        PlatformAPI::resetForTest();
-        PlatformAPI::registerRoutes();
         for (const char* name : {"QH_LOBBY_ROOT", "QH_SIGNING_SECRET", "QH_CA_BUNDLE"}) m_env.clear(name);
     }
 
@@ -104,7 +100,7 @@ protected:
     ~LobbyFixture() override {
         HttpSettings::setCaBundlePath("");
         eng::LogCapture quiet;
-        Singleton<AppConfig>::getInstance()->load("");
+        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
     }
 
     void loadConfig(const std::string& root) {

@@ -22,10 +22,7 @@ public:
     using BaseNetworkRequest::decode;
 
     static AccountRequest* create(ZQHTTPRequestDelegate* delegate, const std::string& url) {
-        auto* request = new AccountRequest();
-        request->autorelease();
-        if (!request->init(delegate, url.c_str(), kMethodGet, 20)) return nullptr;
-        return request;
+        return make<AccountRequest>(delegate, url, kMethodGet, 20, nullptr);
     }
 
     void decode(std::string body) override {

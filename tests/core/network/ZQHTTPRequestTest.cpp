@@ -489,6 +489,12 @@ protected:
 TEST_F(ScriptHandlerTest, TheHandlerGetsTheStateThePollFinds) {
     const std::string body("a\0b", 3);
     server.on("GET", "/ok", [&](const Request&) { return Response::text(body); });
+    // A cancelled request keeps what arrived before the cancel: held, nothing has.
+    Mode held;
+    held.hold = true;
+    held.stall = 8s;
+    server.setMode("/held", held);
+    server.on("GET", "/held", [&](const Request&) { return Response::text(body); });
     const struct {
         const char* name;
         std::string url;
@@ -497,7 +503,7 @@ TEST_F(ScriptHandlerTest, TheHandlerGetsTheStateThePollFinds) {
     } cases[] = {
         {"completed", server.url("/ok"), false, body},
         {"failed", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", false, ""},
-        {"cancelled", server.url("/ok"), true, ""},
+        {"cancelled", server.url("/held"), true, ""},
     };
     int handler = 40;
     for (const auto& c : cases) {

@@ -309,7 +309,8 @@ TEST_F(NativesTest, QueriesAnswerTheirTexts) {
 
 TEST_F(NativesTest, WithoutAStoreKeyKAnswersEmptyText) {
     m_env.clear("QH_STORE_PUBLIC_KEY");
-    Singleton<AppConfig>::getInstance()->load("");
+    static_cast<void>(
+        Singleton<AppConfig>::getInstance()->load(""));  // without a store key, whatever else is set
     EXPECT_EQ(DesktopU::native("k"), std::optional<std::string>(""));
     EXPECT_TRUE(m_log.contains("no store public key"));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "EnvOverride.h"
 #include "Harness.h"
 #include "Jvm.h"
@@ -35,13 +36,9 @@ inline std::string storeKey() {
     return "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA" + std::string(342, 'Q') + "IDAQAB";
 }
 
-// The DataCenter counts as a live engine object: it is reset before the harness starts counting.
-struct FreshState {
-    FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance()->resetForTest();
-    }
-};
+// The core's shared objects count as live engine objects: they are reset before the harness starts
+// counting.
+using FreshState = testing_support::CoreHarness;
 
 class PlatformTest : public ::testing::Test {
 protected:

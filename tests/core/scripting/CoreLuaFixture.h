@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "CoreHarness.h"
 #include "Harness.h"
 #include "base/MainThread.h"
 #include "lua/LuaEngine.h"
@@ -17,13 +18,9 @@ namespace scripting_test {
 
 using testing_support::Harness;
 
-// The DataCenter counts as a live engine object: it is reset before the harness starts counting.
-struct FreshState {
-    FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance()->resetForTest();
-    }
-};
+// The core's shared objects count as live engine objects: they are reset before the harness starts
+// counting.
+using FreshState = testing_support::CoreHarness;
 
 // Declared after the harness: the state closes before the harness counts live objects.
 class CoreLua {

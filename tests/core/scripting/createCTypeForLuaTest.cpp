@@ -133,7 +133,7 @@ TEST_F(ScriptServicesTest, ScriptsReadTheLobbyRootAndTheSigningSecretFromTheSett
     EXPECT_EQ(m_lua.eval("createCTypeForLua:getGameKey()"), "Qh7secret0signing1key2for3tests4");
     EXPECT_EQ(m_lua.eval("createCTypeForLua:getVersionCode() .. ' ' .. createCTypeForLua:getDeviceCode()"),
               "622 1");
-    Singleton<AppConfig>::getInstance()->load("");
+    static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // back to the environment alone
 }
 
 }  // namespace

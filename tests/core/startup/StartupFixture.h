@@ -14,10 +14,12 @@
 
 #include "../../engine/lua/LuaTestSupport.h"
 #include "AppDelegate.h"
+#include "CoreHarness.h"
 #include "Harness.h"
 #include "base/MainThread.h"
 #include "base/ReleasePool.h"
 #include "lua/LuaEngine.h"
+#include "lua/Shutdown.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "services/Notifier.h"
@@ -29,23 +31,16 @@ namespace startup_test {
 using lua_test::TempFolder;
 using testing_support::Harness;
 
-// The DataCenter counts as a live engine object: it is reset before the harness starts counting.
-struct FreshState {
-    FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance()->resetForTest();
-    }
-};
+// The core's shared objects count as live engine objects: they are reset before the harness starts
+// counting.
+using FreshState = testing_support::CoreHarness;
 using testing_support::EnvOverride;
 
 // Declared after the harness: the application, the scenes and the Lua state go first.
 struct LaunchTakeDown {
     ~LaunchTakeDown() {
         AppDelegate::shutdown();
-        eng::Director::getInstance()->reset();
-        eng::Notifier::getInstance()->reset();
-        eng::LuaEngine::shutdown();
-        eng::ReleasePool::current().drain();
+        eng::shutdown();
     }
 };
 

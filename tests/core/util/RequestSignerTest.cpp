@@ -37,7 +37,7 @@ protected:
     ~ConfigTest() override {
         // Later tests in this process must not sign with what this one loaded.
         eng::LogCapture quiet;
-        config()->load("");
+        static_cast<void>(config()->load(""));
     }
     static AppConfig* config() { return Singleton<AppConfig>::getInstance(); }
     std::string writeConfig(const std::string& json) {
@@ -257,7 +257,7 @@ TEST_F(ConfigTest, TheUnpackedSizeBoundIsAWholeNumberOfBytesAboveZero) {
             env.clear("QH_MAX_UNPACKED_BYTES");
         }
         eng::LogCapture log;
-        config()->load(path);
+        static_cast<void>(config()->load(path));  // only the bound matters here
         EXPECT_EQ(config()->maxUnpackedBytes(), c.bound);
         EXPECT_EQ(log.contains("is not a whole number of bytes above 0; ignored"), c.complains);
     }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "TempDir.h"
 #include "base/MainThread.h"
 #include "services/SettingsStore.h"
@@ -58,7 +59,7 @@ public:
     FreshInstall() {
         eng::markMainThread();
         eng::SettingsStore::getInstance()->open(settingsPath());
-        dataCenter()->resetForTest();
+        testing_support::CoreHarness::reset();
     }
     ~FreshInstall() { eng::SettingsStore::getInstance()->reset(); }
     FreshInstall(const FreshInstall&) = delete;

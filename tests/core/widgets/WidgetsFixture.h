@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreHarness.h"
 #include "Harness.h"
 #include "base/MainThread.h"
 #include "scene/Scene.h"
@@ -17,12 +18,9 @@ namespace widgets_test {
 
 using testing_support::Harness;
 
-struct FreshState {
-    FreshState() {
-        eng::markMainThread();
-        Singleton<DataCenter>::getInstance()->resetForTest();
-    }
-};
+// The core's shared objects count as live engine objects: they are reset before the harness starts
+// counting.
+using FreshState = testing_support::CoreHarness;
 
 class WidgetTest : public ::testing::Test {
 protected:

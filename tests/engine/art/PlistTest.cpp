@@ -264,7 +264,7 @@ TEST_F(ArtTest, TheReelsSwapFramesOnOneSprite) {
     EXPECT_EQ(cell->getColor(), eng::Color3B(200, 10, 10));
 
     // Re-initialising starts over from the new picture.
-    cell->initWithSpriteFrameName("symbol_2.png");
+    ASSERT_TRUE(cell->initWithSpriteFrameName("symbol_2.png"));
     EXPECT_FALSE(cell->isFlipX());
     EXPECT_EQ(cell->getColor(), eng::Color3B(255, 255, 255));
     EXPECT_EQ(cell->getContentSize(), eng::Size(90, 130));

@@ -57,6 +57,35 @@ TEST(ReleasePool, ContainersRetainWhatTheyHold) {
     EXPECT_EQ(deaths, 2);
 }
 
+TEST(RefPtr, HoldsWhatItPointsAtAndLetsGoOnce) {
+    Harness h;
+    int deaths = 0;
+    Counted* object = Counted::create(&deaths);
+    {
+        eng::RefPtr<Counted> held(object);
+        h.frames(1);  // the pool let go; the holder keeps it
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(object->referenceCount(), 1u);
+
+        eng::RefPtr<Counted> copy = held;
+        EXPECT_EQ(object->referenceCount(), 2u);
+        eng::RefPtr<Counted> moved = std::move(copy);
+        EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): a moved-from holder is empty
+        EXPECT_EQ(moved.get(), object);
+        EXPECT_EQ(object->referenceCount(), 2u);
+
+        // Put back in its own place (a member set again to what it holds): still alive.
+        held = moved;
+        held.reset(held.get());
+        EXPECT_EQ(object->referenceCount(), 2u);
+        moved.reset();
+        EXPECT_FALSE(moved);
+        EXPECT_TRUE(held);
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(Assert, LogsBothLinesAndGoesOn) {
     eng::LogCapture log;
     bool after = false;
@@ -67,6 +96,34 @@ TEST(Assert, LogsBothLinesAndGoesOn) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Assert failed: arithmetic broke");
     EXPECT_NE(lines[1].find("RefTest.cpp function:TestBody line:"), std::string::npos) << lines[1];
+}
+
+int halfOf(int value) {
+    ENG_FAIL_IF(value % 2 != 0, "odd value", -1);
+    return value / 2;
+}
+
+void keepEven(int value, int* kept) {
+    ENG_FAIL_IF_VOID(value % 2 != 0, "odd value");
+    *kept = value;
+}
+
+TEST(Assert, FailIfLogsTheSameLinesAndLeavesWithTheResult) {
+    eng::LogCapture log;
+    EXPECT_EQ(halfOf(8), 4);
+    int kept = 0;
+    keepEven(6, &kept);
+    EXPECT_TRUE(log.lines().empty()) << "a check that holds prints nothing";
+
+    EXPECT_EQ(halfOf(7), -1);
+    keepEven(5, &kept);
+    EXPECT_EQ(kept, 6);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Assert failed: odd value");
+    EXPECT_NE(lines[1].find("RefTest.cpp function:halfOf line:"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Assert failed: odd value");
+    EXPECT_NE(lines[3].find("RefTest.cpp function:keepEven line:"), std::string::npos) << lines[3];
 }
 
 TEST(Log, LongLinesAreKeptWhole) {

@@ -1,0 +1,37 @@
+#pragma once
+// The core's shared objects, made and reset in one place, for the core's test programs (they link
+// gamecore; the engine's do not include this). Declare it before the Harness: these objects live for
+// the whole process and count as live engine objects, so they must exist before the harness starts
+// counting, and each test starts from the state a fresh launch has.
+#include "base/MainThread.h"
+#include "download/DownloadMgr.h"
+#include "lobby/LobbyLoadingScene.h"
+#include "lobby_api/ProfileAPI.h"
+#include "platform/PlatformAPI.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+
+namespace testing_support {
+
+class CoreHarness {
+public:
+    CoreHarness() {
+        eng::markMainThread();
+        reset();
+    }
+
+    // Back to a fresh launch: the shared state rebuilt (it reads the settings store open now), the
+    // platform gateway's remembered answers forgotten, no download queued or running and no storage
+    // folder set. The profile services hold nothing to forget; they are only made here. The routes
+    // start-up registers for the lower layers are in place, as in a launch.
+    static void reset() {
+        Singleton<DataCenter>::getInstance()->resetForTest();
+        PlatformAPI::resetForTest();
+        PlatformAPI::registerRoutes();
+        LobbyLoadingScene::registerRoutes();
+        Singleton<DownloadMgr>::getInstance()->resetForTest();
+        Singleton<ProfileAPI>::getInstance();
+    }
+};
+
+}  // namespace testing_support
