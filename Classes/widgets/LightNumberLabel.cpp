@@ -3,15 +3,7 @@
 LightNumberLabel* LightNumberLabel::create(std::int64_t value, const char* fontName, float fontSize,
                                            const std::string& prefix, const std::string& suffix,
                                            NumberType type) {
-    auto* label = new LightNumberLabel();
-    label->m_text = NumberText{type, prefix, suffix};
-    label->m_count.reset(value);
-    if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createCountingLabel<LightNumberLabel>(value, fontName, fontSize, prefix, suffix, type);
 }
 
 void LightNumberLabel::setNumber(std::int64_t value, bool animate, float seconds) {

@@ -20,6 +20,9 @@ public:
     void draw() override;
 
 private:
+    template <class Label>
+    friend Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
+                                      const std::string& prefix, const std::string& suffix, NumberType type);
     LightNumberLabel() = default;
 
     NumberText m_text;

@@ -48,15 +48,7 @@ std::string NumberText::format(std::int64_t value) const {
 
 NumberLabel* NumberLabel::create(std::int64_t value, const char* fontName, float fontSize,
                                  const std::string& prefix, const std::string& suffix, NumberType type) {
-    auto* label = new NumberLabel();
-    label->m_text = NumberText{type, prefix, suffix};
-    label->m_count.reset(value);
-    if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createCountingLabel<NumberLabel>(value, fontName, fontSize, prefix, suffix, type);
 }
 
 void NumberLabel::setLabelSize(const eng::Size& size) {

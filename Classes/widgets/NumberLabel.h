@@ -46,6 +46,21 @@ struct NumberText {
     std::string format(std::int64_t value) const;
 };
 
+// The one factory of both counting labels: the format, the value shown at once, the label's text.
+template <class Label>
+Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
+                           const std::string& prefix, const std::string& suffix, NumberType type) {
+    auto* label = new Label();
+    label->m_text = NumberText{type, prefix, suffix};
+    label->m_count.reset(value);
+    if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
 class NumberLabel : public eng::TextLabel {
 public:
     [[nodiscard]] static NumberLabel* create(std::int64_t value, const char* fontName, float fontSize,
@@ -65,6 +80,9 @@ public:
     void draw() override;
 
 private:
+    template <class Label>
+    friend Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
+                                      const std::string& prefix, const std::string& suffix, NumberType type);
     NumberLabel() = default;
     void showCount();
 
