@@ -1,5 +1,6 @@
 #include "lobby/LobbyLoadingScene.h"
 
+#include "lobby/DownloadIconScene.h"
 #include "util/DataCenter.h"
 #include "util/Util.h"
 
@@ -18,4 +19,5 @@ LobbyLoadingScene* LobbyLoadingScene::create() {
 
 void LobbyLoadingScene::registerRoutes() {
     DataCenter::setLoginSceneFactory(&LobbyLoadingScene::scene);
+    DataCenter::setGameListSceneFactory(&DownloadIconScene::scene);
 }

@@ -9,6 +9,7 @@ public:
     // A new scene tagged for the re-login, holding a new login layer; autoreleased.
     static eng::Scene* scene();
     [[nodiscard]] static LobbyLoadingScene* create();
-    // Makes this the scene the shared state goes back to for a re-login (start-up calls it).
+    // Registers the lobby layer's screens with the shared state (start-up calls it): this one for a
+    // re-login, the machine list for a machine's way back.
     static void registerRoutes();
 };

@@ -160,7 +160,20 @@ void DataCenter::markFirstPayment(const std::string& productId) {
 namespace {
 // Wiring, not state: it outlives resetForTest.
 DataCenter::SceneFactory g_loginSceneFactory = nullptr;
+DataCenter::SceneFactory g_gameListSceneFactory = nullptr;
 }  // namespace
+
+eng::Scene* DataCenter::gameListScene() {
+    if (!g_gameListSceneFactory) {
+        eng::log("gameListScene: no machine list registered");
+        return nullptr;
+    }
+    return g_gameListSceneFactory();
+}
+
+void DataCenter::setGameListSceneFactory(SceneFactory factory) {
+    g_gameListSceneFactory = factory;
+}
 
 void DataCenter::setLoginSceneFactory(SceneFactory factory) {
     g_loginSceneFactory = factory;

@@ -186,6 +186,10 @@ public:
     void jump2Loading();
     using SceneFactory = eng::Scene* (*)();
     static void setLoginSceneFactory(SceneFactory factory);
+    // The machine list, where machines and their loading scenes go back to. Built by the factory
+    // the lobby layer registers at start-up; null (with a log line) when none is registered.
+    static eng::Scene* gameListScene();
+    static void setGameListSceneFactory(SceneFactory factory);
 
     // Tests: the start values again, in the same object, over whatever settings
     // store is open now. The game never calls it.

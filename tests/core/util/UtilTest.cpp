@@ -8,6 +8,7 @@
 #include "Harness.h"
 #include "StateFixture.h"
 #include "base/Log.h"
+#include "lobby/DownloadIconScene.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -154,6 +155,21 @@ TEST_F(Jump2LoadingTest, WithoutARegisteredLoginSceneNothingChanges) {
     h.frames(2);
     EXPECT_EQ(h.runningScene(), lobby);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"jump2Loading: no login scene registered"});
+    LobbyLoadingScene::registerRoutes();
+}
+
+// Machines name no lobby screen either: their way back asks the shared state for the machine list.
+TEST_F(Jump2LoadingTest, TheMachineListComesFromTheRegisteredFactory) {
+    eng::Scene* list = DataCenter::gameListScene();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getTag(), 8888);
+    ASSERT_EQ(list->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<DownloadIconScene*>(list->getChildren().front()), nullptr);
+
+    DataCenter::setGameListSceneFactory(nullptr);
+    eng::LogCapture log;
+    EXPECT_EQ(DataCenter::gameListScene(), nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"gameListScene: no machine list registered"});
     LobbyLoadingScene::registerRoutes();
 }
 
