@@ -335,26 +335,32 @@ void LobbyPage::showBillboard(int row, int col) {
     }
 }
 
-void LobbyPage::resetTourFlag(const Tournament& tournament) {
+std::vector<int> LobbyPage::slotsOfGame(int gameId) const {
+    std::vector<int> slots;
     for (size_t k = 0; k < m_games.size(); ++k) {
-        if (m_games[k].gameId != tournament.gameId) continue;
-        const int index = static_cast<int>(k);
-        removeBillboard(index);
-        const eng::Vec2 point = billboardPoint(index);
-        placeBillboard(index, kTournamentPrefix, point);
+        if (m_games[k].gameId == gameId) slots.push_back(static_cast<int>(k));
+    }
+    return slots;
+}
+
+eng::Vec2 LobbyPage::renewBillboard(int index, const std::string& prefix) {
+    removeBillboard(index);
+    const eng::Vec2 point = billboardPoint(index);
+    placeBillboard(index, prefix, point);
+    return point;
+}
+
+void LobbyPage::resetTourFlag(const Tournament& tournament) {
+    for (int index : slotsOfGame(tournament.gameId)) {
+        const eng::Vec2 point = renewBillboard(index, kTournamentPrefix);
         addCountdown(index, tournament, point - eng::Vec2(0, 45));
         addCoinLabel(index, tournament.jackPot, 30, point - eng::Vec2(0, 18));
     }
 }
 
 void LobbyPage::resetTourFlag(const Champion& champion) {
-    for (size_t k = 0; k < m_games.size(); ++k) {
-        if (m_games[k].gameId != champion.gameId) continue;
-        const int index = static_cast<int>(k);
-        removeBillboard(index);
-        const eng::Vec2 point = billboardPoint(index);
-        placeBillboard(index, kChampionPrefix, point);
-        addChampion(index, champion, point, 42);
+    for (int index : slotsOfGame(champion.gameId)) {
+        addChampion(index, champion, renewBillboard(index, kChampionPrefix), 42);
     }
 }
 
@@ -450,13 +456,16 @@ void LobbyPage::onTouchEnded(eng::Touch* touch) {
     if (m_moved) {
         m_scrollView->stopDeceleration();
         const float x = m_scrollView->getContentOffset().x;
-        // How far the strip stands from a page boundary, with the sign of the offset.
+        // How far the strip stands from a page boundary, with the sign of the offset. A finger
+        // cannot drag a whole page on one screen, so the boundary it settles on is the one of the
+        // page shown next to the current one: the strip goes to that page's own offset, so offset
+        // and page index never part, not even by a fraction of a pixel.
         const int e = static_cast<int>(std::trunc(x)) % static_cast<int>(kPageWidth);
         const int turn = static_cast<int>(kPageWidth) - kTurnDistance;
         if (touch->getLocation().x > m_touchBegin.x) {
             if (e >= -turn && e <= -1) {
                 m_pageIndex = (m_pageIndex < 1 ? m_pageCount : m_pageIndex) - 1;
-                scrollTo(x - static_cast<float>(e));
+                scrollTo(-kPageWidth * static_cast<float>(m_pageIndex));
             } else if (e < kTurnDistance) {
                 scrollTo(rest);
             } else {
@@ -466,13 +475,10 @@ void LobbyPage::onTouchEnded(eng::Touch* touch) {
                                                false);
             }
         } else if (e > -kTurnDistance) {
-            scrollTo(x - static_cast<float>(e));
-        } else if (m_pageIndex == m_pageCount - 1) {
-            m_pageIndex = 0;
-            scrollTo(0);
+            scrollTo(rest);
         } else {
-            ++m_pageIndex;
-            scrollTo(x - static_cast<float>(e + static_cast<int>(kPageWidth)));
+            m_pageIndex = m_pageIndex == m_pageCount - 1 ? 0 : m_pageIndex + 1;
+            scrollTo(-kPageWidth * static_cast<float>(m_pageIndex));
         }
     } else {
         eng::log("now page: %d", m_pageIndex);

@@ -131,11 +131,14 @@ private:
     void addChampion(int index, const Champion& champion, const eng::Vec2& point, float nameDrop);
     // The slot's billboard and everything that came with it, gone.
     void removeBillboard(int index);
+    // A new billboard in place of the slot's old one, at the usual point (answered).
+    eng::Vec2 renewBillboard(int index, const std::string& prefix);
+    std::vector<int> slotsOfGame(int gameId) const;
     eng::Vec2 billboardPoint(int index) const;
     bool isLocked(const GameInfo& game) const;
     // The touch-down point in the strip's coordinates, on the page shown.
     eng::Vec2 stripPoint() const;
-    // The slot of the current page whose icon holds the touch-down point; -1 when none does.
+    // Whether one of the current page's icons holds the touch-down point.
     bool touchBeganOnIcon() const;
     // Scrolls to the offset, animated unless it is where the strip is already.
     void scrollTo(float x);

@@ -185,6 +185,9 @@ TEST_F(LobbyPageTest, DragsSettleTurnAndWrapRound) {
         {"page 0, right 143: the last page at once", 0, 143, 2, -2272, false},
         {"page 2, left 143: back to the first, animated", 2, -143, 0, 0, true},
         {"page 2, left 142: stays", 2, -142, 2, -2272, true},
+        {"page 1, right 143.5 (a finger between pixels): on page 0's own offset", 1, 143.5f, 0, 0, true},
+        {"page 1, left 143.5: on page 2's own offset", 1, -143.5f, 2, -2272, true},
+        {"page 1, left 100.5: back on its own offset", 1, -100.5f, 1, -1136, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
