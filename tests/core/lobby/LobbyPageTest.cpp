@@ -295,7 +295,8 @@ TEST_F(LobbyPageTest, AnEmptyLobbyHasNoPagesAndIgnoresEveryTouch) {
     tapAt(kBetweenIcons);
     m_h.drag(kBetweenIcons, kBetweenIcons + eng::Vec2(300, 0));
     m_h.drag(kBetweenIcons + eng::Vec2(300, 0), kBetweenIcons);
-    m_h.drag(kBetweenIcons, kBetweenIcons + eng::Vec2(40, 0), 10, false);
+    dragBy(kBetweenIcons, eng::Vec2(40, 0));
+    EXPECT_EQ(m_page->getScrollView()->getContentOffset(), eng::Vec2(0, 0)) << "not even under the finger";
     m_h.touchCancel(kBetweenIcons);
     tapAt(eng::Vec2(50, 320));
     tapAt(eng::Vec2(910, 320));
