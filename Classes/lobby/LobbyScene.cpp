@@ -50,6 +50,14 @@ void drop(eng::RefPtr<T>& request) {
     request.reset();
 }
 
+// Lets go of the kept request when it is this one.
+template <class T>
+bool clearIfKept(eng::RefPtr<T>& kept, ZQHTTPRequest* request) {
+    if (!kept || kept.get() != request) return false;
+    kept.reset();
+    return true;
+}
+
 }  // namespace
 
 eng::Scene* LobbyScene::scene() {
@@ -283,26 +291,19 @@ void LobbyScene::offerUpgrade() {
 
 void LobbyScene::requestFinished(ZQHTTPRequest* request) {
     offerUpgrade();
-    if (request == m_nextBonusRequest.get()) {
-        m_nextBonusRequest.reset();
-    } else if (request == m_collectRequest.get()) {
-        m_collectRequest.reset();
-    } else if (request == m_tournamentRequest.get()) {
-        m_tournamentRequest.reset();
-    } else if (request == m_mysteryGiftRequest.get()) {
-        onGetGiftSuccess();
-    }
+    if (letGo(request)) return;
+    if (request == m_mysteryGiftRequest.get()) onGetGiftSuccess();
 }
 
 void LobbyScene::requestFailed(ZQHTTPRequest* request) {
-    if (request == m_nextBonusRequest.get()) {
-        m_nextBonusRequest.reset();
-    } else if (request == m_collectRequest.get()) {
-        m_collectRequest.reset();
-    } else if (request == m_tournamentRequest.get()) {
-        m_tournamentRequest.reset();
-    } else if (request == m_mysteryGiftRequest.get()) {
+    if (letGo(request)) return;
+    if (request == m_mysteryGiftRequest.get()) {
         eng::log("getMysteryGift failed");
         m_mysteryGiftRequest.reset();
     }
+}
+
+bool LobbyScene::letGo(ZQHTTPRequest* request) {
+    return clearIfKept(m_nextBonusRequest, request) || clearIfKept(m_collectRequest, request) ||
+           clearIfKept(m_tournamentRequest, request);
 }

@@ -82,6 +82,8 @@ public:
 
 private:
     void cancelRequests();
+    // Clears the kept request whose answer the lobby only lets go of, when it is one of them.
+    bool letGo(ZQHTTPRequest* request);
     void openStore(StoreDialogType kind);
     void offerUpgrade();
 
