@@ -1,6 +1,7 @@
 // The lobby's pages of 100 machines (every billboard kind, 25 tournament countdowns, a quarter of
 // the machines locked), on the manual clock, in one run:
-// (a) building the pages (create, into the running scene, initPages) beside a bare loop that
+// (a) building the pages (create, into the running scene, initPages), and the whole lobby scene
+//     around them (its bars and its entrance, which builds the pages), each beside a bare loop that
 //     creates and adds as many plain sprites and labels; goal: at most 2x and under 8 ms, half a
 //     frame, since the build falls in one frame;
 // (b) one frame while a finger drags the strip beside a frame of a plain scene of the same node
@@ -21,6 +22,7 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "lobby/LobbyPage.h"
+#include "lobby/LobbyScene.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/TouchDispatcher.h"
@@ -201,6 +203,39 @@ void BM_BuildPagesAgainstPlainNodes(benchmark::State& state) {
     tearDownEngine();
 }
 
+// The lobby as its scene makes it, off the stage so that no request starts: the layer with its bars,
+// then its entrance, which builds the pages from the machine list.
+LobbyScene* buildLobby() {
+    LobbyScene* lobby = LobbyScene::create();
+    lobby->showLobby();
+    return lobby;
+}
+
+void BM_BuildLobbyAgainstPlainNodes(benchmark::State& state) {
+    setUpEngine();
+    Singleton<DataCenter>::getInstance()->gameMaps = lobbyMachines();
+    NodeCounts counts;
+    freshScene();
+    count(buildLobby(), counts);
+    eng::Scene* scene = nullptr;
+    const Step prepare = [&] { scene = freshScene(); };
+    for (auto _ : state) {
+        const bench::TurnMedians m = alternate(
+            kBuildRounds, prepare, [&] { benchmark::DoNotOptimize(buildLobby()); }, prepare,
+            [&] { buildPlain(scene, counts); });
+        state.counters["lobby_median_us"] = m.first;
+        state.counters["plain_median_us"] = m.second;
+        state.counters["x_plain"] = m.ratio();
+        state.counters["nodes"] = counts.total();
+        std::printf(
+            "(a) the lobby scene of %d machines with its entrance: %.0f us; %d plain sprites and %d labels: "
+            "%.0f us: %.2fx (goal <= 2x and < 8000 us)\n",
+            kMachines, m.first, counts.others, counts.labels, m.second, m.ratio());
+    }
+    Singleton<DataCenter>::getInstance()->gameMaps.clear();
+    tearDownEngine();
+}
+
 void BM_DragFrameAgainstPlainFrame(benchmark::State& state) {
     setUpEngine();
     const std::vector<GameInfo> games = lobbyMachines();
@@ -256,5 +291,6 @@ void BM_DragFrameAgainstPlainFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BuildPagesAgainstPlainNodes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLobbyAgainstPlainNodes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrameAgainstPlainFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
