@@ -181,28 +181,6 @@ NodeCounts pageNodeCounts(const std::vector<GameInfo>& games) {
     return counts;
 }
 
-void BM_BuildPagesAgainstPlainNodes(benchmark::State& state) {
-    setUpEngine();
-    const std::vector<GameInfo> games = lobbyMachines();
-    const NodeCounts counts = pageNodeCounts(games);
-    eng::Scene* scene = nullptr;
-    const Step prepare = [&] { scene = freshScene(); };
-    for (auto _ : state) {
-        const bench::TurnMedians m = alternate(
-            kBuildRounds, prepare, [&] { benchmark::DoNotOptimize(buildPage(scene, games)); }, prepare,
-            [&] { buildPlain(scene, counts); });
-        state.counters["pages_median_us"] = m.first;
-        state.counters["plain_median_us"] = m.second;
-        state.counters["x_plain"] = m.ratio();
-        state.counters["nodes"] = counts.total();
-        std::printf(
-            "(a) initPages of %d machines: %.0f us; %d plain sprites and %d labels: %.0f us: %.2fx "
-            "(goal <= 2x and < 8000 us)\n",
-            kMachines, m.first, counts.others, counts.labels, m.second, m.ratio());
-    }
-    tearDownEngine();
-}
-
 // The lobby as its scene makes it, off the stage so that no request starts: the layer with its bars,
 // then its entrance, which builds the pages from the machine list.
 LobbyScene* buildLobby() {
@@ -211,27 +189,39 @@ LobbyScene* buildLobby() {
     return lobby;
 }
 
-void BM_BuildLobbyAgainstPlainNodes(benchmark::State& state) {
-    setUpEngine();
-    Singleton<DataCenter>::getInstance()->gameMaps = lobbyMachines();
+// `build` (into a fresh running scene) beside as many plain sprites and labels as it made.
+void buildAgainstPlain(benchmark::State& state, const char* what,
+                       const std::function<eng::Node*(eng::Scene*)>& build) {
     NodeCounts counts;
-    freshScene();
-    count(buildLobby(), counts);
+    count(build(freshScene()), counts);
     eng::Scene* scene = nullptr;
     const Step prepare = [&] { scene = freshScene(); };
     for (auto _ : state) {
         const bench::TurnMedians m = alternate(
-            kBuildRounds, prepare, [&] { benchmark::DoNotOptimize(buildLobby()); }, prepare,
+            kBuildRounds, prepare, [&] { benchmark::DoNotOptimize(build(scene)); }, prepare,
             [&] { buildPlain(scene, counts); });
-        state.counters["lobby_median_us"] = m.first;
+        state.counters["build_median_us"] = m.first;
         state.counters["plain_median_us"] = m.second;
         state.counters["x_plain"] = m.ratio();
         state.counters["nodes"] = counts.total();
         std::printf(
-            "(a) the lobby scene of %d machines with its entrance: %.0f us; %d plain sprites and %d labels: "
-            "%.0f us: %.2fx (goal <= 2x and < 8000 us)\n",
-            kMachines, m.first, counts.others, counts.labels, m.second, m.ratio());
+            "(a) %s of %d machines: %.0f us; %d plain sprites and %d labels: %.0f us: %.2fx "
+            "(goal <= 2x and < 8000 us)\n",
+            what, kMachines, m.first, counts.others, counts.labels, m.second, m.ratio());
     }
+}
+
+void BM_BuildPagesAgainstPlainNodes(benchmark::State& state) {
+    setUpEngine();
+    const std::vector<GameInfo> games = lobbyMachines();
+    buildAgainstPlain(state, "initPages", [&](eng::Scene* scene) { return buildPage(scene, games); });
+    tearDownEngine();
+}
+
+void BM_BuildLobbyAgainstPlainNodes(benchmark::State& state) {
+    setUpEngine();
+    Singleton<DataCenter>::getInstance()->gameMaps = lobbyMachines();
+    buildAgainstPlain(state, "the lobby scene with its entrance", [](eng::Scene*) { return buildLobby(); });
     Singleton<DataCenter>::getInstance()->gameMaps.clear();
     tearDownEngine();
 }
