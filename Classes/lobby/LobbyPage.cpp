@@ -1,6 +1,7 @@
 #include "lobby/LobbyPage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -42,6 +43,17 @@ constexpr const char* kChampionPrefix = "slots_king_";
 // reaches zero.
 constexpr std::int64_t kTournamentGrace = 30;
 constexpr int kArrowUnlockTag = 0x10B1;
+
+// Seconds left of a tournament, from two server times that may be anything: saturated, never
+// overflowing (the countdown keeps it within its own range).
+std::int64_t countdownSeconds(const Tournament& tournament) {
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(tournament.endTime, tournament.tourServerTime, &left)) {
+        left = tournament.endTime > tournament.tourServerTime ? INT64_MAX : INT64_MIN;
+    }
+    if (__builtin_add_overflow(left, kTournamentGrace, &left)) left = INT64_MAX;
+    return left;
+}
 
 eng::SettingsStore* settings() {
     return eng::SettingsStore::getInstance();
@@ -272,8 +284,7 @@ void LobbyPage::addBillboardPart(int index, eng::Node* part, const eng::Vec2& po
 }
 
 void LobbyPage::addCountdown(int index, const Tournament& tournament, const eng::Vec2& point) {
-    TournamentTimer* timer =
-        TournamentTimer::create(tournament.endTime - tournament.tourServerTime + kTournamentGrace, this);
+    TournamentTimer* timer = TournamentTimer::create(countdownSeconds(tournament), this);
     if (!timer) return;
     addBillboardPart(index, timer, point);
     timer->start();

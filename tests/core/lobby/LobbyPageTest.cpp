@@ -4,6 +4,7 @@
 // billboards replaced later, champions' pictures, and what a tap does with the machine's packages.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -383,6 +384,26 @@ TEST_F(LobbyPageTest, TournamentAndJackpotBillboardsCarryTheirCountdownAndCoins)
     }
     EXPECT_TRUE(tourLabel) << "the tournament's prize under its countdown";
     EXPECT_TRUE(potLabel) << "the jackpot under its billboard";
+    // Server times far apart either way give the longest or no countdown, never an overflow.
+    struct Extreme {
+        std::int64_t end, server;
+        const char* shown;
+    };
+    for (const Extreme& e : {Extreme{INT64_MAX, -1, "99:23:59:59"}, Extreme{INT64_MAX - 10, 0, "99:23:59:59"},
+                             Extreme{INT64_MIN, 1, "00:00:00:00"}, Extreme{-40, 0, "00:00:00:00"}}) {
+        SCOPED_TRACE(e.shown);
+        Tournament far;
+        far.gameId = 2;
+        far.endTime = e.end;
+        far.tourServerTime = e.server;
+        m_page->resetTourFlag(far);
+        TournamentTimer* shown = nullptr;
+        for (TournamentTimer* t : inStrip<TournamentTimer>()) {
+            if (t->getPositionX() == 266) shown = t;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), e.shown);
+    }
 }
 
 TEST_F(LobbyPageTest, ALockedMachineShowsItsTipOnceForFiveSecondsAndOpensNothing) {
