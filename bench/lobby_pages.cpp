@@ -142,14 +142,19 @@ void count(eng::Node* node, NodeCounts& counts) {
 void buildPlain(eng::Scene* scene, const NodeCounts& counts) {
     eng::Layer* layer = eng::Layer::create();
     scene->addChild(layer);
+    // Rows of 40, 24 px apart, 12 px a row.
+    auto at = [](int i) {
+        const int row = i / 40;
+        return eng::Vec2(static_cast<float>(i % 40) * 24, static_cast<float>(row) * 12);
+    };
     for (int i = 0; i < counts.others; ++i) {
         eng::Sprite* sprite = eng::Sprite::create("ui/lobby/icon.png");
-        sprite->setPosition(static_cast<float>(i % 40) * 24, static_cast<float>(i / 40) * 12);
+        sprite->setPosition(at(i));
         layer->addChild(sprite, i % 3);
     }
     for (int i = 0; i < counts.labels; ++i) {
         eng::TextLabel* label = eng::TextLabel::create("$ 1,000,000", "fonts/Bebas Neue.ttf", 30);
-        label->setPosition(static_cast<float>(i % 40) * 24, static_cast<float>(i / 40) * 12);
+        label->setPosition(at(i));
         layer->addChild(label, 1);
     }
 }

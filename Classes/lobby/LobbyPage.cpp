@@ -145,7 +145,7 @@ void LobbyPage::clearPages() {
     for (PageNodes* pages : {&m_icons, &m_needDownloads, &m_billboards, &m_lockLbs, &m_locks}) {
         pages->assign(static_cast<size_t>(m_pageCount), {});
     }
-    m_billboardParts.assign(static_cast<size_t>(m_pageCount * kColumns), {});
+    m_billboardParts.assign(static_cast<size_t>(m_pageCount) * kColumns, {});
     m_progresses.clear();
     m_deleteButtons.clear();
 }
@@ -649,7 +649,7 @@ void LobbyPage::setDownloadProgress(const GameInfo& game, float progress) {
     settings()->flush();
 }
 
-void LobbyPage::downloadRes(GameInfo game) {
+void LobbyPage::downloadRes(const GameInfo& game) {
     eng::log("downloadRes: %s", game.name.c_str());
 }
 

@@ -26,7 +26,8 @@ class ZQButton;
 // What the page tells the lobby scene; every operation does nothing unless overridden.
 class LobbyPageDelegate {
 public:
-    virtual void onGameSelected(GameInfo info) { (void)info; }
+    // The lobby keeps its own copy of the machine it opens.
+    virtual void onGameSelected(GameInfo info) { (void)info; }  // NOLINT(performance-unnecessary-value-param)
     virtual void onDeleteMode(bool on) { (void)on; }
     virtual void onMatchTimeUp() {}
 };
@@ -80,7 +81,7 @@ public:
 
     // Machine packages.
     void setDeleteMode(bool on);
-    void downloadRes(GameInfo game);
+    void downloadRes(const GameInfo& game);
     void showIcon(int index);
     void onDeleteRes(eng::Ref* sender);
     bool checkResExist(const GameInfo& game) const;

@@ -72,7 +72,9 @@ protected:
     void dragBy(const eng::Vec2& from, const eng::Vec2& by) {
         m_h.touchDown(from);
         const float length = std::max(std::fabs(by.x), std::fabs(by.y));
-        for (float done = 10; done < length; done += 10) m_h.touchMove(from + by * (done / length));
+        for (int done = 10; static_cast<float>(done) < length; done += 10) {
+            m_h.touchMove(from + by * (static_cast<float>(done) / length));
+        }
         m_h.touchMove(from + by);
     }
     void tapAt(const eng::Vec2& p) {
