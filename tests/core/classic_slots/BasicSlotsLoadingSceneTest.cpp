@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../slots_scene/TestMachineLoadingScene.h"
+#include "ArtFixtures.h"
 #include "MachineFixture.h"
 #include "art/Sprite.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -198,6 +199,33 @@ TEST_F(BasicSlotsLoadingSceneTest, AScreenLeftWhileItsAnswerIsHeldHearsNothing) 
         EXPECT_EQ(eng::Ref::liveCount(), liveBefore);
         server.loopback().clearRequests();
     }
+}
+
+TEST_F(BasicSlotsLoadingSceneTest, TellsTheMachineOnceEveryImageItStartedHasArrived) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(testing_support::art::writePng(dir.file("board.png"), 8, 8));
+    open();
+    ASSERT_TRUE(h.settle(10.0));
+    calls().clear();
+    auto* layer = h.find<TestMachineLoadingScene>();
+    ASSERT_NE(layer, nullptr);
+    layer->loadImages({dir.file("board.png"), dir.file("missing.png")});
+    EXPECT_TRUE(calls().empty());
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(2);
+    EXPECT_EQ(calls(), std::vector<std::string>{"onLoadImageAsyncFinished"})
+        << "a missing picture counts as arrived";
+
+    // A scene that leaves with a load pending lives until it arrives.
+    calls().clear();
+    ASSERT_TRUE(testing_support::art::writePng(dir.file("reels.png"), 8, 8));
+    layer->loadImages({dir.file("reels.png")});
+    h.director().replaceScene(eng::Scene::create());
+    h.frames(1);
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(2);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"onLoadImageAsyncFinished", "destroyed"}))
+        << "freed only after its load arrived";
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ public:
     }
 
     void onGetPlayerInfoFinished() override { calls().push_back("onGetPlayerInfoFinished"); }
+    void onLoadImageAsyncFinished() override { calls().push_back("onLoadImageAsyncFinished"); }
+
+    // Loads pictures of the machine's own while the player information is on the way.
+    void loadImages(const std::vector<std::string>& paths) {
+        m_pendingImages += static_cast<int>(paths.size());
+        for (const std::string& path : paths) addImageAsync(path);
+    }
     void onConnectError() override {
         calls().push_back("onConnectError");
         BasicSlotsLoadingScene::onConnectError();
