@@ -44,7 +44,9 @@ bool MachinePackage::checkRes(const GameInfo& info) {
     if (!MachineTable::isBuiltIn(info.gameId)) {
         DataCenter* dc = Singleton<DataCenter>::getInstance();
         dc->checkGameResFlag = false;
-        return runScripts(info.gameId, "slots.checkRes()") && dc->checkGameResFlag;
+        if (!runScripts(info.gameId, "slots.checkRes()")) return false;
+        if (!dc->checkGameResFlag) eng::log("checkRes: the scripts found machine %d not ready", info.gameId);
+        return dc->checkGameResFlag;
     }
     const std::string root = PlatformAPI::getExtpath();
     if (root.empty()) {
