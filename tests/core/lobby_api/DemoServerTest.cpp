@@ -33,6 +33,7 @@
 #include "lobby_api/LoginAPI.h"
 #include "lobby_api/PostLuaErrLogAPI.h"
 #include "lobby_api/ProfileAPI.h"
+#include "lobby/MachinePackage.h"
 #include "services/Notifier.h"
 
 extern char** environ;
@@ -194,6 +195,8 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_TRUE(std::filesystem::exists(storage + "africa/1"));
     EXPECT_TRUE(std::filesystem::exists(storage + "goldlua/1"));
     EXPECT_FALSE(std::filesystem::exists(storage + "africa.zip"));
+    // The archive holds every file the lobby looks for before it opens the machine.
+    EXPECT_TRUE(MachinePackage::checkFiles(dc()->gameMaps[6], storage));
 
     // The demo logs every request (files a moment later), never the token or a signature.
     const std::string log = logOnceItHolds("demo: GET /lua/goldlua.zip");
