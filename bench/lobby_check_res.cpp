@@ -56,7 +56,8 @@ void BM_CheckResAgainstStat(benchmark::State& state) {
     auto statAll = [&] {
         int found = 0;
         struct stat st {};
-        for (const std::string& path : package.paths) found += ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        for (const std::string& path : package.paths)
+            found += ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         benchmark::DoNotOptimize(found);
     };
     for (auto _ : state) {
@@ -65,8 +66,10 @@ void BM_CheckResAgainstStat(benchmark::State& state) {
         state.counters["stat_median_us"] = m.second;
         state.counters["check_median_us"] = m.first;
         state.counters["x_stat"] = m.ratio();
-        std::printf("check of 40 files median %.1f us, 40 stat calls %.1f us taking turns: %.2fx (goal <= 2x, < 1000 us)\n",
-                    m.first, m.second, m.ratio());
+        std::printf(
+            "check of 40 files median %.1f us, 40 stat calls %.1f us taking turns: %.2fx (goal <= 2x, < 1000 "
+            "us)\n",
+            m.first, m.second, m.ratio());
     }
     if (!complete) state.SkipWithError("the check did not find the package complete");
 }

@@ -27,7 +27,8 @@ MachinePlaceholderScene* MachinePlaceholderScene::create(const GameInfo& info) {
 bool MachinePlaceholderScene::initWithGame(const GameInfo& info) {
     if (!init()) return false;
     eng::log("machine %d (%s) is not built yet", info.gameId, info.name.c_str());
-    eng::TextLabel* text = eng::TextLabel::create(info.displayName + " is not built yet", "fonts/Bebas Neue.ttf", 40);
+    eng::TextLabel* text =
+        eng::TextLabel::create(info.displayName + " is not built yet", "fonts/Bebas Neue.ttf", 40);
     if (!text) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     text->setPosition(eng::Vec2(win.width / 2, win.height / 2));

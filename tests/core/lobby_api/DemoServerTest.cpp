@@ -21,6 +21,7 @@
 #include "LobbyTestSupport.h"
 #include "download/CurlDown.h"
 #include "download/DownloadMgr.h"
+#include "lobby/MachinePackage.h"
 #include "lobby_api/CollectBonusAPI.h"
 #include "lobby_api/CollectMysteryGiftAPI.h"
 #include "lobby_api/DailyRouletteAPI.h"
@@ -33,7 +34,6 @@
 #include "lobby_api/LoginAPI.h"
 #include "lobby_api/PostLuaErrLogAPI.h"
 #include "lobby_api/ProfileAPI.h"
-#include "lobby/MachinePackage.h"
 #include "services/Notifier.h"
 
 extern char** environ;

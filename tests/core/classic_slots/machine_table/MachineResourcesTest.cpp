@@ -25,9 +25,9 @@ TEST(MachineResources, EachBuiltInMachineHasItsListOfItsCount) {
         std::size_t count;
     };
     const Expected expected[] = {
-        {"aladdin", 40}, {"cowboy", 25},  {"elven", 27},   {"zeus", 29},     {"egypt", 27},
-        {"knight", 28},  {"africa", 30},  {"miner", 31},   {"witch", 35},    {"china", 25},
-        {"brazil", 37},  {"ocean", 30},   {"maya", 31},    {"wolf", 33},     {"pirate", 36},
+        {"aladdin", 40}, {"cowboy", 25},   {"elven", 27},    {"zeus", 29},         {"egypt", 27},
+        {"knight", 28},  {"africa", 30},   {"miner", 31},    {"witch", 35},        {"china", 25},
+        {"brazil", 37},  {"ocean", 30},    {"maya", 31},     {"wolf", 33},         {"pirate", 36},
         {"japan", 27},   {"kingkong", 29}, {"broadway", 35}, {"thanksgiving", 28}, {"christmas", 21},
     };
     std::size_t total = 0;

@@ -158,7 +158,8 @@ TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
 
     EXPECT_FALSE(MachinePackage::checkRes(zeus));
     EXPECT_TRUE(m_h.log().contains("checkRes: no download folder"));
-    EXPECT_FALSE(m_h.log().contains("zeus/bg_free.png")) << "a relative path would search the app's resources";
+    EXPECT_FALSE(m_h.log().contains("zeus/bg_free.png"))
+        << "a relative path would search the app's resources";
     EXPECT_FALSE(MachinePackage::removePackage(zeus));
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
@@ -175,16 +176,17 @@ TEST_F(MachinePackageTest, EachBuiltInIdOpensItsOwnEntry) {
 }
 
 TEST_F(MachinePackageTest, ScriptMachinesAreCheckedAndOpenedByTheScriptsWithTheirId) {
-    ASSERT_TRUE(lua("calls = {}\n"
-                    "slots = {}\n"
-                    "function slots.checkRes()\n"
-                    "    local dc = DataCenter:getInstance()\n"
-                    "    calls[#calls + 1] = 'check ' .. dc.gameSlotsID\n"
-                    "    dc.checkGameResFlag = true\n"
-                    "end\n"
-                    "function slots.loadSlot()\n"
-                    "    calls[#calls + 1] = 'load ' .. DataCenter:getInstance().gameSlotsID\n"
-                    "end\n"));
+    ASSERT_TRUE(
+        lua("calls = {}\n"
+            "slots = {}\n"
+            "function slots.checkRes()\n"
+            "    local dc = DataCenter:getInstance()\n"
+            "    calls[#calls + 1] = 'check ' .. dc.gameSlotsID\n"
+            "    dc.checkGameResFlag = true\n"
+            "end\n"
+            "function slots.loadSlot()\n"
+            "    calls[#calls + 1] = 'load ' .. DataCenter:getInstance().gameSlotsID\n"
+            "end\n"));
     const GameInfo gold = machine(21, "gold", "Gold");
 
     EXPECT_TRUE(MachinePackage::checkRes(gold));
@@ -204,15 +206,17 @@ TEST_F(MachinePackageTest, AScriptVerdictThatDidNotComeIsFalse) {
         {"the flag left alone", "function slots.checkRes() seen = DataCenter:getInstance().gameSlotsID end",
          "checkRes: the scripts found machine 21 not ready"},
         {"an error after setting the flag",
-         "function slots.checkRes() DataCenter:getInstance().checkGameResFlag = true error('the package broke') end",
+         "function slots.checkRes() DataCenter:getInstance().checkGameResFlag = true error('the package "
+         "broke') end",
          "the package broke"},
         {"no slots at all", "slots = nil", "slots.checkRes() failed for machine 21"},
         {"slots without checkRes", "slots.checkRes = nil", "slots.checkRes() failed for machine 21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(lua("slots = {}\n"
-                        "function slots.checkRes() DataCenter:getInstance().checkGameResFlag = true end\n"));
+        ASSERT_TRUE(
+            lua("slots = {}\n"
+                "function slots.checkRes() DataCenter:getInstance().checkGameResFlag = true end\n"));
         ASSERT_TRUE(MachinePackage::checkRes(machine(22, "silver", "Silver")));
         ASSERT_TRUE(lua(c.script));
         m_h.log().clear();
@@ -242,8 +246,9 @@ TEST_F(MachinePackageTest, RemovingAPackageEmptiesItsFolderAndDeletesItsArchive)
 
     EXPECT_EQ(DesktopU::callsOf("emptyDir"),
               (std::vector<std::string>{"emptyDir(" + root() + "knight)", "emptyDir(" + root() + "gold)"}));
-    EXPECT_EQ(DesktopU::callsOf("deleteFile"), (std::vector<std::string>{"deleteFile(" + root() + "knight.zip)",
-                                                                         "deleteFile(" + root() + "gold.zip)"}));
+    EXPECT_EQ(DesktopU::callsOf("deleteFile"),
+              (std::vector<std::string>{"deleteFile(" + root() + "knight.zip)",
+                                        "deleteFile(" + root() + "gold.zip)"}));
     EXPECT_TRUE(fs::is_empty(root() + "knight"));
     EXPECT_FALSE(fs::exists(root() + "knight.zip"));
     EXPECT_TRUE(fs::exists(root() + "goldlua/5")) << "the scripts' own folder stays";
@@ -252,13 +257,14 @@ TEST_F(MachinePackageTest, RemovingAPackageEmptiesItsFolderAndDeletesItsArchive)
 TEST_F(MachinePackageTest, ANameThatLeavesItsFolderIsNeverCheckedOpenedOrRemoved) {
     // Everything Zeus lists, one folder above the download folder: "../x" would find it complete.
     writePackage(m_dir.path() + "/", machine(4, "x", "X"), {});
-    ASSERT_TRUE(lua("calls = 0\n"
-                    "slots = {}\n"
-                    "function slots.checkRes() calls = calls + 1 DataCenter:getInstance().checkGameResFlag = true end\n"
-                    "function slots.loadSlot() calls = calls + 1 end\n"));
+    ASSERT_TRUE(lua(
+        "calls = 0\n"
+        "slots = {}\n"
+        "function slots.checkRes() calls = calls + 1 DataCenter:getInstance().checkGameResFlag = true end\n"
+        "function slots.loadSlot() calls = calls + 1 end\n"));
     for (int id : {4, 21}) {
-        for (const std::string& name : {std::string("../x"), std::string(".."), std::string(""), std::string("a/b"),
-                                        std::string("a\\b"), std::string("x\0y", 3)}) {
+        for (const std::string& name : {std::string("../x"), std::string(".."), std::string(""),
+                                        std::string("a/b"), std::string("a\\b"), std::string("x\0y", 3)}) {
             SCOPED_TRACE(std::to_string(id) + " " + name);
             m_h.log().clear();
             dc()->gameSlotsID = 0;

@@ -48,8 +48,9 @@ protected:
         ASSERT_EQ(m_lua.eval("type(slots)"), "table");
     }
     void TearDown() override {
-        m_lua.run("require('framework.events').off('APP_ENTER_BACKGROUND_EVENT')\n"
-                  "require('framework.events').off('APP_ENTER_FOREGROUND_EVENT')");
+        m_lua.run(
+            "require('framework.events').off('APP_ENTER_BACKGROUND_EVENT')\n"
+            "require('framework.events').off('APP_ENTER_FOREGROUND_EVENT')");
         PlatformAPI::resetForTest();
         DesktopU::reset();
     }
@@ -71,14 +72,15 @@ TEST_F(MainScriptTest, CheckResFindsTheMachinesScriptPackageMarker) {
     dc()->gameMaps = {scriptMachine(21, "gold", 623), scriptMachine(22, "silver", 2),
                       scriptMachine(24, "../gold", 623), scriptMachine(25, "iron", 7)};
     touch(root() + "goldlua/623");
-    touch(root() + "silverlua/1");            // an older package only
-    touch(m_dir.path() + "/goldlua/623");     // where "../gold" would lead
+    touch(root() + "silverlua/1");                 // an older package only
+    touch(m_dir.path() + "/goldlua/623");          // where "../gold" would lead
     fs::create_directories(root() + "ironlua/7");  // a folder, not the marker
     struct Case {
         int id;
         bool ready;
     };
-    for (const Case& c : {Case{21, true}, Case{22, false}, Case{24, false}, Case{25, false}, Case{26, false}}) {
+    for (const Case& c :
+         {Case{21, true}, Case{22, false}, Case{24, false}, Case{25, false}, Case{26, false}}) {
         SCOPED_TRACE(c.id);
         dc()->gameSlotsID = c.id;
         dc()->checkGameResFlag = !c.ready;  // the script sets it either way
