@@ -6,7 +6,8 @@
 #include "util/DataCenter.h"
 #include "util/Util.h"
 
-eng::Scene* MachinePlaceholderScene::scene(GameInfo info) {
+// By value, as every factory of the machine table takes the tapped machine's record.
+eng::Scene* MachinePlaceholderScene::scene(GameInfo info) {  // NOLINT(performance-unnecessary-value-param)
     eng::Scene* scene = eng::Scene::create();
     MachinePlaceholderScene* layer = create(info);
     if (!scene || !layer) return nullptr;
