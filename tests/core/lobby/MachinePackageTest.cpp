@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../scripting/CoreLuaFixture.h"
+#include "../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
 #include "TempDir.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
