@@ -164,16 +164,23 @@ TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
 
-TEST_F(MachinePackageTest, EachBuiltInIdOpensItsOwnEntry) {
-    for (int id = 1; id <= 20; ++id) {
-        const std::string word = MachineResources::forGame(id)->word;
-        const std::string shown = "Machine " + std::to_string(id);
-        SCOPED_TRACE(word);
-        ASSERT_TRUE(openAndFade(machine(id, word, shown)));
-        EXPECT_NE(m_h.findByText(shown + " is not built yet"), nullptr) << m_h.sceneTree();
-        EXPECT_TRUE(m_h.log().contains("machine " + std::to_string(id) + " (" + word + ") is not built yet"));
-    }
+// One run per row of the machine table, named by the machine's theme word.
+class MachineOpeningTest : public MachinePackageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
+    const int id = GetParam();
+    const std::string word = MachineResources::forGame(id)->word;
+    const std::string shown = "Machine " + std::to_string(id);
+    ASSERT_TRUE(openAndFade(machine(id, word, shown)));
+    EXPECT_NE(m_h.findByText(shown + " is not built yet"), nullptr) << m_h.sceneTree();
+    EXPECT_TRUE(m_h.log().contains("machine " + std::to_string(id) + " (" + word + ") is not built yet"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, MachineOpeningTest,
+                         ::testing::Range(MachineResources::kFirstGameId, MachineResources::kLastGameId + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(MachineResources::forGame(info.param)->word);
+                         });
 
 TEST_F(MachinePackageTest, ScriptMachinesAreCheckedAndOpenedByTheScriptsWithTheirId) {
     ASSERT_TRUE(
