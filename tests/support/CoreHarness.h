@@ -9,6 +9,7 @@
 #include "lobby_api/ProfileAPI.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
+#include "scene/Director.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
@@ -44,7 +45,12 @@ public:
     EndRequests() = default;
     EndRequests(const EndRequests&) = delete;
     EndRequests& operator=(const EndRequests&) = delete;
-    ~EndRequests() { ZQHTTPRequest::cancelAllForExit(kWaitMs); }
+    // The scenes leave first, so a screen that would start a request on its way out (a transition
+    // cut short tells its incoming scene that it has appeared) does so before the wait.
+    ~EndRequests() {
+        eng::Director::getInstance()->reset();
+        ZQHTTPRequest::cancelAllForExit(kWaitMs);
+    }
 
 private:
     static constexpr long kWaitMs = 3000;
