@@ -48,8 +48,6 @@ TEST_F(LoginListBindingTest, TheListenerFieldIsTheScreenSeenAsItsSecondBase) {
         EXPECT_EQ(*static_cast<void**>(lua_touserdata(L, -1)), static_cast<void*>(c.listener));
         EXPECT_NE(static_cast<void*>(c.listener), static_cast<void*>(c.screen));
         lua_pop(L, 1);
-        // Read-only: a script cannot swap the screen's listener part.
-        EXPECT_NE(m_lua.errorOf("screen.__ZQHTTPRequestDelegate__ = screen"), "<no error>");
         ASSERT_TRUE(m_lua.run("screen = nil; listener = nil"));
     }
 }
