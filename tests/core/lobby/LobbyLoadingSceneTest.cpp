@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -171,6 +172,50 @@ TEST_F(LobbyLoadingSceneTest, TheScreenIsCentredAndTheBackKeyDoesNothing) {
     EXPECT_EQ(h.runningScene(), shown);
     EXPECT_TRUE(noDialog());
     server.release();
+}
+
+// The scene's own part of the answer: the invite bonus and, for each offer-wall row, a draw against
+// its rate; without rows in the answer the previous login's rows are drawn for again.
+TEST_F(LobbyLoadingSceneTest, TheAnswerSetsTheInviteBonusAndPreparesTheOfferWallByItsRate) {
+    struct Case {
+        const char* name;
+        std::function<void(Json::Value&)> change;
+        std::vector<EarnFreeInfo> before;
+        int offerWalls;
+        int inviteBonus;
+    };
+    EarnFreeInfo always;
+    always.freeID = "FYBER";
+    always.rate = 101;
+    const Case cases[] = {
+        {"a rate above every draw",
+         [](Json::Value& v) {
+             v["config"]["invite_bonus"] = 5000;
+             v["frees"][0]["rate"] = 101;
+         },
+         {},
+         1,
+         5000},
+        {"a rate of 0", [](Json::Value& v) { v["frees"][0]["rate"] = 0; }, {}, 0, 0},
+        {"no rows: the previous ones", [](Json::Value& v) { v.removeMember("frees"); }, {always}, 1, 0},
+        {"other rows only", [](Json::Value& v) { v["frees"][0]["id"] = "TAPJOY2"; }, {always}, 0, 0},
+    };
+    const std::string base = loginWith([](Json::Value&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopU::reset();
+        dc()->frees = c.before;
+        dc()->invite_bonus = -1;
+        setLoginAnswer(base);
+        setLoginAnswer(loginWith(c.change));
+        runLogin();
+        ASSERT_TRUE(h.settle());
+        EXPECT_EQ(calls("initSponsor"), c.offerWalls);
+        EXPECT_EQ(dc()->invite_bonus, c.inviteBonus);
+        EXPECT_TRUE(noDialog());
+        h.director().reset();
+        ASSERT_TRUE(h.settle());
+    }
 }
 
 // --- failed logins
