@@ -220,19 +220,20 @@ protected:
 
     std::string storagePath(const std::string& name) const { return m_storage.path() + "/" + name; }
 
-    testing_support::TempDir m_configDir;
-    testing_support::TempDir m_storage;
-    Harness h;
-    testnet::LoopbackServer server{testnet::Scheme::Https};
-    testing_support::EndRequests m_endRequests;
-
-private:
+    // What the server answers, read on its threads: declared before the server, so the server has
+    // stopped before these go.
     std::mutex m_mutex;
     std::string m_loginAnswer;
     std::vector<std::string> m_facebookAnswers;
     std::string m_configAnswer;
     int m_configStatus = 200;
     int m_uploadStatus = 200;
+
+    testing_support::TempDir m_configDir;
+    testing_support::TempDir m_storage;
+    Harness h;
+    testnet::LoopbackServer server{testnet::Scheme::Https};
+    testing_support::EndRequests m_endRequests;
 };
 
 }  // namespace lobby_test
