@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "lobby/LobbyScene.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr long kHttpOk = 200;
 
-DownloadIconScene::SceneFactory g_lobbySceneFactory = &DownloadIconScene::standInLobbyScene;
-
 }  // namespace
 
 eng::Scene* DownloadIconScene::scene() {
@@ -27,19 +26,6 @@ eng::Scene* DownloadIconScene::scene() {
 
 DownloadIconScene* DownloadIconScene::create() {
     return eng::createNode<DownloadIconScene>();
-}
-
-void DownloadIconScene::setLobbySceneFactory(SceneFactory factory) {
-    g_lobbySceneFactory = factory ? factory : &DownloadIconScene::standInLobbyScene;
-}
-
-eng::Scene* DownloadIconScene::standInLobbyScene() {
-    eng::Scene* scene = eng::Scene::create();
-    eng::Layer* layer = eng::Layer::create();
-    if (!scene || !layer) return nullptr;
-    scene->setTag(Util::kReloginSceneTag);
-    scene->addChild(layer);
-    return scene;
 }
 
 DownloadIconScene::~DownloadIconScene() = default;
@@ -117,7 +103,7 @@ void DownloadIconScene::changeScene() {
 }
 
 void DownloadIconScene::toMainScene() {
-    Util::replaceScene(g_lobbySceneFactory());
+    Util::replaceScene(LobbyScene::scene());
 }
 
 void DownloadIconScene::contactUs(eng::Ref*) {

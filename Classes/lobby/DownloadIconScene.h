@@ -19,18 +19,10 @@ class GetClassicSlotsListAPI;
 
 class DownloadIconScene : public eng::Layer, public ZQHTTPRequestDelegate {
 public:
-    using SceneFactory = eng::Scene* (*)();
-
     // A new scene tagged for the re-login, holding a new machine-list layer in the screens' centred
     // container; autoreleased.
     static eng::Scene* scene();
     [[nodiscard]] static DownloadIconScene* create();
-
-    // Where the list goes once the configuration is in: the lobby, registered at start-up with the
-    // other screens of this layer.
-    static void setLobbySceneFactory(SceneFactory factory);
-    // What opens while no lobby screen is registered: an empty scene under the re-login tag.
-    static eng::Scene* standInLobbyScene();
 
     ~DownloadIconScene() override;
     [[nodiscard]] bool init() override;

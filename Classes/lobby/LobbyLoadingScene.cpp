@@ -106,7 +106,6 @@ LobbyLoadingScene* LobbyLoadingScene::create() {
 void LobbyLoadingScene::registerRoutes() {
     DataCenter::setLoginSceneFactory(&LobbyLoadingScene::scene);
     DataCenter::setGameListSceneFactory(&DownloadIconScene::scene);
-    DownloadIconScene::setLobbySceneFactory(&DownloadIconScene::standInLobbyScene);
 }
 
 LobbyLoadingScene::~LobbyLoadingScene() = default;

@@ -8,6 +8,7 @@
 
 #include "LoginListFixture.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "lobby/LobbyScene.h"
 #include "ui/ProgressBar.h"
 
 namespace lobby_test {
@@ -27,19 +28,13 @@ protected:
         m_appeared = eng::WallClock::nowMs();
     }
     DownloadIconScene* list() { return h.find<DownloadIconScene>(); }
-    // The cross-fade running now into a scene that is neither this list nor the login screen.
-    eng::Transition* crossFadeToLobby() {
-        auto* t = dynamic_cast<eng::Transition*>(h.runningScene());
-        if (!t || t->getKind() != eng::Transition::Kind::CrossFade || !t->getInScene()) return nullptr;
-        eng::Scene* in = t->getInScene();
-        if (h.find<DownloadIconScene>(in) || h.find<LobbyLoadingScene>(in)) return nullptr;
-        return in->getTag() == 8888 ? t : nullptr;
-    }
-    // The lobby is up once the cross-fade has played: the list and the login screen are gone.
+    // The cross-fade running now into the lobby.
+    eng::Transition* crossFadeToLobby() { return crossFadeTo<LobbyScene>(); }
+    // The lobby is up once the cross-fade has played: the list is gone.
     bool lobbyShows() {
         eng::Scene* shown = h.runningScene();
         return shown && !dynamic_cast<eng::Transition*>(shown) && shown->getTag() == 8888 && !list() &&
-               !h.find<LobbyLoadingScene>();
+               h.find<LobbyScene>();
     }
 
     std::int64_t m_appeared = 0;
