@@ -301,6 +301,27 @@ TEST_F(LobbyLoadingSceneTest, AFacebookUserRetriesARefusedTokenOnceThenChoosesAn
     EXPECT_GT(untilMachineList(125).first, 0);
 }
 
+// A player not marked as a Facebook user has no choice to make: after the second refusal in a row
+// the connection error shows rather than a screen that waits for ever.
+TEST_F(LobbyLoadingSceneTest, ATokenRefusedTwiceForAGuestEndsInTheConnectionError) {
+    const std::string refused = "{\"status\":\"error\",\"code\":190}";
+    queueFacebookAnswer(refused);
+    queueFacebookAnswer(refused);
+    hold("/player/create");
+    runLogin();
+    ASSERT_TRUE(waitFor("/player/create"));
+    for (std::size_t n = 1; n <= 2; ++n) {
+        DesktopU::native("fbloginsuccess", std::string("tok"));
+        ASSERT_TRUE(waitFor("/player/login_facebook_mobile", n));
+        if (n == 1) server.release();  // the guest login, cancelled by the first token
+        ASSERT_TRUE(h.settle());
+    }
+    EXPECT_EQ(calls("logoutFacebook"), 1);
+    EXPECT_EQ(calls("loginFacebook"), 1);
+    EXPECT_EQ(h.find<LoginFacebookErrorDialog>(), nullptr);
+    EXPECT_NE(connectionError(), nullptr);
+}
+
 TEST_F(LobbyLoadingSceneTest, OnlyAFacebookUserIsOfferedTheChoiceWhenTheFacebookLoginFails) {
     hold("/player/create");
     runLogin();
