@@ -16,7 +16,7 @@
 
 #include "base/Geometry.h"
 
-// cairo's own names, declared as cairo.h declares them, so that this header need not include it.
+// cairo's own opaque types, spelled as cairo.h spells them, so this header need not include it.
 typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
 typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
 
