@@ -33,11 +33,14 @@ constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
+                 "                         [--seed N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
                  "                       receipts this server verifies (each credited once)\n"
                  "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
+                 "  --seed N             the machines' boards of this run (0 to 4294967295): the same\n"
+                 "                       requests see the same boards again (default: a new seed, logged)\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -48,6 +51,18 @@ bool validSecret(const std::string& s) {
     for (char c : s) {
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
+    return true;
+}
+
+bool parseSeed(const char* text, std::uint32_t& out) {
+    if (!*text) return false;
+    unsigned long long value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+        if (value > 0xffffffffull) return false;
+    }
+    out = static_cast<std::uint32_t>(value);
     return true;
 }
 
@@ -104,6 +119,8 @@ int main(int argc, char** argv) {
     bool https = true;
     std::string clientConfig;
     bool sandboxStore = false;
+    bool seeded = false;
+    std::uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -114,6 +131,9 @@ int main(int argc, char** argv) {
             sandboxStore = true;
         } else if (arg == "--client-config" && i + 1 < argc) {
             clientConfig = argv[++i];
+        } else if (arg == "--seed" && i + 1 < argc && parseSeed(argv[i + 1], seed)) {
+            seeded = true;
+            ++i;
         } else {
             usage();
             return arg == "--help" ? 0 : 2;
@@ -164,6 +184,9 @@ int main(int argc, char** argv) {
     const std::string sandboxKey = sandboxStore ? randomSecret() : std::string();
     demo::DemoWorld world(server, secret, base);
     world.setSandboxKey(sandboxKey);
+    if (!seeded) seed = std::random_device()();
+    world.setBoardSeed(seed);
+    std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 
     if (!clientConfig.empty() &&
