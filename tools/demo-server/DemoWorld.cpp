@@ -151,6 +151,7 @@ DemoWorld::Player& DemoWorld::newPlayer(const std::string& uid) {
     player->id = std::to_string(m_nextId++);
     player->uid = uid;
     player->name = "Guest " + player->id;
+    player->credits = m_startingCoins;
     player->nextBonus = now();
     player->nextFreeSpin = now();
     player->gifts = {{1, 5, 10000, false}, {2, 8, 20000, false}, {3, 12, 50000, false}};

@@ -35,6 +35,8 @@ public:
     // The boards of every player and machine follow from this seed: a run that makes the same
     // requests again sees the same boards. Before install().
     void setBoardSeed(std::uint32_t seed) { m_boardSeed = seed; }
+    // The coins a new player starts with (2,000,000 by default). Before install().
+    void setStartingCoins(std::int64_t coins) { m_startingCoins = coins; }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -54,7 +56,7 @@ private:
         std::string uid;
         std::string token;
         std::string name;
-        std::int64_t credits = 2000000;
+        std::int64_t credits = 0;
         std::int64_t gems = 20;
         std::int64_t tickets = 0;
         int level = 8;
@@ -127,6 +129,7 @@ private:
     int m_nextId = 100001;
     unsigned m_seed = 20260101u;
     std::uint32_t m_boardSeed = 0;
+    std::int64_t m_startingCoins = 2000000;
 };
 
 }  // namespace demo

@@ -52,17 +52,18 @@ protected:
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    // A server of its own with `seed`, the app's settings pointed at it (signed with `secret`), a
-    // fresh player state and a guest logged in; the machine list decoded. Empty root on failure.
-    std::string start(int seed, const std::string& secret = kSecret) {
+    // A server of its own with `seed` (and `more` arguments), the app's settings pointed at it, a
+    // fresh player state; its root, empty on failure.
+    std::string start(int seed, std::vector<std::string> more = {}) {
         const std::string log = dir.file("demo" + std::to_string(m_demos.size()) + ".log");
+        more.insert(more.begin(), {"--seed", std::to_string(seed)});
         m_demos.push_back(std::make_unique<testing_support::DemoProcess>(
             QH_DEMO_SERVER, log, std::vector<std::string>{std::string("QH_SIGNING_SECRET=") + kSecret},
-            std::vector<std::string>{"--seed", std::to_string(seed)}));
+            more));
         const std::string root = m_demos.back()->listeningRoot(std::chrono::seconds(20));
         if (root.empty()) return root;
         const std::string path = dir.file("app.json");
-        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << secret
+        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << kSecret
                             << "\"}";
         eng::LogCapture quiet;
         EXPECT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
@@ -70,6 +71,7 @@ protected:
         return root;
     }
 
+    // A guest logged in and the machine list decoded, Africa's record kept.
     bool logIn() {
         Caller login, lobby;
         if (!send(LoginAPI::createGuest(&login), login) || !login.decoded) return false;
@@ -238,7 +240,7 @@ TEST_F(DemoServerMachinesTest, AMachineOpensSpinsAtItsLinesCostAndReopensOnItsLa
     EXPECT_NE(tenSpins(), boards);
 }
 
-TEST_F(DemoServerMachinesTest, RefusesAnUnlistedBetAnUnknownTokenAndABadKey) {
+TEST_F(DemoServerMachinesTest, RefusesAnUnlistedBetAnUnknownTokenACostAboveTheBalanceAndABadKey) {
     ASSERT_FALSE(start(7).empty());
     ASSERT_TRUE(logIn());
     const std::int64_t coins = dc()->getCoin();
@@ -268,6 +270,25 @@ TEST_F(DemoServerMachinesTest, RefusesAnUnlistedBetAnUnknownTokenAndABadKey) {
     ASSERT_TRUE(hundred && hundred->isDecoded && hundred->m_spinDatas.size() == 1u);
     EXPECT_EQ(hundred->m_betIndex, 2);
     EXPECT_EQ(dc()->getCoin(), coins - 100 * kAfricaLines + hundred->m_spinDatas[0].win);
+
+    // A spin costing more than the balance: a player who starts with 1,000 coins can pay one spin
+    // of 25 on 40 lines (all of it), then no more than the spin won.
+    ASSERT_FALSE(start(7, {"--coins", "1000"}).empty());
+    ASSERT_TRUE(logIn());
+    ASSERT_EQ(dc()->getCoin(), 1000);
+    eng::RefPtr<TestSlotsAPI> all = spin(25);
+    ASSERT_TRUE(all && all->isDecoded && all->m_spinDatas.size() == 1u);
+    const std::int64_t left = dc()->getCoin();
+    ASSERT_EQ(left, all->m_spinDatas[0].win);
+    int tooMuch = 0;
+    for (int bet : {25, 50, 100, 250, 500}) {
+        if (tooMuch == 0 && static_cast<std::int64_t>(bet) * kAfricaLines > left) tooMuch = bet;
+    }
+    ASSERT_NE(tooMuch, 0) << "the first spin won " << left;
+    eng::RefPtr<TestSlotsAPI> refused = spin(tooMuch);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->isDecoded) << "bet " << tooMuch << " with " << left << " coins";
+    EXPECT_EQ(dc()->getCoin(), left);
 
     // Player information: the key must be the secret's signature of the raw values.
     const std::string id = dc()->playerId;
