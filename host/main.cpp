@@ -28,7 +28,6 @@
 #include "lua/Shutdown.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
-#include "scene/Transition.h"
 #include "services/FileUtils.h"
 #include "util/AppConfig.h"
 #include "util/DataCenter.h"
@@ -50,20 +49,9 @@ struct CommandState {
     double waitUntil = 0;
 };
 
-// The running scene's node tree; during a transition the scenes on both sides of it too.
-std::string sceneTree() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return "(no running scene)\n";
-    std::string tree = scene->describeTree();
-    if (auto* transition = dynamic_cast<eng::Transition*>(scene)) {
-        if (transition->getOutScene()) tree += transition->getOutScene()->describeTree(1);
-        if (transition->getInScene()) tree += transition->getInScene()->describeTree(1);
-    }
-    return tree;
-}
-
 void printTree(long frame) {
-    std::printf("host: scene tree at frame %ld\n%s", frame, sceneTree().c_str());
+    std::printf("host: scene tree at frame %ld\n%s", frame,
+                eng::Director::getInstance()->describeShownTree().c_str());
     std::fflush(stdout);
 }
 
