@@ -34,7 +34,8 @@ bool Finger::start(const std::string& command, std::string& error) {
     for (std::string word; words >> word;) {
         float value = 0;
         if (!parseNumber(word, value)) {
-            error = name + ": \"" + word + "\" is not a number";
+            error = name;
+            error += ": \"" + word + "\" is not a number";
             return false;
         }
         numbers.push_back(value);
