@@ -18,18 +18,14 @@
 #include "classic_slots/WheelImageData.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
+#include "text/TextLabel.h"
+#include "ui/LineNode.h"
+#include "ui/ProgressBar.h"
 #include "util/GameInfo.h"
+#include "widgets/NumberLabel.h"
+#include "widgets/ZQButton.h"
 
-namespace eng {
-class ClipNode;
-class ColorLayer;
-class LineNode;
-class ProgressBar;
-class TextLabel;
-}  // namespace eng
 class MatchLayer;
-class NumberLabel;
-class ZQButton;
 
 // The spin mode (the machines also use 4, without a name, while free spins end).
 enum Status { StatusNormal = 1, StatusFreeSpin = 2, StatusAutoSpin = 3 };

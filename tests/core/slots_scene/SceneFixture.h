@@ -1,0 +1,93 @@
+#pragma once
+// What the machine-scene tests share: the player and machine record every machine test starts from
+// (over the slot tests' loopback fixture), the bottom bar's art sizes, the test machine run as the
+// first scene or entered through the game's cross-fade, and the sounds it played.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../classic_slots/SlotsTestSupport.h"
+#include "TestMachineScene.h"
+#include "art/ArtManifest.h"
+#include "services/Audio.h"
+#include "util/DataCenter.h"
+#include "util/Util.h"
+
+namespace slots_scene_test {
+
+// The player and machine of the machine tests: id "100001", token "tok1", 1,000,000 coins, level 3
+// with 1,200 of 5,000 experience, bets [25, 50, 100, 250, 500] at index 0, and machine 7 "africa" on
+// this server's "/games/africa".
+class MachineFixture : public slotstest::SlotsFixture {
+protected:
+    MachineFixture() {
+        dc()->playerId = "100001";
+        dc()->token = "tok1";
+        dc()->setCoin(1000000);
+        dc()->level = 3;
+        dc()->experience = 1200;
+        dc()->level_max_xp = 5000;
+        dc()->denominations = {25, 50, 100, 250, 500};
+        dc()->defaultBetIndex = 0;
+    }
+    GameInfo& machine() { return africa; }
+};
+
+class SceneTest : public MachineFixture {
+protected:
+    SceneTest() {
+        eng::ArtManifest& art = eng::ArtManifest::getInstance();
+        art.set("to_lobby_button.png", eng::Size(80, 60));
+        art.set("spin_button.png", eng::Size(120, 100));
+        art.set("bet_range_bg.png", eng::Size(260, 400));
+    }
+    ~SceneTest() override { eng::ArtManifest::getInstance().clear(); }
+
+    // The machine as the first scene: on stage and past its entrance at once.
+    TestMachineScene* open() {
+        m_machine = TestMachineScene::create(machine());
+        EXPECT_NE(m_machine, nullptr);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(m_machine);
+        h.run(scene);
+        eng::Audio::getInstance()->clearCalls();
+        return m_machine;
+    }
+    // The machine entered from another scene through the 36-frame cross-fade, which is still running.
+    TestMachineScene* enter() {
+        h.run(eng::Scene::create());
+        h.frames(1);
+        m_machine = TestMachineScene::create(machine());
+        EXPECT_NE(m_machine, nullptr);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(m_machine);
+        Util::replaceScene(scene);
+        h.frames(1);
+        eng::Audio::getInstance()->clearCalls();
+        return m_machine;
+    }
+
+    int played(const std::string& file) const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect" && c.file == file;
+        return n;
+    }
+    int effects() const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect";
+        return n;
+    }
+    std::vector<std::string> calls() const { return m_machine->calls(); }
+    int count(const std::string& call) const {
+        int n = 0;
+        for (const std::string& c : m_machine->calls()) n += c == call;
+        return n;
+    }
+    // The machine list is the running scene (the route the lobby registers tags it 8888).
+    bool onMachineList() { return h.runningScene() && h.runningScene()->getTag() == Util::kReloginSceneTag; }
+
+    TestMachineScene* m_machine = nullptr;
+};
+
+}  // namespace slots_scene_test
