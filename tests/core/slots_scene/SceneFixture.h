@@ -50,7 +50,12 @@ protected:
         EXPECT_NE(m_machine, nullptr);
         eng::Scene* scene = eng::Scene::create();
         scene->addChild(m_machine);
-        h.run(scene);
+        if (h.runningScene()) {
+            h.director().replaceScene(scene);  // the last machine leaves the stage
+            h.frames(1);
+        } else {
+            h.run(scene);
+        }
         eng::Audio::getInstance()->clearCalls();
         return m_machine;
     }
@@ -70,7 +75,8 @@ protected:
 
     int played(const std::string& file) const {
         int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect" && c.file == file;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            n += c.op == "playEffect" && c.file == file;
         return n;
     }
     int effects() const {

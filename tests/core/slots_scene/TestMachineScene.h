@@ -112,7 +112,8 @@ private:
 
     bool buildBoard() {
         for (int i = 0; i < theme().reels; ++i) {
-            SlotsColumn* reel = SlotsColumn::create(eng::Size(140, 360), theme().rows, m_itemMap, {}, nullptr);
+            SlotsColumn* reel =
+                SlotsColumn::create(eng::Size(140, 360), theme().rows, m_itemMap, {}, nullptr);
             if (!reel) return false;
             reel->setPosition(eng::Vec2(200 + 140.0f * i, 340));
             reel->setColumnIndex(i);

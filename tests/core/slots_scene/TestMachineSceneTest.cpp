@@ -74,7 +74,8 @@ TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer)
 }
 
 TEST_F(TestMachineSceneTest, AFailedSpinShowsTheConnectionErrorAndGoesBackToTheMachineList) {
-    server.on("GET", kSpinPath, [](const testnet::Request&) { return testnet::Response::text("<html>", 500); });
+    server.on("GET", kSpinPath,
+              [](const testnet::Request&) { return testnet::Response::text("<html>", 500); });
     open();
     tapSpin();
     ASSERT_TRUE(h.settle(10.0));
