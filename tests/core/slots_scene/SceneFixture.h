@@ -40,6 +40,9 @@ protected:
         eng::ArtManifest& art = eng::ArtManifest::getInstance();
         art.set("to_lobby_button.png", eng::Size(80, 60));
         art.set("spin_button.png", eng::Size(120, 100));
+        art.set("total_bet_button.png", eng::Size(160, 44));
+        art.set("total_bet_button_close.png", eng::Size(160, 44));
+        art.set("paytable_button.png", eng::Size(160, 44));
         art.set("bet_range_bg.png", eng::Size(260, 400));
     }
     ~SceneTest() override { eng::ArtManifest::getInstance().clear(); }
