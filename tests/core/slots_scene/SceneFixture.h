@@ -50,9 +50,9 @@ protected:
     // The machine as the first scene: on stage and past its entrance at once.
     TestMachineScene* open() {
         m_machine = TestMachineScene::create(machine());
-        EXPECT_NE(m_machine, nullptr);
+        EXPECT_TRUE(m_machine);
         eng::Scene* scene = eng::Scene::create();
-        scene->addChild(m_machine);
+        scene->addChild(m_machine.get());
         if (h.runningScene()) {
             h.director().replaceScene(scene);  // the last machine leaves the stage
             h.frames(1);
@@ -60,20 +60,20 @@ protected:
             h.run(scene);
         }
         eng::Audio::getInstance()->clearCalls();
-        return m_machine;
+        return m_machine.get();
     }
     // The machine entered from another scene through the 36-frame cross-fade, which is still running.
     TestMachineScene* enter() {
         h.run(eng::Scene::create());
         h.frames(1);
         m_machine = TestMachineScene::create(machine());
-        EXPECT_NE(m_machine, nullptr);
+        EXPECT_TRUE(m_machine);
         eng::Scene* scene = eng::Scene::create();
-        scene->addChild(m_machine);
+        scene->addChild(m_machine.get());
         Util::replaceScene(scene);
         h.frames(1);
         eng::Audio::getInstance()->clearCalls();
-        return m_machine;
+        return m_machine.get();
     }
 
     int played(const std::string& file) const {
@@ -96,7 +96,8 @@ protected:
     // The machine list is the running scene (the route the lobby registers tags it 8888).
     bool onMachineList() { return h.runningScene() && h.runningScene()->getTag() == Util::kReloginSceneTag; }
 
-    TestMachineScene* m_machine = nullptr;
+    // Kept past its scene, so what it recorded can be read after it has left.
+    eng::RefPtr<TestMachineScene> m_machine;
 };
 
 }  // namespace slots_scene_test
