@@ -13,6 +13,8 @@
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/FirstPaymentDialog.h"
 #include "dialog/HappyTimeDialog.h"
+#include "dialog/MaintenanceDialog.h"
+#include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
 #include "input/Keypad.h"
 #include "match/MatchLayer.h"
@@ -20,6 +22,7 @@
 #include "match/PromptBox.h"
 #include "match/SunmPromptBox.h"
 #include "match/TBXQuickMatchLayer.h"
+#include "match/TourStartDialog.h"
 #include "services/Notifier.h"
 
 using namespace slots_scene_test;
@@ -81,6 +84,61 @@ TEST_F(BasicSlotsSceneTest, TheHappyHourButtonCountsDownAndGoesAtItsEnd) {
     h.frames(60);
     EXPECT_FALSE(m_machine->getHappyButton()->isVisible());
     EXPECT_FALSE(dc()->isHappyTime);
+}
+
+TEST_F(BasicSlotsSceneTest, TheCoverShowsTheMachinesIconUntilDismissed) {
+    open();
+    m_machine->showCover(machine());
+    m_machine->showCover(machine());
+    eng::Layer* cover = m_machine->getCover();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getZOrder(), 100);
+    EXPECT_NE(h.findByResource("ui/loading_bg.png", cover), nullptr);
+    EXPECT_NE(h.findByResource("icon_slots_africa.png", cover), nullptr);
+    auto* loading = static_cast<eng::TextLabel*>(h.findByText("LOADING...", cover));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getPosition(), eng::Vec2(480, 170));
+    EXPECT_TRUE(loading->hasShadow());
+    int covers = 0;
+    for (eng::Node* child : m_machine->getChildren()) covers += child->getZOrder() == 100;
+    EXPECT_EQ(covers, 1) << "a second cover replaces the first";
+    m_machine->dismissCover();
+    EXPECT_EQ(m_machine->getCover(), nullptr);
+    EXPECT_EQ(cover->getParent(), nullptr);
+    m_machine->dismissCover();
+}
+
+TEST_F(BasicSlotsSceneTest, NoticesOpenTheirDialogs) {
+    open();
+    EXPECT_FALSE(m_machine->checkMaintenance());
+    dc()->isMaintance = true;
+    dc()->maintanceTime = 600;
+    EXPECT_TRUE(m_machine->checkMaintenance());
+    EXPECT_NE(h.find<MaintenanceDialog>(), nullptr);
+
+    m_machine->showRate();
+    ASSERT_NE(h.find<RateDialog>(), nullptr);
+    EXPECT_EQ(h.find<RateDialog>()->getKind(), RateDialogNormal);
+    h.find<RateDialog>()->removeFromParent();
+    dc()->setRated();
+    m_machine->showRate();
+    EXPECT_EQ(h.find<RateDialog>(), nullptr) << "rated for this version";
+
+    m_machine->showBuyTimeNoGems();
+    EXPECT_EQ(played("sound/you_need_more_gems.mp3"), 1);
+    auto stores = h.findAll<StoreDialog>();
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0]->getKind(), StoreDialogTypeGems);
+
+    m_machine->happyAction(nullptr);
+    EXPECT_NE(h.find<HappyTimeDialog>(), nullptr);
+    m_machine->showTourStartDialog();
+    EXPECT_NE(h.find<TourStartDialog>(), nullptr);
+
+    BasicSlotsScene::printMatrix({{1, 2, 3}, {4, 5, 6}});
+    EXPECT_TRUE(h.log().contains("1 -- 4 -- "));
+    EXPECT_TRUE(h.log().contains("3 -- 6 -- "));
+    EXPECT_TRUE(h.log().contains("-----MATRIX------"));
 }
 
 // --- input
