@@ -299,7 +299,8 @@ TEST_F(BasicSlotsSceneTest, TheBackKeyWaitsForTheEntranceAndATenthOfASecond) {
 TEST_F(BasicSlotsSceneTest, LeavingDuringTheEntranceLeavesNoObserverOrTimerBehind) {
     enter();
     h.frames(9);
-    m_machine->lobbyAction(nullptr);
+    h.tap(m_machine->getLobbyButton());
+    EXPECT_EQ(count("onToLobby"), 1);
     h.frames(13);
     EXPECT_TRUE(onMachineList());
     for (const char* name : {"PAYMENT", "updateAccount", MatchLayer::kDismissed, MatchMgr::kShouldDismiss}) {
