@@ -552,7 +552,7 @@ TEST_F(OfferTest, NoBetIsNoSpin) {
     press(m_machine->getSpinButton(), 10);
     EXPECT_EQ(count("onSpin"), 0);
     EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(server.requestsTo(testing_support::MachineServer::spinPath("africa")).empty());
 }
 
 // --- displays

@@ -1,13 +1,13 @@
 #pragma once
-// What the machine-scene tests share: the player and machine record every machine test starts from
-// (over the slot tests' loopback fixture), the bottom bar's art sizes, the test machine run as the
+// What the machine-scene tests share: the player and machine record every machine test starts from,
+// the bottom bar's art sizes, the test machine run as the
 // first scene or entered through the game's cross-fade, and the sounds it played.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../classic_slots/SlotsTestSupport.h"
+#include "MachineFixture.h"
 #include "TestMachineScene.h"
 #include "art/ArtManifest.h"
 #include "services/Audio.h"
@@ -16,23 +16,8 @@
 
 namespace slots_scene_test {
 
-// The player and machine of the machine tests: id "100001", token "tok1", 1,000,000 coins, level 3
-// with 1,200 of 5,000 experience, bets [25, 50, 100, 250, 500] at index 0, and machine 7 "africa" on
-// this server's "/games/africa".
-class MachineFixture : public slotstest::SlotsFixture {
-protected:
-    MachineFixture() {
-        dc()->playerId = "100001";
-        dc()->token = "tok1";
-        dc()->setCoin(1000000);
-        dc()->level = 3;
-        dc()->experience = 1200;
-        dc()->level_max_xp = 5000;
-        dc()->denominations = {25, 50, 100, 250, 500};
-        dc()->defaultBetIndex = 0;
-    }
-    GameInfo& machine() { return africa; }
-};
+// The player and machine every machine test starts from.
+using MachineFixture = testing_support::MachineFixture;
 
 class SceneTest : public MachineFixture {
 protected:
@@ -46,6 +31,8 @@ protected:
         art.set("bet_range_bg.png", eng::Size(260, 400));
     }
     ~SceneTest() override { eng::ArtManifest::getInstance().clear(); }
+
+    GameInfo& machine() { return africa; }
 
     // The machine as the first scene: on stage and past its entrance at once.
     TestMachineScene* open() {

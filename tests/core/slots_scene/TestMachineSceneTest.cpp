@@ -3,7 +3,6 @@
 // failed spin ends in the machine list.
 #include <gtest/gtest.h>
 
-#include "../lobby_api/LobbyTestSupport.h"
 #include "SceneFixture.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "widgets/NumberLabel.h"
@@ -13,7 +12,7 @@ using namespace slots_scene_test;
 
 namespace {
 
-const char* const kSpinPath = "/games/africa/app/africa.spin";
+const std::string kSpinPath = testing_support::MachineServer::spinPath("africa");
 
 class TestMachineSceneTest : public SceneTest {
 protected:
@@ -48,10 +47,7 @@ TEST_F(TestMachineSceneTest, TheRecordSetsLinesSymbolsAndArt) {
 }
 
 TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer) {
-    server.on("GET", kSpinPath, [](const testnet::Request&) {
-        return testnet::Response::json(lobby_api_test::fixture("machines/africa/spin_africa_ok.json"));
-    });
-    open();
+    open();  // the server answers the machine's spin from its fixture
     tapSpin();
     EXPECT_EQ(calls(), (std::vector<std::string>{"preLoadingResources", "onSpin"}));
     EXPECT_EQ(dc()->getCoin(), 1000000 - 25 * 40);
@@ -61,7 +57,7 @@ TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer)
     for (SlotsColumn* reel : m_machine->reels()) EXPECT_TRUE(reel->isRolling());
 
     ASSERT_TRUE(playOut()) << h.sceneTree();
-    const auto requests = server.requests();
+    const auto requests = server.requestsTo(kSpinPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rawQuery, "bet=25&uid=100001&token=tok1&device=1");
     EXPECT_EQ(calls(), (std::vector<std::string>{"preLoadingResources", "onSpin", "answer", "landed"}));
@@ -74,8 +70,7 @@ TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer)
 }
 
 TEST_F(TestMachineSceneTest, AFailedSpinShowsTheConnectionErrorAndGoesBackToTheMachineList) {
-    server.on("GET", kSpinPath,
-              [](const testnet::Request&) { return testnet::Response::text("<html>", 500); });
+    server.setDefault(kSpinPath, testnet::Response::text("<html>", 500));
     open();
     tapSpin();
     ASSERT_TRUE(h.settle(10.0));

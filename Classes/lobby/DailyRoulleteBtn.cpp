@@ -1,0 +1,5 @@
+#include "lobby/DailyRoulleteBtn.h"
+
+DailyRoulleteBtn* DailyRoulleteBtn::create() {
+    return eng::createNode<DailyRoulleteBtn>();
+}

@@ -1,0 +1,5 @@
+#include "lobby/MysteryGiftButton.h"
+
+MysteryGiftButton* MysteryGiftButton::create() {
+    return eng::createNode<MysteryGiftButton>();
+}
