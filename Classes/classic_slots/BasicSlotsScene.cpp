@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "classic_slots/LevelDiamond.h"
+#include "classic_slots/ResUtil.h"
 #include "dialog/AdsDialog.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/FirstPaymentDialog.h"
@@ -533,7 +534,7 @@ void BasicSlotsScene::dismissCover() {
 }
 
 std::string BasicSlotsScene::getResPath(const std::string& name) const {
-    return PlatformAPI::getExtpath() + m_gameInfo.name + "/" + name;
+    return ResUtil::getResPath(m_gameInfo.name + "/" + name);
 }
 
 void BasicSlotsScene::addFrames(const std::string& name) {
