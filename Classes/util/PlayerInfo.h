@@ -1,5 +1,6 @@
 #pragma once
-// Another player's public profile.
+// A player's profile: another player's, or the lobby's own player as the profile dialog shows it.
+// The scripts see every field but the ticket count.
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,7 @@ class PlayerInfo {
 public:
     std::string playerId;
     std::int64_t credit = 0;
+    std::int64_t tickets = 0;
     int level = 0;
     int like = 0;
     std::string avatar;

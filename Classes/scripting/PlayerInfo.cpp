@@ -1,1 +1,0 @@
-#include "scripting/PlayerInfo.h"
