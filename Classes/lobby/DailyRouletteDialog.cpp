@@ -416,15 +416,7 @@ void DailyRouletteDialog::verifyTimeOut(eng::Ref*) {
 }
 
 void DailyRouletteDialog::showTimeOutDialog(float) {
-    // The notice keeps the wheel alive for as long as it may still ask for the retry.
-    eng::RefPtr<DailyRouletteDialog> self(this);
-    rp::showVerifyNotice(eng::CallFunc::create([self] { self->timeOutCallback(); }));
-}
-
-void DailyRouletteDialog::timeOutCallback() {
-    rp::observe<DailyRouletteDialog>(this, &DailyRouletteDialog::payFinished, nullptr,
-                                     &DailyRouletteDialog::verifyTimeOut);
-    PlatformAPI::retryRoulettePayment();
+    rp::showVerifyNotice(this, &DailyRouletteDialog::payFinished, &DailyRouletteDialog::verifyTimeOut);
 }
 
 void DailyRouletteDialog::autoSpin() {

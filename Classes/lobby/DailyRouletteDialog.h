@@ -101,7 +101,6 @@ private:
     void onRouletteStoped();
     void openRespin(float dt);
     void showTimeOutDialog(float dt);
-    void timeOutCallback();
     // The wheel gives up: the notice, and the dialog closes.
     void fail();
     void forgetRequest();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dialog/ConnectionErrorDialog.h"
+#include "platform/PlatformAPI.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
@@ -20,6 +21,10 @@ void showVerifyNotice(eng::CallFunc* retry) {
     if (!notice) return;
     notice->setFeedbackCallback(retry);
     notice->show();
+}
+
+void retryVerification() {
+    PlatformAPI::retryRoulettePayment();
 }
 
 std::string priceText(int index) {

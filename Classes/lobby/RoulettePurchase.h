@@ -38,6 +38,20 @@ void stopObserving(eng::Ref* target);
 
 // The connection-error notice with `retry` behind both of its buttons.
 void showVerifyNotice(eng::CallFunc* retry);
+// Asks the Java side to verify the last wheel purchase again.
+void retryVerification();
+
+// The notice after a failed verification: either button observes the verified purchase and another
+// failure again and asks for the verification once more. The notice keeps the target alive for as
+// long as it may still ask.
+template <class T>
+void showVerifyNotice(T* target, void (T::*paid)(eng::Ref*), void (T::*verifyFailed)(eng::Ref*)) {
+    eng::RefPtr<T> keep(target);
+    showVerifyNotice(eng::CallFunc::create([keep, paid, verifyFailed] {
+        observe<T>(keep.get(), paid, nullptr, verifyFailed);
+        retryVerification();
+    }));
+}
 
 // The price of paid wheel `index` as "$ %.2f"; "$ 0.00" for a wheel without a price.
 std::string priceText(int index);

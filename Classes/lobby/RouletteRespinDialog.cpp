@@ -137,14 +137,7 @@ void RouletteRespinDialog::verifyFailed(eng::Ref*) {
 }
 
 void RouletteRespinDialog::showTimeOUtDialog(float) {
-    eng::RefPtr<RouletteRespinDialog> self(this);
-    rp::showVerifyNotice(eng::CallFunc::create([self] { self->timeOutCallback(); }));
-}
-
-void RouletteRespinDialog::timeOutCallback() {
-    rp::observe<RouletteRespinDialog>(this, &RouletteRespinDialog::payFinished, nullptr,
-                                      &RouletteRespinDialog::verifyFailed);
-    PlatformAPI::retryRoulettePayment();
+    rp::showVerifyNotice(this, &RouletteRespinDialog::payFinished, &RouletteRespinDialog::verifyFailed);
 }
 
 void RouletteRespinDialog::onExit() {

@@ -34,7 +34,6 @@ private:
     RouletteRespinDialog() = default;
     [[nodiscard]] bool initOffer(std::int64_t reward, int wheelIndex);
     void showTimeOUtDialog(float dt);
-    void timeOutCallback();
 
     eng::RefPtr<ZQButton> m_retryButton;   // a child of the background
     eng::RefPtr<ZQButton> m_cancelButton;  // a child of the background

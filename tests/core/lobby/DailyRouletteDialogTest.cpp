@@ -257,20 +257,8 @@ TEST_F(DailyRouletteDialogTest, APaidWheelIsBoughtThroughTheJavaSideAndSpinsToTh
 
     // A verification that fails: the notice 0.3 s later; OK and feedback both ask for the retry.
     h.tap(d->getSpinButton());
-    for (const char* leave : {"ui/dialog/error/ok_btn.png", "ui/dialog/error/feedback_btn.png"}) {
-        SCOPED_TRACE(leave);
-        DesktopU::native("androidPurchaseVerifyFailed");
-        h.frames(17);
-        EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-        h.frames(1);
-        ASSERT_NE(h.find<ConnectionErrorDialog>(), nullptr);
-        h.frames(18);
-        h.tap(button(leave));
-        h.frames(30);
-        EXPECT_EQ(d->getState(), DailyRouletteDialog::kBuying);
-    }
+    failVerificationTwice([&] { EXPECT_EQ(d->getState(), DailyRouletteDialog::kBuying); });
     EXPECT_EQ(DesktopU::callsOf("retryRoulettePayment").size(), 2u);
-    EXPECT_EQ(DesktopU::callsOf("feedback").size(), 1u);
 
     // The verified purchase: a reward past 32 bits, stopped by itself 3.00 to 4.99 s later.
     h.log().clear();

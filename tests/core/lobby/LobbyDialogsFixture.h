@@ -2,6 +2,7 @@
 // What the tests of the lobby's own dialogs share: the lobby-request fixture (a loopback lobby
 // server, a logged-in player, the harness on the manual clock), a plain scene running, the desktop
 // Java side with its calls forgotten, and finders for buttons and the sounds played.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ protected:
             out.push_back(name);
         }
         return out;
+    }
+
+    // A wheel purchase whose verification fails twice: each time the notice opens 0.3 s later and is
+    // left once through OK and once through feedback; `check` runs after each.
+    void failVerificationTwice(const std::function<void()>& check) {
+        for (const char* leave : {"ui/dialog/error/ok_btn.png", "ui/dialog/error/feedback_btn.png"}) {
+            SCOPED_TRACE(leave);
+            DesktopU::native("androidPurchaseVerifyFailed");
+            h.frames(17);
+            EXPECT_EQ(h.findByResource("ui/dialog/error/dialog_bg.png"), nullptr);
+            h.frames(1);
+            ASSERT_NE(button(leave), nullptr);
+            h.frames(18);
+            h.tap(button(leave));
+            h.frames(30);
+            check();
+        }
+        EXPECT_EQ(DesktopU::callsOf("feedback").size(), 1u);
     }
 
     // Counts the posts of one notification from now on.

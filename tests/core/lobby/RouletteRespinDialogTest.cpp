@@ -80,18 +80,7 @@ TEST_F(RouletteRespinDialogTest, AnotherSpinIsBoughtWithTheButtonsLockedUntilItE
 
     // A failed verification: the notice 0.3 s later, and both of its buttons ask for the retry.
     h.tap(d->getRetryButton());
-    for (const char* leave : {"ui/dialog/error/ok_btn.png", "ui/dialog/error/feedback_btn.png"}) {
-        SCOPED_TRACE(leave);
-        DesktopU::native("androidPurchaseVerifyFailed");
-        h.frames(17);
-        EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-        h.frames(1);
-        ASSERT_NE(h.find<ConnectionErrorDialog>(), nullptr);
-        h.frames(18);
-        h.tap(button(leave));
-        h.frames(30);
-        EXPECT_FALSE(live(d));
-    }
+    failVerificationTwice([&] { EXPECT_FALSE(live(d)); });
     EXPECT_EQ(DesktopU::callsOf("retryRoulettePayment").size(), 2u);
 
     // Verified: the offer closes and the wheel spins by itself to the bought petal.
