@@ -107,6 +107,29 @@ TEST_F(MysteryGiftButtonTest,
     eng::Notifier::getInstance()->removeAllObservers(&order);
 }
 
+TEST_F(MysteryGiftButtonTest, ATapCollectsTheFirstGiftFromTheServerAndTheBadgeCountsWhatIsLeft) {
+    server.on("GET", "/api/app/mysteryGift.collectGift", [](const Request&) {
+        return Response::json(R"({"status": "ok", "credits": 7000, "gifts": [
+            {"gift_id": 1, "level": 10, "bonus": 1000, "is_collected": true},
+            {"gift_id": 2, "level": 15, "bonus": 2000, "is_collected": true},
+            {"gift_id": 3, "level": 20, "bonus": 3000, "is_collected": false}]})");
+    });
+    PostCounter accounts;
+    count(accounts, "updateAccount");
+    MysteryGiftButton* b = add();
+    ASSERT_NE(b, nullptr);
+    tapButton(b);
+    h.tap(button("mystery_collect_btn.png"));
+    h.frames(119);
+    ASSERT_TRUE(h.settle());
+    h.frames(30);
+    EXPECT_EQ(h.find<MysteryCollectDialog>(), nullptr);
+    EXPECT_EQ(accounts.count, 2) << "the dialog tells the bars, and the button once more";
+    EXPECT_EQ(b->getCountLabel()->getString(), "1");
+    EXPECT_EQ(dc()->getCoin(), 7000);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/mystery_chest", "sound/click"}));
+}
+
 TEST_F(MysteryGiftButtonTest, WithNoGiftAndNoNextLevelTheButtonNeverStays) {
     dc()->mysteryGifts.clear();
     dc()->mysteryGiftAimLevel = 0;
