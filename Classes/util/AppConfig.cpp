@@ -48,6 +48,13 @@ bool isValidSecret(const std::string& secret) {
     return true;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
 
 std::string AppConfig::pathFromEnvironment() {
@@ -165,4 +172,16 @@ bool AppConfig::load(const std::string& path) {
         complete = false;
     }
     return complete;
+}
+
+bool AppConfig::parseTextureKey(const std::string& text, std::array<std::uint32_t, 4>& words) {
+    if (text.size() != 32) return false;
+    std::array<std::uint32_t, 4> out{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int digit = hexDigit(text[i]);
+        if (digit < 0) return false;
+        out[i / 8] = (out[i / 8] << 4) | static_cast<std::uint32_t>(digit);
+    }
+    words = out;
+    return true;
 }

@@ -21,6 +21,8 @@
 //
 // QH_CONFIG names the settings file. The secret and the keys never reach the
 // log. Main thread only, read at start-up.
+#include <array>
+#include <cstdint>
 #include <string>
 
 template <class T>
@@ -43,6 +45,9 @@ public:
     const std::string& signingSecret() const { return m_signingSecret; }
     const std::string& storePublicKey() const { return m_storePublicKey; }
     const std::string& textureKey() const { return m_textureKey; }
+    // A texture-key setting as the four 32-bit words the texture loader takes: 32 hexadecimal
+    // digits, the words in order, each most significant digit first. False for anything else.
+    static bool parseTextureKey(const std::string& text, std::array<std::uint32_t, 4>& words);
     const std::string& privacyPolicyUrl() const { return m_privacyPolicyUrl; }
     // Empty means the system's CA bundle.
     const std::string& caBundlePath() const { return m_caBundlePath; }

@@ -84,6 +84,8 @@ public:
     int friend_request_count = 0;
     int available_ver = 0;
     int must_last_ver = 0;
+    // The login answer's "config" "invite_bonus"; 0 when it sends none.
+    int invite_bonus = 0;
     std::string submitSpinData;
     // The downloaded file to delete when a download ends; empty for none.
     std::string filefullPath;

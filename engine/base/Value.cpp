@@ -10,6 +10,12 @@ Integer* Integer::create(std::int64_t value) {
     return p;
 }
 
+Bool* Bool::create(bool value) {
+    auto* p = new Bool(value);
+    p->autorelease();
+    return p;
+}
+
 String* String::create(std::string value) {
     auto* p = new String(std::move(value));
     p->autorelease();

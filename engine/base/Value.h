@@ -21,6 +21,17 @@ private:
     std::int64_t m_value;
 };
 
+// A boolean that a call action with a data object can carry to its target (a flag set after a delay).
+class Bool : public Ref {
+public:
+    static Bool* create(bool value);
+    bool value() const { return m_value; }
+
+private:
+    explicit Bool(bool v) : m_value(v) {}
+    bool m_value;
+};
+
 class String : public Ref {
 public:
     static String* create(std::string value);

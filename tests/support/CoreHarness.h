@@ -7,7 +7,9 @@
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "lobby_api/ProfileAPI.h"
+#include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
+#include "scene/Director.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
@@ -32,6 +34,26 @@ public:
         Singleton<DownloadMgr>::getInstance()->resetForTest();
         Singleton<ProfileAPI>::getInstance();
     }
+};
+
+// Declared after the Harness, in a test whose screens send requests by themselves (the login scene
+// logs in as soon as it appears): at the end it cancels what is still running and takes the workers'
+// hand-overs, as the app's exit does, so no request is still held by a worker when the harness
+// counts live objects.
+class EndRequests {
+public:
+    EndRequests() = default;
+    EndRequests(const EndRequests&) = delete;
+    EndRequests& operator=(const EndRequests&) = delete;
+    // The scenes leave first, so a screen that would start a request on its way out (a transition
+    // cut short tells its incoming scene that it has appeared) does so before the wait.
+    ~EndRequests() {
+        eng::Director::getInstance()->reset();
+        ZQHTTPRequest::cancelAllForExit(kWaitMs);
+    }
+
+private:
+    static constexpr long kWaitMs = 3000;
 };
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "SymbolTiles.h"
+#include "classic_slots/machine_table/MachineResources.h"
 
 namespace demo {
 
@@ -46,6 +47,44 @@ std::string makeZip(const std::vector<ArchiveEntry>& entries) {
     return ok ? bytes : std::string();
 }
 
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A sprite atlas naming one frame of 4x4 pixels, the file name's stem + "_0.png".
+std::string oneFrameAtlas(const std::string& plistName) {
+    const std::string stem = plistName.substr(0, plistName.size() - std::string(".plist").size());
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<plist version=\"1.0\">\n<dict>\n"
+           "    <key>frames</key>\n    <dict>\n"
+           "        <key>" +
+           stem +
+           "_0.png</key>\n        <dict>\n"
+           "            <key>frame</key>\n            <string>{{0,0},{4,4}}</string>\n"
+           "            <key>offset</key>\n            <string>{0,0}</string>\n"
+           "            <key>rotated</key>\n            <false/>\n"
+           "            <key>sourceColorRect</key>\n            <string>{{0,0},{4,4}}</string>\n"
+           "            <key>sourceSize</key>\n            <string>{4,4}</string>\n"
+           "        </dict>\n    </dict>\n"
+           "    <key>metadata</key>\n    <dict>\n"
+           "        <key>format</key>\n        <integer>2</integer>\n"
+           "        <key>textureFileName</key>\n        <string>" +
+           stem + ".pvr.ccz</string>\n    </dict>\n</dict>\n</plist>\n";
+}
+
+// The demo's stand-in for a listed file: pictures are real (tiny) PNGs, whatever their extension;
+// a packed texture is only looked for, never drawn, so a few bytes do.
+std::string listedFile(const std::string& file) {
+    if (endsWith(file, ".plist")) return oneFrameAtlas(file);
+    if (endsWith(file, ".pvr.ccz")) return "CCZ!demo";
+    if (endsWith(file, ".fnt")) return "info face=\"demo\" size=32\n";
+    return tinyPng(4, 4, 90, 60, 140);
+}
+
+}  // namespace
+
 std::string machineArchive(const std::string& name, int version) {
     const std::string root = name + "/";
     std::vector<ArchiveEntry> entries{
@@ -60,6 +99,13 @@ std::string machineArchive(const std::string& name, int version) {
     // The symbols the machine's reels name, as tiles the demo can tell apart.
     for (auto& tile : machineSymbolTiles(name))
         entries.push_back({root + tile.first, std::move(tile.second)});
+    // Every file the lobby looks for before it opens the machine.
+    if (const MachineResourceList* list = MachineResources::forWord(name)) {
+        for (std::size_t i = 0; i < list->count; ++i) {
+            const std::string file = list->files[i];
+            entries.push_back({root + file, listedFile(file)});
+        }
+    }
     return makeZip(entries);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../lobby_api/LobbyTestSupport.h"
+#include "MachineFixture.h"
 #include "classic_slots/ClassicSlotsBasicAPI.h"
 
 namespace slotstest {
@@ -48,9 +49,7 @@ protected:
     SlotsFixture() {
         dc()->playerId = "100001";
         dc()->token = "a+b&c";
-        africa.gameId = 7;
-        africa.name = "africa";
-        africa.gameUrl = server.url("/games/africa");
+        africa = testing_support::africaRecord(server.url(""));
         TestSlotsAPI::s_reels = 0;
     }
 

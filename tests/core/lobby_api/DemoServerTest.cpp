@@ -21,6 +21,7 @@
 #include "LobbyTestSupport.h"
 #include "download/CurlDown.h"
 #include "download/DownloadMgr.h"
+#include "lobby/MachinePackage.h"
 #include "lobby_api/CollectBonusAPI.h"
 #include "lobby_api/CollectMysteryGiftAPI.h"
 #include "lobby_api/DailyRouletteAPI.h"
@@ -194,6 +195,8 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_TRUE(std::filesystem::exists(storage + "africa/1"));
     EXPECT_TRUE(std::filesystem::exists(storage + "goldlua/1"));
     EXPECT_FALSE(std::filesystem::exists(storage + "africa.zip"));
+    // The archive holds every file the lobby looks for before it opens the machine.
+    EXPECT_TRUE(MachinePackage::checkFiles(dc()->gameMaps[6], storage));
 
     // The demo logs every request (files a moment later), never the token or a signature.
     const std::string log = logOnceItHolds("demo: GET /lua/goldlua.zip");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <stdlib.h>
-#include "CoreHarness.h"
 #include "EnvOverride.h"
+#include "LobbySettings.h"
 
 #include <fstream>
 #include <functional>
@@ -33,9 +33,9 @@
 
 namespace lobby_api_test {
 
-// The tests' own signing secret; the server checks signatures with it.
+using testing_support::signedKey;
 inline const char* secret() {
-    return "T3stS1gn1ngS3cr3tF0rL0bbyReq4567";
+    return testing_support::signingSecret();
 }
 
 using testing_support::fixture;
@@ -59,9 +59,8 @@ inline std::string mutated(const std::string& name, const std::function<void(Jso
     return compact(v);
 }
 
-// The key the server expects: MD5 of the secret and the parameter list, as lower-case hex.
 inline std::string expectedKey(const std::string& list) {
-    return MD5::hexDigest(std::string(secret()) + list);
+    return signedKey(list);
 }
 
 struct Caller : ZQHTTPRequestDelegate {
@@ -80,36 +79,16 @@ using testing_support::EnvOverride;
 
 // Made before the harness: the shared objects live for the whole process, and the harness counts
 // live engine objects from its own start.
-class FreshState : public testing_support::CoreHarness {
-public:
-    FreshState() {
-        for (const char* name : {"QH_LOBBY_ROOT", "QH_SIGNING_SECRET", "QH_CA_BUNDLE"}) m_env.clear(name);
-    }
-
-private:
-    EnvOverride m_env;
-};
+using FreshState = testing_support::FreshLobbyState;
 
 class LobbyFixture : public ::testing::Test, protected FreshState {
 protected:
     LobbyFixture() {
         dc()->resetForTest();
-        HttpSettings::setCaBundlePath(testnet::caFile());
         loadConfig(server.url("/"));
     }
-    ~LobbyFixture() override {
-        HttpSettings::setCaBundlePath("");
-        eng::LogCapture quiet;
-        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
-    }
 
-    void loadConfig(const std::string& root) {
-        const std::string path = m_dir.file("app.json");
-        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << secret()
-                            << "\"}";
-        eng::LogCapture quiet;
-        ASSERT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
-    }
+    void loadConfig(const std::string& root) { m_settings.load(root); }
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
@@ -130,6 +109,7 @@ protected:
     bool logHolds(const std::string& text) const { return h.log().contains(text); }
     bool logNeverHolds(const std::string& text) const { return !h.log().contains(text); }
 
+    testing_support::LobbySettings m_settings;
     testing_support::TempDir m_dir;
     testing_support::Harness h;
     testnet::LoopbackServer server{testnet::Scheme::Https};

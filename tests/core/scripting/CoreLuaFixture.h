@@ -69,6 +69,7 @@ protected:
 
     FreshState m_state;
     Harness m_h;
+    testing_support::EndRequests m_endRequests;
     CoreLua m_lua;
 };
 

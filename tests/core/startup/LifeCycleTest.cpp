@@ -218,9 +218,13 @@ public:
 private:
     void note(eng::Scene* scene) {
         if (!scene || dynamic_cast<eng::Transition*>(scene)) return;
+        // The login layer sits in a container centred on the window.
         bool login = false;
-        for (eng::Node* child : scene->getChildren())
+        for (eng::Node* child : scene->getChildren()) {
             login = login || dynamic_cast<LobbyLoadingScene*>(child);
+            for (eng::Node* inner : child->getChildren())
+                login = login || dynamic_cast<LobbyLoadingScene*>(inner);
+        }
         if (!login) return;
         for (const eng::RefPtr<eng::Scene>& seen : m_seen) {
             if (seen.get() == scene) return;

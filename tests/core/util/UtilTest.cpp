@@ -116,6 +116,7 @@ class Jump2LoadingTest : public ::testing::Test, protected util_test::FreshInsta
 protected:
     Jump2LoadingTest() { LobbyLoadingScene::registerRoutes(); }
     Harness h;
+    testing_support::EndRequests m_endRequests;
 };
 
 TEST_F(Jump2LoadingTest, ReplacesTheRunningSceneWithANewLoginSceneThroughTheCrossFade) {
@@ -163,11 +164,15 @@ TEST_F(Jump2LoadingTest, TheMachineListComesFromTheRegisteredFactory) {
     eng::Scene* list = DataCenter::gameListScene();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getTag(), 8888);
+    // The screen sits in a container centred on the window.
     ASSERT_EQ(list->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<DownloadIconScene*>(list->getChildren().front()), nullptr);
+    eng::Node* container = list->getChildren().front();
+    ASSERT_EQ(container->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<DownloadIconScene*>(container->getChildren().front()), nullptr);
 
     DataCenter::setGameListSceneFactory(nullptr);
     eng::LogCapture log;
+    log.clear();  // building the list above logged its missing art
     EXPECT_EQ(DataCenter::gameListScene(), nullptr);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"gameListScene: no machine list registered"});
     LobbyLoadingScene::registerRoutes();

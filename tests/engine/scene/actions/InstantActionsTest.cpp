@@ -34,6 +34,9 @@ public:
     void withInteger(eng::Integer* i) {
         calls.push_back("integer " + std::to_string(i ? i->intValue() : -1));
     }
+    void withBool(eng::Bool* b) {
+        calls.push_back(b ? (b->value() ? "bool true" : "bool false") : "bool null");
+    }
     void keep(eng::CallFunc* call) {
         call->retain();
         if (kept) kept->release();
@@ -124,6 +127,32 @@ TEST_F(ActionsTest, CallActionsRetainOnlyTheirDataAndRunLaterThroughExecute) {
     h.frames(1);  // the actions go with the pool
     EXPECT_EQ(data->referenceCount(), 1u);
     data->release();
+}
+
+// A screen switches its back key on a while after it appears: the flag rides the delayed call in a
+// box of its own, kept alive by the action until the call, and goes with it afterwards.
+TEST_F(ActionsTest, ABoxedBoolRidesADelayedCallAndGoesWithTheAction) {
+    Target* target = Target::create();
+    scene->addChild(target);
+    eng::Bool* on = eng::Bool::create(true);
+    eng::Bool* off = eng::Bool::create(false);
+    on->retain();
+    off->retain();
+    target->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0f), eng::CallFuncWithObject::create(target, &Target::withBool, on),
+        eng::DelayTime::create(0.5f), eng::CallFuncWithObject::create(target, &Target::withBool, off)));
+    h.frames(59);
+    EXPECT_TRUE(target->calls.empty());
+    EXPECT_EQ(on->referenceCount(), 2u) << "the waiting action holds its flag";
+    h.frames(1);
+    EXPECT_EQ(target->calls, (Events{"bool true"}));
+    h.frames(30);
+    EXPECT_EQ(target->calls, (Events{"bool true", "bool false"}));
+    h.frames(1);  // the finished sequence is gone, and with it its hold on both flags
+    EXPECT_EQ(on->referenceCount(), 1u);
+    EXPECT_EQ(off->referenceCount(), 1u);
+    on->release();
+    off->release();
 }
 
 TEST_F(ActionsTest, ACallMayReleaseTheLastReferenceToItsOwnAction) {

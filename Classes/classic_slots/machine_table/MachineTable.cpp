@@ -1,0 +1,46 @@
+#include "classic_slots/machine_table/MachineTable.h"
+
+#include <iterator>
+
+#include "classic_slots/machine_table/MachinePlaceholderScene.h"
+#include "classic_slots/machine_table/MachineResources.h"
+
+namespace {
+
+// In game-id order. Africa (7) takes its own loading scene when it lands.
+const MachineTable::Row kRows[] = {
+    {1, &MachinePlaceholderScene::scene},   // Aladdin
+    {2, &MachinePlaceholderScene::scene},   // Cowboy
+    {3, &MachinePlaceholderScene::scene},   // Elven
+    {4, &MachinePlaceholderScene::scene},   // Zeus
+    {5, &MachinePlaceholderScene::scene},   // Egypt
+    {6, &MachinePlaceholderScene::scene},   // Knight
+    {7, &MachinePlaceholderScene::scene},   // Africa
+    {8, &MachinePlaceholderScene::scene},   // Miner
+    {9, &MachinePlaceholderScene::scene},   // Witch
+    {10, &MachinePlaceholderScene::scene},  // China
+    {11, &MachinePlaceholderScene::scene},  // Brazil
+    {12, &MachinePlaceholderScene::scene},  // Ocean
+    {13, &MachinePlaceholderScene::scene},  // Maya
+    {14, &MachinePlaceholderScene::scene},  // Wolf
+    {15, &MachinePlaceholderScene::scene},  // Pirate
+    {16, &MachinePlaceholderScene::scene},  // Japan
+    {17, &MachinePlaceholderScene::scene},  // Kingkong
+    {18, &MachinePlaceholderScene::scene},  // Broadway
+    {19, &MachinePlaceholderScene::scene},  // ThanksGiving
+    {20, &MachinePlaceholderScene::scene},  // Christmas
+};
+
+static_assert(std::size(kRows) == MachineResources::kLastGameId - MachineResources::kFirstGameId + 1,
+              "one row a built-in machine");
+
+}  // namespace
+
+bool MachineTable::isBuiltIn(int gameId) {
+    return gameId >= MachineResources::kFirstGameId && gameId <= MachineResources::kLastGameId;
+}
+
+const MachineTable::Row* MachineTable::find(int gameId) {
+    if (!isBuiltIn(gameId)) return nullptr;
+    return &kRows[gameId - MachineResources::kFirstGameId];
+}

@@ -1,0 +1,309 @@
+#include "lobby/LobbyScene.h"
+
+#include "art/FrameCache.h"
+#include "art/TextureCache.h"
+#include "base/Log.h"
+#include "dialog/EarnFreeDialog.h"
+#include "dialog/GameExitDialog.h"
+#include "dialog/HappyTimeDialog.h"
+#include "dialog/StoreDialog.h"
+#include "dialog/UpgradeDialog.h"
+#include "lobby/LobbyLoadingScene.h"
+#include "scene/Director.h"
+#include "scene/actions/Actions.h"
+#include "services/Notifier.h"
+#include "services/SettingsStore.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+#include "widgets/SoundManager.h"
+
+namespace {
+
+constexpr float kEntranceSeconds = 0.5f;
+constexpr float kBackKeyDelay = 1.0f;
+constexpr float kAdsDelay = 1.0f;
+constexpr float kMysteryGiftDelay = 0.5f;
+// The bars wait this far outside the window until the entrance.
+constexpr float kOffWindow = 200;
+constexpr const char* kMusic = "sound/lobby_bg";
+constexpr const char* kFacebookLoggedIn = "FACEBOOK_LOGIN_SUCCESS";
+constexpr const char* kFacebookFailed = "FACEBOOK_LOGIN_FAILED";
+constexpr const char* kNameChanged = "update_name";
+
+DataCenter* dataCenter() {
+    return Singleton<DataCenter>::getInstance();
+}
+
+eng::Size windowSize() {
+    return eng::Director::getInstance()->getWinSize();
+}
+
+void loadAtlas(const std::string& name) {
+    eng::FrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".pvr.ccz");
+}
+
+// Cancels a kept request and lets it go.
+template <class T>
+void drop(eng::RefPtr<T>& request) {
+    if (request) request->cancel();
+    request.reset();
+}
+
+// Lets go of the kept request when it is this one.
+template <class T>
+bool clearIfKept(eng::RefPtr<T>& kept, ZQHTTPRequest* request) {
+    if (!kept || kept.get() != request) return false;
+    kept.reset();
+    return true;
+}
+
+}  // namespace
+
+eng::Scene* LobbyScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    LobbyScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->setTag(Util::kReloginSceneTag);
+    scene->addChild(layer);
+    return scene;
+}
+
+LobbyScene* LobbyScene::create() {
+    return eng::createNode<LobbyScene>();
+}
+
+LobbyScene::~LobbyScene() {
+    eng::log("~LobbyScene");
+}
+
+bool LobbyScene::init() {
+    if (!eng::Layer::init()) return false;
+    // The lobby's art replaces whatever the last machine left in the caches.
+    eng::FrameCache::getInstance()->removeAll();
+    eng::TextureCache::getInstance()->removeAllTextures();
+    for (const char* atlas :
+         {"ui/lobby/slots_icon", "ui/lobby/billboards", "ui/icons", "ui/dialog/neo_dialog"})
+        loadAtlas(atlas);
+
+    const eng::Size win = windowSize();
+    const eng::Vec2 centre(win.width / 2, win.height / 2);
+    eng::Sprite* background = eng::Sprite::create("ui/lobby/lobby_bg.png");
+    background->setPosition(centre);
+    addChild(background);
+
+    m_cover = eng::Sprite::create("ui/loadingScene/loading_bg_2.png");
+    m_cover->setPosition(centre);
+    addChild(m_cover.get(), 3);
+
+    m_page = LobbyPage::create();
+    if (!m_page) return false;
+    m_page->setPosition(centre);
+    m_page->setOpacity(0);
+    addChild(m_page.get());
+
+    m_topBar = TopBar::create(this);
+    if (!m_topBar) return false;
+    m_topBar->setPosition(eng::Vec2(win.width / 2, win.height + kOffWindow));
+    addChild(m_topBar.get(), 2);
+
+    // Shown only during a happy hour.
+    m_happyButton = ZQButton::create("ui/lobby/happy_time.png", false);
+    if (!m_happyButton) return false;
+    m_happyButton->setPosition(eng::Vec2(100, m_topBar->getCoinsPosition().y - 50));
+    m_happyButton->setVisible(false);
+    const eng::Size button = m_happyButton->getContentSize();
+    m_happyLabel = eng::TextLabel::create("--:--:--", TopBar::kFont, 30);
+    m_happyLabel->setColor(eng::Color3B(246, 207, 1));
+    m_happyLabel->setPosition(eng::Vec2(button.width / 2 + 35, button.height / 2));
+    m_happyButton->addChild(m_happyLabel.get());
+    addChild(m_happyButton.get(), 2);
+
+    DataCenter* dc = dataCenter();
+    m_playerInfo.playerId = dc->playerId;
+    m_playerInfo.credit = dc->getCoin();
+    m_playerInfo.tickets = dc->tickets;
+    m_playerInfo.level = dc->level;
+    m_playerInfo.like = dc->like;
+    m_playerInfo.avatar = dc->avatar;
+    m_playerInfo.name = dc->name;
+
+    m_bottomBar = BottomBar::create();
+    if (!m_bottomBar) return false;
+    m_bottomBar->setPosition(eng::Vec2(0, -kOffWindow));
+    addChild(m_bottomBar.get(), 2);
+    return true;
+}
+
+void LobbyScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    eng::log("LobbyScene onEnterTransitionDidFinish");
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setMusicVolume(1.0f);
+    sound->playMusic(kMusic, true);
+
+    eng::Notifier* notifier = eng::Notifier::getInstance();
+    notifier->addObserver(this, &LobbyScene::onFacebookLoginSuccess, kFacebookLoggedIn);
+    notifier->addObserver(this, &LobbyScene::onFacebookLoginFailed, kFacebookFailed);
+    notifier->addObserver(this, &LobbyScene::onNameUpdate, kNameChanged);
+
+    m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
+    if (m_nextBonusRequest) m_nextBonusRequest->start();
+
+    scheduleOnce(&LobbyScene::checkShowAds, kAdsDelay);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kBackKeyDelay),
+                                    eng::CallFunc::create([this] { setKeybackEnabled(true); })));
+    showLobby();
+    scheduleOnce(&LobbyScene::sendGetMysteryGiftReq, kMysteryGiftDelay);
+}
+
+void LobbyScene::showLobby() {
+    const eng::Size win = windowSize();
+    m_cover->runAction(eng::FadeOut::create(kEntranceSeconds));
+    const float barHeight = m_topBar->getContentSize().height;
+    m_topBar->stopAllActions();
+    m_topBar->runAction(
+        eng::MoveTo::create(kEntranceSeconds, eng::Vec2(win.width / 2, win.height - barHeight / 2)));
+    m_bottomBar->runAction(eng::MoveBy::create(kEntranceSeconds, eng::Vec2(0, kOffWindow)));
+
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    const int page = settings->getIntegerForKey(kPageKey, 0);
+    m_page->setOpacity(255);
+    const std::vector<GameInfo>& games = dataCenter()->gameMaps;
+    const int pages = static_cast<int>((games.size() + kMachinesPerPage - 1) / kMachinesPerPage);
+    if (page >= 0 && page < pages) {
+        m_page->setPageIndex(page);
+    } else {
+        settings->setIntegerForKey(kPageKey, 0);
+        settings->flush();
+    }
+    m_page->initPages(games);
+    m_page->setDelegate(this);
+
+    m_happyButton->stopAllActions();
+    m_happyButton->runAction(
+        eng::MoveTo::create(kEntranceSeconds, eng::Vec2(100, win.height - barHeight / 2 - 50)));
+    getLastRank();
+}
+
+void LobbyScene::onExit() {
+    SoundManager::getInstance()->stopMusic();
+    unscheduleAllSelectors();
+    stopAllActions();
+    eng::Notifier::getInstance()->removeAllObservers(this);
+    cancelRequests();
+    eng::Layer::onExit();
+}
+
+void LobbyScene::cancelRequests() {
+    drop(m_nextBonusRequest);
+    drop(m_collectRequest);
+    drop(m_tournamentRequest);
+    drop(m_mysteryGiftRequest);
+}
+
+void LobbyScene::setKeybackEnabled(bool enabled) {
+    setKeypadEnabled(enabled);
+}
+
+void LobbyScene::keyBackClicked() {
+    // Null while an exit question is already open.
+    if (GameExitDialog* dialog = GameExitDialog::create()) dialog->show();
+}
+
+void LobbyScene::onGameSelected(GameInfo) {}
+
+void LobbyScene::onDeleteMode(bool) {}
+
+void LobbyScene::onMatchTimeUp() {}
+
+void LobbyScene::onBuyCoins() {
+    openStore(StoreDialogTypeCoins);
+}
+
+void LobbyScene::onBuyGems() {
+    openStore(StoreDialogTypeGems);
+}
+
+void LobbyScene::openStore(StoreDialogType kind) {
+    // During a happy hour its own store stands in for either kind.
+    Dialog* dialog = nullptr;
+    if (dataCenter()->isHappyTime)
+        dialog = HappyTimeDialog::create();
+    else
+        dialog = StoreDialog::create(kind);
+    if (dialog) dialog->show();
+}
+
+void LobbyScene::onEarnFree() {
+    if (EarnFreeDialog* dialog = EarnFreeDialog::create()) dialog->show();
+}
+
+void LobbyScene::onSettings() {}
+
+void LobbyScene::onClearCache() {
+    m_page->onClearCache();
+}
+
+void LobbyScene::onProfile() {}
+
+void LobbyScene::onCollectBonus() {}
+
+void LobbyScene::checkShowAds(float) {}
+
+void LobbyScene::getLastRank() {}
+
+void LobbyScene::onNameUpdate(eng::Ref*) {
+    m_playerInfo.name = dataCenter()->name;
+}
+
+void LobbyScene::onFacebookLoginSuccess(eng::Ref*) {
+    eng::log("onFacebookLoginSuccess");
+    dataCenter()->setFacebookUser(true);
+    stopAllActions();
+    Util::replaceScene(LobbyLoadingScene::scene());
+}
+
+void LobbyScene::onFacebookLoginFailed(eng::Ref*) {
+    eng::log("onFacebookLoginFailed");
+}
+
+void LobbyScene::sendGetMysteryGiftReq(float) {
+    drop(m_mysteryGiftRequest);
+    m_mysteryGiftRequest = GetMysteryGiftAPI::create(this);
+    if (m_mysteryGiftRequest) m_mysteryGiftRequest->start();
+}
+
+void LobbyScene::onGetGiftSuccess() {
+    eng::log("onGetGiftSuccess");
+    DataCenter* dc = dataCenter();
+    bool waiting = dc->mysteryGiftAimLevel > 0;
+    for (const MysteryGift& gift : dc->mysteryGifts) waiting = waiting || !gift.isCollected;
+    if (waiting) m_bottomBar->setMysteryGiftBtn();
+    m_mysteryGiftRequest.reset();
+}
+
+void LobbyScene::offerUpgrade() {
+    if (!m_upgradePending || dataCenter()->available_ver <= kAppVersion) return;
+    m_upgradePending = false;
+    if (UpgradeDialog* dialog = UpgradeDialog::create(eng::CallFunc::create([] {}))) dialog->show();
+}
+
+void LobbyScene::requestFinished(ZQHTTPRequest* request) {
+    offerUpgrade();
+    if (letGo(request)) return;
+    if (request == m_mysteryGiftRequest.get()) onGetGiftSuccess();
+}
+
+void LobbyScene::requestFailed(ZQHTTPRequest* request) {
+    if (letGo(request)) return;
+    if (request == m_mysteryGiftRequest.get()) {
+        eng::log("getMysteryGift failed");
+        m_mysteryGiftRequest.reset();
+    }
+}
+
+bool LobbyScene::letGo(ZQHTTPRequest* request) {
+    return clearIfKept(m_nextBonusRequest, request) || clearIfKept(m_collectRequest, request) ||
+           clearIfKept(m_tournamentRequest, request);
+}

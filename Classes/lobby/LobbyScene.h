@@ -1,0 +1,103 @@
+#pragma once
+// The lobby: the machine pages between the top and bottom bars, with the lobby music. It enters by
+// fading its cover and sliding both bars in, asks for the time until the next bonus and for the
+// mystery gifts, offers an optional upgrade on the first answer, and from a second after it appeared
+// opens the exit question on the back key. It listens to the pages, the top bar and the settings
+// panel.
+#include "art/Sprite.h"
+#include "base/Ref.h"
+#include "dialog/StoreDialog.h"
+#include "lobby/BottomBar.h"
+#include "lobby/LobbyPage.h"
+#include "lobby/SettingsDialog.h"
+#include "lobby/TopBar.h"
+#include "lobby_api/CollectBonusAPI.h"
+#include "lobby_api/GetMysteryGiftAPI.h"
+#include "lobby_api/GetNextBonusTimeAPI.h"
+#include "lobby_api/GetTournamentInfoAPI.h"
+#include "network/ZQHTTPRequest.h"
+#include "scene/Scene.h"
+#include "text/TextLabel.h"
+#include "util/GameInfo.h"
+#include "util/PlayerInfo.h"
+#include "widgets/ZQButton.h"
+
+class LobbyScene : public eng::Layer,
+                   public ZQHTTPRequestDelegate,
+                   public LobbyPageDelegate,
+                   public TopBarDelegate,
+                   public SettingsDialogDelegate {
+public:
+    // Machines on one page.
+    static constexpr int kMachinesPerPage = 5;
+    // The app version this build is; a higher available one is offered once.
+    static constexpr int kAppVersion = 622;
+    static constexpr const char* kPageKey = "current_page";
+
+    // A new scene tagged for the re-login, holding a new lobby; autoreleased.
+    static eng::Scene* scene();
+    [[nodiscard]] static LobbyScene* create();
+    ~LobbyScene() override;
+    [[nodiscard]] bool init() override;
+
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void keyBackClicked() override;
+    void setKeybackEnabled(bool enabled);
+
+    // --- the pages
+    void onGameSelected(GameInfo info) override;
+    void onDeleteMode(bool on) override;
+    void onMatchTimeUp() override;
+    // --- the top bar
+    void onBuyCoins() override;
+    void onBuyGems() override;
+    void onEarnFree() override;
+    void onSettings() override;
+    // The settings panel's clear-cache button.
+    void onClearCache() override;
+    // Nothing in the lobby opens the profile.
+    void onProfile() override;
+    void onCollectBonus() override;
+
+    // --- requests
+    void requestFinished(ZQHTTPRequest* request) override;
+    void requestFailed(ZQHTTPRequest* request) override;
+
+    void onNameUpdate(eng::Ref* object);
+    void onFacebookLoginSuccess(eng::Ref* token);
+    void onFacebookLoginFailed(eng::Ref* object);
+
+    // The entrance: cover out, bars in, the pages built on the stored page.
+    void showLobby();
+    void sendGetMysteryGiftReq(float dt = 0);
+    void onGetGiftSuccess();
+    void checkShowAds(float dt = 0);
+    void getLastRank();
+
+    TopBar* getTopBar() const { return m_topBar.get(); }
+    BottomBar* getBottomBar() const { return m_bottomBar.get(); }
+    LobbyPage* getPage() const { return m_page.get(); }
+    const PlayerInfo& getPlayerInfo() const { return m_playerInfo; }
+
+private:
+    void cancelRequests();
+    // Clears the kept request whose answer the lobby only lets go of, when it is one of them.
+    bool letGo(ZQHTTPRequest* request);
+    void openStore(StoreDialogType kind);
+    void offerUpgrade();
+
+    eng::RefPtr<eng::Sprite> m_cover;
+    eng::RefPtr<TopBar> m_topBar;
+    eng::RefPtr<BottomBar> m_bottomBar;
+    eng::RefPtr<LobbyPage> m_page;
+    eng::RefPtr<ZQButton> m_happyButton;
+    eng::RefPtr<eng::TextLabel> m_happyLabel;
+    eng::RefPtr<RLM_API::GetNextBonusTimeAPI> m_nextBonusRequest;
+    eng::RefPtr<RLM_API::CollectBonusAPI> m_collectRequest;
+    eng::RefPtr<GetMysteryGiftAPI> m_mysteryGiftRequest;
+    eng::RefPtr<GetTournamentInfoAPI> m_tournamentRequest;
+    PlayerInfo m_playerInfo;
+    // Until an answer finds a newer version available.
+    bool m_upgradePending = true;
+};
