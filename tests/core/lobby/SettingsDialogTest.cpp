@@ -91,6 +91,11 @@ TEST_F(SettingsDialogTest, TheFacebookRowFollowsThePlayerAndTheLogoutGoesBackToT
     ASSERT_NE(h.runningScene(), nullptr);
     EXPECT_EQ(h.runningScene()->getTag(), Util::kReloginSceneTag);
     EXPECT_NE(h.find<LobbyLoadingScene>(), nullptr);
+    // The login scene logs in again, as a guest.
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].path, "/player/create");
+    EXPECT_TRUE(DesktopU::callsOf("loginFacebook").size() == 1u) << "no Facebook login this time";
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/click", "sound/click"}));
 }
 
