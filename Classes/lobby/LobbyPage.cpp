@@ -707,6 +707,13 @@ std::string notifiedUrl(eng::Ref* object) {
     return url ? url->value() : std::string();
 }
 
+// A widget whose download ended: hidden, and stopped without the paused look.
+void setIdle(SlotsDownloadProgress* widget) {
+    if (!widget) return;
+    widget->setStopped(true);
+    widget->setVisible(false);
+}
+
 }  // namespace
 
 void LobbyPage::onDownloadProgress(eng::Ref* object) {
@@ -737,10 +744,7 @@ void LobbyPage::onDownloadFinished(eng::Ref* object) {
         if (url == game.zipUrl) {
             setFinishDownload(game);
             setDownloadProgress(game, 0);
-            if (SlotsDownloadProgress* widget = getDownloadWidget(index)) {
-                widget->setStopped(true);
-                widget->setVisible(false);
-            }
+            setIdle(getDownloadWidget(index));
         } else if (url == game.luaUrl) {
             showIcon(index);
         }
@@ -754,11 +758,8 @@ void LobbyPage::onDownloadFailed(eng::Ref* object) {
     for (size_t k = 0; k < m_games.size(); ++k) {
         const GameInfo& game = m_games[k];
         if (url != game.zipUrl && url != game.luaUrl) continue;
-        if (SlotsDownloadProgress* widget = getDownloadWidget(static_cast<int>(k))) {
-            widget->setVisible(false);
-            // Nothing runs any more: the next tap starts the download again instead of pausing it.
-            widget->setStopped(true);
-        }
+        // Nothing runs any more: the next tap starts the download again instead of pausing it.
+        setIdle(getDownloadWidget(static_cast<int>(k)));
         setFinishDownload(game);
     }
 }
