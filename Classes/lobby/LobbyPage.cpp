@@ -669,12 +669,14 @@ void LobbyPage::downloadRes(const GameInfo& game) {
         SlotsDownloadProgress* widget = getDownloadWidget(index);
         if (!widget) continue;
         if (widget->isStopped()) {
-            downloads->download(same.zipUrl);
             widget->setVisible(true);
             widget->resume();
             setStartDownload(same);
             // A fresh download shows "WAITING", a resumed one its last percent.
             widget->setProgress(getDownloadProgress(same));
+            // Last: a download that cannot start fails inside this call, and its failure must find
+            // the widget running to leave it idle.
+            downloads->download(same.zipUrl);
         } else {
             downloads->stop(same.zipUrl);
             widget->setVisible(true);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -696,6 +697,8 @@ protected:
     }
     void TearDown() override {
         Singleton<DownloadMgr>::getInstance()->stopAll();
+        // Nothing held from now on, a request still on its way included.
+        m_server.resetModes();
         m_server.release();
         LobbyPageTest::TearDown();
         CurlDown::setRetryPolicy(CurlDown::RetryPolicy());
@@ -852,6 +855,7 @@ TEST_F(LobbyDownloadTest, ADownloadLeftRunningResumesOnTheNextVisitAtItsStoredPe
     ASSERT_NE(running(), nullptr) << "no tap needed";
     EXPECT_EQ(running()->getUrl(), zeus().zipUrl);
     EXPECT_FALSE(m_page->getNeedDownload(0, 0)->isVisible());
+    EXPECT_TRUE(m_server.waitForRequests(1, std::chrono::seconds(10)));
 }
 
 TEST_F(LobbyDownloadTest, AFailedDownloadHidesTheWidgetAndTheNextTapStartsAgain) {
@@ -895,6 +899,18 @@ TEST_F(LobbyDownloadTest, AFailedDownloadHidesTheWidgetAndTheNextTapStartsAgain)
         EXPECT_TRUE(m_h.settle(10));
         m_h.log().clear();
     }
+}
+
+TEST_F(LobbyDownloadTest, WithoutADownloadFolderATapLeavesTheWidgetIdle) {
+    build({zeus()});
+    DesktopU::setAnswer("getExtPath", std::nullopt);
+    PlatformAPI::resetForTest();
+    tapAt(onIcon(0, 0));
+    EXPECT_TRUE(m_h.log().contains("LobbyPage:ondownloadFailed")) << "failed at once";
+    EXPECT_FALSE(m_page->getDownloadWidget(0)->isVisible());
+    EXPECT_TRUE(m_page->getDownloadWidget(0)->isStopped()) << "the next tap starts it again";
+    EXPECT_FALSE(startFlag(4));
+    EXPECT_EQ(running(), nullptr);
 }
 
 TEST_F(LobbyDownloadTest, AScriptMachinesIconIsLoadedFromItsPackageOrFetched) {

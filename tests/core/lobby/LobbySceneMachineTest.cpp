@@ -43,6 +43,8 @@ protected:
     }
     void TearDown() override {
         Singleton<DownloadMgr>::getInstance()->stopAll();
+        // Nothing held from now on, a request still on its way included.
+        m_archives.resetModes();
         m_archives.release();
         server.release();
         EXPECT_TRUE(h.settle());
