@@ -1,5 +1,7 @@
 #include "lobby/LobbyScene.h"
 
+#include "art/Animate.h"
+#include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/TextureCache.h"
 #include "base/Log.h"
@@ -9,6 +11,7 @@
 #include "dialog/StoreDialog.h"
 #include "dialog/UpgradeDialog.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "services/Notifier.h"
@@ -30,6 +33,16 @@ constexpr const char* kMusic = "sound/lobby_bg";
 constexpr const char* kFacebookLoggedIn = "FACEBOOK_LOGIN_SUCCESS";
 constexpr const char* kFacebookFailed = "FACEBOOK_LOGIN_FAILED";
 constexpr const char* kNameChanged = "update_name";
+constexpr const char* kClick = "sound/click";
+constexpr const char* kBonusCoinsSound = "sound/bonus_coins";
+constexpr long kHttpOk = 200;
+// A bonus due sooner than this gets no reminder.
+constexpr int kNotifyAfterSeconds = 60;
+constexpr int kFlyingCoins = 20;
+constexpr int kCoinFrames = 20;
+constexpr float kCoinStagger = 0.05f;
+constexpr float kCoinFlight = 1.0f;
+constexpr float kAdAfterCoins = 1.0f;
 
 DataCenter* dataCenter() {
     return Singleton<DataCenter>::getInstance();
@@ -147,8 +160,7 @@ void LobbyScene::onEnterTransitionDidFinish() {
     notifier->addObserver(this, &LobbyScene::onFacebookLoginFailed, kFacebookFailed);
     notifier->addObserver(this, &LobbyScene::onNameUpdate, kNameChanged);
 
-    m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
-    if (m_nextBonusRequest) m_nextBonusRequest->start();
+    sendNextBonusRequest();
 
     scheduleOnce(&LobbyScene::checkShowAds, kAdsDelay);
     runAction(eng::Sequence::create(eng::DelayTime::create(kBackKeyDelay),
@@ -247,7 +259,76 @@ void LobbyScene::onClearCache() {
 
 void LobbyScene::onProfile() {}
 
-void LobbyScene::onCollectBonus() {}
+void LobbyScene::onCollectBonus() {
+    SoundManager::getInstance()->playSound(kClick, false);
+    m_topBar->setBothInvisible();
+    drop(m_collectRequest);
+    m_collectRequest = RLM_API::CollectBonusAPI::create(this);
+    if (m_collectRequest) m_collectRequest->start();
+}
+
+void LobbyScene::sendNextBonusRequest() {
+    drop(m_nextBonusRequest);
+    m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
+    if (m_nextBonusRequest) m_nextBonusRequest->start();
+}
+
+void LobbyScene::onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request) {
+    if (request->isDecoded) {
+        // A short wait needs no reminder.
+        if (request->seconds > kNotifyAfterSeconds) PlatformAPI::bonusNotify(request->seconds);
+        m_topBar->setCollectBtnVisible(dataCenter()->getSpecialBonusTimeout() < 1);
+    }
+    m_nextBonusRequest.reset();
+}
+
+void LobbyScene::onBonusCollected(RLM_API::CollectBonusAPI* request) {
+    // Kept until the new next-bonus request is out: it is the one answering.
+    eng::RefPtr<RLM_API::CollectBonusAPI> answered(request);
+    m_collectRequest.reset();
+    if (request->getResponseStatusCode() == kHttpOk) {
+        // Coins fly only for a bonus the server really gave; any answer it sent may have moved the
+        // balance.
+        if (request->isDecoded && request->collected) playCollectAnimation();
+        m_topBar->updateAccount();
+    }
+    sendNextBonusRequest();
+}
+
+void LobbyScene::playCollectAnimation() {
+    SoundManager::getInstance()->playSound(kBonusCoinsSound, false);
+    const eng::Size win = windowSize();
+    const eng::Vec2 from = m_topBar->getCollectionBtnPosition();
+    const eng::Vec2 to = m_topBar->getCoinsPosition();
+    const eng::Vec2 start = m_topBar->convertToWorldSpace(from);
+    const eng::Vec2 spread = m_topBar->convertToWorldSpace(from - to);
+    const eng::Vec2 near = m_topBar->convertToNodeSpace(from);
+    // Both control points at one spot high over the bar, so every coin arcs the same way.
+    const eng::Vec2 control(near.x - 0.75f * spread.x, 0.8f * win.height);
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/coin_anim.plist", "ui/coin_anim.png");
+        eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
+        if (!coin) continue;
+        coin->setPosition(start);
+        addChild(coin, 5);
+        const float frameDelay = static_cast<float>(Util::randNum() % 10 + 1) * 0.01f;
+        eng::Animation* spin =
+            eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, kCoinFrames - 1, frameDelay);
+        coin->setVisible(false);
+        coin->runAction(eng::RepeatForever::create(eng::Animate::create(spin)));
+        coin->setRotation(static_cast<float>(Util::randNum()));
+        coin->setScale(0.7f);
+        coin->runAction(eng::Sequence::create(
+            eng::DelayTime::create(static_cast<float>(i) * kCoinStagger), eng::Show::create(),
+            eng::Spawn::create(eng::BezierTo::create(kCoinFlight, control, control, to),
+                               eng::ScaleTo::create(kCoinFlight, 0.3f)),
+            eng::RemoveSelf::create()));
+    }
+    m_adShown = false;
+    scheduleOnce(static_cast<void (LobbyScene::*)(float)>(&LobbyScene::showAd), kAdAfterCoins);
+}
+
+void LobbyScene::showAd(float) {}
 
 void LobbyScene::checkShowAds(float) {}
 
@@ -291,11 +372,23 @@ void LobbyScene::offerUpgrade() {
 
 void LobbyScene::requestFinished(ZQHTTPRequest* request) {
     offerUpgrade();
-    if (letGo(request)) return;
-    if (request == m_mysteryGiftRequest.get()) onGetGiftSuccess();
+    if (!request) return;
+    if (request == m_nextBonusRequest.get()) {
+        onNextBonusTime(m_nextBonusRequest.get());
+    } else if (request == m_collectRequest.get()) {
+        onBonusCollected(m_collectRequest.get());
+    } else if (!letGo(request) && request == m_mysteryGiftRequest.get()) {
+        onGetGiftSuccess();
+    }
 }
 
 void LobbyScene::requestFailed(ZQHTTPRequest* request) {
+    if (request && request == m_collectRequest.get()) {
+        eng::RefPtr<RLM_API::CollectBonusAPI> failed(m_collectRequest);
+        m_collectRequest.reset();
+        sendNextBonusRequest();
+        return;
+    }
     if (letGo(request)) return;
     if (request == m_mysteryGiftRequest.get()) {
         eng::log("getMysteryGift failed");

@@ -75,6 +75,13 @@ public:
     void checkShowAds(float dt = 0);
     void getLastRank();
 
+    // --- the timed bonus
+    // Twenty coins fly from the bonus area to the balance; then one more advert may show.
+    void playCollectAnimation();
+    // --- adverts
+    // Picks a paid advert whose picture is on disk and shows it a second later.
+    void showAd(float dt = 0);
+
     TopBar* getTopBar() const { return m_topBar.get(); }
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
     LobbyPage* getPage() const { return m_page.get(); }
@@ -86,6 +93,10 @@ private:
     bool letGo(ZQHTTPRequest* request);
     void openStore(StoreDialogType kind);
     void offerUpgrade();
+    void onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request);
+    void onBonusCollected(RLM_API::CollectBonusAPI* request);
+    // Drops any next-bonus request under way and asks again.
+    void sendNextBonusRequest();
 
     eng::RefPtr<eng::Sprite> m_cover;
     eng::RefPtr<TopBar> m_topBar;
@@ -100,4 +111,6 @@ private:
     PlayerInfo m_playerInfo;
     // Until an answer finds a newer version available.
     bool m_upgradePending = true;
+    // One advert a visit; a collected bonus allows one more.
+    bool m_adShown = false;
 };
