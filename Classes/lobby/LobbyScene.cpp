@@ -1,22 +1,29 @@
 #include "lobby/LobbyScene.h"
 
+#include <algorithm>
+
 #include "art/Animate.h"
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/TextureCache.h"
 #include "base/Log.h"
+#include "dialog/AdsDialog.h"
 #include "dialog/EarnFreeDialog.h"
+#include "dialog/FirstPaymentDialog.h"
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
 #include "dialog/StoreDialog.h"
 #include "dialog/UpgradeDialog.h"
+#include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
+#include "services/FileUtils.h"
 #include "services/Notifier.h"
 #include "services/SettingsStore.h"
 #include "util/DataCenter.h"
+#include "util/SafePath.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 #include "widgets/SoundManager.h"
@@ -43,6 +50,10 @@ constexpr int kCoinFrames = 20;
 constexpr float kCoinStagger = 0.05f;
 constexpr float kCoinFlight = 1.0f;
 constexpr float kAdAfterCoins = 1.0f;
+constexpr float kAdDelay = 1.0f;
+constexpr float kHappyTick = 1.0f;
+constexpr const char* kDownloadFinished = "DOWNLOAD_FINISHED";
+constexpr const char* kDownloadFailed = "DOWNLOAD_FAILED";
 
 DataCenter* dataCenter() {
     return Singleton<DataCenter>::getInstance();
@@ -124,6 +135,8 @@ bool LobbyScene::init() {
     m_happyButton = ZQButton::create("ui/lobby/happy_time.png", false);
     if (!m_happyButton) return false;
     m_happyButton->setPosition(eng::Vec2(100, m_topBar->getCoinsPosition().y - 50));
+    m_happyButton->addTargetWithActionForControlEvents(this, &LobbyScene::happyAction,
+                                                       eng::ControlEvent::TouchDown);
     m_happyButton->setVisible(false);
     const eng::Size button = m_happyButton->getContentSize();
     m_happyLabel = eng::TextLabel::create("--:--:--", TopBar::kFont, 30);
@@ -156,6 +169,8 @@ void LobbyScene::onEnterTransitionDidFinish() {
     sound->playMusic(kMusic, true);
 
     eng::Notifier* notifier = eng::Notifier::getInstance();
+    notifier->addObserver(this, &LobbyScene::onDownloadFinished, kDownloadFinished);
+    notifier->addObserver(this, &LobbyScene::onDownloadFailed, kDownloadFailed);
     notifier->addObserver(this, &LobbyScene::onFacebookLoginSuccess, kFacebookLoggedIn);
     notifier->addObserver(this, &LobbyScene::onFacebookLoginFailed, kFacebookFailed);
     notifier->addObserver(this, &LobbyScene::onNameUpdate, kNameChanged);
@@ -192,6 +207,9 @@ void LobbyScene::showLobby() {
     m_page->initPages(games);
     m_page->setDelegate(this);
 
+    if (dataCenter()->isHappyTime) showHappyTime();
+    unschedule(&LobbyScene::happyTimeSchedule);
+    schedule(&LobbyScene::happyTimeSchedule, kHappyTick);
     m_happyButton->stopAllActions();
     m_happyButton->runAction(
         eng::MoveTo::create(kEntranceSeconds, eng::Vec2(100, win.height - barHeight / 2 - 50)));
@@ -223,7 +241,10 @@ void LobbyScene::keyBackClicked() {
     if (GameExitDialog* dialog = GameExitDialog::create()) dialog->show();
 }
 
-void LobbyScene::onGameSelected(GameInfo) {}
+void LobbyScene::onGameSelected(GameInfo) {
+    // From here on the lobby is on its way into a machine.
+    m_opening = true;
+}
 
 void LobbyScene::onDeleteMode(bool) {}
 
@@ -328,9 +349,179 @@ void LobbyScene::playCollectAnimation() {
     scheduleOnce(static_cast<void (LobbyScene::*)(float)>(&LobbyScene::showAd), kAdAfterCoins);
 }
 
-void LobbyScene::showAd(float) {}
+void LobbyScene::showHappyTime() {
+    DataCenter* dc = dataCenter();
+    m_happyButton->setVisible(true);
+    m_happyLabel->setString(Util::formatTimeout(dc->happyEndTime - dc->serverTime));
+}
 
-void LobbyScene::checkShowAds(float) {}
+void LobbyScene::happyTimeSchedule(float) {
+    DataCenter* dc = dataCenter();
+    ++dc->serverTime;
+    if (dc->happyBeginTime <= dc->serverTime && dc->serverTime < dc->happyEndTime) {
+        dc->isHappyTime = true;
+        showHappyTime();
+    } else {
+        dc->isHappyTime = false;
+        m_happyButton->setVisible(false);
+    }
+}
+
+void LobbyScene::happyAction(eng::Ref*) {
+    SoundManager::getInstance()->playSound(kClick, false);
+    if (HappyTimeDialog* dialog = HappyTimeDialog::create()) dialog->show();
+}
+
+namespace {
+
+bool isDownloaded(const std::string& imgUrl) {
+    return eng::SettingsStore::getInstance()->getBoolForKey(imgUrl.c_str(), false);
+}
+
+void markDownloaded(const std::string& imgUrl, bool downloaded) {
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    settings->setBoolForKey(imgUrl.c_str(), downloaded);
+    settings->flush();
+}
+
+// The picture lies directly in the storage folder; a name that would lead elsewhere is refused.
+bool pictureNameUsable(const std::string& imgName) {
+    if (SafePath::isPlainSegment(imgName)) return true;
+    eng::log("advert picture name refused: %s", imgName.c_str());
+    return false;
+}
+
+std::string picturePath(const std::string& imgName) {
+    return PlatformAPI::getExtpath() + imgName;
+}
+
+// Asks for every picture not on disk yet; answers whether one is.
+template <class Advert>
+bool downloadMissing(const std::vector<Advert>& adverts) {
+    bool ready = false;
+    for (const Advert& advert : adverts) {
+        if (isDownloaded(advert.imgUrl)) {
+            ready = true;
+        } else {
+            eng::log("download => %s", advert.imgUrl.c_str());
+            Singleton<DownloadMgr>::getInstance()->download(advert.imgUrl);
+        }
+    }
+    return ready;
+}
+
+// The adverts whose picture file is there, in list order.
+template <class Advert>
+std::vector<Advert> onDisk(const std::vector<Advert>& adverts) {
+    std::vector<Advert> out;
+    for (const Advert& advert : adverts)
+        if (pictureNameUsable(advert.imgName) &&
+            eng::FileUtils::getInstance()->isFileExist(picturePath(advert.imgName)))
+            out.push_back(advert);
+    return out;
+}
+
+std::string textOf(eng::Dictionary* info, const char* key) {
+    auto* text = info ? dynamic_cast<eng::String*>(info->get(key)) : nullptr;
+    return text ? text->value() : std::string();
+}
+
+eng::Dictionary* advertInfo(const std::string& imgName, const std::string& imgUrl, const char* kindKey,
+                            const std::string& kind) {
+    eng::Dictionary* info = eng::Dictionary::create();
+    info->set("imgName", eng::String::create(imgName));
+    info->set("imgUrl", eng::String::create(imgUrl));
+    info->set(kindKey, eng::String::create(kind));
+    return info;
+}
+
+}  // namespace
+
+void LobbyScene::checkShowAds(float) {
+    DataCenter* dc = dataCenter();
+    if (dc->needShowFree) eng::log("show Free");
+    if (downloadMissing(dc->ads)) showAd();
+    if (downloadMissing(dc->freeAds)) showFreeAd();
+}
+
+bool LobbyScene::loadAdPicture(const std::string& imgName, const std::string& imgUrl) {
+    if (!pictureNameUsable(imgName)) return false;
+    const std::string path = picturePath(imgName);
+    if (eng::TextureCache::getInstance()->addImage(path)) return true;
+    // Marked, but broken on disk: the next visit downloads it again.
+    PlatformAPI::removeFileAtPath(path.c_str());
+    markDownloaded(imgUrl, false);
+    return false;
+}
+
+void LobbyScene::showAd(float) {
+    DataCenter* dc = dataCenter();
+    if (dc->showFreeAds) return;
+    const std::vector<ADInfo> ready = onDisk(dc->ads);
+    if (ready.empty() || m_adShown) return;
+    const ADInfo& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
+    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, "payID", ad.payID);
+    void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showAd;
+    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
+                                    eng::CallFuncWithObject::create(this, later, info)));
+}
+
+void LobbyScene::showFreeAd(float) {
+    DataCenter* dc = dataCenter();
+    if (!dc->showFreeAds) return;
+    const std::vector<FreeADInfo> ready = onDisk(dc->freeAds);
+    if (ready.empty() || m_adShown) return;
+    const FreeADInfo& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
+    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, "freeType", ad.freeType);
+    void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showFreeAd;
+    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
+                                    eng::CallFuncWithObject::create(this, later, info)));
+}
+
+void LobbyScene::showAd(eng::Dictionary* info) {
+    if (m_opening || m_adShown) return;
+    m_adShown = true;
+    ADInfo ad;
+    ad.imgName = textOf(info, "imgName");
+    ad.imgUrl = textOf(info, "imgUrl");
+    ad.payID = textOf(info, "payID");
+    if (!loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    // An open first-purchase deal takes the advert's place.
+    Dialog* dialog = FirstPaymentDialog::create();
+    if (!dialog) dialog = AdsDialog::create(ad);
+    if (dialog) dialog->show();
+}
+
+void LobbyScene::showFreeAd(eng::Dictionary* info) {
+    if (m_opening || m_adShown) return;
+    m_adShown = true;
+    FreeADInfo ad;
+    ad.imgName = textOf(info, "imgName");
+    ad.imgUrl = textOf(info, "imgUrl");
+    ad.freeType = textOf(info, "freeType");
+    if (!loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    if (AdsDialog* dialog = AdsDialog::create(ad)) dialog->show();
+}
+
+void LobbyScene::onDownloadFinished(eng::Ref* object) {
+    const std::string url = textOf(dynamic_cast<eng::Dictionary*>(object), "url");
+    eng::log("download finished ==> %s", url.c_str());
+    DataCenter* dc = dataCenter();
+    auto named = [&url](const auto& advert) { return advert.imgUrl == url; };
+    if (std::any_of(dc->ads.begin(), dc->ads.end(), named)) {
+        markDownloaded(url, true);
+        showAd();
+    } else if (std::any_of(dc->freeAds.begin(), dc->freeAds.end(), named)) {
+        markDownloaded(url, true);
+        showFreeAd();
+    }
+}
+
+void LobbyScene::onDownloadFailed(eng::Ref* object) {
+    eng::log("download failed ==> %s", textOf(dynamic_cast<eng::Dictionary*>(object), "url").c_str());
+}
 
 void LobbyScene::getLastRank() {}
 

@@ -6,6 +6,7 @@
 // panel.
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "base/Value.h"
 #include "dialog/StoreDialog.h"
 #include "lobby/BottomBar.h"
 #include "lobby/LobbyPage.h"
@@ -78,9 +79,22 @@ public:
     // --- the timed bonus
     // Twenty coins fly from the bonus area to the balance; then one more advert may show.
     void playCollectAnimation();
+    // --- happy hour
+    // Every second: the server clock moves on, and the button shows while the hour lasts.
+    void happyTimeSchedule(float dt = 0);
+    void happyAction(eng::Ref* sender);
     // --- adverts
-    // Picks a paid advert whose picture is on disk and shows it a second later.
+    // Picks a paid advert whose picture is on disk and shows it a second later; nothing while only
+    // free-coins adverts are wanted.
     void showAd(float dt = 0);
+    // The same with the free-coins adverts, only while they are wanted.
+    void showFreeAd(float dt = 0);
+    // The delayed showing; the dictionary holds texts under "imgName", "imgUrl" and "payID" or
+    // "freeType".
+    void showAd(eng::Dictionary* info);
+    void showFreeAd(eng::Dictionary* info);
+    void onDownloadFinished(eng::Ref* info);
+    void onDownloadFailed(eng::Ref* info);
 
     TopBar* getTopBar() const { return m_topBar.get(); }
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
@@ -97,6 +111,9 @@ private:
     void onBonusCollected(RLM_API::CollectBonusAPI* request);
     // Drops any next-bonus request under way and asks again.
     void sendNextBonusRequest();
+    void showHappyTime();
+    // Whether the advert's picture loads; one that does not is deleted and marked for a new download.
+    bool loadAdPicture(const std::string& imgName, const std::string& imgUrl);
 
     eng::RefPtr<eng::Sprite> m_cover;
     eng::RefPtr<TopBar> m_topBar;
@@ -113,4 +130,6 @@ private:
     bool m_upgradePending = true;
     // One advert a visit; a collected bonus allows one more.
     bool m_adShown = false;
+    // A machine is being opened: no advert any more.
+    bool m_opening = false;
 };

@@ -113,7 +113,8 @@ TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAft
     EXPECT_EQ(lobby->getBottomBar()->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(lobby->getPage()->getOpacity(), 255);
     EXPECT_EQ(lobby->getPage()->getPosition(), eng::Vec2(480, 320));
-    EXPECT_TRUE(DesktopU::calls().empty()) << "the lobby asks nothing of the Java side by itself";
+    EXPECT_EQ(DesktopU::calls(), std::vector<std::string>{"bonusNotify(61)"})
+        << "the lobby asks nothing of the Java side by itself, only the reminder the 61 s answer wants";
 }
 
 TEST_F(LobbySceneTest, LeavingStopsTheMusicAndCancelsEveryRequest) {

@@ -4,6 +4,7 @@
 // the lobby, let answers in and find its buttons and coins.
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(JvmEnvironment::vm(), nullptr) << "the Java VM did not start";
         DesktopU::reset();
-        DesktopU::setAnswer("getExtPath", m_storage.path() + "/");
+        std::filesystem::create_directories(storage());
+        DesktopU::setAnswer("getExtPath", storage());
         loggedIn();
         eng::ArtManifest::getInstance().set("ui/lobby/lobbytop/top_bar_bg.png", eng::Size(1136, kBarHeight));
         server.on("GET", kBonusPath, [this](const Request&) { return Response::json(m_bonusAnswer); });
@@ -90,8 +92,10 @@ protected:
         return out;
     }
 
-    // Where advert pictures and the machines' files go.
-    std::string storage() const { return m_storage.path() + "/"; }
+    // Where advert pictures and the machines' files go: a folder inside a folder of the test's own,
+    // so a name leading out of it still stays in the test's folder.
+    std::string storage() const { return m_storage.path() + "/ext/"; }
+    std::string outsideStorage(const std::string& name) const { return m_storage.file(name); }
 
     // Read by the server's threads; set before the lobby opens.
     std::string m_bonusAnswer = fixture("lobby_api/bonus_next_ok.json");
