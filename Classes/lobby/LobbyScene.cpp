@@ -13,6 +13,7 @@
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
 #include "dialog/StoreDialog.h"
+#include "dialog/TourOverDialog.h"
 #include "dialog/UpgradeDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
@@ -52,6 +53,9 @@ constexpr float kCoinFlight = 1.0f;
 constexpr float kAdAfterCoins = 1.0f;
 constexpr float kAdDelay = 1.0f;
 constexpr float kHappyTick = 1.0f;
+// A tournament found ended without a champion is asked for again this often, this long apart.
+constexpr int kTourRetries = 5;
+constexpr float kTourRetrySeconds = 15.0f;
 constexpr const char* kDownloadFinished = "DOWNLOAD_FINISHED";
 constexpr const char* kDownloadFailed = "DOWNLOAD_FAILED";
 
@@ -228,6 +232,7 @@ void LobbyScene::onExit() {
 void LobbyScene::cancelRequests() {
     drop(m_nextBonusRequest);
     drop(m_collectRequest);
+    drop(m_lastRankRequest);
     drop(m_tournamentRequest);
     drop(m_mysteryGiftRequest);
 }
@@ -248,7 +253,82 @@ void LobbyScene::onGameSelected(GameInfo) {
 
 void LobbyScene::onDeleteMode(bool) {}
 
-void LobbyScene::onMatchTimeUp() {}
+void LobbyScene::onMatchTimeUp() {
+    sendTournamentInfoRequest();
+}
+
+void LobbyScene::regetTourResult(float) {
+    sendTournamentInfoRequest();
+}
+
+void LobbyScene::sendTournamentInfoRequest() {
+    drop(m_tournamentRequest);
+    m_tournamentRequest = GetTournamentInfoAPI::create(this);
+    if (m_tournamentRequest) m_tournamentRequest->start();
+}
+
+std::string LobbyScene::tourIdKey(int gameId) {
+    return "game_" + std::to_string(gameId) + "_tourId";
+}
+
+void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
+    if (!request->isDecoded) {
+        eng::log("m_getTourApi not succeed");
+        return;
+    }
+    eng::log("m_getTourApi succeed");
+    const int code = request->getCode();
+    eng::log("%d", code);
+    if (code == GetTournamentInfoAPI::kInProgress) {
+        const Tournament tournament = request->getTournamentInfo();
+        if (tournament.endTime - tournament.tourServerTime >= 1) {
+            eng::log("reset tour");
+            // The page's billboards take the new tournament once the page can be told of it.
+        } else {
+            eng::log("reget tour");
+            if (m_tourRetries < kTourRetries) {
+                ++m_tourRetries;
+                eng::log("RETRY %d/%d", m_tourRetries, kTourRetries);
+                scheduleOnce(&LobbyScene::regetTourResult, kTourRetrySeconds);
+            }
+        }
+    } else if (code == GetTournamentInfoAPI::kChampion) {
+        const Champion champion = request->getChampionInfo();
+        eng::log("%s   ,  %s", champion.playerId.c_str(), dataCenter()->playerId.c_str());
+        // A tournament whose result was given already is not asked for again: its prize was paid.
+        const int given =
+            eng::SettingsStore::getInstance()->getIntegerForKey(tourIdKey(champion.gameId).c_str(), 0);
+        if (champion.tournamentId > given) {
+            sendGetLastRankRequest(champion.tournamentId, champion.gameId);
+        } else {
+            eng::log("tournament %d of machine %d given already", champion.tournamentId, champion.gameId);
+        }
+    }
+}
+
+void LobbyScene::sendGetLastRankRequest(int tournamentId, int gameId) {
+    // Stored first, so the machines' watchers stay still for this tournament whatever the answer.
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    settings->setIntegerForKey(tourIdKey(gameId).c_str(), tournamentId);
+    settings->flush();
+    drop(m_lastRankRequest);
+    m_lastRankRequest = GetLastRankApi::create(this, gameId, dataCenter()->playerId);
+    if (m_lastRankRequest) m_lastRankRequest->start();
+    dataCenter()->lastRankGameId = -1;
+}
+
+void LobbyScene::onLastRank(GetLastRankApi* request) {
+    if (request->isDecoded)
+        showLastRank();
+    else
+        eng::log("m_pLastRankApi not succeed");
+    m_lastRankRequest.reset();
+}
+
+void LobbyScene::showLastRank() {
+    if (!m_lastRankRequest) return;
+    if (TourOverDialog* dialog = TourOverDialog::create(m_lastRankRequest->getLastRank())) dialog->show();
+}
 
 void LobbyScene::onBuyCoins() {
     openStore(StoreDialogTypeCoins);
@@ -523,7 +603,14 @@ void LobbyScene::onDownloadFailed(eng::Ref* object) {
     eng::log("download failed ==> %s", textOf(dynamic_cast<eng::Dictionary*>(object), "url").c_str());
 }
 
-void LobbyScene::getLastRank() {}
+void LobbyScene::getLastRank() {
+    DataCenter* dc = dataCenter();
+    if (dc->lastRankGameId < 0) return;
+    drop(m_lastRankRequest);
+    m_lastRankRequest = GetLastRankApi::create(this, dc->lastRankGameId, dc->playerId);
+    if (m_lastRankRequest) m_lastRankRequest->start();
+    dc->lastRankGameId = -1;
+}
 
 void LobbyScene::onNameUpdate(eng::Ref*) {
     m_playerInfo.name = dataCenter()->name;
@@ -568,7 +655,12 @@ void LobbyScene::requestFinished(ZQHTTPRequest* request) {
         onNextBonusTime(m_nextBonusRequest.get());
     } else if (request == m_collectRequest.get()) {
         onBonusCollected(m_collectRequest.get());
-    } else if (!letGo(request) && request == m_mysteryGiftRequest.get()) {
+    } else if (request == m_lastRankRequest.get()) {
+        onLastRank(m_lastRankRequest.get());
+    } else if (request == m_tournamentRequest.get()) {
+        onTournamentInfo(m_tournamentRequest.get());
+        m_tournamentRequest.reset();
+    } else if (request == m_mysteryGiftRequest.get()) {
         onGetGiftSuccess();
     }
 }
@@ -589,5 +681,5 @@ void LobbyScene::requestFailed(ZQHTTPRequest* request) {
 
 bool LobbyScene::letGo(ZQHTTPRequest* request) {
     return clearIfKept(m_nextBonusRequest, request) || clearIfKept(m_collectRequest, request) ||
-           clearIfKept(m_tournamentRequest, request);
+           clearIfKept(m_lastRankRequest, request) || clearIfKept(m_tournamentRequest, request);
 }

@@ -13,6 +13,7 @@
 #include "lobby/SettingsDialog.h"
 #include "lobby/TopBar.h"
 #include "lobby_api/CollectBonusAPI.h"
+#include "lobby_api/GetLastRankApi.h"
 #include "lobby_api/GetMysteryGiftAPI.h"
 #include "lobby_api/GetNextBonusTimeAPI.h"
 #include "lobby_api/GetTournamentInfoAPI.h"
@@ -96,6 +97,16 @@ public:
     void onDownloadFinished(eng::Ref* info);
     void onDownloadFailed(eng::Ref* info);
 
+    // --- tournament results
+    // Asks for the tournament state again, 15 s after an answer that found it ended without a
+    // champion.
+    void regetTourResult(float dt = 0);
+    // Remembers the tournament as given, then asks for the player's result in it.
+    void sendGetLastRankRequest(int tournamentId, int gameId);
+    void showLastRank();
+    // The stored key naming the last tournament of a machine whose result the player was given.
+    static std::string tourIdKey(int gameId);
+
     TopBar* getTopBar() const { return m_topBar.get(); }
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
     LobbyPage* getPage() const { return m_page.get(); }
@@ -112,6 +123,9 @@ private:
     // Drops any next-bonus request under way and asks again.
     void sendNextBonusRequest();
     void showHappyTime();
+    void sendTournamentInfoRequest();
+    void onTournamentInfo(GetTournamentInfoAPI* request);
+    void onLastRank(GetLastRankApi* request);
     // Whether the advert's picture loads; one that does not is deleted and marked for a new download.
     bool loadAdPicture(const std::string& imgName, const std::string& imgUrl);
 
@@ -124,7 +138,10 @@ private:
     eng::RefPtr<RLM_API::GetNextBonusTimeAPI> m_nextBonusRequest;
     eng::RefPtr<RLM_API::CollectBonusAPI> m_collectRequest;
     eng::RefPtr<GetMysteryGiftAPI> m_mysteryGiftRequest;
+    eng::RefPtr<GetLastRankApi> m_lastRankRequest;
     eng::RefPtr<GetTournamentInfoAPI> m_tournamentRequest;
+    // Asks for a tournament found ended without a champion, this visit.
+    int m_tourRetries = 0;
     PlayerInfo m_playerInfo;
     // Until an answer finds a newer version available.
     bool m_upgradePending = true;
