@@ -15,6 +15,8 @@ bool parseLong(const char* text, long& out) {
     return true;
 }
 
+}  // namespace
+
 bool parseSeconds(const char* text, double& out) {
     errno = 0;
     char* end = nullptr;
@@ -23,8 +25,6 @@ bool parseSeconds(const char* text, double& out) {
     out = value;
     return true;
 }
-
-}  // namespace
 
 const char* hostUsage() {
     return "usage: quillhaven_host [options]\n"
@@ -40,7 +40,17 @@ const char* hostUsage() {
            "                    write every Nth frame as a PNG into DIR\n"
            "  --window          show the frames in a desktop window: the left mouse button touches,\n"
            "                    Escape is the back key, closing the window quits\n"
-           "Standard input takes one command a line: background, foreground, surface, quit.\n";
+           "  --print-tree      print the running scene's node tree when the host ends\n"
+           "Standard input takes one command a line, run in order:\n"
+           "  background, foreground   send the app to the background and back\n"
+           "  surface                  hand the core a new drawing surface\n"
+           "  tree                     print the running scene's node tree\n"
+           "  tap X Y                  a finger's tap (0.1 s) at a point of the 960x640 design canvas\n"
+           "                           ((0, 0) at the bottom left, y up)\n"
+           "  drag X1 Y1 X2 Y2         a finger's drag from one point to the other (20 px a frame)\n"
+           "  wait S                   run S seconds before the next command\n"
+           "  quit                     end the host\n"
+           "A tap or a drag takes its frames before the next command runs.\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
@@ -52,6 +62,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         }
         if (std::strcmp(name, "--window") == 0) {
             options.window = true;
+            continue;
+        }
+        if (std::strcmp(name, "--print-tree") == 0) {
+            options.printTree = true;
             continue;
         }
         if (std::strcmp(name, "--screenshot-every") == 0) {

@@ -23,9 +23,13 @@ struct HostOptions {
     std::string screenshotDir;
     // Show the frames in a desktop window (when a display exists) and take the mouse and keys.
     bool window = false;
+    // Print the running scene's node tree when the host ends.
+    bool printTree = false;
     bool help = false;
 };
 
 // Fills `options` from the command line (defaults first); false with `error` set for a bad one.
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
 const char* hostUsage();
+// A number of seconds, 0 or more and finite; false when `text` is not one.
+bool parseSeconds(const char* text, double& out);

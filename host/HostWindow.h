@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
+// cairo's own type name, declared here so that the host's main file needs no cairo header.
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
 
 class HostWindow {
 public:

@@ -1,19 +1,22 @@
 // The Linux host: starts a Java VM with the desktop Java side, which loads libgamecore.so as the app
 // does on a device, hands the core a 960x640 drawing surface (which launches it) and runs the frame
 // loop at the director's interval on the real clock. Standard input sends the app to the background
-// and back. On the way out the engine is taken down and the engine objects still alive are counted:
-// the exit code is 0 only when none is left.
+// and back, prints the scene's node tree and touches the screen with a finger (see hostUsage). On the
+// way out the engine is taken down and the engine objects still alive are counted: the exit code is
+// 0 only when none is left.
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "Finger.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "JavaHost.h"
@@ -38,20 +41,51 @@ constexpr int kSurfaceHeight = 640;
 // A frame after a stall (a long launch, a stop in a debugger) does not jump the game ahead.
 constexpr double kMaxFrameSeconds = 0.25;
 
+// What the commands on standard input work on between frames.
+struct CommandState {
+    Finger finger;
+    long frames = 0;
+    // A "wait" holds the commands after it until this moment (host clock).
+    double waitUntil = 0;
+};
+
+void printTree(long frame) {
+    std::printf("host: scene tree at frame %ld\n%s", frame,
+                eng::Director::getInstance()->describeShownTree().c_str());
+    std::fflush(stdout);
+}
+
 // Answers false when the loop should end.
-bool runCommand(const std::string& command) {
+bool runCommand(const std::string& command, CommandState& state, double now) {
     AppDelegate* app = AppDelegate::getInstance();
     eng::log("host: %s", command.c_str());
+    std::string error;
+    double seconds = 0;
     if (command == "background" || command == "bg") {
         if (app) app->applicationDidEnterBackground();
     } else if (command == "foreground" || command == "fg") {
         if (app) app->applicationWillEnterForeground();
     } else if (command == "surface") {
         AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
+    } else if (command == "tree") {
+        printTree(state.frames);
+    } else if (command == "wait" || command.rfind("wait ", 0) == 0) {
+        if (command.size() > 5 && parseSeconds(command.c_str() + 5, seconds)) {
+            state.waitUntil = now + seconds;
+        } else {
+            eng::log("host: wait needs a number of seconds");
+        }
+    } else if (state.finger.start(command, error)) {
+        // The gesture runs over the next frames.
+    } else if (!error.empty()) {
+        eng::log("host: %s", error.c_str());
     } else if (command == "quit" || command == "exit") {
         return false;
     } else {
-        eng::log("host: unknown command \"%s\" (background, foreground, surface, quit)", command.c_str());
+        eng::log(
+            "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
+            "drag X1 Y1 X2 Y2, wait S, quit)",
+            command.c_str());
     }
     return true;
 }
@@ -124,21 +158,27 @@ int main(int argc, char** argv) {
     }
     HostWindow window;
     if (options.window) window.open(kSurfaceWidth, kSurfaceHeight, "Quillhaven");
-    const HostWindow::Callbacks windowCallbacks{[] { runCommand("background"); },
-                                                [] { runCommand("foreground"); }};
+    eng::RealClock clock;
+    CommandState state;
+    const HostWindow::Callbacks windowCallbacks{[&] { runCommand("background", state, clock.now()); },
+                                                [&] { runCommand("foreground", state, clock.now()); }};
 
     AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
 
     StdinCommands commands;
-    eng::RealClock clock;
+    // Commands run in order: one that arrives while a gesture or a wait runs waits its turn.
+    std::deque<std::string> queued;
     const double start = clock.now();
     double last = start;
     double next = start;
-    long frames = 0;
+    long& frames = state.frames;
     bool running = true;
     while (running) {
-        for (const std::string& command : commands.poll()) {
-            running = runCommand(command) && running;
+        for (std::string& command : commands.poll()) queued.push_back(std::move(command));
+        while (running && !queued.empty() && !state.finger.busy() && clock.now() >= state.waitUntil) {
+            const std::string command = std::move(queued.front());
+            queued.pop_front();
+            running = runCommand(command, state, clock.now());
             // Time spent away is not game time.
             last = clock.now();
         }
@@ -152,6 +192,7 @@ int main(int argc, char** argv) {
         const double dt = std::min(std::max(now - last, 0.0), kMaxFrameSeconds);
         last = now;
         runJavaDue();
+        state.finger.step(frames + 1);
         director->mainLoop(static_cast<float>(dt));
         ++frames;
         if (eng::Renderer* frame = director->getLastFrame()) window.present(frame->surface());
@@ -171,6 +212,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (options.printTree) printTree(frames);
+    state.finger.cancel();
     if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
         eng::log("host: last frame written to %s", options.screenshot.c_str());
     window.close();

@@ -190,4 +190,15 @@ void Director::reset() {
     m_dt = 0;
 }
 
+std::string Director::describeShownTree() const {
+    Scene* scene = m_running.get();
+    if (!scene) return "(no running scene)\n";
+    std::string tree = scene->describeTree();
+    if (auto* transition = dynamic_cast<Transition*>(scene)) {
+        if (Scene* out = transition->getOutScene()) tree += out->describeTree(1);
+        if (Scene* in = transition->getInScene()) tree += in->describeTree(1);
+    }
+    return tree;
+}
+
 }  // namespace eng

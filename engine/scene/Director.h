@@ -32,6 +32,9 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_running.get(); }
     Scene* getNextScene() const { return m_next.get(); }
+    // The running scene's node tree, for a person to read (Node::describeTree); during a transition
+    // the scene it leaves and the one it brings follow under it.
+    std::string describeShownTree() const;
 
     // A paused director runs no actions and no timers; it still draws.
     void pause();

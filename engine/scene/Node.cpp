@@ -1,9 +1,13 @@
 #include "scene/Node.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 #include "base/MainThread.h"
@@ -419,7 +423,12 @@ void Node::resumeSchedulerAndActions() {
 // ---------------------------------------------------------------- debug
 
 std::string Node::describe() const {
-    const char* type = typeid(*this).name();
+    // The class as its source names it ("eng::Sprite"), for a person reading the tree.
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    const char* type = status == 0 && demangled ? demangled.get() : mangled;
     char buf[256];
     std::snprintf(buf, sizeof buf, "%s tag=%d%s%s pos=(%.1f,%.1f) size=(%.1f,%.1f)%s", type, m_tag,
                   m_name.empty() ? "" : " name=", m_name.c_str(), m_position.x, m_position.y,

@@ -28,6 +28,8 @@ planted=(
   "Classes/download/DownloadMgr.cpp|#include \"lobby_api/LoginAPI.h\"|download includes lobby_api"
   "Classes/lobby_api/LoginAPI.cpp|#include \"widgets/ZQButton.h\"|lobby_api includes ui"
   "Classes/dialog/Dialog.cpp|#include \"classic_slots/SpinData.h\"|ui includes slots"
+  "Classes/dialog/Dialog.cpp|#include \"match/MatchLayer.h\"|ui includes match"
+  "Classes/match/MatchLayer.cpp|#include \"classic_slots/SpinData.h\"|match includes slots"
   "Classes/classic_slots/SpinData.h|#include \"classic_slots/africa/AfricaTheme.h\"|slots includes machines"
   "Classes/classic_slots/africa/AfricaTheme.h|#include \"lobby/LobbyLoadingScene.h\"|machines includes lobby"
   "Classes/lobby/LobbyLoadingScene.cpp|#include \"AppDelegate.h\"|lobby includes app"

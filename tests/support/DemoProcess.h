@@ -82,6 +82,14 @@ public:
         return line;
     }
 
+    // The demo lobby server's root address from its first line ("demo lobby server listening on
+    // <root>"), within the bound; empty when that line does not come.
+    std::string listeningRoot(std::chrono::milliseconds bound) {
+        const std::string line = readLine(bound);
+        const std::string prefix = "demo lobby server listening on ";
+        return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : std::string();
+    }
+
     bool started() const { return m_pid > 0; }
 
     // Its resident memory in KB, -1 when it cannot be read.

@@ -325,8 +325,7 @@ std::vector<std::string> Harness::orphanedWork() {
 }
 
 std::string Harness::sceneTree() {
-    eng::Scene* scene = runningScene();
-    return scene ? scene->describeTree() : std::string("(no running scene)\n");
+    return director().describeShownTree();
 }
 
 }  // namespace testing_support

@@ -100,7 +100,7 @@ public:
     unsigned randomSeed() const { return m_seed; }
     std::int64_t liveAtStart() const { return m_liveAtStart; }
 
-    // Text of the running scene's tree, printed when a test fails.
+    // Text of the running scene's tree (both scenes during a transition), printed when a test fails.
     std::string sceneTree();
 
     // The last frame drawn as a PNG in the writable folder ("name" or

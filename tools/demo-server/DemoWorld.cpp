@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "DemoArchives.h"
+#include "SymbolTiles.h"
 
 namespace demo {
 
@@ -23,6 +24,9 @@ constexpr int kBonusCredits = 25000;
 constexpr int kBonusSeconds = 600;
 const char* const kScriptMachine = "gold";
 constexpr int kScriptMachineId = 101;
+// The last tournament of Zeus was won by a player of the demo's own, whose picture it serves.
+constexpr int kChampionGame = 4;
+const char* const kChampionPicture = "/avatars/champion.png";
 
 std::string md5Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -80,32 +84,6 @@ std::string hexToken(std::mt19937& random) {
 }
 
 }  // namespace
-
-const std::vector<Machine>& DemoWorld::machines() {
-    static const std::vector<Machine> list = {
-        {1, "aladdin", "Aladdin"},
-        {2, "cowboy", "Cowboy"},
-        {3, "elven", "Elven"},
-        {4, "zeus", "Zeus"},
-        {5, "egypt", "Egypt"},
-        {6, "knight", "Knight"},
-        {7, "africa", "Africa"},
-        {8, "miner", "Miner"},
-        {9, "witch", "Witch"},
-        {10, "china", "China"},
-        {11, "brazil", "Brazil"},
-        {12, "ocean", "Ocean"},
-        {13, "maya", "Maya"},
-        {14, "wolf", "Wolf"},
-        {15, "pirate", "Pirate"},
-        {16, "japan", "Japan"},
-        {17, "kingkong", "King Kong"},
-        {18, "broadway", "Broadway"},
-        {19, "thanksgiving", "Thanksgiving"},
-        {20, "christmas", "Christmas"},
-    };
-    return list;
-}
 
 const std::vector<std::string>& DemoWorld::demoNames() {
     static const std::vector<std::string> names = {"Ada", "Lucky Player", "Quill Fan", "Reel Queen",
@@ -173,6 +151,7 @@ DemoWorld::Player& DemoWorld::newPlayer(const std::string& uid) {
     player->id = std::to_string(m_nextId++);
     player->uid = uid;
     player->name = "Guest " + player->id;
+    player->credits = m_startingCoins;
     player->nextBonus = now();
     player->nextFreeSpin = now();
     player->gifts = {{1, 5, 10000, false}, {2, 8, 20000, false}, {3, 12, 50000, false}};
@@ -478,6 +457,14 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         g["secure_zip_url"] = m_base + "/zip/" + m.name + ".zip";
         g["secure_url"] = m_base + "/games/" + m.name;
         g["jackpot"] = Json::Int64(1000000000LL + 10000000LL * m.id);
+        if (m.id == kChampionGame) {
+            Json::Value& champion = g["champion"];
+            champion["playerId"] = "90001";
+            champion["gameId"] = kChampionGame;
+            champion["tournamentId"] = 3;
+            champion["avatarId"] = m_base + kChampionPicture;
+            champion["playerName"] = "Reel Queen";
+        }
         if (m.id == 7) {
             Json::Value& tour = g["tournament"];
             tour["gameId"] = 7;
@@ -631,6 +618,119 @@ testnet::Response DemoWorld::errorLog(const testnet::Request& r) {
     return ok(Json::Value(Json::objectValue));
 }
 
+// What a machine asks for before its history: the player's balances, level and bets, signed.
+testnet::Response DemoWorld::playerInfo(const testnet::Request& r) {
+    const std::string id = r.queryValue("playerId");
+    const std::string game = r.queryValue("gameId");
+    if (!signatureOk(r.queryValue("key"), ",playerId=" + id + ",gameId=" + game)) return badSignature();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerById(id);
+    if (!p) return error("unknown player");
+    Json::Value v;
+    v["credits"] = Json::Int64(p->credits);
+    v["gems"] = Json::Int64(p->gems);
+    v["level"] = p->level;
+    v["experience"] = Json::Int64(p->experience);
+    v["level_max_xp"] = Json::Int64(p->levelMaxXp);
+    v["total_lifetime_spins"] = p->spins;
+    v["leveled_up"] = false;
+    v["default_denomination"] = betRange().front();
+    for (int bet : betRange()) v["denominations"].append(bet);
+    v["games"] = Json::Value(Json::arrayValue);
+    return ok(v);
+}
+
+DemoWorld::Player* DemoWorld::machinePlayer(const testnet::Request& r) {
+    Player* p = playerByToken(r.queryValue("token"));
+    return p && p->id == r.queryValue("uid") ? p : nullptr;
+}
+
+Json::Value DemoWorld::account(const Player& player) {
+    Json::Value a;
+    a["credits"] = Json::Int64(player.credits);
+    a["exp"] = Json::Int64(player.experience);
+    a["level"] = player.level;
+    a["level_up_xp"] = Json::Int64(player.levelMaxXp);
+    a["is_level_up"] = false;
+    a["level_up_bonus"] = 0;
+    return a;
+}
+
+namespace {
+
+// A bet per line as the machine sends it: plain decimal digits, nothing else.
+int betValue(const std::string& text) {
+    if (text.empty() || text.size() > 9) return -1;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+    }
+    return std::stoi(text);
+}
+
+Json::Value betList() {
+    Json::Value bets(Json::arrayValue);
+    for (int bet : betRange()) bets.append(bet);
+    return bets;
+}
+
+}  // namespace
+
+// A spin costs the bet per line times the machine's lines and earns as much experience; the board
+// is drawn from the player's own stream of boards for that machine.
+testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = machinePlayer(r);
+    if (!p) return error("unknown token", 401);
+    const int bet = betValue(r.queryValue("bet"));
+    const std::vector<int>& bets = betRange();
+    if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
+    const std::int64_t cost =
+        static_cast<std::int64_t>(bet) * static_cast<std::int64_t>(machine.lines.size());
+    if (cost > p->credits) return error("not enough coins");
+
+    auto stream = p->boards.find(machine.id);
+    if (stream == p->boards.end()) {
+        std::seed_seq seed{m_boardSeed, static_cast<std::uint32_t>(std::stoll(p->id)),
+                           static_cast<std::uint32_t>(machine.id)};
+        stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
+    }
+    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    p->credits += record["win"].asInt64() - cost;
+    p->experience += cost;
+    ++p->spins;
+    p->lastSpins[machine.id] = {record, bet};
+
+    Json::Value v;
+    Json::Value& result = v["result"];
+    result["account"] = account(*p);
+    result["bet_range"] = betList();
+    result["bet"] = bet;
+    result["data"].append(record);
+    result["win_free"] = false;
+    result["win_more_free"] = false;
+    return ok(v);
+}
+
+// The machine's saved state: its last spin, so the machine opens on the board it was left with.
+testnet::Response DemoWorld::history(const Machine& machine, const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = machinePlayer(r);
+    if (!p) return error("unknown token", 401);
+    Json::Value v;
+    Json::Value& result = v["result"];
+    result["account"] = account(*p);
+    result["bet_range"] = betList();
+    result["data"] = Json::Value(Json::arrayValue);
+    auto last = p->lastSpins.find(machine.id);
+    if (last != p->lastSpins.end()) {
+        result["data"].append(last->second.record);
+        result["bet"] = last->second.bet;
+    }
+    result["win_free"] = false;
+    result["win_more_free"] = false;
+    return ok(v);
+}
+
 void DemoWorld::install() {
     using R = const testnet::Request&;
     route("POST", "/player/create", [this](R r) { return guestLogin(r); });
@@ -645,6 +745,13 @@ void DemoWorld::install() {
     route("GET", "/api/app/mysteryGift.getMysteryGift", [this](R r) { return giftList(r); });
     route("GET", "/api/app/mysteryGift.collectGift", [this](R r) { return giftCollect(r); });
     route("GET", "/api/app/lobby.getTournamentInfo", [this](R r) { return tournamentInfo(r); });
+    route("GET", "/player/playerinfo", [this](R r) { return playerInfo(r); });
+    for (const Machine& m : machines()) {
+        const Machine* machine = &m;
+        const std::string app = "/games/" + m.name + "/app/" + m.name;
+        route("GET", app + ".spin", [this, machine](R r) { return spin(*machine, r); });
+        route("GET", app + ".gethistory", [this, machine](R r) { return history(*machine, r); });
+    }
 
     for (const Machine& m : machines())
         m_server.serveBytes("/zip/" + m.name + ".zip", machineArchive(m.name, kZipVersion));
@@ -654,6 +761,7 @@ void DemoWorld::install() {
                         scriptMachineArchive(kScriptMachine, kLuaVersion));
     m_server.serveBytes("/ads/ad_coins.png", tinyPng(64, 32, 220, 180, 30));
     m_server.serveBytes("/ads/free_fyber.png", tinyPng(64, 32, 30, 120, 220));
+    m_server.serveBytes(kChampionPicture, symbolTilePng("RQ", 64, 64));
 }
 
 }  // namespace demo

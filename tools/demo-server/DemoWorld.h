@@ -1,28 +1,26 @@
 #pragma once
 // The little world the demo lobby serves: players made by guest and Facebook logins, their balances,
-// the timed bonus, the prize wheel, mystery gifts, a running tournament, the lobby configuration of
-// the twenty built-in machines and one script machine, and their art archives. Signed requests are
-// checked with the same secret the client is given; a wrong `key` gets HTTP 403 and an error status.
-// Every request is logged to stderr without its token, key or access token.
+// the timed bonus, the prize wheel, mystery gifts, a running tournament and a champion, the lobby
+// configuration of the twenty built-in machines and one script machine, their art archives, and
+// each built-in machine's spins and spin history with the player information a machine asks for
+// first. Signed requests are checked with the same secret the client is given; a wrong `key` gets
+// HTTP 403 and an error status. Every request is logged to stderr without its token, key or access
+// token.
 #include <json/json.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "DemoMachines.h"
 #include "LoopbackServer.h"
 
 namespace demo {
-
-struct Machine {
-    int id;
-    std::string name;
-    std::string displayName;
-};
 
 class DemoWorld {
 public:
@@ -34,9 +32,11 @@ public:
     // The key the sandbox store signs its test receipts with; empty (the default): every store
     // receipt is refused. Before install().
     void setSandboxKey(std::string key) { m_sandboxKey = std::move(key); }
-
-    // The twenty built-in machines by id and art-folder name.
-    static const std::vector<Machine>& machines();
+    // The boards of every player and machine follow from this seed: a run that makes the same
+    // requests again sees the same boards. Before install().
+    void setBoardSeed(std::uint32_t seed) { m_boardSeed = seed; }
+    // The coins a new player starts with (2,000,000 by default). Before install().
+    void setStartingCoins(std::int64_t coins) { m_startingCoins = coins; }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -56,7 +56,7 @@ private:
         std::string uid;
         std::string token;
         std::string name;
-        std::int64_t credits = 2000000;
+        std::int64_t credits = 0;
         std::int64_t gems = 20;
         std::int64_t tickets = 0;
         int level = 8;
@@ -66,6 +66,13 @@ private:
         std::int64_t nextBonus = 0;
         std::int64_t nextFreeSpin = 0;
         std::vector<Gift> gifts;
+        // By game id: the last spin (its record and bet per line) and the boards still to come.
+        struct LastSpin {
+            Json::Value record;
+            int bet = 0;
+        };
+        std::map<int, LastSpin> lastSpins;
+        std::map<int, std::mt19937> boards;
     };
 
     using Handler = std::function<testnet::Response(const testnet::Request&)>;
@@ -95,6 +102,13 @@ private:
     testnet::Response tournamentInfo(const testnet::Request& r);
     testnet::Response errorLog(const testnet::Request& r);
     testnet::Response verifyPurchase(const testnet::Request& r);
+    testnet::Response playerInfo(const testnet::Request& r);
+    testnet::Response spin(const Machine& machine, const testnet::Request& r);
+    testnet::Response history(const Machine& machine, const testnet::Request& r);
+
+    // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
+    Player* machinePlayer(const testnet::Request& r);
+    static Json::Value account(const Player& player);
 
     Json::Value wheelValues() const;
     static std::int64_t now();
@@ -114,6 +128,8 @@ private:
     std::set<std::string> m_orders;                            // receipts already credited
     int m_nextId = 100001;
     unsigned m_seed = 20260101u;
+    std::uint32_t m_boardSeed = 0;
+    std::int64_t m_startingCoins = 2000000;
 };
 
 }  // namespace demo

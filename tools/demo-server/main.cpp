@@ -33,11 +33,15 @@ constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
+                 "                         [--seed N] [--coins N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
                  "                       receipts this server verifies (each credited once)\n"
                  "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
+                 "  --seed N             the machines' boards of this run (0 to 4294967295): the same\n"
+                 "                       requests see the same boards again (default: a new seed, logged)\n"
+                 "  --coins N            the coins a new player starts with (default 2000000)\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -48,6 +52,22 @@ bool validSecret(const std::string& s) {
     for (char c : s) {
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
+    return true;
+}
+
+// A player's coins stay far from the 64-bit end however long the demo runs.
+constexpr unsigned long long kMaxCoins = 1000000000000000ull;
+
+// Plain decimal digits up to `max`.
+bool parseDecimal(const char* text, unsigned long long max, unsigned long long& out) {
+    if (!*text) return false;
+    unsigned long long value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+        if (value > max) return false;
+    }
+    out = value;
     return true;
 }
 
@@ -104,6 +124,10 @@ int main(int argc, char** argv) {
     bool https = true;
     std::string clientConfig;
     bool sandboxStore = false;
+    bool seeded = false;
+    std::uint32_t seed = 0;
+    std::int64_t coins = -1;  // the world's own default
+    unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -114,6 +138,13 @@ int main(int argc, char** argv) {
             sandboxStore = true;
         } else if (arg == "--client-config" && i + 1 < argc) {
             clientConfig = argv[++i];
+        } else if (arg == "--seed" && i + 1 < argc && parseDecimal(argv[i + 1], 0xffffffffull, number)) {
+            seed = static_cast<std::uint32_t>(number);
+            seeded = true;
+            ++i;
+        } else if (arg == "--coins" && i + 1 < argc && parseDecimal(argv[i + 1], kMaxCoins, number)) {
+            coins = static_cast<std::int64_t>(number);
+            ++i;
         } else {
             usage();
             return arg == "--help" ? 0 : 2;
@@ -164,6 +195,10 @@ int main(int argc, char** argv) {
     const std::string sandboxKey = sandboxStore ? randomSecret() : std::string();
     demo::DemoWorld world(server, secret, base);
     world.setSandboxKey(sandboxKey);
+    if (!seeded) seed = std::random_device()();
+    world.setBoardSeed(seed);
+    if (coins >= 0) world.setStartingCoins(coins);
+    std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 
     if (!clientConfig.empty() &&

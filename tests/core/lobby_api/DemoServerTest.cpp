@@ -19,6 +19,7 @@
 
 #include "DemoProcess.h"
 #include "LobbyTestSupport.h"
+#include "art/Image.h"
 #include "download/CurlDown.h"
 #include "download/DownloadMgr.h"
 #include "lobby/MachinePackage.h"
@@ -35,6 +36,7 @@
 #include "lobby_api/PostLuaErrLogAPI.h"
 #include "lobby_api/ProfileAPI.h"
 #include "services/Notifier.h"
+#include "util/SafePath.h"
 
 extern char** environ;
 
@@ -60,10 +62,8 @@ protected:
 
     // Starts the server and points the app's settings at it; the lobby root, or empty.
     std::string start() {
-        const std::string line = demo.readLine(std::chrono::seconds(20));
-        const std::string prefix = "demo lobby server listening on ";
-        if (line.compare(0, prefix.size(), prefix) != 0) return std::string();
-        const std::string root = line.substr(prefix.size());
+        const std::string root = demo.listeningRoot(std::chrono::seconds(20));
+        if (root.empty()) return std::string();
         const std::string path = dir.file("app.json");
         std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << secret()
                             << "\"}";
@@ -131,6 +131,34 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_TRUE(dc()->isHappyTime);
     EXPECT_FALSE(dc()->pays_coins.empty());
     EXPECT_EQ(dc()->ads.size(), 1u);
+
+    // Zeus's last tournament has a champion, and the server serves the champion's picture.
+    const GameInfo& zeus = dc()->gameMaps[3];
+    ASSERT_TRUE(zeus.hasChampion);
+    EXPECT_EQ(zeus.champion.gameId, 4);
+    EXPECT_EQ(zeus.champion.playerName, "Reel Queen");
+    EXPECT_EQ(zeus.champion.avatarId, root + "avatars/champion.png");
+    EXPECT_TRUE(SafePath::isPlainSegment(zeus.champion.playerId)) << zeus.champion.playerId;
+    for (const GameInfo& game : dc()->gameMaps) EXPECT_EQ(game.hasChampion, game.gameId == 4) << game.name;
+    struct Picture : ZQHTTPRequestDelegate {
+        void requestFinished(ZQHTTPRequest* request) override {
+            status = request->getResponseStatusCode();
+            body = request->getResponseString();
+        }
+        long status = 0;
+        std::string body;
+    } picture;
+    ZQHTTPRequest* fetch =
+        ZQHTTPRequest::createWithUrl(&picture, zeus.champion.avatarId.c_str(), ZQHTTPRequest::kMethodGet);
+    ASSERT_NE(fetch, nullptr);
+    fetch->start();
+    ASSERT_TRUE(h.settle(10));
+    EXPECT_EQ(picture.status, 200);
+    eng::Image image;
+    ASSERT_TRUE(image.initWithImageData(picture.body.data(), picture.body.size()));
+    EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
+    EXPECT_LE(image.getWidth(), 128);
+    EXPECT_LE(image.getHeight(), 128);
 
     struct Step {
         const char* what;

@@ -282,4 +282,30 @@ TEST(SceneChange, EndingTheDirectorMidTransitionLeavesBothScenes) {
     EXPECT_EQ(tallies["a"].events, kLeft);
 }
 
+// The tree a person reads during a cross-fade holds both scenes under the transition, each class
+// named as the source names it.
+TEST(SceneChange, TheShownTreeOfATransitionHoldsBothScenes) {
+    Tallies tallies;
+    Harness h;
+    Stage stage(tallies);
+    (*stage["lobby"]).setTag(101);
+    (*stage["a"]).setTag(202);
+    h.run(stage["lobby"]);
+    EXPECT_EQ(h.sceneTree().rfind("(anonymous namespace)::Screen tag=101 ", 0), 0u) << h.sceneTree();
+    stage.fadeTo("a");
+    h.frames(10);
+    const std::string during = h.sceneTree();
+    EXPECT_EQ(during.rfind("eng::Transition tag=-1 ", 0), 0u) << during;
+    const size_t lobby = during.find("\n  (anonymous namespace)::Screen tag=101 ");
+    const size_t a = during.find("\n  (anonymous namespace)::Screen tag=202 ");
+    EXPECT_NE(lobby, std::string::npos) << during;
+    EXPECT_NE(a, std::string::npos) << during;
+    EXPECT_LT(lobby, a) << "the scene left, then the one coming";
+    EXPECT_NE(during.find("    (anonymous namespace)::Pad tag=-1 "), std::string::npos) << during;
+    h.frames(30);
+    const std::string after = h.sceneTree();
+    EXPECT_EQ(after.rfind("(anonymous namespace)::Screen tag=202 ", 0), 0u) << after;
+    EXPECT_EQ(after.find("tag=101"), std::string::npos) << after;
+}
+
 }  // namespace

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ButtonScript.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
 
@@ -129,8 +131,58 @@ protected:
         return {"--writable", m_dir.path() + "/", "--config", m_dir.file("settings.json")};
     }
 
+    // The arguments of a run whose start-up script shows one button (ButtonScript.h).
+    std::vector<std::string> buttonArgs() {
+        std::filesystem::create_directories(m_dir.file("res/scripts"));
+        std::ofstream(m_dir.file("res/scripts/main.lua")) << testing_support::buttonStartupScript();
+        std::vector<std::string> args = commonArgs();
+        args.insert(args.end(), {"--res", m_dir.file("res")});
+        return args;
+    }
+
     testing_support::TempDir m_dir;
 };
+
+std::vector<std::string> linesOf(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The events the button logged, in order, with repeats of one event folded into one entry and
+// counted.
+struct ButtonEvents {
+    std::vector<std::string> names;
+    std::vector<int> counts;
+};
+ButtonEvents buttonEvents(const std::string& output) {
+    ButtonEvents events;
+    for (const std::string& line : linesOf(output)) {
+        const size_t at = line.find("button ");
+        if (at == std::string::npos || line.find("button ready") != std::string::npos) continue;
+        const std::string name = line.substr(at + 7);
+        if (!events.names.empty() && events.names.back() == name) {
+            ++events.counts.back();
+        } else {
+            events.names.push_back(name);
+            events.counts.push_back(1);
+        }
+    }
+    return events;
+}
+
+// The frames the finger went down and up on, in order.
+std::vector<long> fingerFrames(const std::string& output) {
+    std::vector<long> frames;
+    for (const std::string& line : linesOf(output)) {
+        if (line.find("host: finger down at") == std::string::npos &&
+            line.find("host: finger up at") == std::string::npos)
+            continue;
+        frames.push_back(std::atol(line.c_str() + line.rfind("frame ") + 6));
+    }
+    return frames;
+}
 
 TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
     std::vector<std::string> args = commonArgs();
@@ -201,6 +253,74 @@ TEST_F(HostTest, QuitWhileARequestWaitsForAServerThatNeverAnswersExitsCleanly) {
     EXPECT_GE(seconds, 4.0) << run.output;
     EXPECT_LT(seconds, 5.0 + 3.0) << run.output;
     RecordProperty("host_seconds", std::to_string(seconds));
+}
+
+TEST_F(HostTest, TapAndDragAreFingerTouchesOverFramesAndTheTreeShowsTheScene) {
+    std::vector<std::string> args = buttonArgs();
+    args.insert(args.end(), {"--seconds", "60", "--print-tree"});
+
+    const HostRun run = runHost(args,
+                                "wait 0.2\ntree\ntap 480 320\ndrag 480 320 900 600\ntap 10 10\n"
+                                "tap 1\ndrag 1 2 3 x\nwait soon\nquit\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+    // The tree on request and at the end, each holding the button where the script put it.
+    const size_t asked = run.output.find("host: scene tree at frame");
+    const size_t quit = run.output.find("host: quit");
+    ASSERT_NE(asked, std::string::npos) << run.output;
+    ASSERT_NE(quit, std::string::npos) << run.output;
+    const size_t atEnd = run.output.find("host: scene tree at frame", quit);
+    ASSERT_NE(atEnd, std::string::npos) << "--print-tree\n" << run.output;
+    for (size_t tree : {asked, atEnd}) {
+        const size_t button = run.output.find("eng::PushButton tag=", tree);
+        ASSERT_NE(button, std::string::npos) << run.output;
+        const std::string line = run.output.substr(button, run.output.find('\n', button) - button);
+        EXPECT_NE(line.find("pos=(480.0,320.0) size=(200.0,100.0)"), std::string::npos) << line;
+    }
+
+    // The tap presses and releases the button; the drag leaves it on the way, move by move; the
+    // tap beside it reaches nothing.
+    const ButtonEvents events = buttonEvents(run.output);
+    EXPECT_EQ(events.names,
+              (std::vector<std::string>{"touch down", "touch-up inside", "touch down", "drag inside",
+                                        "drag exit", "drag outside", "touch-up outside"}))
+        << run.output;
+    if (events.counts.size() == 7u) {
+        EXPECT_GE(events.counts[3], 3) << "moves inside the button, one a frame";
+        EXPECT_GE(events.counts[5], 10) << "moves outside it";
+    }
+    // A tap is held 6 frames; the drag of 505 px moves 20 px a frame: 26 moves, then the lift.
+    const std::vector<long> frames = fingerFrames(run.output);
+    ASSERT_EQ(frames.size(), 6u) << run.output;
+    EXPECT_EQ(frames[1] - frames[0], 6);
+    EXPECT_EQ(frames[3] - frames[2], 27);
+    EXPECT_EQ(frames[5] - frames[4], 6);
+    EXPECT_GT(frames[2], frames[1]);
+    EXPECT_LT(run.output.rfind("host: finger up"), quit) << "quit waits for the gesture before it";
+
+    for (const char* refused : {"host: tap needs X Y", "host: drag: \"x\" is not a number",
+                                "host: wait needs a number of seconds"}) {
+        EXPECT_NE(run.output.find(refused), std::string::npos) << refused << "\n" << run.output;
+    }
+}
+
+TEST_F(HostTest, EndingInTheMiddleOfADragCancelsTheTouch) {
+    std::vector<std::string> args = buttonArgs();
+    args.insert(args.end(), {"--frames", "90"});
+
+    // The drag would take 250 frames.
+    const HostRun run = runHost(args, "drag 480 320 5480 320\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("host: finger lifted mid-gesture, the touch cancelled"), std::string::npos)
+        << run.output;
+    const ButtonEvents events = buttonEvents(run.output);
+    ASSERT_FALSE(events.names.empty()) << run.output;
+    EXPECT_EQ(events.names.front(), "touch down");
+    EXPECT_EQ(events.names.back(), "cancel") << run.output;
+    EXPECT_NE(run.output.find("host: 90 frames in "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {

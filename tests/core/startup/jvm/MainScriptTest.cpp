@@ -65,6 +65,8 @@ protected:
     TempDir m_dir;
     testing_support::CoreHarness m_state;
     testing_support::Harness m_h;
+    // The machine list that loadSlot opens asks for the lobby configuration at once.
+    testing_support::EndRequests m_endRequests;
     scripting_test::CoreLua m_lua;
 };
 
@@ -100,17 +102,12 @@ TEST_F(MainScriptTest, LoadSlotSaysScriptMachinesAreNotPartOfTheCoreAndGoesBackT
 
     EXPECT_TRUE(MachinePackage::open(gold));
     EXPECT_TRUE(m_h.log().contains("machine 21: script machines are not part of the core"));
-    if (m_lua.eval("DownloadIconScene ~= nil and DownloadIconScene.scene ~= nil") == "true") {
-        m_h.frames(1);
-        auto* slide = dynamic_cast<eng::Transition*>(m_h.runningScene());
-        ASSERT_NE(slide, nullptr) << m_h.sceneTree();
-        EXPECT_EQ(slide->getKind(), eng::Transition::Kind::SlideFromLeft);
-        m_h.frames(12);
-        EXPECT_EQ(m_h.runningScene()->getTag(), Util::kReloginSceneTag);
-    } else {
-        // Until the machine list is in the scripts' module there is nowhere to go.
-        EXPECT_TRUE(m_h.log().contains("no machine list to open"));
-    }
+    m_h.frames(1);
+    auto* slide = dynamic_cast<eng::Transition*>(m_h.runningScene());
+    ASSERT_NE(slide, nullptr) << m_h.sceneTree();
+    EXPECT_EQ(slide->getKind(), eng::Transition::Kind::SlideFromLeft);
+    m_h.frames(12);
+    EXPECT_EQ(m_h.runningScene()->getTag(), Util::kReloginSceneTag);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ButtonScript.h"
 #include "TempDir.h"
 #include "WindowManagerClose.h"
 #include "art/Image.h"
@@ -159,21 +160,7 @@ protected:
             << R"( "signing_secret": "Qh7secret0signing1key2for3tests4",)"
             << R"( "texture_key": "00112233445566778899aabbccddeeff"})";
         std::filesystem::create_directories(m_dir.file("res/scripts"));
-        std::ofstream(m_dir.file("res/scripts/main.lua"))
-            << "local scene = Scene:create()\n"
-            << "local layer = Layer:create()\n"
-            << "scene:addChild(layer)\n"
-            << "layer:setBackKeyHandler(function() eng.log('back key reached the layer') end)\n"
-            << "local button = PushButton:create()\n"
-            << "local size = button:getPreferredSize()\n"
-            << "size.width, size.height = 200, 100\n"
-            << "button:setPreferredSize(size)\n"
-            << "button:setPosition(480, 320)\n"
-            << "button:addEventHandler(function(control, event) eng.log('button touch-up inside') end, 32)\n"
-            << "button:addEventHandler(function(control, event) eng.log('button touch down') end, 1)\n"
-            << "layer:addChild(button)\n"
-            << "Director:getInstance():runWithScene(scene)\n"
-            << "eng.log('button ready')\n";
+        std::ofstream(m_dir.file("res/scripts/main.lua")) << testing_support::buttonStartupScript();
     }
     std::vector<std::string> hostArgs() const {
         return {

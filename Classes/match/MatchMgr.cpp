@@ -1,0 +1,14 @@
+#include "match/MatchMgr.h"
+
+#include "match/MatchNodes.h"
+
+MatchMgr* MatchMgr::create(GameInfo info) {
+    return createInitialised<MatchMgr>(info);
+}
+
+bool MatchMgr::init(const GameInfo& info) {
+    if (!eng::Layer::init()) return false;
+    m_gameInfo = info;
+    setVisible(false);
+    return true;
+}

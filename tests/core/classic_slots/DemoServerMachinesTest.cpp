@@ -1,0 +1,323 @@
+// The demo lobby server's machines, started as a process and talked to through the game's own
+// requests and decoders: the signed player information a machine asks for first, the history it
+// opens on, spins that cost the bet on every line and pay what the board shows, the same boards
+// again from the same seed, and the bets and tokens it refuses.
+#include <chrono>
+#include <memory>
+#include <set>
+
+#include "DemoProcess.h"
+#include "SlotsTestSupport.h"
+#include "lobby_api/GetClassicSlotsListAPI.h"
+#include "lobby_api/LoginAPI.h"
+#include "util/RequestSigner.h"
+#include "util/ServerAddress.h"
+
+using namespace lobby_api_test;
+using namespace slotstest;
+
+namespace {
+
+#ifdef QH_DEMO_SERVER
+
+using Grid = std::vector<std::vector<int> >;
+
+constexpr const char* kSecret = "DemoMach1nesSecretForTheTest0007";
+constexpr int kAfricaLines = 40;
+constexpr int kWild = 10;
+
+// The answer body and HTTP status of a plain request through the game's request layer.
+struct Plain : ZQHTTPRequestDelegate {
+    void requestFinished(ZQHTTPRequest* request) override {
+        status = request->getResponseStatusCode();
+        body = request->getResponseString();
+    }
+    void requestFailed(ZQHTTPRequest*) override { status = -1; }
+    long status = 0;
+    std::string body;
+};
+
+class DemoServerMachinesTest : public ::testing::Test, protected FreshState {
+protected:
+    DemoServerMachinesTest() {
+        dc()->resetForTest();
+        HttpSettings::setCaBundlePath(testnet::caFile());
+    }
+    ~DemoServerMachinesTest() override {
+        EXPECT_TRUE(h.settle(10));
+        HttpSettings::setCaBundlePath("");
+        eng::LogCapture quiet;
+        static_cast<void>(Singleton<AppConfig>::getInstance()->load(""));  // forgets what the test loaded
+    }
+
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // A server of its own with `seed` (and `more` arguments), the app's settings pointed at it, a
+    // fresh player state; its root, empty on failure.
+    std::string start(int seed, std::vector<std::string> more = {}) {
+        const std::string log = dir.file("demo" + std::to_string(m_demos.size()) + ".log");
+        more.insert(more.begin(), {"--seed", std::to_string(seed)});
+        m_demos.push_back(std::make_unique<testing_support::DemoProcess>(
+            QH_DEMO_SERVER, log, std::vector<std::string>{std::string("QH_SIGNING_SECRET=") + kSecret},
+            more));
+        const std::string root = m_demos.back()->listeningRoot(std::chrono::seconds(20));
+        if (root.empty()) return root;
+        const std::string path = dir.file("app.json");
+        std::ofstream(path) << "{\"lobby_root\": \"" << root << "\", \"signing_secret\": \"" << kSecret
+                            << "\"}";
+        eng::LogCapture quiet;
+        EXPECT_TRUE(Singleton<AppConfig>::getInstance()->load(path));
+        dc()->resetForTest();
+        return root;
+    }
+
+    // A guest logged in and the machine list decoded, Africa's record kept.
+    bool logIn() {
+        Caller login, lobby;
+        if (!send(LoginAPI::createGuest(&login), login) || !login.decoded) return false;
+        if (!send(RLM_API::GetClassicSlotsListAPI::create(&lobby), lobby) || !lobby.decoded) return false;
+        if (dc()->gameMaps.size() < 7) return false;
+        africa = dc()->gameMaps[6];
+        return africa.gameId == 7;
+    }
+
+    bool send(ZQHTTPRequest* request, Caller& caller) {
+        if (!request) return false;
+        request->start();
+        return h.settle(10) && caller.events == std::vector<std::string>{"finished"};
+    }
+
+    // The player information of the logged-in player for game `gameId`, signed as the game signs it
+    // (the values percent-encoded in the address, signed raw).
+    Plain playerInfo(const std::string& playerId, int gameId, const std::string& key) {
+        const std::string address = ServerAddress::lobby("player/playerinfo")
+                                        .field("playerId", playerId)
+                                        .field("gameId", std::to_string(gameId))
+                                        .field("key", key)
+                                        .str();
+        Plain answer;
+        ZQHTTPRequest* request =
+            ZQHTTPRequest::createWithUrl(&answer, address.c_str(), ZQHTTPRequest::kMethodGet);
+        EXPECT_NE(request, nullptr);
+        if (!request) return answer;
+        request->start();
+        EXPECT_TRUE(h.settle(10));
+        return answer;
+    }
+    static std::string signedKey(const std::string& playerId, int gameId) {
+        return RequestSigner::sign(RequestSigner::playerInfoList(playerId, gameId));
+    }
+
+    eng::RefPtr<TestSlotsAPI> spin(int bet) {
+        Caller caller;
+        eng::RefPtr<TestSlotsAPI> request(TestSlotsAPI::createSpinAPI(&caller, africa, bet));
+        EXPECT_TRUE(request && send(request.get(), caller)) << "bet " << bet;
+        return request;
+    }
+    eng::RefPtr<TestSlotsAPI> history() {
+        Caller caller;
+        eng::RefPtr<TestSlotsAPI> request(TestSlotsAPI::createGetHistoryAPI(&caller, africa));
+        EXPECT_TRUE(request && send(request.get(), caller));
+        return request;
+    }
+
+    // Ten spins of 25 a line, each checked against the balance before it; their boards.
+    std::vector<Grid> tenSpins() {
+        std::vector<Grid> boards;
+        std::int64_t balance = dc()->getCoin();
+        std::int64_t experience = dc()->experience;
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("spin " + std::to_string(i + 1));
+            eng::RefPtr<TestSlotsAPI> s = spin(25);
+            if (!s) return boards;
+            EXPECT_TRUE(s->isDecoded);
+            if (s->m_spinDatas.size() != 1u) {
+                ADD_FAILURE() << "one record a spin, not " << s->m_spinDatas.size();
+                return boards;
+            }
+            const SpinData& record = s->m_spinDatas[0];
+            EXPECT_TRUE(wellFormed(record));
+            EXPECT_EQ(dc()->getCoin(), balance - 25 * kAfricaLines + record.win);
+            EXPECT_EQ(dc()->experience, experience + 25 * kAfricaLines);
+            EXPECT_EQ(s->m_betIndex, 0) << "the answer's bet is 25, the first of the list";
+            EXPECT_EQ(dc()->denominations, (std::vector<int>{25, 50, 100, 250, 500}));
+            balance = dc()->getCoin();
+            experience = dc()->experience;
+            boards.push_back(record.matrix);
+            m_last = record;
+        }
+        return boards;
+    }
+
+    // Africa's board of five reels of three, and wins that the board holds: each line's cells are
+    // its symbol or the wild for as many reels from the left as it says, and they add up.
+    static ::testing::AssertionResult wellFormed(const SpinData& record) {
+        if (record.matrix.size() != 5u)
+            return ::testing::AssertionFailure() << "reels: " << record.matrix.size();
+        for (const auto& reel : record.matrix) {
+            if (reel.size() != 3u) return ::testing::AssertionFailure() << "rows: " << reel.size();
+            for (int id : reel) {
+                if (id < 1 || id > 11) return ::testing::AssertionFailure() << "symbol " << id;
+            }
+        }
+        std::int64_t total = 0;
+        std::set<int> lines;
+        for (const Combination& c : record.combinations) {
+            if (c.win <= 0 || c.winLine.size() != 5u || c.lineChoose.size() != 5u || c.lineNumber < 1 ||
+                c.lineNumber > kAfricaLines || !lines.insert(c.lineNumber).second)
+                return ::testing::AssertionFailure() << "line " << c.lineNumber;
+            int alike = 0;
+            for (size_t reel = 0; reel < 5; ++reel) {
+                const int id = record.matrix[reel][static_cast<size_t>(c.winLine[reel])];
+                const bool counts = c.lineChoose[reel] == 1;
+                if (counts && static_cast<int>(reel) != alike)
+                    return ::testing::AssertionFailure() << "line " << c.lineNumber << " skips a reel";
+                if (counts && id != c.element && id != kWild)
+                    return ::testing::AssertionFailure() << "line " << c.lineNumber << " holds " << id;
+                alike += counts;
+            }
+            if (alike < 3) return ::testing::AssertionFailure() << "line " << c.lineNumber << " of " << alike;
+            total += c.win;
+        }
+        if (total != record.win) return ::testing::AssertionFailure() << total << " against " << record.win;
+        return ::testing::AssertionSuccess();
+    }
+
+    testing_support::TempDir dir;
+    testing_support::Harness h;
+    std::vector<std::unique_ptr<testing_support::DemoProcess> > m_demos;
+    GameInfo africa;
+    SpinData m_last;
+};
+
+TEST_F(DemoServerMachinesTest, AMachineOpensSpinsAtItsLinesCostAndReopensOnItsLastSpin) {
+    const std::string root = start(7);
+    ASSERT_FALSE(root.empty()) << "the server did not print its address";
+    ASSERT_TRUE(logIn());
+    EXPECT_EQ(africa.gameUrl, root + "games/africa");
+    const std::int64_t loginCoins = dc()->getCoin();
+    ASSERT_GT(loginCoins, 25 * kAfricaLines * 20);
+
+    // The player information, signed over the raw values.
+    const Plain info = playerInfo(dc()->playerId, 7, signedKey(dc()->playerId, 7));
+    EXPECT_EQ(info.status, 200);
+    const Json::Value answer = parse(info.body);
+    EXPECT_EQ(answer["status"].asString(), "ok") << info.body;
+    EXPECT_EQ(answer["credits"].asInt64(), loginCoins);
+    EXPECT_EQ(answer["level"].asInt(), dc()->level);
+    EXPECT_EQ(answer["experience"].asInt64(), dc()->experience);
+    EXPECT_EQ(answer["level_max_xp"].asInt64(), dc()->level_max_xp);
+    EXPECT_EQ(compact(answer["denominations"]), "[25,50,100,250,500]");
+
+    // A machine played for the first time has no saved spin.
+    eng::RefPtr<TestSlotsAPI> first = history();
+    ASSERT_TRUE(first && first->isDecoded);
+    EXPECT_TRUE(first->m_spinDatas.empty());
+    EXPECT_EQ(dc()->getCoin(), loginCoins) << "the history's account keeps the balance";
+
+    const std::vector<Grid> boards = tenSpins();
+    ASSERT_EQ(boards.size(), 10u);
+    EXPECT_GT(std::set<Grid>(boards.begin(), boards.end()).size(), 1u) << "the boards are drawn";
+    const std::int64_t afterSpins = dc()->getCoin();
+
+    // Reopened, the machine gets its last spin back, and the bet it was played at.
+    dc()->defaultBetIndex = 3;
+    eng::RefPtr<TestSlotsAPI> reopened = history();
+    ASSERT_TRUE(reopened && reopened->isDecoded);
+    ASSERT_EQ(reopened->m_spinDatas.size(), 1u);
+    EXPECT_EQ(reopened->m_spinDatas[0].matrix, m_last.matrix);
+    EXPECT_EQ(reopened->m_spinDatas[0].win, m_last.win);
+    EXPECT_EQ(reopened->m_spinDatas[0].combinations.size(), m_last.combinations.size());
+    EXPECT_EQ(dc()->defaultBetIndex, 0);
+    EXPECT_EQ(dc()->getCoin(), afterSpins);
+
+    // The same requests to a server of the same seed see the same boards; another seed, others.
+    ASSERT_FALSE(start(7).empty());
+    ASSERT_TRUE(logIn());
+    EXPECT_EQ(tenSpins(), boards);
+    ASSERT_FALSE(start(8).empty());
+    ASSERT_TRUE(logIn());
+    EXPECT_NE(tenSpins(), boards);
+}
+
+TEST_F(DemoServerMachinesTest, RefusesAnUnlistedBetAnUnknownTokenACostAboveTheBalanceAndABadKey) {
+    ASSERT_FALSE(start(7).empty());
+    ASSERT_TRUE(logIn());
+    const std::int64_t coins = dc()->getCoin();
+    const std::string token = dc()->token;
+
+    struct Case {
+        const char* what;
+        int bet;
+        std::string token;
+    };
+    for (const Case& c : {Case{"a bet not in the list", 30, token}, Case{"a bet of 0", 0, token},
+                          Case{"a token no player has", 25, "not-a-token"}}) {
+        SCOPED_TRACE(c.what);
+        dc()->token = c.token;
+        eng::RefPtr<TestSlotsAPI> refused = spin(c.bet);
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->isDecoded) << "an \"error\" status";
+        EXPECT_EQ(dc()->getCoin(), coins);
+    }
+    dc()->token = "not-a-token";
+    eng::RefPtr<TestSlotsAPI> noHistory = history();
+    ASSERT_TRUE(noHistory);
+    EXPECT_FALSE(noHistory->isDecoded);
+    // The refusals cost nothing; a spin at another bet is answered with that bet.
+    dc()->token = token;
+    eng::RefPtr<TestSlotsAPI> hundred = spin(100);
+    ASSERT_TRUE(hundred && hundred->isDecoded && hundred->m_spinDatas.size() == 1u);
+    EXPECT_EQ(hundred->m_betIndex, 2);
+    EXPECT_EQ(dc()->getCoin(), coins - 100 * kAfricaLines + hundred->m_spinDatas[0].win);
+
+    // A spin costing more than the balance: a player who starts with 1,000 coins can pay one spin
+    // of 25 on 40 lines (all of it), then no more than the spin won.
+    ASSERT_FALSE(start(7, {"--coins", "1000"}).empty());
+    ASSERT_TRUE(logIn());
+    ASSERT_EQ(dc()->getCoin(), 1000);
+    eng::RefPtr<TestSlotsAPI> all = spin(25);
+    ASSERT_TRUE(all && all->isDecoded && all->m_spinDatas.size() == 1u);
+    const std::int64_t left = dc()->getCoin();
+    ASSERT_EQ(left, all->m_spinDatas[0].win);
+    int tooMuch = 0;
+    for (int bet : {25, 50, 100, 250, 500}) {
+        if (tooMuch == 0 && static_cast<std::int64_t>(bet) * kAfricaLines > left) tooMuch = bet;
+    }
+    ASSERT_NE(tooMuch, 0) << "the first spin won " << left;
+    eng::RefPtr<TestSlotsAPI> refused = spin(tooMuch);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->isDecoded) << "bet " << tooMuch << " with " << left << " coins";
+    EXPECT_EQ(dc()->getCoin(), left);
+
+    // Player information: the key must be the secret's signature of the raw values.
+    const std::string id = dc()->playerId;
+    struct Signed {
+        const char* what;
+        std::string playerId;
+        std::string key;
+        long status;
+        const char* answer;
+    };
+    for (const Signed& c : {
+             Signed{"signed right", id, signedKey(id, 7), 200, "ok"},
+             Signed{"signed for another game", id, signedKey(id, 4), 403, "error"},
+             Signed{"signed with another secret", id,
+                    RequestSigner::signWithSecret("WrongWrongWrongWrongWrongWrong12",
+                                                  RequestSigner::playerInfoList(id, 7)),
+                    403, "error"},
+             Signed{"no key", id, "", 403, "error"},
+             // Signed right over the raw id, sent percent-encoded: the signature holds, the player
+             // does not exist.
+             Signed{"an id of no player", "p+1&x", signedKey("p+1&x", 7), 200, "error"},
+         }) {
+        SCOPED_TRACE(c.what);
+        const Plain answer = playerInfo(c.playerId, 7, c.key);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(parse(answer.body)["status"].asString(), c.answer) << answer.body;
+    }
+}
+
+#endif  // QH_DEMO_SERVER
+
+}  // namespace

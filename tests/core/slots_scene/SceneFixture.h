@@ -1,0 +1,90 @@
+#pragma once
+// What the machine-scene tests share: the player and machine record every machine test starts from,
+// the bottom bar's art sizes, the test machine run as the
+// first scene or entered through the game's cross-fade, and the sounds it played.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MachineFixture.h"
+#include "TestMachineScene.h"
+#include "art/ArtManifest.h"
+#include "services/Audio.h"
+#include "util/DataCenter.h"
+#include "util/Util.h"
+
+namespace slots_scene_test {
+
+// The player and machine every machine test starts from.
+using MachineFixture = testing_support::MachineFixture;
+
+class SceneTest : public MachineFixture {
+protected:
+    SceneTest() {
+        eng::ArtManifest& art = eng::ArtManifest::getInstance();
+        art.set("to_lobby_button.png", eng::Size(80, 60));
+        art.set("spin_button.png", eng::Size(120, 100));
+        art.set("total_bet_button.png", eng::Size(160, 44));
+        art.set("total_bet_button_close.png", eng::Size(160, 44));
+        art.set("paytable_button.png", eng::Size(160, 44));
+        art.set("bet_range_bg.png", eng::Size(260, 400));
+    }
+    ~SceneTest() override { eng::ArtManifest::getInstance().clear(); }
+
+    GameInfo& machine() { return africa; }
+
+    // The machine as the first scene: on stage and past its entrance at once.
+    TestMachineScene* open() {
+        m_machine = TestMachineScene::create(machine());
+        EXPECT_TRUE(m_machine);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(m_machine.get());
+        if (h.runningScene()) {
+            h.director().replaceScene(scene);  // the last machine leaves the stage
+            h.frames(1);
+        } else {
+            h.run(scene);
+        }
+        eng::Audio::getInstance()->clearCalls();
+        return m_machine.get();
+    }
+    // The machine entered from another scene through the 36-frame cross-fade, which is still running.
+    TestMachineScene* enter() {
+        h.run(eng::Scene::create());
+        h.frames(1);
+        m_machine = TestMachineScene::create(machine());
+        EXPECT_TRUE(m_machine);
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(m_machine.get());
+        Util::replaceScene(scene);
+        h.frames(1);
+        eng::Audio::getInstance()->clearCalls();
+        return m_machine.get();
+    }
+
+    int played(const std::string& file) const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            n += c.op == "playEffect" && c.file == file;
+        return n;
+    }
+    int effects() const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect";
+        return n;
+    }
+    std::vector<std::string> calls() const { return m_machine->calls(); }
+    int count(const std::string& call) const {
+        int n = 0;
+        for (const std::string& c : m_machine->calls()) n += c == call;
+        return n;
+    }
+    // The machine list is the running scene (the route the lobby registers tags it 8888).
+    bool onMachineList() { return h.runningScene() && h.runningScene()->getTag() == Util::kReloginSceneTag; }
+
+    // Kept past its scene, so what it recorded can be read after it has left.
+    eng::RefPtr<TestMachineScene> m_machine;
+};
+
+}  // namespace slots_scene_test

@@ -1,0 +1,184 @@
+#include "DemoMachines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace demo {
+
+namespace {
+
+// A board a machine of the demo has not been given one of its own: five reels of three rows,
+// thirty lines and the nine ordinary symbols.
+Machine plain(int id, const char* name, const char* displayName) {
+    Machine m;
+    m.id = id;
+    m.name = name;
+    m.displayName = displayName;
+    m.lines = payLines(m.reels, m.rows, 30);
+    for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);
+    return m;
+}
+
+// Africa: forty lines, the nine ordinary symbols, the wild (10) and the scatter (11). Its ticket
+// (100) belongs to the ticket-collection event, which the demo does not run.
+Machine africa() {
+    Machine m = plain(7, "africa", "Africa");
+    m.lines = payLines(m.reels, m.rows, 40);
+    m.symbols.push_back(10);
+    m.symbols.push_back(11);
+    m.wild = 10;
+    m.scatter = 11;
+    // The wild makes many more lines: each pays less.
+    m.threeBase = 6;
+    m.threeStep = 1;
+    return m;
+}
+
+bool steps(const PayLine& line) {
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (std::abs(line[i] - line[i - 1]) > 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<Machine>& machines() {
+    static const std::vector<Machine> list = {
+        plain(1, "aladdin", "Aladdin"),
+        plain(2, "cowboy", "Cowboy"),
+        plain(3, "elven", "Elven"),
+        plain(4, "zeus", "Zeus"),
+        plain(5, "egypt", "Egypt"),
+        plain(6, "knight", "Knight"),
+        africa(),
+        plain(8, "miner", "Miner"),
+        plain(9, "witch", "Witch"),
+        plain(10, "china", "China"),
+        plain(11, "brazil", "Brazil"),
+        plain(12, "ocean", "Ocean"),
+        plain(13, "maya", "Maya"),
+        plain(14, "wolf", "Wolf"),
+        plain(15, "pirate", "Pirate"),
+        plain(16, "japan", "Japan"),
+        plain(17, "kingkong", "King Kong"),
+        plain(18, "broadway", "Broadway"),
+        plain(19, "thanksgiving", "Thanksgiving"),
+        plain(20, "christmas", "Christmas"),
+    };
+    return list;
+}
+
+const Machine* machineById(int id) {
+    for (const Machine& m : machines()) {
+        if (m.id == id) return &m;
+    }
+    return nullptr;
+}
+
+const std::vector<int>& betRange() {
+    static const std::vector<int> bets = {25, 50, 100, 250, 500};
+    return bets;
+}
+
+std::vector<PayLine> payLines(int reels, int rows, int count) {
+    std::vector<PayLine> lines;
+    if (reels <= 0 || rows <= 0 || count <= 0) return lines;
+    // The middle row, then the rows above and below it, nearest first.
+    const int middle = (rows - 1) / 2;
+    for (int d = 0; d < rows; ++d) {
+        const int candidates[] = {middle - d, middle + d};
+        for (int k = 0; k < (d == 0 ? 1 : 2); ++k) {
+            if (candidates[k] >= 0 && candidates[k] < rows) lines.emplace_back(reels, candidates[k]);
+        }
+    }
+    if (static_cast<int>(lines.size()) >= count) {
+        lines.resize(static_cast<size_t>(count));
+        return lines;
+    }
+    // Every other line in counting order (reel 0 the highest digit), those that step first.
+    std::vector<PayLine> others;
+    PayLine line(reels, 0);
+    for (;;) {
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) others.push_back(line);
+        int reel = reels - 1;
+        while (reel >= 0 && ++line[reel] == rows) line[reel--] = 0;
+        if (reel < 0) break;
+        // Past a few thousand lines no machine would use them; stop counting.
+        if (others.size() > 4096) break;
+    }
+    std::stable_partition(others.begin(), others.end(), steps);
+    for (const PayLine& l : others) {
+        if (static_cast<int>(lines.size()) >= count) break;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+Board drawBoard(const Machine& machine, std::mt19937& random) {
+    Board board(static_cast<size_t>(machine.reels));
+    if (machine.symbols.empty()) return board;
+    std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
+    for (auto& reel : board) {
+        for (int row = 0; row < machine.rows; ++row) reel.push_back(machine.symbols[pick(random)]);
+    }
+    return board;
+}
+
+std::int64_t linePay(const Machine& machine, int symbol, int count) {
+    if (count < 3 || symbol <= 0 || symbol == machine.wild || symbol == machine.scatter) return 0;
+    const std::int64_t three = machine.threeBase + static_cast<std::int64_t>(machine.threeStep) * symbol;
+    return count == 3 ? three : count == 4 ? 3 * three : 10 * three;
+}
+
+Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
+    Json::Value record;
+    Json::Value& matrix = record["matrix"] = Json::Value(Json::arrayValue);
+    for (const auto& reel : board) {
+        Json::Value column(Json::arrayValue);
+        for (int symbol : reel) column.append(symbol);
+        matrix.append(column);
+    }
+    int highest = 0;
+    for (int s : machine.symbols) {
+        if (s != machine.wild && s != machine.scatter) highest = std::max(highest, s);
+    }
+    std::int64_t win = 0;
+    Json::Value& combinations = record["combinations"] = Json::Value(Json::arrayValue);
+    for (size_t index = 0; index < machine.lines.size(); ++index) {
+        const PayLine& line = machine.lines[index];
+        auto cell = [&](size_t reel) { return board[reel][static_cast<size_t>(line[reel])]; };
+        // The line's symbol is its first that is not wild; a line of wilds pays as the highest.
+        int symbol = 0;
+        for (size_t reel = 0; reel < line.size() && symbol == 0; ++reel) {
+            if (cell(reel) != machine.wild || machine.wild == 0) symbol = cell(reel);
+        }
+        if (symbol == 0) symbol = highest;
+        int count = 0;
+        while (count < static_cast<int>(line.size()) &&
+               (cell(static_cast<size_t>(count)) == symbol ||
+                (machine.wild != 0 && cell(static_cast<size_t>(count)) == machine.wild)))
+            ++count;
+        const std::int64_t pay = linePay(machine, symbol, count) * bet;
+        if (pay <= 0) continue;
+        Json::Value c;
+        c["win"] = Json::Int64(pay);
+        c["element"] = symbol;
+        c["lineIndex"] = static_cast<int>(index) + 1;
+        for (size_t reel = 0; reel < line.size(); ++reel) {
+            c["winLine"].append(line[reel]);
+            c["lineChoose"].append(static_cast<int>(reel) < count ? 1 : 0);
+        }
+        combinations.append(c);
+        win += pay;
+    }
+    record["win"] = Json::Int64(win);
+    record["total_win"] = Json::Int64(win);
+    record["free_count"] = 0;
+    record["win_free_count"] = 0;
+    record["collection_count"] = 0;
+    record["is_win_scatter"] = false;
+    return record;
+}
+
+}  // namespace demo

@@ -1,0 +1,57 @@
+#pragma once
+// The machines the demo lobby serves: one row per built-in machine (its word, board, pay lines and
+// symbols) and one generator of spins over those rows. A spin is a random board, the wins on the
+// machine's pay lines by a small pay table of the demo's own, and the record in the form the game's
+// machines decode.
+#include <json/json.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// One pay line: for each reel from the left, the row (0 = top) it passes through.
+using PayLine = std::vector<int>;
+// One list per reel from the left, each holding that reel's symbols from the top row down.
+using Board = std::vector<std::vector<int>>;
+
+struct Machine {
+    int id = 0;
+    std::string name;  // the art folder and the request word
+    std::string displayName;
+    int reels = 5;
+    int rows = 3;
+    std::vector<PayLine> lines;
+    std::vector<int> symbols;  // what a board is drawn from, each alike likely
+    int wild = 0;              // stands for any paying symbol on a line; 0: none
+    int scatter = 0;           // pays nothing on a line and breaks it; 0: none
+    // Three alike of symbol s pay threeBase + threeStep x s bets per line, four 3 times and five
+    // 10 times as much: near 90 % of what is bet comes back over many spins.
+    int threeBase = 25;
+    int threeStep = 6;
+};
+
+// The twenty built-in machines by game id.
+const std::vector<Machine>& machines();
+// The machine of that game id, or nullptr.
+const Machine* machineById(int id);
+
+// The bets per line every machine takes.
+const std::vector<int>& betRange();
+
+// `count` pay lines over the board: the straight rows first (middle, top, bottom, ...), then lines
+// that step at most one row between neighbouring reels, in a fixed order.
+std::vector<PayLine> payLines(int reels, int rows, int count);
+
+Board drawBoard(const Machine& machine, std::mt19937& random);
+
+// What a line of `count` alike symbols from the left pays, in bets per line (0: nothing).
+std::int64_t linePay(const Machine& machine, int symbol, int count);
+
+// The spin record of `board` at `bet` per line: "matrix", its winning "combinations" (lineIndex
+// counted from 1), "win" and "total_win", and no free spins or tickets.
+Json::Value spinRecord(const Machine& machine, const Board& board, int bet);
+
+}  // namespace demo
