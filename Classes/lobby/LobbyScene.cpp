@@ -13,10 +13,10 @@
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
 #include "dialog/StoreDialog.h"
-#include "dialog/TourOverDialog.h"
 #include "dialog/UpgradeDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "match/TourOverDialog.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -384,9 +384,6 @@ void LobbyScene::onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request) {
 }
 
 void LobbyScene::onBonusCollected(RLM_API::CollectBonusAPI* request) {
-    // Kept until the new next-bonus request is out: it is the one answering.
-    eng::RefPtr<RLM_API::CollectBonusAPI> answered(request);
-    m_collectRequest.reset();
     if (request->getResponseStatusCode() == kHttpOk) {
         // Coins fly only for a bonus the server really gave; any answer it sent may have moved the
         // balance.
@@ -394,6 +391,7 @@ void LobbyScene::onBonusCollected(RLM_API::CollectBonusAPI* request) {
         m_topBar->updateAccount();
     }
     sendNextBonusRequest();
+    m_collectRequest.reset();
 }
 
 void LobbyScene::playCollectAnimation() {
@@ -667,7 +665,6 @@ void LobbyScene::requestFinished(ZQHTTPRequest* request) {
 
 void LobbyScene::requestFailed(ZQHTTPRequest* request) {
     if (request && request == m_collectRequest.get()) {
-        eng::RefPtr<RLM_API::CollectBonusAPI> failed(m_collectRequest);
         m_collectRequest.reset();
         sendNextBonusRequest();
         return;

@@ -12,8 +12,8 @@
 
 #include "ArtFixtures.h"
 #include "LobbyVisitFixture.h"
-#include "dialog/TourOverDialog.h"
-#include "lobby_api/GetLastRankApi.h"
+#include "match/GetLastRankApi.h"
+#include "match/TourOverDialog.h"
 #include "services/Notifier.h"
 #include "text/TextLabel.h"
 

@@ -4,7 +4,7 @@
 // posts "PAYMENT", before the caller hears of the answer.
 #include <string>
 
-#include "lobby_api/LastRank.h"
+#include "match/LastRank.h"
 #include "network/BaseNetworkRequest.h"
 
 class GetLastRankApi : public BaseNetworkRequest {

@@ -1,4 +1,4 @@
-#include "dialog/TourOverDialog.h"
+#include "match/TourOverDialog.h"
 
 #include <cinttypes>
 #include <cstdio>

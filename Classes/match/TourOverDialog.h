@@ -2,7 +2,7 @@
 // A finished tournament's result for the player: the machine's icon in its frame, the period, the
 // rank and the prize on the result picture, and a close button.
 #include "dialog/NoticeDialog.h"
-#include "lobby_api/LastRank.h"
+#include "match/LastRank.h"
 
 class TourOverDialog : public NoticeDialog {
 public:

@@ -1,4 +1,4 @@
-#include "lobby_api/GetLastRankApi.h"
+#include "match/GetLastRankApi.h"
 
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
