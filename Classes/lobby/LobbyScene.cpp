@@ -532,30 +532,31 @@ bool LobbyScene::loadAdPicture(const std::string& imgName, const std::string& im
     return false;
 }
 
+template <class Advert>
+void LobbyScene::offerAdvert(const std::vector<Advert>& adverts, const char* kindKey,
+                             std::string Advert::*kind, void (LobbyScene::*later)(eng::Dictionary*)) {
+    const std::vector<Advert> ready = onDisk(adverts);
+    if (ready.empty() || m_adShown) return;
+    // The wall clock takes turns among the pictures on disk.
+    const Advert& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
+    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, kindKey, ad.*kind);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
+                                    eng::CallFuncWithObject::create(this, later, info)));
+}
+
 void LobbyScene::showAd(float) {
     DataCenter* dc = dataCenter();
     if (dc->showFreeAds) return;
-    const std::vector<ADInfo> ready = onDisk(dc->ads);
-    if (ready.empty() || m_adShown) return;
-    const ADInfo& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
-    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
-    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, "payID", ad.payID);
     void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showAd;
-    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
-                                    eng::CallFuncWithObject::create(this, later, info)));
+    offerAdvert(dc->ads, "payID", &ADInfo::payID, later);
 }
 
 void LobbyScene::showFreeAd(float) {
     DataCenter* dc = dataCenter();
     if (!dc->showFreeAds) return;
-    const std::vector<FreeADInfo> ready = onDisk(dc->freeAds);
-    if (ready.empty() || m_adShown) return;
-    const FreeADInfo& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
-    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
-    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, "freeType", ad.freeType);
     void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showFreeAd;
-    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
-                                    eng::CallFuncWithObject::create(this, later, info)));
+    offerAdvert(dc->freeAds, "freeType", &FreeADInfo::freeType, later);
 }
 
 void LobbyScene::showAd(eng::Dictionary* info) {

@@ -128,6 +128,10 @@ private:
     void onLastRank(GetLastRankApi* request);
     // Whether the advert's picture loads; one that does not is deleted and marked for a new download.
     bool loadAdPicture(const std::string& imgName, const std::string& imgUrl);
+    // Takes one of the adverts whose picture is on disk and shows it a second later through `later`.
+    template <class Advert>
+    void offerAdvert(const std::vector<Advert>& adverts, const char* kindKey, std::string Advert::*kind,
+                     void (LobbyScene::*later)(eng::Dictionary*));
 
     eng::RefPtr<eng::Sprite> m_cover;
     eng::RefPtr<TopBar> m_topBar;
