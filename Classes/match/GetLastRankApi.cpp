@@ -1,5 +1,8 @@
 #include "match/GetLastRankApi.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/Log.h"
 #include "lobby_api/LobbyApiUtil.h"
 #include "services/Notifier.h"
@@ -44,7 +47,12 @@ void GetLastRankApi::decode(std::string body) {
 
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     if (!result.playerId.empty() && result.playerId == dc->playerId) {
-        dc->setCoin(dc->getCoin() + result.prize);
+        // The prize comes from outside: a negative one takes nothing, and the balance stops at
+        // its largest value rather than wrapping.
+        std::int64_t balance = 0;
+        const std::int64_t prize = std::max<std::int64_t>(result.prize, 0);
+        if (__builtin_add_overflow(dc->getCoin(), prize, &balance)) balance = INT64_MAX;
+        dc->setCoin(balance);
         eng::Notifier::getInstance()->postNotification("PAYMENT");
     }
 }

@@ -3,6 +3,7 @@
 // champion brings the player's result, stored as given before it is asked for, with its prize and
 // the result dialog, once per tournament; refusals and failures show nothing. Also the result
 // request itself and the result dialog's content.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -279,6 +280,21 @@ TEST_F(TournamentResultsTest, TheResultRequestDecodesTheRecordAndOnlyAnOkAnswer)
     EXPECT_FALSE(caller.decoded);
     EXPECT_EQ(dc()->getCoin(), 6000000005LL);
     EXPECT_EQ(refused->getLastRank().playerName, "Guest10086") << "the record stays as new";
+
+    // The prize is outside input: it never takes coins away nor wraps the balance.
+    struct Edge {
+        long long balance, prize, after;
+    };
+    for (const Edge& e :
+         {Edge{5, -100, 5}, Edge{5, INT64_MAX, INT64_MAX}, Edge{INT64_MAX - 1, 2, INT64_MAX}}) {
+        SCOPED_TRACE(e.prize);
+        dc()->setCoin(e.balance);
+        setRank(rankAnswer("123456", e.prize));
+        GetLastRankApi* edge = GetLastRankApi::create(&caller, 4, "123456");
+        eng::RefPtr<GetLastRankApi> keepEdge(edge);
+        send(edge);
+        EXPECT_EQ(dc()->getCoin(), e.after);
+    }
 }
 
 // The machine's icon: a script machine's own picture file, a built-in machine's atlas frame; none for
