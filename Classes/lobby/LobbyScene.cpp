@@ -283,7 +283,7 @@ void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
         const Tournament tournament = request->getTournamentInfo();
         if (tournament.endTime - tournament.tourServerTime >= 1) {
             eng::log("reset tour");
-            // The page's billboards take the new tournament once the page can be told of it.
+            m_page->resetTourFlag(tournament);
         } else {
             eng::log("reget tour");
             if (m_tourRetries < kTourRetries) {
@@ -294,6 +294,7 @@ void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
         }
     } else if (code == GetTournamentInfoAPI::kChampion) {
         const Champion champion = request->getChampionInfo();
+        m_page->resetTourFlag(champion);
         eng::log("%s   ,  %s", champion.playerId.c_str(), dataCenter()->playerId.c_str());
         // A tournament whose result was given already is not asked for again: its prize was paid.
         const int given =

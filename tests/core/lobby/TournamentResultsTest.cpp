@@ -147,21 +147,29 @@ TEST_F(TournamentResultsTest, ARunningTournamentAndAnUnusableAnswerAreNotAskedFo
         const char* what;
         std::string answer;
         const char* logged;
+        bool running;
     };
     const Case cases[] = {
-        {"a second left", endedAnswer(1), "reset tour"},
-        {"an error status", "{\"status\":\"error\",\"tournamentStatus\":1}", "m_getTourApi not succeed"},
-        {"not JSON", "<html>busy</html>", "m_getTourApi not succeed"},
-        {"no tournament", "{\"status\":\"ok\",\"tournamentStatus\":0}", "no match"},
+        {"a second left", endedAnswer(1), "reset tour", true},
+        {"an error status", "{\"status\":\"error\",\"tournamentStatus\":1}", "m_getTourApi not succeed",
+         false},
+        {"not JSON", "<html>busy</html>", "m_getTourApi not succeed", false},
+        {"no tournament", "{\"status\":\"ok\",\"tournamentStatus\":0}", "no match", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.clearRequests();
         h.log().clear();
         setInfo(c.answer);
+        GameInfo africa;
+        africa.gameId = 7;
+        africa.name = "africa";
+        dc()->gameMaps = {africa};
         LobbyScene* lobby = openAndSettle();
         timeUp(lobby);
         EXPECT_TRUE(h.log().contains(c.logged));
+        EXPECT_EQ(h.findByResource("tournament_1.png", lobby->getPage()) != nullptr, c.running)
+            << "the running tournament's billboard, and no other change";
         EXPECT_FALSE(h.log().contains("reget tour"));
         h.advance(15.5);
         ASSERT_TRUE(h.settle());
@@ -172,9 +180,15 @@ TEST_F(TournamentResultsTest, ARunningTournamentAndAnUnusableAnswerAreNotAskedFo
 
 TEST_F(TournamentResultsTest, AChampionBringsThePlayersResultOncePerTournament) {
     dc()->setCoin(1000);
+    GameInfo zeus;
+    zeus.gameId = 4;
+    zeus.name = "zeus";
+    dc()->gameMaps = {zeus};
     setInfo(championAnswer(4, 77));
     LobbyScene* lobby = openAndSettle();
+    EXPECT_EQ(h.findByResource("slots_king_1.png", lobby->getPage()), nullptr);
     timeUp(lobby);
+    EXPECT_NE(h.findByResource("slots_king_1.png", lobby->getPage()), nullptr) << "the champion's billboard";
     ASSERT_EQ(server.requestCount(kRankPath), 1u);
     EXPECT_EQ(m_storedWhenAsked, 77) << "stored and flushed before the request went out";
     EXPECT_TRUE(h.log().contains("888   ,  123456"));
