@@ -3,7 +3,9 @@
 // fading its cover and sliding both bars in, asks for the time until the next bonus and for the
 // mystery gifts, offers an optional upgrade on the first answer, and from a second after it appeared
 // opens the exit question on the back key. It listens to the pages, the top bar and the settings
-// panel.
+// panel. It collects the timed bonus with a coin flight, runs the happy-hour button on the server's
+// clock, shows one advert a visit (one more after a collected bonus), and, when a tournament
+// countdown runs out, refreshes the billboards and shows the player's result once per tournament.
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "base/Value.h"
