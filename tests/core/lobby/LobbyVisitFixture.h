@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../lobby_api/LobbyTestSupport.h"
@@ -25,6 +26,8 @@ using testnet::Response;
 constexpr const char* kBonusPath = "/player/gettimeuntilbonus";
 constexpr const char* kCollectPath = "/player/collectbonus";
 constexpr const char* kGiftPath = "/api/app/mysteryGift.getMysteryGift";
+// The prize-wheel button in the bottom bar asks for the wheel's configuration when it appears.
+constexpr const char* kWheelPath = "/api/app/roullete.getRoullete";
 constexpr float kBarHeight = 90;
 constexpr auto kWait = std::chrono::seconds(10);
 
@@ -55,13 +58,34 @@ protected:
         return h.find<LobbyScene>();
     }
 
-    // The lobby open and both of its own requests answered (the gift request goes at 0.5 s).
+    // The lobby open and both of its own requests answered (the gift request goes at 0.5 s), with
+    // the wheel button's.
     LobbyScene* openAndSettle() {
+        const std::size_t gifts = server.requestCount(kGiftPath);
         LobbyScene* lobby = open();
         h.frames(30);
-        EXPECT_TRUE(server.waitForRequests(2, kWait));
+        EXPECT_TRUE(waitFor(kGiftPath, gifts + 1));
         EXPECT_TRUE(h.settle());
         return lobby;
+    }
+
+    // Waits until this path has had at least n requests.
+    bool waitFor(const std::string& path, std::size_t n) const {
+        const auto until = std::chrono::steady_clock::now() + kWait;
+        while (server.requestCount(path) < n) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // The lobby's own requests, without the wheel button's.
+    std::vector<Request> lobbyRequests() const {
+        std::vector<Request> out;
+        for (const Request& r : server.requests()) {
+            if (r.path != kWheelPath) out.push_back(r);
+        }
+        return out;
     }
 
     ZQButton* button(const std::string& image) {

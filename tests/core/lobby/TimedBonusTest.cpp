@@ -84,7 +84,7 @@ TEST_F(TimedBonusTest, ACollectedBonusFliesTwentyCoinsCountsTheBalanceAndAsksFor
     EXPECT_EQ(effects().back(), "sound/click.mp3");
     EXPECT_FALSE(button(kCollectButton)->isVisible());
     EXPECT_FALSE(h.findByText("--:--:--")->isVisible()) << "both hidden while the collect is out";
-    ASSERT_TRUE(server.waitForRequests(3, kWait));
+    ASSERT_TRUE(waitFor(kCollectPath, 1));
     const std::vector<Request> collects = requestsTo(kCollectPath);
     ASSERT_EQ(collects.size(), 1u);
     EXPECT_EQ(collects[0].method, "GET");
@@ -100,7 +100,7 @@ TEST_F(TimedBonusTest, ACollectedBonusFliesTwentyCoinsCountsTheBalanceAndAsksFor
         EXPECT_FALSE(coin->isVisible()) << "each waits for its turn";
         EXPECT_FLOAT_EQ(coin->getScale(), 0.7f);
     }
-    ASSERT_TRUE(server.waitForRequests(4, kWait));
+    ASSERT_TRUE(waitFor(kBonusPath, 2));
     EXPECT_EQ(requestsTo(kBonusPath).size(), 2u) << "the next bonus is asked for again";
 
     // Coin i leaves i x 0.05 s after the answer: the last at 0.95 s.
@@ -183,7 +183,7 @@ TEST_F(TimedBonusTest, OnlyAnOkAnswerFliesCoinsAndEveryEndAsksForTheNextBonus) {
         ASSERT_TRUE(h.settle());
         EXPECT_TRUE(coins(lobby).empty());
         EXPECT_NE(effects().back(), "sound/bonus_coins.mp3");
-        ASSERT_TRUE(server.waitForRequests(c.status ? 4 : 3, kWait));
+        ASSERT_TRUE(waitFor(kBonusPath, 2));
         EXPECT_EQ(requestsTo(kBonusPath).size(), 2u) << "a new next-bonus request";
         h.advance(2.0);
         EXPECT_EQ(balanceText(lobby), c.balanceShown ? "777" : "1,000");

@@ -126,7 +126,7 @@ TEST_F(TournamentResultsTest, AnEndedTournamentWithoutAChampionIsAskedForAgainEv
     lobby->onMatchTimeUp();
     for (int asked = 1; asked <= 6; ++asked) {
         SCOPED_TRACE(asked);
-        ASSERT_TRUE(server.waitForRequests(2 + static_cast<size_t>(asked), kWait));
+        ASSERT_TRUE(waitFor(kInfoPath, static_cast<size_t>(asked)));
         server.release();
         ASSERT_TRUE(h.settle());
         EXPECT_EQ(h.log().count("reget tour"), static_cast<size_t>(asked));

@@ -192,8 +192,9 @@ TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
     const HostRun run = runHost(args, "");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* line : {"LOAD LUA FILE: ", "/scripts/main.lua", "core started: ", "login scene opened",
-                             "jni:initAppLovin", "host: 120 frames in ", "; 0 engine objects left"}) {
+    for (const char* line :
+         {"LOAD LUA FILE: ", "/scripts/main.lua", "core started: ", "login scene opened", "jni:initAppLovin",
+          "host: art sizes from ", "host: 120 frames in ", "; 0 engine objects left"}) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     }
     for (const char* problem :
