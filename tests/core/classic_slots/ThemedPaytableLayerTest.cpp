@@ -71,6 +71,7 @@ protected:
         std::vector<Shown> out;
         if (layer->getChildren().size() != 1u) return out;
         for (eng::Node* child : layer->getChildren()[0]->getChildren()) {
+            if (!child) continue;
             std::string name;
             if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) name = sprite->getResourceName();
             if (auto* button = dynamic_cast<ZQButton*>(child)) {
