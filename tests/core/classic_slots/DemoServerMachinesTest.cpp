@@ -1,7 +1,8 @@
 // The demo lobby server's machines, started as a process and talked to through the game's own
 // requests and decoders: the signed player information a machine asks for first, the history it
 // opens on, spins that cost the bet on every line and pay what the board shows, the same boards
-// again from the same seed, and the bets and tokens it refuses.
+// again from the same seed, Africa's scatter marks, win sizes and level-ups, balances past 32 bits,
+// and the bets and tokens it refuses.
 #include <algorithm>
 #include <chrono>
 #include <memory>
