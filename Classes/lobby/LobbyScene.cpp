@@ -16,6 +16,7 @@
 #include "dialog/UpgradeDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "lobby/PersonalDlg.h"
 #include "match/TourOverDialog.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
@@ -353,13 +354,24 @@ void LobbyScene::onEarnFree() {
     if (EarnFreeDialog* dialog = EarnFreeDialog::create()) dialog->show();
 }
 
-void LobbyScene::onSettings() {}
+void LobbyScene::onSettings() {
+    SettingsDialog* dialog = SettingsDialog::create();
+    if (!dialog) return;
+    dialog->setDelegate(this);
+    dialog->show();
+}
 
 void LobbyScene::onClearCache() {
     m_page->onClearCache();
 }
 
-void LobbyScene::onProfile() {}
+// No control of the lobby opens the profile; it stands for the scripts and a later button.
+void LobbyScene::onProfile() {
+    PersonalDlg* dialog = PersonalDlg::create();
+    if (!dialog) return;
+    dialog->setPlayerData(m_playerInfo);
+    dialog->show();
+}
 
 void LobbyScene::onCollectBonus() {
     SoundManager::getInstance()->playSound(kClick, false);

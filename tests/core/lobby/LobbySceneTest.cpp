@@ -15,6 +15,8 @@
 #include "lobby/LobbyLoadingScene.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/MysteryGiftButton.h"
+#include "lobby/PersonalDlg.h"
+#include "lobby/SettingsDialog.h"
 #include "platform/PlatformAPI.h"
 #include "services/Notifier.h"
 #include "ui/ScrollView.h"
@@ -200,6 +202,7 @@ TEST_F(LobbySceneTest, TheTopBarsButtonsOpenTheStoresAndTheFreeCoins) {
          }},
         {"ui/lobby/lobbytop/buy_btn.png", true, [this] { return h.find<HappyTimeDialog>() != nullptr; }},
         {"ui/lobby/lobbytop/earn_coin.png", false, [this] { return h.find<EarnFreeDialog>() != nullptr; }},
+        {"ui/lobby/lobbytop/option_btn.png", false, [this] { return h.find<SettingsDialog>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
@@ -213,6 +216,31 @@ TEST_F(LobbySceneTest, TheTopBarsButtonsOpenTheStoresAndTheFreeCoins) {
         EXPECT_TRUE(c.opened());
         EXPECT_EQ(h.findAll<Dialog>().size(), 1u);
     }
+}
+
+// The settings dialog reports to the lobby: its clear-cache button puts the page in deletion mode.
+TEST_F(LobbySceneTest, TheSettingsClearCacheButtonTurnsThePagesDeletionModeOn) {
+    dc()->gameMaps = machines(7);
+    open();
+    h.frames(30);
+    LobbyPage* page = h.find<LobbyPage>();
+    ASSERT_NE(page, nullptr);
+    h.tap(button("ui/lobby/lobbytop/option_btn.png"));
+    h.frames(30);
+    ZQButton* clear = button("ui/dialog/option/clear_btn.png");
+    ASSERT_NE(clear, nullptr) << h.sceneTree();
+    h.tap(clear);
+    EXPECT_TRUE(page->isDeleteMode());
+}
+
+TEST_F(LobbySceneTest, TheProfileOpensWithThePlayersRecord) {
+    dc()->playerId = "p-7";
+    dc()->name = "Ann";
+    LobbyScene* lobby = open();
+    h.frames(30);
+    lobby->onProfile();
+    ASSERT_NE(h.find<PersonalDlg>(), nullptr);
+    EXPECT_NE(h.sceneTree().find("text=\"Ann\""), std::string::npos) << h.sceneTree();
 }
 
 TEST_F(LobbySceneTest, KeepsThePlayersRecordAndItsNameUpToDate) {
