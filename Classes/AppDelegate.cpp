@@ -78,6 +78,9 @@ AppDelegate* AppDelegate::getInstance() {
 }
 
 void AppDelegate::shutdown() {
+    // The screens leave first: a transition cut short tells its incoming screen that it has
+    // appeared, and one that asks the network then (the machine list) must do so before the wait.
+    eng::Director::getInstance()->reset();
     // A transfer still out would keep its request (and its worker) past the engine; a stalled
     // server must not hold the exit up for long either.
     ZQHTTPRequest::cancelAllForExit(kExitWaitMs);

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../lobby_api/LobbyTestSupport.h"
-#include "Jvm.h"
-#include "art/ArtManifest.h"
+#include "LobbyVisitFixture.h"
 #include "dialog/EarnFreeDialog.h"
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
@@ -17,61 +15,19 @@
 #include "lobby/LobbyLoadingScene.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/MysteryGiftButton.h"
+#include "lobby/PersonalDlg.h"
+#include "lobby/SettingsDialog.h"
 #include "platform/PlatformAPI.h"
 #include "services/Notifier.h"
 #include "ui/ScrollView.h"
 #include "util/Util.h"
 
-using namespace lobby_api_test;
-using testing_support::JvmEnvironment;
-using testing_support::jvm::DesktopU;
-using testnet::Request;
-using testnet::Response;
+using namespace lobby_visit;
 
 namespace {
 
-constexpr const char* kBonusPath = "/player/gettimeuntilbonus";
-constexpr const char* kGiftPath = "/api/app/mysteryGift.getMysteryGift";
-// The prize-wheel button in the bottom bar asks for the wheel's configuration when it appears.
-constexpr const char* kWheelPath = "/api/app/roullete.getRoullete";
-constexpr float kBarHeight = 90;
-constexpr auto kWait = std::chrono::seconds(10);
-
-class LobbySceneTest : public LobbyFixture {
+class LobbySceneTest : public LobbyVisitFixture {
 protected:
-    void SetUp() override {
-        ASSERT_NE(JvmEnvironment::vm(), nullptr) << "the Java VM did not start";
-        DesktopU::reset();
-        loggedIn();
-        eng::ArtManifest::getInstance().set("ui/lobby/lobbytop/top_bar_bg.png", eng::Size(1136, kBarHeight));
-        server.on("GET", kBonusPath, [this](const Request&) { return Response::json(m_bonusAnswer); });
-        server.on("GET", kGiftPath, [this](const Request&) { return Response::json(m_giftAnswer); });
-    }
-
-    // Nothing of a lobby left behind: its cancelled transfers have ended.
-    void TearDown() override {
-        server.release();
-        EXPECT_TRUE(h.settle());
-    }
-
-    // A new lobby, in place of the scene running (after one frame) or as the first scene: it has
-    // appeared once this returns.
-    LobbyScene* open() {
-        const bool first = h.runningScene() == nullptr;
-        h.run(LobbyScene::scene());
-        if (!first) h.frames(1);
-        return h.find<LobbyScene>();
-    }
-
-    // The lobby's own requests, without the wheel button's.
-    std::vector<Request> lobbyRequests() const {
-        std::vector<Request> out;
-        for (const Request& r : server.requests()) {
-            if (r.path != kWheelPath) out.push_back(r);
-        }
-        return out;
-    }
-
     // Runs frames up to the mystery-gift request and lets both answers in (and the wheel button's).
     void answerBoth() {
         h.frames(30);
@@ -79,20 +35,11 @@ protected:
         ASSERT_TRUE(h.settle());
     }
 
-    ZQButton* button(const std::string& image) {
-        eng::Node* art = h.findByResource(image);
-        return art ? dynamic_cast<ZQButton*>(art->getParent()) : nullptr;
-    }
-
     static std::vector<GameInfo> machines(int count) {
         std::vector<GameInfo> games(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) games[static_cast<size_t>(i)].gameId = i + 1;
         return games;
     }
-
-    // Read by the server's threads; set before the lobby opens.
-    std::string m_bonusAnswer = fixture("lobby_api/bonus_next_ok.json");
-    std::string m_giftAnswer = fixture("lobby_api/mystery_gift_list_ok.json");
 };
 
 TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAfterHalfASecond) {
@@ -125,7 +72,8 @@ TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAft
     EXPECT_EQ(lobby->getBottomBar()->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(lobby->getPage()->getOpacity(), 255);
     EXPECT_EQ(lobby->getPage()->getPosition(), eng::Vec2(480, 320));
-    EXPECT_TRUE(DesktopU::calls().empty()) << "the lobby asks nothing of the Java side by itself";
+    EXPECT_EQ(DesktopU::calls(), std::vector<std::string>{"bonusNotify(61)"})
+        << "the lobby asks nothing of the Java side by itself, only the reminder the 61 s answer wants";
 }
 
 TEST_F(LobbySceneTest, LeavingStopsTheMusicAndCancelsEveryRequest) {
@@ -254,6 +202,7 @@ TEST_F(LobbySceneTest, TheTopBarsButtonsOpenTheStoresAndTheFreeCoins) {
          }},
         {"ui/lobby/lobbytop/buy_btn.png", true, [this] { return h.find<HappyTimeDialog>() != nullptr; }},
         {"ui/lobby/lobbytop/earn_coin.png", false, [this] { return h.find<EarnFreeDialog>() != nullptr; }},
+        {"ui/lobby/lobbytop/option_btn.png", false, [this] { return h.find<SettingsDialog>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
@@ -267,6 +216,31 @@ TEST_F(LobbySceneTest, TheTopBarsButtonsOpenTheStoresAndTheFreeCoins) {
         EXPECT_TRUE(c.opened());
         EXPECT_EQ(h.findAll<Dialog>().size(), 1u);
     }
+}
+
+// The settings dialog reports to the lobby: its clear-cache button puts the page in deletion mode.
+TEST_F(LobbySceneTest, TheSettingsClearCacheButtonTurnsThePagesDeletionModeOn) {
+    dc()->gameMaps = machines(7);
+    open();
+    h.frames(30);
+    LobbyPage* page = h.find<LobbyPage>();
+    ASSERT_NE(page, nullptr);
+    h.tap(button("ui/lobby/lobbytop/option_btn.png"));
+    h.frames(30);
+    ZQButton* clear = button("ui/dialog/option/clear_btn.png");
+    ASSERT_NE(clear, nullptr) << h.sceneTree();
+    h.tap(clear);
+    EXPECT_TRUE(page->isDeleteMode());
+}
+
+TEST_F(LobbySceneTest, TheProfileOpensWithThePlayersRecord) {
+    dc()->playerId = "p-7";
+    dc()->name = "Ann";
+    LobbyScene* lobby = open();
+    h.frames(30);
+    lobby->onProfile();
+    ASSERT_NE(h.find<PersonalDlg>(), nullptr);
+    EXPECT_NE(h.sceneTree().find("text=\"Ann\""), std::string::npos) << h.sceneTree();
 }
 
 TEST_F(LobbySceneTest, KeepsThePlayersRecordAndItsNameUpToDate) {

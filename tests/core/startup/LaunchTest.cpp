@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackServer.h"
 #include "StartupFixture.h"
 #include "art/TextureCache.h"
 #include "network/HttpSettings.h"
+#include "network/ZQHTTPRequest.h"
+#include "scene/Transition.h"
 #include "services/Audio.h"
+#include "util/Util.h"
 
 using namespace startup_test;
 
@@ -274,6 +278,56 @@ TEST_F(LaunchTest, ShuttingDownEndsTheAudioAndAFreshSurfaceLaunchesAgain) {
     EXPECT_TRUE(eng::Audio::getInstance()->liveEffects().empty());
     launchFrom(m_res.file("app"));
     EXPECT_EQ(m_h.log().count("LOAD LUA FILE: "), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that asks its server as soon as its entrance has finished, as the machine list does.
+class AsksOnArrival : public eng::Layer {
+public:
+    static AsksOnArrival* create(const std::string& url) {
+        auto* layer = new AsksOnArrival(url);
+        layer->autorelease();
+        return layer;
+    }
+    void onEnterTransitionDidFinish() override {
+        eng::Layer::onEnterTransitionDidFinish();
+        m_request = ZQHTTPRequest::createWithUrl(nullptr, m_url.c_str(), ZQHTTPRequest::kMethodGet);
+        if (m_request) m_request->start();
+    }
+    void onExit() override {
+        if (m_request) m_request->cancel();
+        eng::Layer::onExit();
+    }
+
+private:
+    explicit AsksOnArrival(std::string url) : m_url(std::move(url)) {}
+    std::string m_url;
+    eng::RefPtr<ZQHTTPRequest> m_request;
+};
+
+// Quitting in the middle of a cross-fade: the screen fading in is told it has appeared as the
+// transition is cut short, and the request it starts then is ended by the exit's wait, not left
+// with its worker when the engine goes.
+TEST_F(LaunchTest, QuittingDuringACrossFadeEndsTheRequestTheIncomingScreenStarts) {
+    testnet::LoopbackServer server;
+    testnet::Mode never;
+    never.hold = true;
+    server.setMode(never);
+    m_h.run(eng::Scene::create());
+    eng::Scene* next = eng::Scene::create();
+    next->addChild(AsksOnArrival::create(server.url("/lobby")));
+    Util::replaceScene(next);
+    m_h.frames(2);
+    ASSERT_NE(dynamic_cast<eng::Transition*>(m_h.runningScene()), nullptr);
+
+    AppDelegate::shutdown();
+    eng::shutdown();
+
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 0);
+    ZQHTTPRequest::cancelAllForExit(3000);
 }
 
 }  // namespace

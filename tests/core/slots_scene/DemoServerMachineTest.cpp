@@ -1,0 +1,127 @@
+// The test machine against the demo lobby server as a process: a guest logs in, the machine's
+// loading scene takes the signed player information, the machine opens on an empty history and
+// spins, and what it shows is the server's balance.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "DemoProcess.h"
+#include "Harness.h"
+#include "LobbySettings.h"
+#include "TempDir.h"
+#include "TestMachineLoadingScene.h"
+#include "TestMachineScene.h"
+#include "lobby_api/GetClassicSlotsListAPI.h"
+#include "lobby_api/LoginAPI.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/NumberLabel.h"
+#include "widgets/ZQButton.h"
+
+using namespace slots_scene_test;
+
+namespace {
+
+struct Caller : ZQHTTPRequestDelegate {
+    void requestFinished(ZQHTTPRequest*) override { ++finished; }
+    void requestFailed(ZQHTTPRequest*) override { ++failed; }
+    int finished = 0;
+    int failed = 0;
+};
+
+class DemoServerMachineTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // Starts the request and runs frames until its caller has heard back.
+    bool send(BaseNetworkRequest* request, Caller& caller) {
+        if (!request) return false;
+        request->start();
+        for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
+        return caller.finished == 1 && static_cast<bool>(request->isDecoded);
+    }
+
+    // The machine record the lobby configuration gives for the test machine's word.
+    GameInfo machine() const {
+        for (const GameInfo& info : dc()->gameMaps) {
+            if (info.name == testTheme().word) return info;
+        }
+        return GameInfo();
+    }
+
+    testing_support::TempDir dir;
+    testing_support::DemoProcess demo{QH_DEMO_SERVER,
+                                      dir.file("demo.log"),
+                                      {std::string("QH_SIGNING_SECRET=") + testing_support::signingSecret()},
+                                      {"--seed", "7"}};
+    testing_support::LobbySettings settings;
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBalance) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = demo.listeningRoot(std::chrono::seconds(20));
+    ASSERT_FALSE(root.empty()) << "the server did not print its address";
+    settings.load(root);
+
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    Caller lobby;
+    ASSERT_TRUE(send(RLM_API::GetClassicSlotsListAPI::create(&lobby), lobby));
+    const GameInfo info = machine();
+    ASSERT_EQ(info.gameId, testTheme().gameId);
+
+    // The loading scene's signed player information is accepted and written.
+    dc()->setCoin(0);
+    dc()->denominations.clear();
+    TestMachineLoadingScene::calls().clear();
+    h.run(TestMachineLoadingScene::scene(info));
+    for (int i = 0; i < 2000 && TestMachineLoadingScene::calls().empty(); ++i) h.settle(0.01);
+    ASSERT_EQ(TestMachineLoadingScene::calls(), std::vector<std::string>{"onGetPlayerInfoFinished"});
+    EXPECT_GT(dc()->getCoin(), 0);
+    EXPECT_EQ(dc()->denominations, (std::vector<int>{25, 50, 100, 250, 500}));
+
+    // A new player's history is empty.
+    Caller history;
+    slotstest::TestSlotsAPI* historyRequest = slotstest::TestSlotsAPI::createGetHistoryAPI(&history, info);
+    ASSERT_TRUE(send(historyRequest, history));
+    EXPECT_TRUE(historyRequest->m_spinDatas.empty());
+
+    eng::RefPtr<TestMachineScene> scene(TestMachineScene::create(info, historyRequest->m_spinDatas));
+    ASSERT_TRUE(scene);
+    eng::Scene* holder = eng::Scene::create();
+    holder->addChild(scene.get());
+    h.director().replaceScene(holder);
+    h.frames(2);
+
+    for (int spin = 0; spin < 10; ++spin) {
+        SCOPED_TRACE(spin);
+        const std::int64_t before = dc()->getCoin();
+        const int levelBefore = dc()->level;
+        const size_t answered = scene->calls().size();
+        const eng::Vec2 at = testing_support::Harness::centreOf(scene->getSpinButton());
+        h.touchDown(at);
+        h.frames(10);
+        h.touchUp(at);
+        bool landed = false;
+        for (int i = 0; i < 2000 && !landed; ++i) {
+            h.settle(0.01);
+            for (size_t c = answered; c < scene->calls().size(); ++c) landed |= scene->calls()[c] == "landed";
+        }
+        ASSERT_TRUE(landed) << h.sceneTree();
+        h.frames(150);
+        const std::int64_t win = scene->getWinLabel()->getValue();
+        // A level-up brings a bonus of the server's own on top; otherwise the balance moves by the
+        // spin alone.
+        if (dc()->level == levelBefore) {
+            EXPECT_EQ(dc()->getCoin(), before - 25 * 40 + win);
+        }
+        EXPECT_EQ(scene->getCreditsLabel()->getShownValue(), dc()->getCoin()) << "the shown balance";
+        EXPECT_EQ(scene->getBet(), 25);
+    }
+}
+
+}  // namespace
