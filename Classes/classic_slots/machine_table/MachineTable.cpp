@@ -2,12 +2,13 @@
 
 #include <iterator>
 
+#include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 
 namespace {
 
-// In game-id order. Africa (7) takes its own loading scene when it lands.
+// In game-id order; a machine whose screens are not built yet opens the placeholder.
 const MachineTable::Row kRows[] = {
     {1, &MachinePlaceholderScene::scene},   // Aladdin
     {2, &MachinePlaceholderScene::scene},   // Cowboy
@@ -15,7 +16,7 @@ const MachineTable::Row kRows[] = {
     {4, &MachinePlaceholderScene::scene},   // Zeus
     {5, &MachinePlaceholderScene::scene},   // Egypt
     {6, &MachinePlaceholderScene::scene},   // Knight
-    {7, &MachinePlaceholderScene::scene},   // Africa
+    {7, &AfricaLoadingScene::scene},       // Africa
     {8, &MachinePlaceholderScene::scene},   // Miner
     {9, &MachinePlaceholderScene::scene},   // Witch
     {10, &MachinePlaceholderScene::scene},  // China
