@@ -16,7 +16,7 @@ const MachineTable::Row kRows[] = {
     {4, &MachinePlaceholderScene::scene},   // Zeus
     {5, &MachinePlaceholderScene::scene},   // Egypt
     {6, &MachinePlaceholderScene::scene},   // Knight
-    {7, &AfricaLoadingScene::scene},       // Africa
+    {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
     {8, &MachinePlaceholderScene::scene},   // Miner
     {9, &MachinePlaceholderScene::scene},   // Witch
     {10, &MachinePlaceholderScene::scene},  // China
