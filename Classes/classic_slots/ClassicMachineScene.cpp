@@ -72,7 +72,8 @@ const SpinData& ClassicMachineScene::lastRecord() const {
     return m_spinDatas.empty() ? emptyRecord() : m_spinDatas.back();
 }
 
-std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid, size_t reel) const {
+std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
+                                               size_t reel) const {
     std::vector<int> column(static_cast<size_t>(theme().rows), 0);
     for (size_t row = 0; row < column.size(); ++row) column[row] = cellOf(grid, reel, row);
     return column;
@@ -138,7 +139,8 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
         m_collectionInfo = data.collectionInfo;
     }
     if (!m_spinDatas.empty()) {
-        for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->reset(columnOf(lastRecord().matrix, i), true);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i]->reset(columnOf(lastRecord().matrix, i), true);
     }
     showCover(info);
     return true;
@@ -166,8 +168,8 @@ void ClassicMachineScene::buildBoard(bool freeSpinPending) {
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         reel->setPosition(eng::Vec2(t.firstReelX + t.reelStep * static_cast<float>(i), t.reelY));
         reel->setColumnIndex(i);
-        reel->setStopedCallBack(
-            eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped, eng::Integer::create(i)));
+        reel->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
+                                                                eng::Integer::create(i)));
         reel->setWillStopCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelWillStop,
                                                                   eng::Integer::create(i)));
         m_wheelLayer->addChild(reel, 2);
@@ -329,14 +331,14 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
         m_stopAnimLayer->addChild(anim);
         // The frames once and the first again, then the symbol shows again.
         const float delay = 1.0f / static_cast<float>(t.scatterAnimFrames);
-        eng::Animation* once = eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
+        eng::Animation* once =
+            eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
         once->addSpriteFrame(once->getFrame(0));
         const int column = static_cast<int>(n);
-        anim->runAction(eng::Sequence::create(eng::Animate::create(once),
-                                              eng::CallFunc::create([this, column, row] {
-                                                  showScatterOver(column, row);
-                                              }),
-                                              eng::RemoveSelf::create()));
+        anim->runAction(eng::Sequence::create(
+            eng::Animate::create(once),
+            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
+            eng::RemoveSelf::create()));
     }
     int count = 0;
     for (size_t reel = 0; reel <= n; ++reel) {
@@ -354,11 +356,13 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
         delay = kSuspenseSeconds;
         if (next < m_columns.size() && t.columnHighlightFrames > 0) {
             const std::string pattern = t.framePattern("select_column_anim");
-            eng::Sprite* light = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+            eng::Sprite* light =
+                eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
             light->setPosition(m_wheelLayer->convertToWorldSpace(m_columns[next]->getPosition()));
             m_animLayer->addChild(light);
             light->runAction(forever(frames(pattern, t.columnHighlightFrames, 0.05f)));
-            light->runAction(eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
+            light->runAction(
+                eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
         }
     }
     bool all = true;
@@ -373,12 +377,14 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
 }
 
 void ClassicMachineScene::showScatterOver(int column, int row) {
-    if (column >= 0 && static_cast<size_t>(column) < m_columns.size()) m_columns[static_cast<size_t>(column)]->showItem(row);
+    if (column >= 0 && static_cast<size_t>(column) < m_columns.size())
+        m_columns[static_cast<size_t>(column)]->showItem(row);
 }
 
 void ClassicMachineScene::stopRemaining(float step) {
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i]->isRolling()) m_columns[i]->stop(columnOf(firstRecord().matrix, i), step * static_cast<float>(i));
+        if (m_columns[i]->isRolling())
+            m_columns[i]->stop(columnOf(firstRecord().matrix, i), step * static_cast<float>(i));
     }
 }
 
@@ -447,7 +453,8 @@ void ClassicMachineScene::checkCollection() {
 void ClassicMachineScene::checkLevelUp() {
     updateLevel();
     if (dc()->level_up) {
-        if (LevelUpDialog* dialog = LevelUpDialog::create(eng::CallFunc::create(this, &ClassicMachineScene::checkWinKind))) {
+        if (LevelUpDialog* dialog =
+                LevelUpDialog::create(eng::CallFunc::create(this, &ClassicMachineScene::checkWinKind))) {
             dialog->show();
             return;
         }
@@ -508,7 +515,8 @@ void ClassicMachineScene::checkBigWin() {
     sound()->stopSound(m_winSoundId);
     BigWinLayer* celebration = BigWinLayer::create();
     if (celebration) {
-        celebration->showBigWin(m_bigWinTypes, 3 * n + 2, eng::CallFunc::create(this, &ClassicMachineScene::checkFreeSpin));
+        celebration->showBigWin(m_bigWinTypes, 3 * n + 2,
+                                eng::CallFunc::create(this, &ClassicMachineScene::checkFreeSpin));
     }
     showRate();
     if (!celebration) checkFreeSpin();
@@ -524,7 +532,8 @@ void ClassicMachineScene::checkFreeSpin() {
                 const eng::Vec2 p = m_columns[i]->getItemPosition(row);
                 if (t.scatterAnimFrames > 0) {
                     const std::string pattern = t.framePattern("item_scatter_anim");
-                    eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+                    eng::Sprite* anim =
+                        eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
                     anim->setPosition(p);
                     m_animLayer->addChild(anim);
                     anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
@@ -636,20 +645,25 @@ void ClassicMachineScene::animLine(size_t index) {
         shadow->setOpacity(127);
         shadow->setPosition(p);
         m_animLayer->addChild(shadow, 2);
-        shadow->runAction(forever(eng::Sequence::create(
-            eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)), eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
-            eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)), eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
+        shadow->runAction(
+            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)),
+                                                              eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
+                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)),
+                                                              eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
 
         eng::Sprite* holder = eng::Sprite::create();
         holder->setPosition(p);
         m_animLayer->addChild(holder, wild ? 4 : 3);
-        holder->runAction(forever(eng::Sequence::create(
-            eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)), eng::ScaleTo::create(0.5f, 1.05f)}),
-            eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)), eng::ScaleTo::create(0.5f, 1.0f)}))));
+        holder->runAction(
+            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)),
+                                                              eng::ScaleTo::create(0.5f, 1.05f)}),
+                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
+                                                              eng::ScaleTo::create(0.5f, 1.0f)}))));
         holder->addChild(eng::Sprite::createWithSpriteFrameName(cellFrame), wild ? 3 : 2);
         const auto symbol = m_itemMap.find(id);
-        eng::Sprite* picture = symbol != m_itemMap.end() ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName)
-                                                         : eng::Sprite::create();
+        eng::Sprite* picture = symbol != m_itemMap.end()
+                                   ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName)
+                                   : eng::Sprite::create();
         holder->addChild(picture, wild ? 3 : 2);
         m_columns[i]->hideItem(row);
 
@@ -658,9 +672,11 @@ void ClassicMachineScene::animLine(size_t index) {
             const std::string pattern = t.framePattern(animated.stem);
             eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
             const eng::Size size = picture->getContentSize();
-            anim->setPosition(eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
+            anim->setPosition(
+                eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
             picture->addChild(anim);
-            anim->runAction(forever(frames(pattern, animated.frames, 1.0f / static_cast<float>(animated.frames - 1))));
+            anim->runAction(
+                forever(frames(pattern, animated.frames, 1.0f / static_cast<float>(animated.frames - 1))));
         }
     }
 }

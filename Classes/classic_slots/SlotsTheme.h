@@ -49,8 +49,8 @@ struct SlotsTheme {
     std::vector<AnimatedSymbol> animatedSymbols;
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
-    int scatterAnimFrames = 0;     // "item_scatter_anim"
-    int selectFrameFrames = 0;     // "scatter_select"
+    int scatterAnimFrames = 0;      // "item_scatter_anim"
+    int selectFrameFrames = 0;      // "scatter_select"
     int columnHighlightFrames = 0;  // "select_column_anim"
 
     // --- music and sounds, under the machine's art folder

@@ -28,7 +28,8 @@ const SlotsTheme& AfricaTheme::get() {
         t.symbols[100] = WheelImageData(t.frame("item_collection"));
         for (int id = 5; id <= 8; ++id)
             t.freeSpinSymbols[id] = WheelImageData(t.frame("item_" + std::to_string(id) + "_free"));
-        t.animatedSymbols = {{9, "item_9_anim", 21, eng::Vec2(0, 0)}, {10, "item_wild_anim", 23, eng::Vec2(-2, -5)}};
+        t.animatedSymbols = {{9, "item_9_anim", 21, eng::Vec2(0, 0)},
+                             {10, "item_wild_anim", 23, eng::Vec2(-2, -5)}};
         t.reelSize = eng::Size(180, 462);
         t.firstReelX = 142;
         t.reelStep = 169;

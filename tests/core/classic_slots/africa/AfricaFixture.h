@@ -93,7 +93,8 @@ protected:
     }
     int musicCalls(const std::string& op, const std::string& musicFile) const {
         int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == op && c.file == musicFile;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            n += c.op == op && c.file == musicFile;
         return n;
     }
     int playedPrefix(const std::string& prefix) const {

@@ -58,7 +58,8 @@ protected:
         std::set<std::string> pictures;
         for (const auto& entry : AfricaTheme::get().symbols) pictures.insert(entry.second.imgName);
         for (int reel = 0; reel < 5; ++reel) {
-            for (int row = 0; row < 3; ++row) EXPECT_EQ(pictures.count(symbolAt(reel, row)), 1u) << reel << "," << row;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(pictures.count(symbolAt(reel, row)), 1u) << reel << "," << row;
         }
     }
 };
@@ -68,7 +69,8 @@ TEST_F(AfricaLoadingSceneTest, AsksForThePlayerThenTheHistoryAndOpensOnTheLastBo
     ASSERT_NE(loadMachine(), nullptr);
     const auto info = server.requestsTo(MachineServer::kPlayerInfo);
     ASSERT_EQ(info.size(), 1u);
-    EXPECT_EQ(info[0].target.rfind("/player/playerinfo?playerId=100001&gameId=7&key=", 0), 0u) << info[0].target;
+    EXPECT_EQ(info[0].target.rfind("/player/playerinfo?playerId=100001&gameId=7&key=", 0), 0u)
+        << info[0].target;
     const auto asked = server.requestsTo(kHistoryPath);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rawQuery, "uid=100001&token=tok1&device=1");
@@ -96,7 +98,8 @@ TEST_F(AfricaLoadingSceneTest, AnEmptyHistoryOrABoardThatDoesNotFitOpensOnRandom
         EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 0);
         EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
         EXPECT_EQ(m_scene->getStatus(), StatusNormal) << "no free spins from a record that was dropped";
-        EXPECT_EQ(h.log().count("africa: the saved board does not fit 5 x 3; opening without it"), c.logged ? 1 : 0);
+        EXPECT_EQ(h.log().count("africa: the saved board does not fit 5 x 3; opening without it"),
+                  c.logged ? 1 : 0);
         EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     }
 }
@@ -118,7 +121,8 @@ TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemsel
     for (eng::Sprite* bg : m_scene->getItemBgs()) EXPECT_EQ(bg->getResourceName(), "africa_item_bg_free.png");
     bool looping = false;
     for (const eng::AudioCall& c : h.audioCalls())
-        looping = looping || (c.op == "playBackgroundMusic" && c.file == art("sound/africa_free_bg.mp3") && c.loop);
+        looping =
+            looping || (c.op == "playBackgroundMusic" && c.file == art("sound/africa_free_bg.mp3") && c.loop);
     EXPECT_TRUE(looping);
 
     answerAlways("spin_africa_nowin");
@@ -141,7 +145,8 @@ TEST_F(AfricaLoadingSceneTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOv
     };
     const Case cases[] = {
         {"not JSON", [this] { server.queue(kHistoryPath, testnet::Response::html("<html>")); }},
-        {"status error", [this] { server.queue(kHistoryPath, testnet::Response::json(R"({"status":"error"})")); }},
+        {"status error",
+         [this] { server.queue(kHistoryPath, testnet::Response::json(R"({"status":"error"})")); }},
         {"a refused connection",
          [this] { africa.gameUrl = "https://127.0.0.1:" + std::to_string(closedPort()) + "/games/africa"; }},
     };

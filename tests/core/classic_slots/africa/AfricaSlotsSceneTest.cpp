@@ -23,8 +23,8 @@ using namespace africa_test;
 namespace {
 
 // A spin answer of one record: `record` is the record's members after the board.
-std::string oneRecord(const std::string& matrix, const std::string& record = "", std::int64_t credits = 999000,
-                      const std::string& result = "") {
+std::string oneRecord(const std::string& matrix, const std::string& record = "",
+                      std::int64_t credits = 999000, const std::string& result = "") {
     return R"({"status":"ok","result":{"account":{"credits":)" + std::to_string(credits) +
            R"(,"is_level_up":false},)" + result + R"("data":[{"win":0,"total_win":0,"matrix":)" + matrix +
            (record.empty() ? "" : "," + record) + "}]}}";
@@ -145,11 +145,18 @@ TEST_F(AfricaSlotsSceneTest, ScattersPlayTheirStopSoundsAndHoldTheLaterReels) {
         int suspenseFrom;                  // the first reel that waits; 5: none
     };
     const Case cases[] = {
-        {"reels 0 and 2", "[[0,1,0],[0,0,0],[1,0,0],[0,0,0],[0,0,0]]",
-         {"sound/reel_sound/reel_special_stop_0.mp3", "sound/reel_sound/reel_special_stop_1.mp3"}, 3},
-        {"reel 1 alone", "[[0,0,0],[0,0,1],[0,0,0],[0,0,0],[0,0,0]]", {"sound/reel_sound/reel_special_stop_0.mp3"}, 5},
-        {"reels 3 and 4", "[[0,0,0],[0,0,0],[0,0,0],[1,0,0],[0,1,0]]",
-         {"sound/reel_sound/reel_special_stop_0.mp3", "sound/reel_sound/reel_special_stop_1.mp3"}, 5},
+        {"reels 0 and 2",
+         "[[0,1,0],[0,0,0],[1,0,0],[0,0,0],[0,0,0]]",
+         {"sound/reel_sound/reel_special_stop_0.mp3", "sound/reel_sound/reel_special_stop_1.mp3"},
+         3},
+        {"reel 1 alone",
+         "[[0,0,0],[0,0,1],[0,0,0],[0,0,0],[0,0,0]]",
+         {"sound/reel_sound/reel_special_stop_0.mp3"},
+         5},
+        {"reels 3 and 4",
+         "[[0,0,0],[0,0,0],[0,0,0],[1,0,0],[0,1,0]]",
+         {"sound/reel_sound/reel_special_stop_0.mp3", "sound/reel_sound/reel_special_stop_1.mp3"},
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +239,8 @@ TEST_F(AfricaSlotsSceneTest, InAutoSpinTheButtonStopsAOneRecordSpinOnly) {
         if (oneRecordAnswer) {
             EXPECT_EQ(stops, (std::vector<int>{0, 6, 12, 18, 24}));
         } else {
-            for (size_t i = 1; i < 5; ++i) EXPECT_GT(stops[i] - stops[i - 1], 6) << "each waits for the one before";
+            for (size_t i = 1; i < 5; ++i)
+                EXPECT_GT(stops[i] - stops[i - 1], 6) << "each waits for the one before";
         }
     }
 }
@@ -261,7 +269,8 @@ TEST_F(AfricaSlotsSceneTest, AWinCountsUpWithItsSoundAndCyclesItsLine) {
     EXPECT_EQ(m_scene->getCreditsLabel()->getShownValue(), 999500);
 
     // The one line shows again every second.
-    eng::Node* first = m_scene->getAnimLayer()->getChildren().empty() ? nullptr : m_scene->getAnimLayer()->getChildren()[0];
+    eng::Node* first =
+        m_scene->getAnimLayer()->getChildren().empty() ? nullptr : m_scene->getAnimLayer()->getChildren()[0];
     h.frames(60);
     ASSERT_EQ(liftedCells(), 3);
     EXPECT_NE(m_scene->getAnimLayer()->getChildren()[0], first) << "drawn afresh";
@@ -336,7 +345,8 @@ TEST_F(AfricaSlotsSceneTest, FiveOfAKindShowsItsLineAndBannerAndGoesOnThreeSecon
     eng::Node* nine = h.findByResource("africa_item_9.png", m_scene->getAnimLayer());
     ASSERT_NE(nine, nullptr);
     ASSERT_EQ(nine->getChildrenCount(), 1u);
-    EXPECT_EQ(static_cast<eng::Sprite*>(nine->getChildren()[0])->getResourceName(), "africa_item_9_anim_0.png");
+    EXPECT_EQ(static_cast<eng::Sprite*>(nine->getChildren()[0])->getResourceName(),
+              "africa_item_9_anim_0.png");
     EXPECT_GT(nine->getChildren()[0]->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
     h.frames(179);
@@ -412,7 +422,8 @@ TEST_F(AfricaSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
         {"status error", [this] { answerJson(R"({"status":"error"})"); }},
         {"no record", [this] { answerJson(R"({"status":"ok","result":{"data":[]}})"); }},
         {"four columns", [this] { answerJson(oneRecord("[[1,2,3],[4,5,6],[7,8,9],[1,2,3]]")); }},
-        {"a column of two rows", [this] { answerJson(oneRecord("[[1,2,3],[4,5],[7,8,9],[1,2,3],[4,5,6]]")); }},
+        {"a column of two rows",
+         [this] { answerJson(oneRecord("[[1,2,3],[4,5],[7,8,9],[1,2,3],[4,5,6]]")); }},
         {"a refused connection", [this, refused] { africa.gameUrl = refused; }},
     };
     for (const Case& c : cases) {
@@ -461,8 +472,9 @@ TEST_F(AfricaSlotsSceneTest, LineCellsOutsideTheBoardAreLeftOutAndTheRestShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openEmpty();
-        answerJson(R"({"status":"ok","result":{"account":{"credits":999100},"data":[{"win":100,"total_win":100,"matrix":)" +
-                   std::string(kBoard) + R"(,"combinations":[{"win":100,)" + c.line + "}]}]}}");
+        answerJson(
+            R"({"status":"ok","result":{"account":{"credits":999100},"data":[{"win":100,"total_win":100,"matrix":)" +
+            std::string(kBoard) + R"(,"combinations":[{"win":100,)" + c.line + "}]}]}}");
         tapSpin();
         ASSERT_TRUE(answered());
         ASSERT_GE(untilLanded(), 0);
@@ -491,8 +503,10 @@ TEST_F(AfricaSlotsSceneTest, OddCellsAndMissingScattersStillLand) {
         eng::Audio::getInstance()->clearCalls();
         ASSERT_GE(untilLanded(), 0);
         EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-        EXPECT_EQ(playedPrefix("sound/reel_sound/reel_special_stop"), c.name == std::string("a short scatter matrix") ? 1 : 0);
-        EXPECT_EQ(played("sound/reel_sound/reel_stop.mp3") + playedPrefix("sound/reel_sound/reel_special_stop"), 5);
+        EXPECT_EQ(playedPrefix("sound/reel_sound/reel_special_stop"),
+                  c.name == std::string("a short scatter matrix") ? 1 : 0);
+        EXPECT_EQ(
+            played("sound/reel_sound/reel_stop.mp3") + playedPrefix("sound/reel_sound/reel_special_stop"), 5);
         h.frames(40);
         EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
     }

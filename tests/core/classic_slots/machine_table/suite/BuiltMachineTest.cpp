@@ -63,7 +63,8 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     EXPECT_EQ(history[0].rawQuery, "uid=100001&token=tok1&device=1");
 
     // The saved state holds free spins: the machine spins by itself.
-    for (int i = 0; i < 240 && server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty(); ++i) h.frames(1);
+    for (int i = 0; i < 240 && server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty(); ++i)
+        h.frames(1);
     const auto spins = server.requestsTo(MachineServer::spinPath(m_theme.requestWord));
     ASSERT_EQ(spins.size(), 1u);
     EXPECT_EQ(spins[0].rawQuery, "bet=25&uid=100001&token=tok1&device=1");
