@@ -21,6 +21,7 @@
 #include "HostWindow.h"
 #include "JavaHost.h"
 #include "StdinCommands.h"
+#include "art/ArtManifest.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainThread.h"
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
     if (!options.config.empty()) ::setenv("QH_CONFIG", options.config.c_str(), 1);
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setSearchPaths({options.resources});
+    // The game's art is not on this machine: with the sizes its pictures would have, the screens'
+    // placeholders lay out as the pictures would.
+    const std::string artSizes = options.resources + "/art_sizes.json";
+    if (std::filesystem::is_regular_file(artSizes) &&
+        eng::ArtManifest::getInstance().loadFromFile(artSizes)) {
+        eng::log("host: art sizes from %s", artSizes.c_str());
+    }
     if (!options.writable.empty()) files->setWritablePath(options.writable);
 
     // What the desktop Java side answers for the device's folders and id (its table stays empty).

@@ -28,4 +28,5 @@ void ConnectionErrorDialog::okAction(eng::Ref*) {
 void ConnectionErrorDialog::feedbackAction(eng::Ref*) {
     dismiss();
     PlatformAPI::feedback();
+    run(m_feedbackCallback);
 }

@@ -18,6 +18,7 @@ void CollectMysteryGiftAPI::decode(std::string) {
     const Json::Value* ok = okAnswer();
     if (!ok) return;
     const Json::Value& answer = *ok;
+    m_accepted = true;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->mysteryGifts = GetMysteryGiftAPI::readGifts(answer);
     if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));

@@ -1,6 +1,6 @@
 #pragma once
-// Opens a mystery gift: the gift list and the new balance. The gift dialog relies on the decoded
-// flag alone, which holds for any JSON object.
+// Opens a mystery gift: the gift list and the new balance. The decoded flag holds for any JSON
+// object; only an accepted answer ("status" "ok", isAccepted()) changes anything.
 #include <string>
 
 #include "network/BaseNetworkRequest.h"
@@ -12,7 +12,12 @@ public:
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
+    bool isAccepted() const { return m_accepted; }
+
 protected:
     friend class BaseNetworkRequest;
     CollectMysteryGiftAPI() = default;
+
+private:
+    bool m_accepted = false;
 };

@@ -22,11 +22,12 @@ void DailyRouletteAPI::decode(std::string) {
     const Json::Value* ok = okAnswer();
     if (!ok) return;
     const Json::Value& answer = *ok;
+    m_accepted = true;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     const Json::Value& result = ServerJson::member(answer, "result");
     const Json::Value& spin = ServerJson::member(result, "roulleteResult");
     m_stopIndex = ServerJson::getInt(spin, "stopIndex");
-    m_reward = ServerJson::getInt(spin, "reward");
+    m_reward = ServerJson::getInt64(spin, "reward");
     if (LobbyApiUtil::hasInt64(result, "newCredits")) dc->setCoin(ServerJson::getInt64(result, "newCredits"));
     dc->rouletteCurrentTime = ServerJson::getInt64(result, "currentTime");
     dc->nextFreeTime = ServerJson::getInt64(result, "nextTime");

@@ -1,6 +1,8 @@
 #pragma once
 // Spins the prize wheel. The stop index and the reward of an "ok" answer are kept on the request; the
-// new balance and the wheel's times go to DataCenter. The decoded flag holds for any JSON object.
+// new balance and the wheel's times go to DataCenter. The decoded flag holds for any JSON object;
+// isAccepted() tells an "ok" answer.
+#include <cstdint>
 #include <string>
 
 #include "network/BaseNetworkRequest.h"
@@ -13,7 +15,9 @@ public:
     void decode(std::string body) override;
 
     int getStopIndex() const { return m_stopIndex; }
-    int getReward() const { return m_reward; }
+    std::int64_t getReward() const { return m_reward; }
+    // The answer's "status" was "ok".
+    bool isAccepted() const { return m_accepted; }
 
 protected:
     friend class BaseNetworkRequest;
@@ -21,5 +25,6 @@ protected:
 
 private:
     int m_stopIndex = 0;
-    int m_reward = 0;
+    std::int64_t m_reward = 0;
+    bool m_accepted = false;
 };

@@ -36,6 +36,7 @@ void GetRouletteAPI::decode(std::string) {
     const Json::Value* ok = okAnswer();
     if (!ok) return;
     const Json::Value& answer = *ok;
+    m_accepted = true;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     const Json::Value& result = ServerJson::member(answer, "result");
 

@@ -1,6 +1,7 @@
 #pragma once
 // The prize wheel's configuration: the free wheel's values, the paid wheels' values and the free-spin
-// times. The decoded flag holds for any JSON object; the caller judges the status.
+// times. The decoded flag holds for any JSON object; the caller judges the status (isAccepted(): it
+// was "ok").
 #include <string>
 
 #include "network/BaseNetworkRequest.h"
@@ -14,7 +15,12 @@ public:
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
+    bool isAccepted() const { return m_accepted; }
+
 protected:
     friend class BaseNetworkRequest;
     GetRouletteAPI() = default;
+
+private:
+    bool m_accepted = false;
 };

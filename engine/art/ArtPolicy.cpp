@@ -13,8 +13,10 @@ ArtPicture loadArtPicture(const char* kind, const std::string& name) {
     FileUtils* files = FileUtils::getInstance();
     out.path = files->fullPathForFilename(name);
     TextureCache* cache = TextureCache::getInstance();
-    Texture* texture = cache->textureForKey(out.path);
-    if (!texture && !name.empty() && files->isFileExist(out.path)) {
+    // Resolved once: missing art is the common case here, and each further search is a stat of
+    // every resource root.
+    Texture* texture = cache->textureForResolvedKey(out.path);
+    if (!texture && !name.empty() && files->isRegularFile(out.path)) {
         texture = cache->addImage(out.path);
         if (!texture) out.status = ResourceStatus::Undecodable;
     } else if (!texture) {

@@ -95,6 +95,11 @@ void TextureCache::finishAsync(std::uint64_t id, const std::shared_ptr<Image>& i
     if (pending.callback) pending.callback(texture);
 }
 
+Texture* TextureCache::textureForResolvedKey(const std::string& resolvedPath) const {
+    auto it = m_textures.find(resolvedPath);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
 Texture* TextureCache::textureForKey(const std::string& key) const {
     auto it = m_textures.find(key);
     if (it == m_textures.end()) it = m_textures.find(keyFor(key));

@@ -37,6 +37,8 @@ public:
 
     // Looked up by the resolved path (or the key given to addImage(image, key)).
     Texture* textureForKey(const std::string& key) const;
+    // The same for a key that is already a resolved path: no search of the resource roots.
+    Texture* textureForResolvedKey(const std::string& resolvedPath) const;
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
     // Drops the textures nobody but the cache holds.

@@ -80,6 +80,11 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return !path.empty() && fs::is_regular_file(resolve(path), ec);
 }
 
+bool FileUtils::isRegularFile(const std::string& resolvedPath) const {
+    std::error_code ec;
+    return !resolvedPath.empty() && fs::is_regular_file(resolvedPath, ec);
+}
+
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     std::error_code ec;
     return !path.empty() && fs::is_directory(resolve(path), ec);

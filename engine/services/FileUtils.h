@@ -30,6 +30,9 @@ public:
     // These resolve relative names as fullPathForFilename does.
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;
+    // A regular file at exactly this path (relative to the current folder when relative), for a path
+    // fullPathForFilename has already resolved: the search is not walked a second time.
+    bool isRegularFile(const std::string& resolvedPath) const;
     // The file's bytes; empty and logged when it cannot be read (`ok` tells an
     // empty file from a failure).
     std::string getFileData(const std::string& path, bool* ok = nullptr) const;

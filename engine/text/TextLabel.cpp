@@ -64,7 +64,7 @@ void TextLabel::checkFont() {
     if (!namesFontFile(m_fontName)) return;  // a system font
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(m_fontName);
-    m_fontMissing = !files->isFileExist(path);
+    m_fontMissing = !files->isRegularFile(path);
     ResourceLog::getInstance().record(resource_kind::kFont, m_fontName, path,
                                       m_fontMissing ? ResourceStatus::Missing : ResourceStatus::Found);
 }

@@ -146,6 +146,9 @@ protected:
     LobbySettings m_settings;
     Harness h;
     MachineServer server;
+    // Gone first: the scenes leave and their requests end while the server still answers (the
+    // machine list asks for the lobby configuration as soon as it shows).
+    EndRequests m_endRequests;
     GameInfo africa = africaRecord(server.url(""));
 };
 

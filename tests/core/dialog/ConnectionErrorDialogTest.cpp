@@ -42,6 +42,18 @@ TEST_F(ConnectionErrorDialogTest, OkClosesThenRunsTheCallbackOnceAndFeedbackOpen
     m_h.frames(18);
     EXPECT_EQ(m_calls.size(), 1u) << "feedback does not run the OK callback";
 
+    // A feedback callback runs after the feedback screen opened, once, with the dialog leaving.
+    ConnectionErrorDialog* withFeedback = ConnectionErrorDialog::create(note<ConnectionErrorDialog>("retry"));
+    withFeedback->setFeedbackCallback(note<ConnectionErrorDialog>("retry on feedback"));
+    withFeedback->show();
+    m_h.frames(18);
+    m_h.tap(button("ui/dialog/error/feedback_btn.png"));
+    m_h.tap(button("ui/dialog/error/feedback_btn.png"));
+    m_h.frames(18);
+    EXPECT_EQ(m_calls,
+              (std::vector<std::string>{"retry after exit began", "retry on feedback after exit began"}));
+    EXPECT_EQ(DesktopU::callsOf("feedback").size(), 2u);
+
     // Without a callback OK only closes.
     ConnectionErrorDialog::create(nullptr)->show();
     m_h.frames(18);

@@ -43,6 +43,9 @@ TEST_F(BottomBarTest, TheWheelSitsAtTheLeftAndTheGiftButtonComesAtTheRight) {
         bar->removeFromParent();
     }
     m_h.director().setWinSize(eng::Size(960, 640));
+    // The wheel button asked for the wheel's configuration when it appeared; that request ends
+    // before the harness counts what is left.
+    EXPECT_TRUE(m_h.settle());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ namespace {
 
 constexpr const char* kBonusPath = "/player/gettimeuntilbonus";
 constexpr const char* kGiftPath = "/api/app/mysteryGift.getMysteryGift";
+// The prize-wheel button in the bottom bar asks for the wheel's configuration when it appears.
+constexpr const char* kWheelPath = "/api/app/roullete.getRoullete";
 constexpr float kBarHeight = 90;
 constexpr auto kWait = std::chrono::seconds(10);
 
@@ -61,10 +63,19 @@ protected:
         return h.find<LobbyScene>();
     }
 
-    // Runs frames up to the mystery-gift request and lets both answers in.
+    // The lobby's own requests, without the wheel button's.
+    std::vector<Request> lobbyRequests() const {
+        std::vector<Request> out;
+        for (const Request& r : server.requests()) {
+            if (r.path != kWheelPath) out.push_back(r);
+        }
+        return out;
+    }
+
+    // Runs frames up to the mystery-gift request and lets both answers in (and the wheel button's).
     void answerBoth() {
         h.frames(30);
-        ASSERT_TRUE(server.waitForRequests(2, kWait));
+        ASSERT_TRUE(server.waitForRequests(3, kWait));
         ASSERT_TRUE(h.settle());
     }
 
@@ -88,8 +99,8 @@ TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAft
     LobbyScene* lobby = open();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(h.runningScene()->getTag(), Util::kReloginSceneTag);
-    ASSERT_TRUE(server.waitForRequests(1, kWait)) << "the next-bonus request goes out at once";
-    EXPECT_EQ(server.requests()[0].path, kBonusPath);
+    ASSERT_TRUE(server.waitForRequests(2, kWait)) << "the next-bonus request goes out at once";
+    EXPECT_EQ(lobbyRequests()[0].path, kBonusPath);
 
     const std::vector<eng::AudioCall> audio = h.audioCalls();
     ASSERT_FALSE(audio.empty());
@@ -99,15 +110,16 @@ TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAft
     EXPECT_FLOAT_EQ(audio.back().musicVolume, 1.0f);
 
     h.frames(29);
-    EXPECT_FALSE(server.waitForRequests(2, std::chrono::milliseconds(300))) << "no gift request before 0.5 s";
+    EXPECT_FALSE(server.waitForRequests(3, std::chrono::milliseconds(300))) << "no gift request before 0.5 s";
     eng::Node* cover = h.findByResource("ui/loadingScene/loading_bg_2.png");
     ASSERT_NE(cover, nullptr);
     EXPECT_GT(cover->getOpacity(), 0);
 
     h.frames(1);
-    ASSERT_TRUE(server.waitForRequests(2, kWait));
-    EXPECT_EQ(server.requests()[1].path, kGiftPath);
-    EXPECT_EQ(server.requests()[1].queryValue("token"), dc()->token);
+    ASSERT_TRUE(server.waitForRequests(3, kWait));
+    ASSERT_EQ(lobbyRequests().size(), 2u);
+    EXPECT_EQ(lobbyRequests()[1].path, kGiftPath);
+    EXPECT_EQ(lobbyRequests()[1].queryValue("token"), dc()->token);
     EXPECT_EQ(cover->getOpacity(), 0);
     EXPECT_EQ(lobby->getTopBar()->getPosition(), eng::Vec2(480, 640 - kBarHeight / 2));
     EXPECT_EQ(lobby->getBottomBar()->getPosition(), eng::Vec2(0, 0));
@@ -123,7 +135,7 @@ TEST_F(LobbySceneTest, LeavingStopsTheMusicAndCancelsEveryRequest) {
     server.setMode(held);
     open();
     h.frames(30);
-    ASSERT_TRUE(server.waitForRequests(2, kWait)) << "both requests are out, held by the server";
+    ASSERT_TRUE(server.waitForRequests(3, kWait)) << "every request is out, held by the server";
 
     h.director().replaceScene(eng::Scene::create());
     h.frames(1);

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -119,6 +120,10 @@ protected:
         DesktopU::reset();
         DesktopU::setAnswer("getExtPath", m_storage.path() + "/");
         DesktopU::setAnswer("getUUID", "uuid-1");
+        // The configuration's script machine is installed, so a lobby opened on it asks the download
+        // manager for nothing (the answer's package addresses are not on this machine).
+        std::filesystem::create_directories(m_storage.path() + "/goldlua");
+        std::ofstream(m_storage.path() + "/goldlua/4") << "4";
         PlatformAPI::resetForTest();
     }
     void TearDown() override {

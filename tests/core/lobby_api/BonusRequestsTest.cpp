@@ -67,6 +67,7 @@ std::vector<RequestCase> requestCases() {
              auto* spin = static_cast<DailyRouletteAPI*>(r);
              EXPECT_EQ(spin->getStopIndex(), 5);
              EXPECT_EQ(spin->getReward(), 3000);
+             EXPECT_TRUE(spin->isAccepted());
              EXPECT_EQ(dc->getCoin(), 5000003000LL);
              EXPECT_EQ(dc->rouletteCurrentTime, 1767225700);
              EXPECT_EQ(dc->nextFreeTime, 1767312100);
@@ -84,10 +85,11 @@ std::vector<RequestCase> requestCases() {
          }},
         {"gift collect", [](ZQHTTPRequestDelegate* d) { return CollectMysteryGiftAPI::create(d); },
          "/api/app/mysteryGift.collectGift", token, "lobby_api/mystery_gift_collect_ok.json",
-         [](BaseNetworkRequest*, DataCenter* dc) {
+         [](BaseNetworkRequest* r, DataCenter* dc) {
              ASSERT_EQ(dc->mysteryGifts.size(), 2u);
              EXPECT_TRUE(dc->mysteryGifts[1].isCollected);
              EXPECT_EQ(dc->getCoin(), 5000020000LL);
+             EXPECT_TRUE(static_cast<CollectMysteryGiftAPI*>(r)->isAccepted());
          }},
     };
 }
@@ -186,6 +188,10 @@ TEST_F(BonusRequestsTest, AnErrorAnswerIsDecodedButAppliesNothingAndABodyThatIsN
             if (auto* spin = dynamic_cast<DailyRouletteAPI*>(request)) {
                 EXPECT_EQ(spin->getStopIndex(), 0);
                 EXPECT_EQ(spin->getReward(), 0);
+                EXPECT_FALSE(spin->isAccepted());
+            }
+            if (auto* collect = dynamic_cast<CollectMysteryGiftAPI*>(request)) {
+                EXPECT_FALSE(collect->isAccepted());
             }
         }
     }
@@ -204,6 +210,12 @@ TEST_F(BonusRequestsTest, EdgesOfTheAnswers) {
     wheel = GetRouletteAPI::create(nullptr);
     wheel->decodeText(R"({"status": "ok", "result": {"roullete": [5, "x", 7]}})");
     EXPECT_EQ(dc()->rouletteValues, (std::vector<std::int64_t>{5, 0, 7}));
+
+    // A reward beyond 32 bits stays whole.
+    DailyRouletteAPI* spin = DailyRouletteAPI::create(nullptr);
+    spin->decodeText(
+        R"({"status": "ok", "result": {"roulleteResult": {"stopIndex": 3, "reward": 8589934592}}})");
+    EXPECT_EQ(spin->getReward(), 8589934592LL);
 
     // An empty gift list empties the gifts.
     dc()->mysteryGifts.resize(2);

@@ -85,6 +85,14 @@ TEST_F(FileUtilsTest, ExistenceChecksResolveThroughSearchPaths) {
     EXPECT_TRUE(files->isDirectoryExist("fonts"));
     EXPECT_FALSE(files->isDirectoryExist("scripts/main.lua"));
     EXPECT_FALSE(files->isFileExist(""));
+
+    // A resolved path is taken as it is: a bare name is not looked up again under the roots.
+    const std::string resolved = files->fullPathForFilename("scripts/main.lua");
+    EXPECT_TRUE(files->isRegularFile(resolved));
+    EXPECT_FALSE(files->isRegularFile("scripts/main.lua")) << "not in the current folder";
+    EXPECT_FALSE(files->isRegularFile(files->fullPathForFilename("fonts"))) << "a folder";
+    EXPECT_FALSE(files->isRegularFile(files->fullPathForFilename("ui/missing.png")));
+    EXPECT_FALSE(files->isRegularFile(""));
 }
 
 TEST_F(FileUtilsTest, ReadsGiveTheBytesOrEmptyWithALoggedFailure) {

@@ -54,6 +54,8 @@ protected:
 
     testing_support::CoreHarness m_state;
     Harness m_h;
+    // The machine list it opens asks for the lobby configuration at once.
+    testing_support::EndRequests m_endRequests;
     eng::Scene* m_placeholder = nullptr;
 };
 

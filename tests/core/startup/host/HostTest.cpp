@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ButtonScript.h"
+#include "DemoProcess.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
 
@@ -191,8 +192,9 @@ TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
     const HostRun run = runHost(args, "");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* line : {"LOAD LUA FILE: ", "/scripts/main.lua", "core started: ", "login scene opened",
-                             "jni:initAppLovin", "host: 120 frames in ", "; 0 engine objects left"}) {
+    for (const char* line :
+         {"LOAD LUA FILE: ", "/scripts/main.lua", "core started: ", "login scene opened", "jni:initAppLovin",
+          "host: art sizes from ", "host: 120 frames in ", "; 0 engine objects left"}) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     }
     for (const char* problem :
@@ -321,6 +323,54 @@ TEST_F(HostTest, EndingInTheMiddleOfADragCancelsTheTouch) {
     EXPECT_EQ(events.names.back(), "cancel") << run.output;
     EXPECT_NE(run.output.find("host: 90 frames in "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+}
+
+// The player's road as the demo plays it: the project's start-up script against the demo lobby
+// server as a process logs in as a guest, shows the machine list and opens the lobby's pages.
+TEST_F(HostTest, TheDemoServersGuestReachesTheLobbyPagesThroughTheMachineList) {
+    testing_support::DemoProcess demo{QH_DEMO_SERVER,
+                                      m_dir.file("server.log"),
+                                      {},
+                                      {"--seed", "7", "--client-config", m_dir.file("client.json")}};
+    ASSERT_TRUE(demo.started());
+    ASSERT_FALSE(demo.listeningRoot(std::chrono::seconds(20)).empty()) << "the server did not start";
+    std::filesystem::create_directories(m_dir.file("writable"));
+
+    const HostRun run = runHost({"--config", m_dir.file("client.json"), "--writable",
+                                 m_dir.file("writable") + "/", "--seconds", "14", "--print-tree"},
+                                "");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+    const size_t tree = run.output.rfind("host: scene tree at frame");
+    ASSERT_NE(tree, std::string::npos) << run.output;
+    const std::string shown = run.output.substr(tree);
+    EXPECT_NE(shown.find("LobbyScene "), std::string::npos) << shown;
+    // Five pages of 1136 px on the strip, 21 machines on them and the rest of the last page coming.
+    EXPECT_NE(shown.find("size=(5680.0,640.0)"), std::string::npos) << shown;
+    size_t icons = 0;
+    size_t coming = 0;
+    for (const std::string& line : linesOf(shown)) {
+        if (line.find("res=slots_icon_comingsoon.png") != std::string::npos) {
+            ++coming;
+        } else if (line.find("res=slots_icon_") != std::string::npos) {
+            ++icons;
+        }
+    }
+    // Until the script machine's icon has arrived its slot shows the coming-soon picture too.
+    EXPECT_GE(icons, 20u) << shown;
+    EXPECT_EQ(icons + coming, 25u) << shown;
+
+    std::ifstream in(m_dir.file("server.log"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = 0;
+    for (const char* request :
+         {"player/create", "lobbyConfigure.reskin", "gettimeuntilbonus", "getMysteryGift"}) {
+        const size_t next = log.find(request, at);
+        ASSERT_NE(next, std::string::npos) << request << " in order\n" << log;
+        at = next;
+    }
+    EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {

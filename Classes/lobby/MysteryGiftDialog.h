@@ -1,0 +1,13 @@
+#pragma once
+// With no gift waiting: the level at which the next mystery gift comes.
+#include "dialog/Dialog.h"
+
+class MysteryGiftDialog : public Dialog {
+public:
+    [[nodiscard]] static MysteryGiftDialog* create();
+    void closeAction(eng::Ref* sender);
+
+private:
+    MysteryGiftDialog() = default;
+    [[nodiscard]] bool initDialog();
+};
