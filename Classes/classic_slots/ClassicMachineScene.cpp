@@ -162,7 +162,7 @@ void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     }
     m_itemMap = t.symbolMap(freeSpinPending);
     for (int i = 0; i < t.reels; ++i) {
-        SlotsColumn* reel = SlotsColumn::create(t.reelSize, t.rows, m_itemMap, {}, cellBg.c_str());
+        SlotsColumn* reel = SlotsColumn::create(t.reelSize, t.rows, m_itemMap, reelStrip(i), cellBg.c_str());
         if (!reel) continue;
         reel->ignoreAnchorPointForPosition(false);
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

@@ -49,25 +49,25 @@ public:
     void spin();
 
     // Reel notices; the object holds the reel's index.
-    void onWheelStoped(eng::Ref* index);
+    virtual void onWheelStoped(eng::Ref* index);
     void onWheelWillStop(eng::Ref*) {}
     void showScatterOver(int column, int row);
 
     // --- the after-spin chain, in order
-    void onSlotsMachineStoped();
+    virtual void onSlotsMachineStoped();
     // The collection event's step; here the advert counter, then checkLevelUp.
     virtual void checkCollection();
     void checkLevelUp();
-    void checkWinKind();
+    virtual void checkWinKind();
     void checkBigWin();
-    void checkFreeSpin();
+    virtual void checkFreeSpin();
     void startAnimLine();
     void animLineWithIndex(eng::Ref* index);
-    void animLine(size_t index);
+    virtual void animLine(size_t index);
     void showLineFinished();
     void stopAnimLine();
     void setLineAnimating() { m_isLineAnimating = true; }
-    void showSelectFrame(const eng::Vec2& point);
+    virtual void showSelectFrame(const eng::Vec2& point);
 
     void onPayShow();
     void onPayDismiss();
@@ -95,6 +95,8 @@ protected:
     // --- hooks
     // The machine's spin request for this bet per line, not started.
     virtual ClassicSlotsBasicAPI* createSpinAPI(int bet) = 0;
+    // The strip reel `reel` rolls on; empty: random symbols of the map.
+    virtual std::vector<int> reelStrip(int /*reel*/) { return {}; }
     // Restores the collection event on entering; true when it holds the spin back itself.
     virtual bool restoreCollection() { return false; }
     // Free spins won; by default the lines follow (the machine enters its free spins itself).
