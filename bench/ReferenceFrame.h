@@ -31,10 +31,9 @@ inline eng::Action* busyAction(int i) {
     }
 }
 
-// The busy scene, not running yet.
-inline eng::Scene* referenceScene() {
+// 2,000 sprites in 50 layers, not running yet; `sprites` (when given) gets them in order.
+inline eng::Scene* spriteScene(std::vector<eng::Sprite*>* sprites = nullptr) {
     eng::Scene* scene = eng::Scene::create();
-    std::vector<eng::Sprite*> sprites;
     for (int l = 0; l < 50; ++l) {
         eng::Layer* layer = eng::Layer::create();
         scene->addChild(layer, l % 5);
@@ -42,9 +41,16 @@ inline eng::Scene* referenceScene() {
             eng::Sprite* sprite = eng::Sprite::create("ui/lobby/icon.png");
             sprite->setPosition(static_cast<float>(s * 24), static_cast<float>(l * 12));
             layer->addChild(sprite, s % 3);
-            sprites.push_back(sprite);
+            if (sprites) sprites->push_back(sprite);
         }
     }
+    return scene;
+}
+
+// The busy scene, not running yet.
+inline eng::Scene* referenceScene() {
+    std::vector<eng::Sprite*> sprites;
+    eng::Scene* scene = spriteScene(&sprites);
     for (int a = 0; a < 500; ++a) sprites[static_cast<size_t>(a) * 4]->runAction(busyAction(a));
     for (int t = 0; t < 100; ++t) {
         Ticker* ticker = Ticker::create();
