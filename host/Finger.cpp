@@ -28,8 +28,8 @@ bool Finger::start(const std::string& command, std::string& error) {
     std::istringstream words(command);
     std::string name;
     words >> name;
-    if (name != "tap" && name != "drag") return false;
-    const size_t wanted = name == "tap" ? 2 : 4;
+    if (name != "tap" && name != "hold" && name != "drag") return false;
+    const size_t wanted = name == "tap" ? 2 : name == "hold" ? 3 : 4;
     std::vector<float> numbers;
     for (std::string word; words >> word;) {
         float value = 0;
@@ -41,15 +41,24 @@ bool Finger::start(const std::string& command, std::string& error) {
         numbers.push_back(value);
     }
     if (numbers.size() != wanted) {
-        error = name == "tap" ? "tap needs X Y" : "drag needs X1 Y1 X2 Y2";
+        error = name == "tap"    ? "tap needs X Y"
+                : name == "hold" ? "hold needs X Y SECONDS"
+                                 : "drag needs X1 Y1 X2 Y2";
+        return false;
+    }
+    if (name == "hold" && (numbers[2] <= 0 || numbers[2] > kMaxHoldSeconds)) {
+        error = "hold: the seconds must be above 0 and at most 600";
         return false;
     }
     if (busy()) cancel();
     m_steps.clear();
     const eng::Vec2 from(numbers[0], numbers[1]);
     m_steps.push_back({Kind::Down, from});
-    if (name == "tap") {
-        for (int i = 1; i < kTapFrames; ++i) m_steps.push_back({Kind::Hold, from});
+    if (name == "tap" || name == "hold") {
+        const int frames = name == "tap"
+                               ? kTapFrames
+                               : std::max(1, static_cast<int>(std::lround(numbers[2] * kFramesPerSecond)));
+        for (int i = 1; i < frames; ++i) m_steps.push_back({Kind::Hold, from});
         m_steps.push_back({Kind::Up, from});
         return true;
     }

@@ -47,10 +47,11 @@ const char* hostUsage() {
            "  tree                     print the running scene's node tree\n"
            "  tap X Y                  a finger's tap (0.1 s) at a point of the 960x640 design canvas\n"
            "                           ((0, 0) at the bottom left, y up)\n"
+           "  hold X Y SECONDS         a finger held down at a point that long (a machine's auto-spin)\n"
            "  drag X1 Y1 X2 Y2         a finger's drag from one point to the other (20 px a frame)\n"
            "  wait S                   run S seconds before the next command\n"
            "  quit                     end the host\n"
-           "A tap or a drag takes its frames before the next command runs.\n";
+           "A tap, a hold or a drag takes its frames before the next command runs.\n";
 }
 
 bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {

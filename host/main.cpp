@@ -85,7 +85,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
     } else {
         eng::log(
             "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
-            "drag X1 Y1 X2 Y2, wait S, quit)",
+            "hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
     return true;

@@ -101,7 +101,9 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
     m_stopAnimLayer = boardLayer();
-    if (!m_bg || !m_bgFree || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer)
+    m_paytableLayer = createPaytableLayer();
+    if (!m_bg || !m_bgFree || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer ||
+        !m_paytableLayer)
         return false;
     m_bg->setPosition(centre);
     m_bgLayer->addChild(m_bg.get());
@@ -125,6 +127,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     addChild(m_collectionLayer.get());
     addChild(m_animLayer.get());
     addChild(m_stopAnimLayer.get());
+    addChild(m_paytableLayer.get());
     lockSpin();
 
     if (freeSpinPending) {
@@ -207,10 +210,7 @@ void ClassicMachineScene::onExit() {
 // --- one spin
 
 void ClassicMachineScene::spin() {
-    if (m_paytableLayer) {
-        m_paytableLayer->removeFromParent();
-        m_paytableLayer.reset();
-    }
+    m_paytableLayer->dismiss();
     dismissBetRange();
     dismissDouble();
     sound()->stopSound(m_winSoundId);
@@ -724,6 +724,10 @@ void ClassicMachineScene::chainNextSpin() {
         showLevelAnim();
         spin();
     }));
+}
+
+void ClassicMachineScene::onHelp() {
+    m_paytableLayer->show();
 }
 
 void ClassicMachineScene::onPayShow() {

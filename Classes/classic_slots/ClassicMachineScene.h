@@ -11,6 +11,7 @@
 #include "classic_slots/ClassicSlotsBasicAPI.h"
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ThemedPaytableLayer.h"
 #include "classic_slots/ThemedSlotsScene.h"
 
 namespace eng {
@@ -41,6 +42,8 @@ public:
     void onStopAutoSpin() override;
     void onAutoSpin() override;
     void onFreeSpin() override;
+    // The pay-table pages over the board.
+    void onHelp() override;
 
     void requestFinished(ZQHTTPRequest* request) override;
     void requestFailed(ZQHTTPRequest* request) override;
@@ -77,6 +80,7 @@ public:
     eng::Layer* getWheelLayer() const { return m_wheelLayer.get(); }
     eng::Layer* getAnimLayer() const { return m_animLayer.get(); }
     eng::Layer* getStopAnimLayer() const { return m_stopAnimLayer.get(); }
+    ThemedPaytableLayer* getPaytableLayer() const { return m_paytableLayer.get(); }
     eng::Sprite* getBg() const { return m_bg.get(); }
     eng::Sprite* getBgFree() const { return m_bgFree.get(); }
     const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
@@ -95,6 +99,8 @@ protected:
     // --- hooks
     // The machine's spin request for this bet per line, not started.
     virtual ClassicSlotsBasicAPI* createSpinAPI(int bet) = 0;
+    // The machine's pay-table layer, kept over the board, empty until the pay table is asked for.
+    virtual ThemedPaytableLayer* createPaytableLayer() { return ThemedPaytableLayer::create(theme()); }
     // The strip reel `reel` rolls on; empty: random symbols of the map.
     virtual std::vector<int> reelStrip(int /*reel*/) { return {}; }
     // Restores the collection event on entering; true when it holds the spin back itself.
@@ -104,9 +110,6 @@ protected:
     virtual void showWinMoreFreeSpin();
     // The last free spin's lines have played; by default back to normal play at once.
     virtual void showNormal();
-
-    // The pay-table pages on screen, dismissed by the next spin; a machine's onHelp sets it.
-    eng::RefPtr<eng::Node> m_paytableLayer;
 
     // The records the reels land on (the first) and the result is read from (the last); empty
     // records when there are none.
@@ -127,6 +130,7 @@ private:
     eng::RefPtr<eng::Layer> m_collectionLayer;
     eng::RefPtr<eng::Layer> m_animLayer;
     eng::RefPtr<eng::Layer> m_stopAnimLayer;
+    eng::RefPtr<ThemedPaytableLayer> m_paytableLayer;
     std::vector<eng::Sprite*> m_itemBgs;  // children of the wheel layer
     std::vector<int> m_winTypes;
     std::vector<int> m_bigWinTypes;

@@ -57,6 +57,22 @@ struct SlotsTheme {
     std::string spinMusic;
     std::string freeSpinMusic;
 
+    // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
+    // arrows under them and closed with a back button between the arrows, over the machine's
+    // background and page background and under its board frame; the files are in the theme word's
+    // folder of the download root. Positions are in the 960x640 holder the pages are laid out on; the
+    // defaults are those of the classic machines' template.
+    struct Paytable {
+        int pages = 5;
+        eng::Vec2 pageBackground{480, 358};  // also the touch guard that covers it
+        eng::Vec2 leftArrow{280, 165};
+        eng::Vec2 rightArrow{680, 165};
+        eng::Vec2 back{480, 165};
+        eng::Vec2 page{480, 404};
+        eng::Vec2 frame{480, 362};
+    };
+    Paytable paytable;
+
     // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
     std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
     // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.

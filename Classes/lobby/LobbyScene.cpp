@@ -1,19 +1,30 @@
 #include "lobby/LobbyScene.h"
 
+#include <algorithm>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/TextureCache.h"
 #include "base/Log.h"
+#include "dialog/AdsDialog.h"
 #include "dialog/EarnFreeDialog.h"
+#include "dialog/FirstPaymentDialog.h"
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
 #include "dialog/StoreDialog.h"
 #include "dialog/UpgradeDialog.h"
+#include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "match/TourOverDialog.h"
+#include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
+#include "services/FileUtils.h"
 #include "services/Notifier.h"
 #include "services/SettingsStore.h"
 #include "util/DataCenter.h"
+#include "util/SafePath.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 #include "widgets/SoundManager.h"
@@ -30,6 +41,23 @@ constexpr const char* kMusic = "sound/lobby_bg";
 constexpr const char* kFacebookLoggedIn = "FACEBOOK_LOGIN_SUCCESS";
 constexpr const char* kFacebookFailed = "FACEBOOK_LOGIN_FAILED";
 constexpr const char* kNameChanged = "update_name";
+constexpr const char* kClick = "sound/click";
+constexpr const char* kBonusCoinsSound = "sound/bonus_coins";
+constexpr long kHttpOk = 200;
+// A bonus due sooner than this gets no reminder.
+constexpr int kNotifyAfterSeconds = 60;
+constexpr int kFlyingCoins = 20;
+constexpr int kCoinFrames = 20;
+constexpr float kCoinStagger = 0.05f;
+constexpr float kCoinFlight = 1.0f;
+constexpr float kAdAfterCoins = 1.0f;
+constexpr float kAdDelay = 1.0f;
+constexpr float kHappyTick = 1.0f;
+// A tournament found ended without a champion is asked for again this often, this long apart.
+constexpr int kTourRetries = 5;
+constexpr float kTourRetrySeconds = 15.0f;
+constexpr const char* kDownloadFinished = "DOWNLOAD_FINISHED";
+constexpr const char* kDownloadFailed = "DOWNLOAD_FAILED";
 
 DataCenter* dataCenter() {
     return Singleton<DataCenter>::getInstance();
@@ -111,6 +139,8 @@ bool LobbyScene::init() {
     m_happyButton = ZQButton::create("ui/lobby/happy_time.png", false);
     if (!m_happyButton) return false;
     m_happyButton->setPosition(eng::Vec2(100, m_topBar->getCoinsPosition().y - 50));
+    m_happyButton->addTargetWithActionForControlEvents(this, &LobbyScene::happyAction,
+                                                       eng::ControlEvent::TouchDown);
     m_happyButton->setVisible(false);
     const eng::Size button = m_happyButton->getContentSize();
     m_happyLabel = eng::TextLabel::create("--:--:--", TopBar::kFont, 30);
@@ -143,12 +173,13 @@ void LobbyScene::onEnterTransitionDidFinish() {
     sound->playMusic(kMusic, true);
 
     eng::Notifier* notifier = eng::Notifier::getInstance();
+    notifier->addObserver(this, &LobbyScene::onDownloadFinished, kDownloadFinished);
+    notifier->addObserver(this, &LobbyScene::onDownloadFailed, kDownloadFailed);
     notifier->addObserver(this, &LobbyScene::onFacebookLoginSuccess, kFacebookLoggedIn);
     notifier->addObserver(this, &LobbyScene::onFacebookLoginFailed, kFacebookFailed);
     notifier->addObserver(this, &LobbyScene::onNameUpdate, kNameChanged);
 
-    m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
-    if (m_nextBonusRequest) m_nextBonusRequest->start();
+    sendNextBonusRequest();
 
     scheduleOnce(&LobbyScene::checkShowAds, kAdsDelay);
     runAction(eng::Sequence::create(eng::DelayTime::create(kBackKeyDelay),
@@ -180,6 +211,9 @@ void LobbyScene::showLobby() {
     m_page->initPages(games);
     m_page->setDelegate(this);
 
+    if (dataCenter()->isHappyTime) showHappyTime();
+    unschedule(&LobbyScene::happyTimeSchedule);
+    schedule(&LobbyScene::happyTimeSchedule, kHappyTick);
     m_happyButton->stopAllActions();
     m_happyButton->runAction(
         eng::MoveTo::create(kEntranceSeconds, eng::Vec2(100, win.height - barHeight / 2 - 50)));
@@ -198,6 +232,7 @@ void LobbyScene::onExit() {
 void LobbyScene::cancelRequests() {
     drop(m_nextBonusRequest);
     drop(m_collectRequest);
+    drop(m_lastRankRequest);
     drop(m_tournamentRequest);
     drop(m_mysteryGiftRequest);
 }
@@ -211,11 +246,90 @@ void LobbyScene::keyBackClicked() {
     if (GameExitDialog* dialog = GameExitDialog::create()) dialog->show();
 }
 
-void LobbyScene::onGameSelected(GameInfo) {}
+void LobbyScene::onGameSelected(GameInfo) {
+    // From here on the lobby is on its way into a machine.
+    m_opening = true;
+}
 
 void LobbyScene::onDeleteMode(bool) {}
 
-void LobbyScene::onMatchTimeUp() {}
+void LobbyScene::onMatchTimeUp() {
+    sendTournamentInfoRequest();
+}
+
+void LobbyScene::regetTourResult(float) {
+    sendTournamentInfoRequest();
+}
+
+void LobbyScene::sendTournamentInfoRequest() {
+    drop(m_tournamentRequest);
+    m_tournamentRequest = GetTournamentInfoAPI::create(this);
+    if (m_tournamentRequest) m_tournamentRequest->start();
+}
+
+std::string LobbyScene::tourIdKey(int gameId) {
+    return "game_" + std::to_string(gameId) + "_tourId";
+}
+
+void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
+    if (!request->isDecoded) {
+        eng::log("m_getTourApi not succeed");
+        return;
+    }
+    eng::log("m_getTourApi succeed");
+    const int code = request->getCode();
+    eng::log("%d", code);
+    if (code == GetTournamentInfoAPI::kInProgress) {
+        const Tournament tournament = request->getTournamentInfo();
+        if (tournament.endTime - tournament.tourServerTime >= 1) {
+            eng::log("reset tour");
+            m_page->resetTourFlag(tournament);
+        } else {
+            eng::log("reget tour");
+            if (m_tourRetries < kTourRetries) {
+                ++m_tourRetries;
+                eng::log("RETRY %d/%d", m_tourRetries, kTourRetries);
+                scheduleOnce(&LobbyScene::regetTourResult, kTourRetrySeconds);
+            }
+        }
+    } else if (code == GetTournamentInfoAPI::kChampion) {
+        const Champion champion = request->getChampionInfo();
+        m_page->resetTourFlag(champion);
+        eng::log("%s   ,  %s", champion.playerId.c_str(), dataCenter()->playerId.c_str());
+        // A tournament whose result was given already is not asked for again: its prize was paid.
+        const int given =
+            eng::SettingsStore::getInstance()->getIntegerForKey(tourIdKey(champion.gameId).c_str(), 0);
+        if (champion.tournamentId > given) {
+            sendGetLastRankRequest(champion.tournamentId, champion.gameId);
+        } else {
+            eng::log("tournament %d of machine %d given already", champion.tournamentId, champion.gameId);
+        }
+    }
+}
+
+void LobbyScene::sendGetLastRankRequest(int tournamentId, int gameId) {
+    // Stored first, so the machines' watchers stay still for this tournament whatever the answer.
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    settings->setIntegerForKey(tourIdKey(gameId).c_str(), tournamentId);
+    settings->flush();
+    drop(m_lastRankRequest);
+    m_lastRankRequest = GetLastRankApi::create(this, gameId, dataCenter()->playerId);
+    if (m_lastRankRequest) m_lastRankRequest->start();
+    dataCenter()->lastRankGameId = -1;
+}
+
+void LobbyScene::onLastRank(GetLastRankApi* request) {
+    if (request->isDecoded)
+        showLastRank();
+    else
+        eng::log("m_pLastRankApi not succeed");
+    m_lastRankRequest.reset();
+}
+
+void LobbyScene::showLastRank() {
+    if (!m_lastRankRequest) return;
+    if (TourOverDialog* dialog = TourOverDialog::create(m_lastRankRequest->getLastRank())) dialog->show();
+}
 
 void LobbyScene::onBuyCoins() {
     openStore(StoreDialogTypeCoins);
@@ -247,11 +361,256 @@ void LobbyScene::onClearCache() {
 
 void LobbyScene::onProfile() {}
 
-void LobbyScene::onCollectBonus() {}
+void LobbyScene::onCollectBonus() {
+    SoundManager::getInstance()->playSound(kClick, false);
+    m_topBar->setBothInvisible();
+    drop(m_collectRequest);
+    m_collectRequest = RLM_API::CollectBonusAPI::create(this);
+    if (m_collectRequest) m_collectRequest->start();
+}
 
-void LobbyScene::checkShowAds(float) {}
+void LobbyScene::sendNextBonusRequest() {
+    drop(m_nextBonusRequest);
+    m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
+    if (m_nextBonusRequest) m_nextBonusRequest->start();
+}
 
-void LobbyScene::getLastRank() {}
+void LobbyScene::onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request) {
+    if (request->isDecoded) {
+        // A short wait needs no reminder.
+        if (request->seconds > kNotifyAfterSeconds) PlatformAPI::bonusNotify(request->seconds);
+        m_topBar->setCollectBtnVisible(dataCenter()->getSpecialBonusTimeout() < 1);
+    }
+    m_nextBonusRequest.reset();
+}
+
+void LobbyScene::onBonusCollected(RLM_API::CollectBonusAPI* request) {
+    if (request->getResponseStatusCode() == kHttpOk) {
+        // Coins fly only for a bonus the server really gave; any answer it sent may have moved the
+        // balance.
+        if (request->isDecoded && request->collected) playCollectAnimation();
+        m_topBar->updateAccount();
+    }
+    sendNextBonusRequest();
+    m_collectRequest.reset();
+}
+
+void LobbyScene::playCollectAnimation() {
+    SoundManager::getInstance()->playSound(kBonusCoinsSound, false);
+    const eng::Size win = windowSize();
+    const eng::Vec2 from = m_topBar->getCollectionBtnPosition();
+    const eng::Vec2 to = m_topBar->getCoinsPosition();
+    const eng::Vec2 start = m_topBar->convertToWorldSpace(from);
+    const eng::Vec2 spread = m_topBar->convertToWorldSpace(from - to);
+    const eng::Vec2 near = m_topBar->convertToNodeSpace(from);
+    // Both control points at one spot high over the bar, so every coin arcs the same way.
+    const eng::Vec2 control(near.x - 0.75f * spread.x, 0.8f * win.height);
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/coin_anim.plist", "ui/coin_anim.png");
+        eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
+        if (!coin) continue;
+        coin->setPosition(start);
+        addChild(coin, 5);
+        const float frameDelay = static_cast<float>(Util::randNum() % 10 + 1) * 0.01f;
+        eng::Animation* spin =
+            eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, kCoinFrames - 1, frameDelay);
+        coin->setVisible(false);
+        coin->runAction(eng::RepeatForever::create(eng::Animate::create(spin)));
+        coin->setRotation(static_cast<float>(Util::randNum()));
+        coin->setScale(0.7f);
+        coin->runAction(eng::Sequence::create(
+            eng::DelayTime::create(static_cast<float>(i) * kCoinStagger), eng::Show::create(),
+            eng::Spawn::create(eng::BezierTo::create(kCoinFlight, control, control, to),
+                               eng::ScaleTo::create(kCoinFlight, 0.3f)),
+            eng::RemoveSelf::create()));
+    }
+    m_adShown = false;
+    scheduleOnce(static_cast<void (LobbyScene::*)(float)>(&LobbyScene::showAd), kAdAfterCoins);
+}
+
+void LobbyScene::showHappyTime() {
+    DataCenter* dc = dataCenter();
+    m_happyButton->setVisible(true);
+    m_happyLabel->setString(Util::formatTimeout(dc->happyEndTime - dc->serverTime));
+}
+
+void LobbyScene::happyTimeSchedule(float) {
+    DataCenter* dc = dataCenter();
+    ++dc->serverTime;
+    if (dc->happyBeginTime <= dc->serverTime && dc->serverTime < dc->happyEndTime) {
+        dc->isHappyTime = true;
+        showHappyTime();
+    } else {
+        dc->isHappyTime = false;
+        m_happyButton->setVisible(false);
+    }
+}
+
+void LobbyScene::happyAction(eng::Ref*) {
+    SoundManager::getInstance()->playSound(kClick, false);
+    if (HappyTimeDialog* dialog = HappyTimeDialog::create()) dialog->show();
+}
+
+namespace {
+
+bool isDownloaded(const std::string& imgUrl) {
+    return eng::SettingsStore::getInstance()->getBoolForKey(imgUrl.c_str(), false);
+}
+
+void markDownloaded(const std::string& imgUrl, bool downloaded) {
+    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
+    settings->setBoolForKey(imgUrl.c_str(), downloaded);
+    settings->flush();
+}
+
+// The picture lies directly in the storage folder; a name that would lead elsewhere is refused.
+bool pictureNameUsable(const std::string& imgName) {
+    if (SafePath::isPlainSegment(imgName)) return true;
+    eng::log("advert picture name refused: %s", imgName.c_str());
+    return false;
+}
+
+std::string picturePath(const std::string& imgName) {
+    return PlatformAPI::getExtpath() + imgName;
+}
+
+// Asks for every picture not on disk yet; answers whether one is.
+template <class Advert>
+bool downloadMissing(const std::vector<Advert>& adverts) {
+    bool ready = false;
+    for (const Advert& advert : adverts) {
+        if (isDownloaded(advert.imgUrl)) {
+            ready = true;
+        } else {
+            eng::log("download => %s", advert.imgUrl.c_str());
+            Singleton<DownloadMgr>::getInstance()->download(advert.imgUrl);
+        }
+    }
+    return ready;
+}
+
+// The adverts whose picture file is there, in list order.
+template <class Advert>
+std::vector<Advert> onDisk(const std::vector<Advert>& adverts) {
+    std::vector<Advert> out;
+    for (const Advert& advert : adverts)
+        if (pictureNameUsable(advert.imgName) &&
+            eng::FileUtils::getInstance()->isFileExist(picturePath(advert.imgName)))
+            out.push_back(advert);
+    return out;
+}
+
+std::string textOf(eng::Dictionary* info, const char* key) {
+    auto* text = info ? dynamic_cast<eng::String*>(info->get(key)) : nullptr;
+    return text ? text->value() : std::string();
+}
+
+eng::Dictionary* advertInfo(const std::string& imgName, const std::string& imgUrl, const char* kindKey,
+                            const std::string& kind) {
+    eng::Dictionary* info = eng::Dictionary::create();
+    info->set("imgName", eng::String::create(imgName));
+    info->set("imgUrl", eng::String::create(imgUrl));
+    info->set(kindKey, eng::String::create(kind));
+    return info;
+}
+
+}  // namespace
+
+void LobbyScene::checkShowAds(float) {
+    DataCenter* dc = dataCenter();
+    if (dc->needShowFree) eng::log("show Free");
+    if (downloadMissing(dc->ads)) showAd();
+    if (downloadMissing(dc->freeAds)) showFreeAd();
+}
+
+bool LobbyScene::loadAdPicture(const std::string& imgName, const std::string& imgUrl) {
+    if (!pictureNameUsable(imgName)) return false;
+    const std::string path = picturePath(imgName);
+    if (eng::TextureCache::getInstance()->addImage(path)) return true;
+    // Marked, but broken on disk: the next visit downloads it again.
+    PlatformAPI::removeFileAtPath(path.c_str());
+    markDownloaded(imgUrl, false);
+    return false;
+}
+
+template <class Advert>
+void LobbyScene::offerAdvert(const std::vector<Advert>& adverts, const char* kindKey,
+                             std::string Advert::*kind, void (LobbyScene::*later)(eng::Dictionary*)) {
+    const std::vector<Advert> ready = onDisk(adverts);
+    if (ready.empty() || m_adShown) return;
+    // The wall clock takes turns among the pictures on disk.
+    const Advert& ad = ready[static_cast<std::size_t>(Util::getCurrentTime() / 1000) % ready.size()];
+    if (!isDownloaded(ad.imgUrl) || !loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    eng::Dictionary* info = advertInfo(ad.imgName, ad.imgUrl, kindKey, ad.*kind);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay),
+                                    eng::CallFuncWithObject::create(this, later, info)));
+}
+
+void LobbyScene::showAd(float) {
+    DataCenter* dc = dataCenter();
+    if (dc->showFreeAds) return;
+    void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showAd;
+    offerAdvert(dc->ads, "payID", &ADInfo::payID, later);
+}
+
+void LobbyScene::showFreeAd(float) {
+    DataCenter* dc = dataCenter();
+    if (!dc->showFreeAds) return;
+    void (LobbyScene::*later)(eng::Dictionary*) = &LobbyScene::showFreeAd;
+    offerAdvert(dc->freeAds, "freeType", &FreeADInfo::freeType, later);
+}
+
+void LobbyScene::showAd(eng::Dictionary* info) {
+    if (m_opening || m_adShown) return;
+    m_adShown = true;
+    ADInfo ad;
+    ad.imgName = textOf(info, "imgName");
+    ad.imgUrl = textOf(info, "imgUrl");
+    ad.payID = textOf(info, "payID");
+    if (!loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    // An open first-purchase deal takes the advert's place.
+    Dialog* dialog = FirstPaymentDialog::create();
+    if (!dialog) dialog = AdsDialog::create(ad);
+    if (dialog) dialog->show();
+}
+
+void LobbyScene::showFreeAd(eng::Dictionary* info) {
+    if (m_opening || m_adShown) return;
+    m_adShown = true;
+    FreeADInfo ad;
+    ad.imgName = textOf(info, "imgName");
+    ad.imgUrl = textOf(info, "imgUrl");
+    ad.freeType = textOf(info, "freeType");
+    if (!loadAdPicture(ad.imgName, ad.imgUrl)) return;
+    if (AdsDialog* dialog = AdsDialog::create(ad)) dialog->show();
+}
+
+void LobbyScene::onDownloadFinished(eng::Ref* object) {
+    const std::string url = textOf(dynamic_cast<eng::Dictionary*>(object), "url");
+    eng::log("download finished ==> %s", url.c_str());
+    DataCenter* dc = dataCenter();
+    auto named = [&url](const auto& advert) { return advert.imgUrl == url; };
+    if (std::any_of(dc->ads.begin(), dc->ads.end(), named)) {
+        markDownloaded(url, true);
+        showAd();
+    } else if (std::any_of(dc->freeAds.begin(), dc->freeAds.end(), named)) {
+        markDownloaded(url, true);
+        showFreeAd();
+    }
+}
+
+void LobbyScene::onDownloadFailed(eng::Ref* object) {
+    eng::log("download failed ==> %s", textOf(dynamic_cast<eng::Dictionary*>(object), "url").c_str());
+}
+
+void LobbyScene::getLastRank() {
+    DataCenter* dc = dataCenter();
+    if (dc->lastRankGameId < 0) return;
+    drop(m_lastRankRequest);
+    m_lastRankRequest = GetLastRankApi::create(this, dc->lastRankGameId, dc->playerId);
+    if (m_lastRankRequest) m_lastRankRequest->start();
+    dc->lastRankGameId = -1;
+}
 
 void LobbyScene::onNameUpdate(eng::Ref*) {
     m_playerInfo.name = dataCenter()->name;
@@ -291,11 +650,27 @@ void LobbyScene::offerUpgrade() {
 
 void LobbyScene::requestFinished(ZQHTTPRequest* request) {
     offerUpgrade();
-    if (letGo(request)) return;
-    if (request == m_mysteryGiftRequest.get()) onGetGiftSuccess();
+    if (!request) return;
+    if (request == m_nextBonusRequest.get()) {
+        onNextBonusTime(m_nextBonusRequest.get());
+    } else if (request == m_collectRequest.get()) {
+        onBonusCollected(m_collectRequest.get());
+    } else if (request == m_lastRankRequest.get()) {
+        onLastRank(m_lastRankRequest.get());
+    } else if (request == m_tournamentRequest.get()) {
+        onTournamentInfo(m_tournamentRequest.get());
+        m_tournamentRequest.reset();
+    } else if (request == m_mysteryGiftRequest.get()) {
+        onGetGiftSuccess();
+    }
 }
 
 void LobbyScene::requestFailed(ZQHTTPRequest* request) {
+    if (request && request == m_collectRequest.get()) {
+        m_collectRequest.reset();
+        sendNextBonusRequest();
+        return;
+    }
     if (letGo(request)) return;
     if (request == m_mysteryGiftRequest.get()) {
         eng::log("getMysteryGift failed");
@@ -305,5 +680,5 @@ void LobbyScene::requestFailed(ZQHTTPRequest* request) {
 
 bool LobbyScene::letGo(ZQHTTPRequest* request) {
     return clearIfKept(m_nextBonusRequest, request) || clearIfKept(m_collectRequest, request) ||
-           clearIfKept(m_tournamentRequest, request);
+           clearIfKept(m_lastRankRequest, request) || clearIfKept(m_tournamentRequest, request);
 }

@@ -3,9 +3,12 @@
 // fading its cover and sliding both bars in, asks for the time until the next bonus and for the
 // mystery gifts, offers an optional upgrade on the first answer, and from a second after it appeared
 // opens the exit question on the back key. It listens to the pages, the top bar and the settings
-// panel.
+// panel. It collects the timed bonus with a coin flight, runs the happy-hour button on the server's
+// clock, shows one advert a visit (one more after a collected bonus), and, when a tournament
+// countdown runs out, refreshes the billboards and shows the player's result once per tournament.
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "base/Value.h"
 #include "dialog/StoreDialog.h"
 #include "lobby/BottomBar.h"
 #include "lobby/LobbyPage.h"
@@ -15,6 +18,7 @@
 #include "lobby_api/GetMysteryGiftAPI.h"
 #include "lobby_api/GetNextBonusTimeAPI.h"
 #include "lobby_api/GetTournamentInfoAPI.h"
+#include "match/GetLastRankApi.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
 #include "text/TextLabel.h"
@@ -75,6 +79,36 @@ public:
     void checkShowAds(float dt = 0);
     void getLastRank();
 
+    // --- the timed bonus
+    // Twenty coins fly from the bonus area to the balance; then one more advert may show.
+    void playCollectAnimation();
+    // --- happy hour
+    // Every second: the server clock moves on, and the button shows while the hour lasts.
+    void happyTimeSchedule(float dt = 0);
+    void happyAction(eng::Ref* sender);
+    // --- adverts
+    // Picks a paid advert whose picture is on disk and shows it a second later; nothing while only
+    // free-coins adverts are wanted.
+    void showAd(float dt = 0);
+    // The same with the free-coins adverts, only while they are wanted.
+    void showFreeAd(float dt = 0);
+    // The delayed showing; the dictionary holds texts under "imgName", "imgUrl" and "payID" or
+    // "freeType".
+    void showAd(eng::Dictionary* info);
+    void showFreeAd(eng::Dictionary* info);
+    void onDownloadFinished(eng::Ref* info);
+    void onDownloadFailed(eng::Ref* info);
+
+    // --- tournament results
+    // Asks for the tournament state again, 15 s after an answer that found it ended without a
+    // champion.
+    void regetTourResult(float dt = 0);
+    // Remembers the tournament as given, then asks for the player's result in it.
+    void sendGetLastRankRequest(int tournamentId, int gameId);
+    void showLastRank();
+    // The stored key naming the last tournament of a machine whose result the player was given.
+    static std::string tourIdKey(int gameId);
+
     TopBar* getTopBar() const { return m_topBar.get(); }
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
     LobbyPage* getPage() const { return m_page.get(); }
@@ -86,6 +120,20 @@ private:
     bool letGo(ZQHTTPRequest* request);
     void openStore(StoreDialogType kind);
     void offerUpgrade();
+    void onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request);
+    void onBonusCollected(RLM_API::CollectBonusAPI* request);
+    // Drops any next-bonus request under way and asks again.
+    void sendNextBonusRequest();
+    void showHappyTime();
+    void sendTournamentInfoRequest();
+    void onTournamentInfo(GetTournamentInfoAPI* request);
+    void onLastRank(GetLastRankApi* request);
+    // Whether the advert's picture loads; one that does not is deleted and marked for a new download.
+    bool loadAdPicture(const std::string& imgName, const std::string& imgUrl);
+    // Takes one of the adverts whose picture is on disk and shows it a second later through `later`.
+    template <class Advert>
+    void offerAdvert(const std::vector<Advert>& adverts, const char* kindKey, std::string Advert::*kind,
+                     void (LobbyScene::*later)(eng::Dictionary*));
 
     eng::RefPtr<eng::Sprite> m_cover;
     eng::RefPtr<TopBar> m_topBar;
@@ -96,8 +144,15 @@ private:
     eng::RefPtr<RLM_API::GetNextBonusTimeAPI> m_nextBonusRequest;
     eng::RefPtr<RLM_API::CollectBonusAPI> m_collectRequest;
     eng::RefPtr<GetMysteryGiftAPI> m_mysteryGiftRequest;
+    eng::RefPtr<GetLastRankApi> m_lastRankRequest;
     eng::RefPtr<GetTournamentInfoAPI> m_tournamentRequest;
+    // Asks for a tournament found ended without a champion, this visit.
+    int m_tourRetries = 0;
     PlayerInfo m_playerInfo;
     // Until an answer finds a newer version available.
     bool m_upgradePending = true;
+    // One advert a visit; a collected bonus allows one more.
+    bool m_adShown = false;
+    // A machine is being opened: no advert any more.
+    bool m_opening = false;
 };

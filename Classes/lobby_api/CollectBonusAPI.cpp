@@ -18,6 +18,7 @@ CollectBonusAPI* CollectBonusAPI::create(ZQHTTPRequestDelegate* delegate) {
 void CollectBonusAPI::decode(std::string) {
     const Json::Value* ok = okAnswer();
     if (!ok) return;
+    collected = true;
     const Json::Value& answer = *ok;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     // Counted on the device clock, so the server's clock does not matter.

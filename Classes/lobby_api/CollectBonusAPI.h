@@ -15,6 +15,9 @@ public:
     using BaseNetworkRequest::decode;
     void decode(std::string body) override;
 
+    // The answer's "status" was "ok": the bonus went to the player.
+    bool collected = false;
+
 protected:
     friend class BaseNetworkRequest;
     CollectBonusAPI() = default;

@@ -134,6 +134,8 @@ public:
     bool isRouletteLocked = false;
     int mysteryGiftAimLevel = 0;
     std::vector<MysteryGift> mysteryGifts;
+    // The machine whose last tournament result the lobby is to fetch when it shows; -1 for none.
+    int lastRankGameId = -1;
     // Bought product keys (product ids and offer price texts), each with 1.
     std::map<std::string, int> boughtProducts;
 

@@ -172,6 +172,14 @@ Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
         combinations.append(c);
         win += pay;
     }
+    if (machine.scatter != 0) {
+        Json::Value& marks = record["scatter_matrix"] = Json::Value(Json::arrayValue);
+        for (const auto& reel : board) {
+            Json::Value column(Json::arrayValue);
+            for (int symbol : reel) column.append(symbol == machine.scatter ? 1 : 0);
+            marks.append(column);
+        }
+    }
     record["win"] = Json::Int64(win);
     record["total_win"] = Json::Int64(win);
     record["free_count"] = 0;
@@ -179,6 +187,40 @@ Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
     record["collection_count"] = 0;
     record["is_win_scatter"] = false;
     return record;
+}
+
+const std::vector<WinStep>& winSteps() {
+    // The game plays a win sound by how many of the first four a win reached, and a celebration of
+    // as many steps as it reached of the last three.
+    static const std::vector<WinStep> steps = {
+        {"TINY_WIN", 1}, {"SMALL_WIN", 10},  {"MIDDLE_WIN", 20}, {"HIGH_WIN", 30},
+        {"BIG_WIN", 50}, {"SUPER_WIN", 100}, {"MEGA_WIN", 200},
+    };
+    return steps;
+}
+
+Json::Value winTypes(std::int64_t win, std::int64_t totalBet) {
+    Json::Value types(Json::objectValue);
+    if (win <= 0 || totalBet <= 0) return types;
+    for (const WinStep& step : winSteps()) {
+        // Rounded up: a threshold is never below its share of the bet.
+        const std::int64_t threshold = (totalBet * step.tenths + 9) / 10;
+        if (win >= threshold) types[step.name] = Json::Int64(threshold);
+    }
+    return types;
+}
+
+std::int64_t addExperience(Level& level, std::int64_t earned) {
+    std::int64_t bonus = 0;
+    level.experience += std::max<std::int64_t>(0, earned);
+    level.goal = std::max<std::int64_t>(1, level.goal);
+    while (level.experience >= level.goal) {
+        level.experience -= level.goal;
+        ++level.level;
+        bonus += 1000 * static_cast<std::int64_t>(level.level);
+        level.goal = (level.goal * 3 / 2 + 999) / 1000 * 1000;
+    }
+    return bonus;
 }
 
 }  // namespace demo

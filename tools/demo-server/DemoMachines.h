@@ -51,7 +51,30 @@ Board drawBoard(const Machine& machine, std::mt19937& random);
 std::int64_t linePay(const Machine& machine, int symbol, int count);
 
 // The spin record of `board` at `bet` per line: "matrix", its winning "combinations" (lineIndex
-// counted from 1), "win" and "total_win", and no free spins or tickets.
+// counted from 1), "win" and "total_win", and no free spins or tickets. A machine with a scatter
+// also gets "scatter_matrix": 1 on every cell that shows it, else 0. Scatters pay nothing.
 Json::Value spinRecord(const Machine& machine, const Board& board, int bet);
+
+// The win sizes a win reached, for the answer's "win_type": each threshold is a multiple of the
+// total bet (bet per line x lines), and every threshold the win reaches is named with its value in
+// coins. A win of 0 reaches none.
+struct WinStep {
+    const char* name;
+    int tenths;  // of the total bet
+};
+const std::vector<WinStep>& winSteps();
+Json::Value winTypes(std::int64_t win, std::int64_t totalBet);
+
+// A player's level as a spin moves it: the experience the spin earns is added, and each time it
+// reaches the level's goal the level goes up, the rest carries over into the next level, whose goal
+// is half as large again (rounded up to a thousand). A level-up brings 1,000 coins times the level
+// reached.
+struct Level {
+    int level = 1;
+    std::int64_t experience = 0;
+    std::int64_t goal = 1000;
+};
+// The bonus coins of the levels reached by adding `earned` (0: no level-up).
+std::int64_t addExperience(Level& level, std::int64_t earned);
 
 }  // namespace demo

@@ -675,8 +675,9 @@ Json::Value betList() {
 
 }  // namespace
 
-// A spin costs the bet per line times the machine's lines and earns as much experience; the board
-// is drawn from the player's own stream of boards for that machine.
+// A spin costs the bet per line times the machine's lines and earns as much experience, which may
+// raise the player's level (its bonus credited at once); the board is drawn from the player's own
+// stream of boards for that machine, and the answer names the win sizes the win reached.
 testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request& r) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Player* p = machinePlayer(r);
@@ -695,19 +696,29 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
     Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
-    p->credits += record["win"].asInt64() - cost;
-    p->experience += cost;
+    const std::int64_t win = record["win"].asInt64();
+    Level level{p->level, p->experience, p->levelMaxXp};
+    const std::int64_t levelBonus = addExperience(level, cost);
+    p->level = level.level;
+    p->experience = level.experience;
+    p->levelMaxXp = level.goal;
+    p->credits += win - cost + levelBonus;
     ++p->spins;
     p->lastSpins[machine.id] = {record, bet};
 
     Json::Value v;
     Json::Value& result = v["result"];
     result["account"] = account(*p);
+    if (levelBonus > 0) {
+        result["account"]["is_level_up"] = true;
+        result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
+    }
     result["bet_range"] = betList();
     result["bet"] = bet;
     result["data"].append(record);
     result["win_free"] = false;
     result["win_more_free"] = false;
+    result["win_type"] = winTypes(win, cost);
     return ok(v);
 }
 

@@ -1,7 +1,7 @@
 #include "classic_slots/africa/AfricaSlotsScene.h"
 
-#include "base/Log.h"
 #include "classic_slots/africa/AfricaAPI.h"
+#include "classic_slots/africa/AfricaPaytableLayer.h"
 #include "classic_slots/africa/AfricaTheme.h"
 
 AfricaSlotsScene::AfricaSlotsScene() : ClassicMachineScene(AfricaTheme::get()) {}
@@ -28,7 +28,6 @@ ClassicSlotsBasicAPI* AfricaSlotsScene::createSpinAPI(int bet) {
     return AfricaAPI::createSpinAPI(this, m_gameInfo, bet);
 }
 
-void AfricaSlotsScene::onHelp() {
-    // The pay-table pages join the machine with their own layer.
-    eng::log("AfricaSlotsScene::onHelp: no pay table yet");
+ThemedPaytableLayer* AfricaSlotsScene::createPaytableLayer() {
+    return AfricaPaytableLayer::create(theme());
 }

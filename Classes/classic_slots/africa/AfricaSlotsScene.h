@@ -10,10 +10,9 @@ public:
     [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info);
     [[nodiscard]] static AfricaSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
-    void onHelp() override;
-
 protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
+    ThemedPaytableLayer* createPaytableLayer() override;
 
 private:
     AfricaSlotsScene();

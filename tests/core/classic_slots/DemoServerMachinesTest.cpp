@@ -1,7 +1,9 @@
 // The demo lobby server's machines, started as a process and talked to through the game's own
 // requests and decoders: the signed player information a machine asks for first, the history it
 // opens on, spins that cost the bet on every line and pay what the board shows, the same boards
-// again from the same seed, and the bets and tokens it refuses.
+// again from the same seed, Africa's scatter marks, win sizes and level-ups, balances past 32 bits,
+// and the bets and tokens it refuses.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -25,6 +27,7 @@ using Grid = std::vector<std::vector<int> >;
 constexpr const char* kSecret = "DemoMach1nesSecretForTheTest0007";
 constexpr int kAfricaLines = 40;
 constexpr int kWild = 10;
+constexpr int kScatter = 11;
 
 // The answer body and HTTP status of a plain request through the game's request layer.
 struct Plain : ZQHTTPRequestDelegate {
@@ -126,6 +129,7 @@ protected:
         std::vector<Grid> boards;
         std::int64_t balance = dc()->getCoin();
         std::int64_t experience = dc()->experience;
+        std::int64_t goal = dc()->level_max_xp;
         for (int i = 0; i < 10; ++i) {
             SCOPED_TRACE("spin " + std::to_string(i + 1));
             eng::RefPtr<TestSlotsAPI> s = spin(25);
@@ -137,12 +141,15 @@ protected:
             }
             const SpinData& record = s->m_spinDatas[0];
             EXPECT_TRUE(wellFormed(record));
-            EXPECT_EQ(dc()->getCoin(), balance - 25 * kAfricaLines + record.win);
-            EXPECT_EQ(dc()->experience, experience + 25 * kAfricaLines);
+            // A level reached brings its bonus, and the experience past the goal carries over.
+            const std::int64_t bonus = dc()->level_up ? dc()->leveled_up_bonus : 0;
+            EXPECT_EQ(dc()->getCoin(), balance - 25 * kAfricaLines + record.win + bonus);
+            EXPECT_EQ(dc()->experience, experience + 25 * kAfricaLines - (dc()->level_up ? goal : 0));
             EXPECT_EQ(s->m_betIndex, 0) << "the answer's bet is 25, the first of the list";
             EXPECT_EQ(dc()->denominations, (std::vector<int>{25, 50, 100, 250, 500}));
             balance = dc()->getCoin();
             experience = dc()->experience;
+            goal = dc()->level_max_xp;
             boards.push_back(record.matrix);
             m_last = record;
         }
@@ -316,6 +323,123 @@ TEST_F(DemoServerMachinesTest, RefusesAnUnlistedBetAnUnknownTokenACostAboveTheBa
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(parse(answer.body)["status"].asString(), c.answer) << answer.body;
     }
+}
+
+// Africa's answers beyond the board: its scatters marked cell by cell, each line counted as far as
+// the board carries it, the win sizes the win reached as shares of the total bet, and a level-up now
+// and then whose bonus the credits hold; over many spins the features all show.
+TEST_F(DemoServerMachinesTest, AfricaMarksItsScattersNamesTheWinSizesAndLevelsUpNowAndThen) {
+    ASSERT_FALSE(start(11).empty());
+    ASSERT_TRUE(logIn());
+    constexpr std::int64_t kTotalBet = 25 * kAfricaLines;
+    // Tiny to high, then big to mega: 0.1, 1, 2 and 3 times the total bet, then 5, 10 and 20 times.
+    const std::vector<std::int64_t> small = {kTotalBet / 10, kTotalBet, 2 * kTotalBet, 3 * kTotalBet};
+    const std::vector<std::int64_t> big = {5 * kTotalBet, 10 * kTotalBet, 20 * kTotalBet};
+    auto reached = [](const std::vector<std::int64_t>& steps, std::int64_t win) {
+        std::vector<int> out;
+        for (std::int64_t step : steps) {
+            if (win > 0 && win >= step) out.push_back(static_cast<int>(step));
+        }
+        return out;
+    };
+
+    int fives = 0, wildLines = 0, bigWins = 0, levelUps = 0, scatters = 0;
+    SpinData last;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE("spin " + std::to_string(i + 1));
+        const std::int64_t balance = dc()->getCoin();
+        const std::int64_t experience = dc()->experience;
+        const std::int64_t goal = dc()->level_max_xp;
+        const int level = dc()->level;
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_spinDatas.size() == 1u);
+        const SpinData& record = s->m_spinDatas[0];
+        ASSERT_TRUE(wellFormed(record));
+
+        // 1 where the board shows the scatter, 0 elsewhere.
+        ASSERT_EQ(record.scatterMatrix.size(), 5u);
+        for (size_t reel = 0; reel < 5; ++reel) {
+            ASSERT_EQ(record.scatterMatrix[reel].size(), 3u);
+            for (size_t row = 0; row < 3; ++row) {
+                const bool scatter = record.matrix[reel][row] == kScatter;
+                EXPECT_EQ(record.scatterMatrix[reel][row], scatter ? 1 : 0) << reel << "," << row;
+                scatters += scatter;
+            }
+        }
+        // A line runs as far as its symbol or the wild go on, never on the scatter.
+        for (const Combination& c : record.combinations) {
+            EXPECT_NE(c.element, kScatter);
+            EXPECT_NE(c.element, kWild) << "a line of wilds pays as a symbol";
+            int alike = 0;
+            while (alike < 5 && c.lineChoose[static_cast<size_t>(alike)] == 1) ++alike;
+            if (alike < 5) {
+                const int next =
+                    record.matrix[static_cast<size_t>(alike)][static_cast<size_t>(c.winLine[alike])];
+                EXPECT_TRUE(next != c.element && next != kWild) << "line " << c.lineNumber << " stops early";
+            }
+            for (int reel = 0; reel < alike; ++reel)
+                wildLines +=
+                    record.matrix[static_cast<size_t>(reel)][static_cast<size_t>(c.winLine[reel])] == kWild;
+        }
+        fives +=
+            std::any_of(record.combinations.begin(), record.combinations.end(), [](const Combination& c) {
+                return std::count(c.lineChoose.begin(), c.lineChoose.end(), 1) == 5;
+            });
+
+        EXPECT_EQ(s->m_winTypes, reached(small, record.win)) << "win " << record.win;
+        EXPECT_EQ(s->m_bigWinTypes, reached(big, record.win)) << "win " << record.win;
+        bigWins += !s->m_bigWinTypes.empty();
+
+        // The level goes up when the spin's experience reaches the goal; the rest carries over and
+        // the bonus is in the credits.
+        std::int64_t bonus = 0;
+        if (dc()->level_up) {
+            ++levelUps;
+            EXPECT_EQ(dc()->level, level + 1);
+            EXPECT_EQ(dc()->experience, experience + kTotalBet - goal);
+            EXPECT_GT(dc()->level_max_xp, goal);
+            EXPECT_EQ(dc()->leveled_up_bonus, 1000 * dc()->level);
+            bonus = dc()->leveled_up_bonus;
+        } else {
+            EXPECT_EQ(dc()->level, level);
+            EXPECT_EQ(dc()->experience, experience + kTotalBet);
+            EXPECT_LT(dc()->experience, goal);
+        }
+        EXPECT_EQ(dc()->getCoin(), balance - kTotalBet + record.win + bonus);
+        last = record;
+    }
+    EXPECT_GT(fives, 0);
+    EXPECT_GT(wildLines, 0);
+    EXPECT_GT(bigWins, 0);
+    EXPECT_GT(levelUps, 1);
+    EXPECT_GT(scatters, 0);
+
+    // The history is the last Africa record, its scatter marks with it.
+    eng::RefPtr<TestSlotsAPI> reopened = history();
+    ASSERT_TRUE(reopened && reopened->isDecoded && reopened->m_spinDatas.size() == 1u);
+    EXPECT_EQ(reopened->m_spinDatas[0].matrix, last.matrix);
+    EXPECT_EQ(reopened->m_spinDatas[0].scatterMatrix, last.scatterMatrix);
+    EXPECT_FALSE(dc()->level_up) << "the history levels nobody up";
+}
+
+// Balances past 32 bits travel whole both ways.
+TEST_F(DemoServerMachinesTest, CreditsAbove32BitsAreChargedAndPaidWhole) {
+    constexpr std::int64_t kCoins = 5000000000;  // past 2^32
+    ASSERT_FALSE(start(7, {"--coins", std::to_string(kCoins)}).empty());
+    ASSERT_TRUE(logIn());
+    ASSERT_EQ(dc()->getCoin(), kCoins);
+    std::int64_t balance = kCoins;
+    for (int bet : {500, 25}) {
+        SCOPED_TRACE("bet " + std::to_string(bet));
+        eng::RefPtr<TestSlotsAPI> s = spin(bet);
+        ASSERT_TRUE(s && s->isDecoded && s->m_spinDatas.size() == 1u);
+        const std::int64_t bonus = dc()->level_up ? dc()->leveled_up_bonus : 0;
+        balance += s->m_spinDatas[0].win + bonus - static_cast<std::int64_t>(bet) * kAfricaLines;
+        EXPECT_EQ(dc()->getCoin(), balance);
+    }
+    eng::RefPtr<TestSlotsAPI> reopened = history();
+    ASSERT_TRUE(reopened && reopened->isDecoded);
+    EXPECT_EQ(dc()->getCoin(), balance);
 }
 
 #endif  // QH_DEMO_SERVER

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../lobby_api/LobbyTestSupport.h"
-#include "Jvm.h"
-#include "art/ArtManifest.h"
+#include "LobbyVisitFixture.h"
 #include "dialog/EarnFreeDialog.h"
 #include "dialog/GameExitDialog.h"
 #include "dialog/HappyTimeDialog.h"
@@ -22,56 +20,12 @@
 #include "ui/ScrollView.h"
 #include "util/Util.h"
 
-using namespace lobby_api_test;
-using testing_support::JvmEnvironment;
-using testing_support::jvm::DesktopU;
-using testnet::Request;
-using testnet::Response;
+using namespace lobby_visit;
 
 namespace {
 
-constexpr const char* kBonusPath = "/player/gettimeuntilbonus";
-constexpr const char* kGiftPath = "/api/app/mysteryGift.getMysteryGift";
-// The prize-wheel button in the bottom bar asks for the wheel's configuration when it appears.
-constexpr const char* kWheelPath = "/api/app/roullete.getRoullete";
-constexpr float kBarHeight = 90;
-constexpr auto kWait = std::chrono::seconds(10);
-
-class LobbySceneTest : public LobbyFixture {
+class LobbySceneTest : public LobbyVisitFixture {
 protected:
-    void SetUp() override {
-        ASSERT_NE(JvmEnvironment::vm(), nullptr) << "the Java VM did not start";
-        DesktopU::reset();
-        loggedIn();
-        eng::ArtManifest::getInstance().set("ui/lobby/lobbytop/top_bar_bg.png", eng::Size(1136, kBarHeight));
-        server.on("GET", kBonusPath, [this](const Request&) { return Response::json(m_bonusAnswer); });
-        server.on("GET", kGiftPath, [this](const Request&) { return Response::json(m_giftAnswer); });
-    }
-
-    // Nothing of a lobby left behind: its cancelled transfers have ended.
-    void TearDown() override {
-        server.release();
-        EXPECT_TRUE(h.settle());
-    }
-
-    // A new lobby, in place of the scene running (after one frame) or as the first scene: it has
-    // appeared once this returns.
-    LobbyScene* open() {
-        const bool first = h.runningScene() == nullptr;
-        h.run(LobbyScene::scene());
-        if (!first) h.frames(1);
-        return h.find<LobbyScene>();
-    }
-
-    // The lobby's own requests, without the wheel button's.
-    std::vector<Request> lobbyRequests() const {
-        std::vector<Request> out;
-        for (const Request& r : server.requests()) {
-            if (r.path != kWheelPath) out.push_back(r);
-        }
-        return out;
-    }
-
     // Runs frames up to the mystery-gift request and lets both answers in (and the wheel button's).
     void answerBoth() {
         h.frames(30);
@@ -79,20 +33,11 @@ protected:
         ASSERT_TRUE(h.settle());
     }
 
-    ZQButton* button(const std::string& image) {
-        eng::Node* art = h.findByResource(image);
-        return art ? dynamic_cast<ZQButton*>(art->getParent()) : nullptr;
-    }
-
     static std::vector<GameInfo> machines(int count) {
         std::vector<GameInfo> games(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) games[static_cast<size_t>(i)].gameId = i + 1;
         return games;
     }
-
-    // Read by the server's threads; set before the lobby opens.
-    std::string m_bonusAnswer = fixture("lobby_api/bonus_next_ok.json");
-    std::string m_giftAnswer = fixture("lobby_api/mystery_gift_list_ok.json");
 };
 
 TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAfterHalfASecond) {
@@ -125,7 +70,8 @@ TEST_F(LobbySceneTest, EntersInHalfASecondAndAsksForTheBonusAtOnceAndTheGiftsAft
     EXPECT_EQ(lobby->getBottomBar()->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(lobby->getPage()->getOpacity(), 255);
     EXPECT_EQ(lobby->getPage()->getPosition(), eng::Vec2(480, 320));
-    EXPECT_TRUE(DesktopU::calls().empty()) << "the lobby asks nothing of the Java side by itself";
+    EXPECT_EQ(DesktopU::calls(), std::vector<std::string>{"bonusNotify(61)"})
+        << "the lobby asks nothing of the Java side by itself, only the reminder the 61 s answer wants";
 }
 
 TEST_F(LobbySceneTest, LeavingStopsTheMusicAndCancelsEveryRequest) {

@@ -551,3 +551,26 @@ TEST_F(AfricaSlotsSceneTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AfricaSlotsSceneTest, ThePayTableButtonShowsThePagesAndTheNextSpinClosesThem) {
+    openEmpty();
+    ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getParent(), m_scene.get());
+    EXPECT_FALSE(pages->isShown()) << "kept empty over the board";
+    h.tap(m_scene->getPaytableButton());
+    EXPECT_EQ(played("sound/click.mp3"), 1);
+    ASSERT_TRUE(pages->isShown());
+    EXPECT_EQ(pages->getPageIndex(), 0);
+    pages->dismiss();
+    answer("spin_africa_nowin");
+    h.tap(m_scene->getPaytableButton());
+    ASSERT_TRUE(pages->isShown());
+    tapSpin();
+    EXPECT_FALSE(pages->isShown());
+    ASSERT_TRUE(answered());
+}
+
+}  // namespace

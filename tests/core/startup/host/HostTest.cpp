@@ -307,6 +307,39 @@ TEST_F(HostTest, TapAndDragAreFingerTouchesOverFramesAndTheTreeShowsTheScene) {
     }
 }
 
+TEST_F(HostTest, HoldKeepsTheFingerDownForItsSecondsOfFrames) {
+    std::vector<std::string> args = buttonArgs();
+    args.insert(args.end(), {"--seconds", "60"});
+
+    const HostRun run = runHost(args,
+                                "wait 0.2\nhold 480 320 1.2\nhold 480 320 0.01\nhold 10 10 0.5\n"
+                                "hold 480 320\nhold 480 320 0\nhold 480 320 601\nhold 1 2 x\nquit\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+    // The button is pressed once per hold on it and released inside only when the hold ends; the
+    // hold beside it reaches nothing.
+    const ButtonEvents events = buttonEvents(run.output);
+    EXPECT_EQ(events.names,
+              (std::vector<std::string>{"touch down", "touch-up inside", "touch down", "touch-up inside"}))
+        << run.output;
+    // 1.2 s is 72 frames down; the shortest hold still lasts a frame; the one beside it 30.
+    const std::vector<long> frames = fingerFrames(run.output);
+    ASSERT_EQ(frames.size(), 6u) << run.output;
+    EXPECT_EQ(frames[1] - frames[0], 72);
+    EXPECT_EQ(frames[3] - frames[2], 1);
+    EXPECT_EQ(frames[5] - frames[4], 30);
+    EXPECT_GT(frames[2], frames[1]) << "one hold after the other";
+    EXPECT_LT(run.output.rfind("host: finger up"), run.output.find("host: quit"));
+
+    for (const char* refused :
+         {"host: hold needs X Y SECONDS", "host: hold: the seconds must be above 0 and at most 600",
+          "host: hold: \"x\" is not a number"}) {
+        EXPECT_NE(run.output.find(refused), std::string::npos) << refused << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("unknown command \"hold"), std::string::npos) << run.output;
+}
+
 TEST_F(HostTest, EndingInTheMiddleOfADragCancelsTheTouch) {
     std::vector<std::string> args = buttonArgs();
     args.insert(args.end(), {"--frames", "90"});

@@ -1,0 +1,28 @@
+#pragma once
+// The player's result in the last finished tournament of one machine, from the tournament server.
+// Decoded only for an "ok" answer; a result that is the player's own credits its prize at once and
+// posts "PAYMENT", before the caller hears of the answer.
+#include <string>
+
+#include "match/LastRank.h"
+#include "network/BaseNetworkRequest.h"
+
+class GetLastRankApi : public BaseNetworkRequest {
+public:
+    [[nodiscard]] static GetLastRankApi* create(ZQHTTPRequestDelegate* delegate, int gameId,
+                                                const std::string& playerId);
+
+    using BaseNetworkRequest::decode;
+    void decode(std::string body) override;
+
+    LastRank getLastRank() const { return m_lastRank; }
+    int getGameId() const { return m_gameId; }
+
+protected:
+    friend class BaseNetworkRequest;
+    GetLastRankApi() = default;
+
+private:
+    int m_gameId = 0;
+    LastRank m_lastRank;
+};
