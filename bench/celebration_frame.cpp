@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArtFixtures.h"
+#include "ReferenceFrame.h"
 #include "art/Animate.h"
 #include "art/Animation.h"
 #include "art/FrameCache.h"
@@ -60,16 +61,7 @@ eng::Scene* busyScene() {
     eng::seedRandom(7);
     eng::FileUtils::getInstance()->setSearchPaths({art().path() + "/"});
     eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/coin_anim.plist", "ui/coin_anim.png");
-    eng::Scene* scene = eng::Scene::create();
-    for (int l = 0; l < 50; ++l) {
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer, l % 5);
-        for (int s = 0; s < 40; ++s) {
-            eng::Sprite* sprite = eng::Sprite::create("ui/lobby/icon.png");
-            sprite->setPosition(static_cast<float>(s * 24), static_cast<float>(l * 12));
-            layer->addChild(sprite, s % 3);
-        }
-    }
+    eng::Scene* scene = bench::spriteScene();
     director->runWithScene(scene);
     director->mainLoop(1.0f / 60);
     return scene;

@@ -2,40 +2,14 @@
 // 500 running actions (moves, fades, sequences) and 100 timers.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
-#include "art/Sprite.h"
+#include "ReferenceFrame.h"
 #include "art/TextureCache.h"
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/actions/Actions.h"
 #include "services/FileUtils.h"
 
 namespace {
-
-class Ticker : public eng::Node {
-public:
-    static Ticker* create() { return eng::createNode<Ticker>(); }
-    void tick(float) { ++ticks; }
-    long ticks = 0;
-};
-
-eng::Action* busyAction(int i) {
-    switch (i % 3) {
-        case 0:
-            return eng::RepeatForever::create(eng::Sequence::create(
-                {eng::MoveBy::create(0.5f, eng::Vec2(40, 0)), eng::MoveBy::create(0.5f, eng::Vec2(-40, 0))}));
-        case 1:
-            return eng::RepeatForever::create(
-                eng::Sequence::create({eng::FadeTo::create(0.3f, 60), eng::FadeTo::create(0.3f, 255)}));
-        default:
-            return eng::RepeatForever::create(
-                eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::DelayTime::create(0.1f),
-                                       eng::ScaleTo::create(0.2f, 1.0f)}));
-    }
-}
 
 void BM_EngineFrame(benchmark::State& state) {
     eng::Director* director = eng::Director::getInstance();
@@ -43,26 +17,7 @@ void BM_EngineFrame(benchmark::State& state) {
     eng::WallClock::useManual(0);
     eng::FileUtils::getInstance()->setSearchPaths({"/nonexistent/"});
 
-    eng::Scene* scene = eng::Scene::create();
-    std::vector<eng::Sprite*> sprites;
-    for (int l = 0; l < 50; ++l) {
-        eng::Layer* layer = eng::Layer::create();
-        scene->addChild(layer, l % 5);
-        for (int s = 0; s < 40; ++s) {
-            eng::Sprite* sprite = eng::Sprite::create("ui/lobby/icon.png");
-            sprite->setPosition(static_cast<float>(s * 24), static_cast<float>(l * 12));
-            layer->addChild(sprite, s % 3);
-            sprites.push_back(sprite);
-        }
-    }
-    for (int a = 0; a < 500; ++a) sprites[static_cast<size_t>(a) * 4]->runAction(busyAction(a));
-    std::vector<Ticker*> tickers;
-    for (int t = 0; t < 100; ++t) {
-        Ticker* ticker = Ticker::create();
-        scene->addChild(ticker);
-        ticker->schedule(&Ticker::tick, 0.05f + 0.01f * static_cast<float>(t % 10));
-        tickers.push_back(ticker);
-    }
+    eng::Scene* scene = bench::referenceScene();
     director->runWithScene(scene);
     // Argument 1: every frame is also painted (the sprites are named placeholders).
     director->setDrawingEnabled(state.range(0) != 0);

@@ -9,6 +9,16 @@
 #include "base/Geometry.h"
 #include "classic_slots/WheelImageData.h"
 
+// A symbol that plays a frame animation while its winning line is shown.
+struct AnimatedSymbol {
+    int id = 0;
+    // The frame stem after the theme word: "item_9_anim" gives "africa_item_9_anim_%d.png".
+    std::string stem;
+    int frames = 0;
+    // Where the animation sits from the symbol's centre.
+    eng::Vec2 offset;
+};
+
 struct SlotsTheme {
     int gameId = 0;
     // The theme word: the machine's art folder and the prefix of its frame names.
@@ -22,6 +32,30 @@ struct SlotsTheme {
     std::vector<std::string> atlases;
     // Symbol id to its picture on the reels.
     std::map<int, WheelImageData> symbols;
+
+    // --- the board, in the board layer's coordinates (960 x 640)
+    eng::Size reelSize{180, 462};
+    // Reel i stands at (firstReelX + reelStep x i, reelY).
+    float firstReelX = 142;
+    float reelStep = 169;
+    float reelY = 360;
+    eng::Vec2 framePosition{480, 362};
+
+    // --- symbols the template treats apart (0: the machine has none)
+    int wild = 0;
+    int scatter = 0;
+    // Symbols whose pictures change in free spins: id to its free-spin picture.
+    std::map<int, WheelImageData> freeSpinSymbols;
+    std::vector<AnimatedSymbol> animatedSymbols;
+
+    // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
+    int scatterAnimFrames = 0;      // "item_scatter_anim"
+    int selectFrameFrames = 0;      // "scatter_select"
+    int columnHighlightFrames = 0;  // "select_column_anim"
+
+    // --- music and sounds, under the machine's art folder
+    std::string spinMusic;
+    std::string freeSpinMusic;
 
     // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
     // arrows under them and closed with a back button between the arrows, over the machine's
@@ -41,4 +75,22 @@ struct SlotsTheme {
 
     // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
     std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
+    // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.
+    std::string framePattern(const std::string& stem) const { return word + "_" + stem + "_%d.png"; }
+    // The symbol map of normal play, or of free spins when `freeSpin`.
+    std::map<int, WheelImageData> symbolMap(bool freeSpin) const {
+        std::map<int, WheelImageData> map = symbols;
+        if (freeSpin) {
+            for (const auto& entry : freeSpinSymbols) map[entry.first] = entry.second;
+        }
+        return map;
+    }
+    // A grid of `reels` columns of `rows` ids each.
+    bool fitsBoard(const std::vector<std::vector<int> >& grid) const {
+        if (grid.size() != static_cast<size_t>(reels)) return false;
+        for (const std::vector<int>& column : grid) {
+            if (column.size() != static_cast<size_t>(rows)) return false;
+        }
+        return true;
+    }
 };

@@ -2,33 +2,34 @@
 
 #include <iterator>
 
+#include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 
 namespace {
 
-// In game-id order. Africa (7) takes its own loading scene when it lands.
+// In game-id order; a machine whose screens are not built yet opens the placeholder.
 const MachineTable::Row kRows[] = {
-    {1, &MachinePlaceholderScene::scene},   // Aladdin
-    {2, &MachinePlaceholderScene::scene},   // Cowboy
-    {3, &MachinePlaceholderScene::scene},   // Elven
-    {4, &MachinePlaceholderScene::scene},   // Zeus
-    {5, &MachinePlaceholderScene::scene},   // Egypt
-    {6, &MachinePlaceholderScene::scene},   // Knight
-    {7, &MachinePlaceholderScene::scene},   // Africa
-    {8, &MachinePlaceholderScene::scene},   // Miner
-    {9, &MachinePlaceholderScene::scene},   // Witch
-    {10, &MachinePlaceholderScene::scene},  // China
-    {11, &MachinePlaceholderScene::scene},  // Brazil
-    {12, &MachinePlaceholderScene::scene},  // Ocean
-    {13, &MachinePlaceholderScene::scene},  // Maya
-    {14, &MachinePlaceholderScene::scene},  // Wolf
-    {15, &MachinePlaceholderScene::scene},  // Pirate
-    {16, &MachinePlaceholderScene::scene},  // Japan
-    {17, &MachinePlaceholderScene::scene},  // Kingkong
-    {18, &MachinePlaceholderScene::scene},  // Broadway
-    {19, &MachinePlaceholderScene::scene},  // ThanksGiving
-    {20, &MachinePlaceholderScene::scene},  // Christmas
+    {1, &MachinePlaceholderScene::scene},                                          // Aladdin
+    {2, &MachinePlaceholderScene::scene},                                          // Cowboy
+    {3, &MachinePlaceholderScene::scene},                                          // Elven
+    {4, &MachinePlaceholderScene::scene},                                          // Zeus
+    {5, &MachinePlaceholderScene::scene},                                          // Egypt
+    {6, &MachinePlaceholderScene::scene},                                          // Knight
+    {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
+    {8, &MachinePlaceholderScene::scene},                                          // Miner
+    {9, &MachinePlaceholderScene::scene},                                          // Witch
+    {10, &MachinePlaceholderScene::scene},                                         // China
+    {11, &MachinePlaceholderScene::scene},                                         // Brazil
+    {12, &MachinePlaceholderScene::scene},                                         // Ocean
+    {13, &MachinePlaceholderScene::scene},                                         // Maya
+    {14, &MachinePlaceholderScene::scene},                                         // Wolf
+    {15, &MachinePlaceholderScene::scene},                                         // Pirate
+    {16, &MachinePlaceholderScene::scene},                                         // Japan
+    {17, &MachinePlaceholderScene::scene},                                         // Kingkong
+    {18, &MachinePlaceholderScene::scene},                                         // Broadway
+    {19, &MachinePlaceholderScene::scene},                                         // ThanksGiving
+    {20, &MachinePlaceholderScene::scene},                                         // Christmas
 };
 
 static_assert(std::size(kRows) == MachineResources::kLastGameId - MachineResources::kFirstGameId + 1,

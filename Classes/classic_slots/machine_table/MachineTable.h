@@ -1,8 +1,9 @@
 #pragma once
-// One row per built-in machine, by game id: how the lobby opens it. The lobby and the double-up game
-// read it; nothing else switches on game ids. A machine's own loading scene replaces its placeholder
-// here when the machine lands, and its theme record and its return from the double-up game join its
-// row then.
+// One row per built-in machine, by game id: how the lobby opens it, its theme record and its return
+// from the double-up game. The lobby and the double-up game read it; nothing else switches on game
+// ids. A machine whose screens are not built yet opens a placeholder and has no record or return.
+#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/SlotsTheme.h"
 #include "util/GameInfo.h"
 
 namespace eng {
@@ -15,9 +16,16 @@ public:
     // it cannot be built.
     using LoadingSceneFactory = eng::Scene* (*)(GameInfo info);
 
+    // The machine scene on a hand-over (the double-up game passes the amount won); autoreleased,
+    // null when it cannot be built.
+    using MachineSceneFactory = eng::Scene* (*)(SlotsSceneData data, GameInfo info);
+    using ThemeRecord = const SlotsTheme& (*)();
+
     struct Row {
         int gameId;
         LoadingSceneFactory loadingScene;
+        ThemeRecord theme = nullptr;
+        MachineSceneFactory machineScene = nullptr;
     };
 
     // Game ids 1 to 20 are the built-in machines; every other id is a script machine.

@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "lobby/MachinePackage.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -164,7 +165,16 @@ TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
 
-// One run per row of the machine table, named by the machine's theme word.
+// The built-in machines whose screens are not built yet: they open the placeholder.
+std::vector<int> placeholderMachines() {
+    std::vector<int> ids;
+    for (int id = MachineResources::kFirstGameId; id <= MachineResources::kLastGameId; ++id) {
+        if (MachineTable::find(id)->loadingScene == &MachinePlaceholderScene::scene) ids.push_back(id);
+    }
+    return ids;
+}
+
+// One run per placeholder row of the machine table, named by the machine's theme word.
 class MachineOpeningTest : public MachinePackageTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
@@ -176,8 +186,7 @@ TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
     EXPECT_TRUE(m_h.log().contains("machine " + std::to_string(id) + " (" + word + ") is not built yet"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, MachineOpeningTest,
-                         ::testing::Range(MachineResources::kFirstGameId, MachineResources::kLastGameId + 1),
+INSTANTIATE_TEST_SUITE_P(BuiltIn, MachineOpeningTest, ::testing::ValuesIn(placeholderMachines()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(MachineResources::forGame(info.param)->word);
                          });

@@ -1,0 +1,739 @@
+#include "classic_slots/ClassicMachineScene.h"
+
+#include <string>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
+#include "art/Sprite.h"
+#include "base/Log.h"
+#include "base/Value.h"
+#include "classic_slots/BigWinLayer.h"
+#include "classic_slots/KindWinLayer.h"
+#include "dialog/LevelUpDialog.h"
+#include "scene/actions/Actions.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/MusicFade.h"
+#include "widgets/SoundManager.h"
+
+namespace {
+
+DataCenter* dc() {
+    return Singleton<DataCenter>::getInstance();
+}
+
+SoundManager* sound() {
+    return SoundManager::getInstance();
+}
+
+const SpinData& emptyRecord() {
+    static const SpinData none;
+    return none;
+}
+
+// A grid's value at (reel, row); 0 outside the grid, so a short or missing grid reads as zeros.
+int cellOf(const std::vector<std::vector<int> >& grid, size_t reel, size_t row) {
+    if (reel >= grid.size() || row >= grid[reel].size()) return 0;
+    return grid[reel][row];
+}
+
+eng::Layer* boardLayer() {
+    eng::Layer* layer = eng::Layer::create();
+    if (!layer) return nullptr;
+    layer->setContentSize(eng::Size(960, 640));
+    return layer;
+}
+
+// The numbered frames "<pattern>" 0..frames-1, each shown for `delay`.
+eng::Animate* frames(const std::string& pattern, int count, float delay) {
+    return eng::Animate::create(eng::Animation::createWithFrameNamePattern(pattern, 0, count - 1, delay));
+}
+
+eng::Action* forever(eng::ActionInterval* action) {
+    return eng::RepeatForever::create(action);
+}
+
+eng::FiniteTimeAction* after(float seconds, std::function<void()> call) {
+    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(call)));
+}
+
+}  // namespace
+
+ClassicMachineScene::~ClassicMachineScene() {
+    // A scene that never reached the stage may still hold a request.
+    if (m_spinAPI) m_spinAPI->cancel();
+}
+
+const SpinData& ClassicMachineScene::firstRecord() const {
+    return m_spinDatas.empty() ? emptyRecord() : m_spinDatas.front();
+}
+
+const SpinData& ClassicMachineScene::lastRecord() const {
+    return m_spinDatas.empty() ? emptyRecord() : m_spinDatas.back();
+}
+
+std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
+                                               size_t reel) const {
+    std::vector<int> column(static_cast<size_t>(theme().rows), 0);
+    for (size_t row = 0; row < column.size(); ++row) column[row] = cellOf(grid, reel, row);
+    return column;
+}
+
+// --- set-up
+
+bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInfo& info) {
+    std::vector<SpinData> history = data.spinDatas;
+    // A saved state that does not fit the board opens as no state at all: a bad record on the server
+    // must not keep the player out of the machine.
+    if (!history.empty() && !theme().fitsBoard(history.back().matrix)) {
+        eng::log("%s: the saved board does not fit %d x %d; opening without it", theme().word.c_str(),
+                 theme().reels, theme().rows);
+        history.clear();
+    }
+    if (!initForMachine(info, history)) return false;
+    m_winSoundId = 0;
+    m_haveCollectionInfo = false;
+
+    const eng::Vec2 centre(480, 320);
+    m_bg = eng::Sprite::create(getResPath("bg.png"));
+    m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+    m_wheelLayer = boardLayer();
+    m_collectionLayer = boardLayer();
+    m_animLayer = boardLayer();
+    m_stopAnimLayer = boardLayer();
+    m_paytableLayer = createPaytableLayer();
+    if (!m_bg || !m_bgFree || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer ||
+        !m_paytableLayer)
+        return false;
+    m_bg->setPosition(centre);
+    m_bgLayer->addChild(m_bg.get());
+    m_bgFree->setPosition(centre);
+    m_bgFree->setOpacity(0);
+    m_bgLayer->addChild(m_bgFree.get());
+
+    m_wheelLayer->ignoreAnchorPointForPosition(false);
+    m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_wheelLayer->setPosition(centre);
+    m_slotsLayer->addChild(m_wheelLayer.get());
+    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
+    frame->setPosition(theme().framePosition);
+    m_wheelLayer->addChild(frame, 3);
+
+    const bool freeSpinPending = !m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1;
+    if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
+    buildBoard(freeSpinPending);
+
+    m_collectionLayer->setVisible(false);
+    addChild(m_collectionLayer.get());
+    addChild(m_animLayer.get());
+    addChild(m_stopAnimLayer.get());
+    addChild(m_paytableLayer.get());
+    lockSpin();
+
+    if (freeSpinPending) {
+        sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
+        m_bgFree->setOpacity(255);
+        setWin(m_spinDatas.back().totalWin, false, 2.0f);
+    } else {
+        setWin(data.refreshWin, false, 2.0f);
+    }
+    if (data.haveCollectionInfo) {
+        m_haveCollectionInfo = true;
+        m_collectionInfo = data.collectionInfo;
+    }
+    if (!m_spinDatas.empty()) {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i]->reset(columnOf(lastRecord().matrix, i), true);
+    }
+    showCover(info);
+    return true;
+}
+
+void ClassicMachineScene::buildBoard(bool freeSpinPending) {
+    const SlotsTheme& t = theme();
+    const std::string cellBg = t.frame(freeSpinPending ? "item_bg_free" : "item_bg");
+    const float cell = t.reelSize.height / static_cast<float>(t.rows);
+    const float bottom = t.reelY - t.reelSize.height / 2 + cell / 2;
+    for (int i = 0; i < t.reels; ++i) {
+        const float x = t.firstReelX + t.reelStep * static_cast<float>(i);
+        for (int j = 0; j < t.rows; ++j) {
+            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg);
+            bg->setPosition(eng::Vec2(x, bottom + cell * static_cast<float>(j)));
+            m_wheelLayer->addChild(bg, 1);
+            m_itemBgs.push_back(bg);
+        }
+    }
+    m_itemMap = t.symbolMap(freeSpinPending);
+    for (int i = 0; i < t.reels; ++i) {
+        SlotsColumn* reel = SlotsColumn::create(t.reelSize, t.rows, m_itemMap, reelStrip(i), cellBg.c_str());
+        if (!reel) continue;
+        reel->ignoreAnchorPointForPosition(false);
+        reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        reel->setPosition(eng::Vec2(t.firstReelX + t.reelStep * static_cast<float>(i), t.reelY));
+        reel->setColumnIndex(i);
+        reel->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
+                                                                eng::Integer::create(i)));
+        reel->setWillStopCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelWillStop,
+                                                                  eng::Integer::create(i)));
+        m_wheelLayer->addChild(reel, 2);
+        m_columns.push_back(reel);
+    }
+}
+
+void ClassicMachineScene::onEnterTransitionDidFinish() {
+    dismissCover();
+    ThemedSlotsScene::onEnterTransitionDidFinish();
+    if (restoreCollection()) return;
+    if (!m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1) {
+        m_status = StatusFreeSpin;
+        setFreeSpinNumber(m_freeSpinLeft);
+        showFreeSpin();
+        unlockFreeSpin(0);
+        runAction(after(1.0f, [this] { spin(); }));
+    } else {
+        unlockSpin(0);
+    }
+}
+
+void ClassicMachineScene::onExit() {
+    ThemedSlotsScene::onExit();
+    // Only a request still in flight is cancelled; an answered one has been released already.
+    if (m_spinAPI) {
+        m_spinAPI->cancel();
+        m_spinAPI.reset();
+    }
+    sound()->stopSound(m_winSoundId);
+    sound()->stopMusic();
+    unscheduleAllSelectors();
+}
+
+// --- one spin
+
+void ClassicMachineScene::spin() {
+    m_paytableLayer->dismiss();
+    dismissBetRange();
+    dismissDouble();
+    sound()->stopSound(m_winSoundId);
+    sound()->setMusicVolume(1.0f);
+    if (m_status != StatusFreeSpin) {
+        const std::string music = getResPath(theme().spinMusic);
+        if (sound()->isMusicPlaying(music.c_str())) {
+            sound()->resumeMusic();
+        } else {
+            sound()->playMusic(music.c_str(), true);
+        }
+    }
+    m_bg->setColor(eng::Color3B(255, 255, 255));
+    stopAllActions();
+    if (m_status == StatusFreeSpin) {
+        setFreeSpinNumber(m_freeSpinLeft - 1);
+    } else {
+        // Bet x lines can pass 32 bits.
+        const std::int64_t cost = static_cast<std::int64_t>(getBet()) * getLinesCount();
+        addExp(cost);
+        setWin(0, true, 2.0f);
+        reduceCredits(cost);
+    }
+    setTipGoodLuck();
+    m_quickStop = false;
+    m_animLayer->removeAllChildren();
+    m_stopAnimLayer->removeAllChildren();
+    stopAnimLine();
+    lockSpin();
+    for (SlotsColumn* reel : m_columns) {
+        reel->showAllItem();
+        reel->start();
+    }
+    m_spinAPI = createSpinAPI(getBet());
+    if (!m_spinAPI) {
+        showConnectionErrorDialog();
+        return;
+    }
+    m_spinAPI->start();
+}
+
+void ClassicMachineScene::onSpin() {
+    showLevelAnim();
+    spin();
+}
+
+void ClassicMachineScene::onStartAutoSpin() {
+    m_status = StatusAutoSpin;
+    showLevelAnim();
+    spin();
+}
+
+void ClassicMachineScene::onStopAutoSpin() {
+    m_status = StatusNormal;
+}
+
+void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
+    eng::log("requestFinished");
+    if (!m_spinAPI || request != m_spinAPI.get()) return;
+    // Released once this call returns, whatever the answer: leaving later has nothing to cancel.
+    eng::RefPtr<ClassicSlotsBasicAPI> answer(m_spinAPI);
+    m_spinAPI.reset();
+    onSpinAnswer(answer.get());
+}
+
+void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
+    if (!answer->isDecoded) {
+        showConnectionErrorDialog();
+        return;
+    }
+    if (checkMaintenance()) return;
+    if (answer->m_spinDatas.empty()) {
+        showConnectionErrorDialog();
+        return;
+    }
+    if (m_status == StatusNormal) showStop();
+    m_spinDatas = answer->m_spinDatas;
+    m_quickStop = m_spinDatas.size() == 1;
+    m_haveCollectionInfo = answer->m_haveCollectionInfo;
+    if (m_haveCollectionInfo) m_collectionInfo = answer->m_collectionInfo;
+    m_isWinFree = answer->m_isWinFree;
+    m_isWinMoreFree = answer->m_isWinMoreFree;
+    m_freeSpinLeft = m_spinDatas.back().freeCount;
+    m_historyDatas = answer->m_historyDatas;
+    m_bigWinTypes = answer->m_bigWinTypes;
+    m_winTypes = answer->m_winTypes;
+    m_totalWinTypes = answer->m_totalWinTypes;
+    if (!m_columns.empty()) m_columns[0]->stop(columnOf(firstRecord().matrix, 0), kFirstStopDelay);
+}
+
+void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
+    showConnectionErrorDialog();
+    if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
+}
+
+// --- the reels land
+
+void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    if (!integer) return;
+    const size_t n = static_cast<size_t>(integer->intValue());
+    if (n >= m_columns.size()) return;
+    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    m_animLayer->removeAllChildren();
+
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    SlotsColumn* landed = m_columns[n];
+    bool here = false;
+    for (int row = 0; row < t.rows; ++row) {
+        if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
+        here = true;
+        if (t.scatterAnimFrames <= 0) continue;
+        landed->hideItem(row);
+        const std::string pattern = t.framePattern("item_scatter_anim");
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        anim->setPosition(landed->getItemPosition(row));
+        m_stopAnimLayer->addChild(anim);
+        // The frames once and the first again, then the symbol shows again.
+        const float delay = 1.0f / static_cast<float>(t.scatterAnimFrames);
+        eng::Animation* once =
+            eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
+        once->addSpriteFrame(once->getFrame(0));
+        const int column = static_cast<int>(n);
+        anim->runAction(eng::Sequence::create(
+            eng::Animate::create(once),
+            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
+            eng::RemoveSelf::create()));
+    }
+    int count = 0;
+    for (size_t reel = 0; reel <= n; ++reel) {
+        for (int row = 0; row < t.rows; ++row) count += cellOf(scatters, reel, static_cast<size_t>(row)) == 1;
+    }
+    if (here) {
+        sound()->playRollSpecial(count - 1);
+    } else {
+        sound()->playRollStop();
+    }
+
+    float delay = 0;
+    const size_t next = n + 1;
+    if (count >= 2) {
+        delay = kSuspenseSeconds;
+        if (next < m_columns.size() && t.columnHighlightFrames > 0) {
+            const std::string pattern = t.framePattern("select_column_anim");
+            eng::Sprite* light =
+                eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+            light->setPosition(m_wheelLayer->convertToWorldSpace(m_columns[next]->getPosition()));
+            m_animLayer->addChild(light);
+            light->runAction(forever(frames(pattern, t.columnHighlightFrames, 0.05f)));
+            light->runAction(
+                eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
+        }
+    }
+    bool all = true;
+    for (SlotsColumn* reel : m_columns) all = all && reel->isStoped();
+    if (all) {
+        onSlotsMachineStoped();
+        return;
+    }
+    if (next < m_columns.size() && m_columns[next]->isRolling()) {
+        m_columns[next]->stop(columnOf(firstRecord().matrix, next), delay);
+    }
+}
+
+void ClassicMachineScene::showScatterOver(int column, int row) {
+    if (column >= 0 && static_cast<size_t>(column) < m_columns.size())
+        m_columns[static_cast<size_t>(column)]->showItem(row);
+}
+
+void ClassicMachineScene::stopRemaining(float step) {
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i]->isRolling())
+            m_columns[i]->stop(columnOf(firstRecord().matrix, i), step * static_cast<float>(i));
+    }
+}
+
+void ClassicMachineScene::onStop() {
+    stopRemaining(kStopStep);
+    showSpin();
+}
+
+void ClassicMachineScene::onAutoSpin() {
+    if (m_isLineAnimating) {
+        if (checkCoinsEnoughAndShowBuy()) {
+            showLevelAnim();
+            spin();
+        } else {
+            m_status = StatusNormal;
+            showSpin();
+            unlockSpin(0);
+        }
+    } else if (m_quickStop) {
+        stopRemaining(kAutoStopStep);
+    }
+}
+
+void ClassicMachineScene::onFreeSpin() {
+    eng::log("onFreeSpin");
+    if (m_isLineAnimating) {
+        if (m_freeSpinLeft >= 1) {
+            spin();
+        } else {
+            showLineFinished();
+        }
+    } else if (m_quickStop) {
+        stopRemaining(0);
+    }
+}
+
+// --- the after-spin chain
+
+void ClassicMachineScene::onSlotsMachineStoped() {
+    eng::log("onSlotsMachineStoped");
+    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
+    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    m_animLayer->removeAllChildren();
+    switch (m_status) {
+        case StatusNormal:
+            showSpin();
+            break;
+        case StatusFreeSpin:
+            showFreeSpin();
+            unlockFreeSpin(0);
+            break;
+        case StatusAutoSpin:
+            showAutoSpin();
+            break;
+        default:
+            break;
+    }
+    checkCollection();
+}
+
+void ClassicMachineScene::checkCollection() {
+    showAppLovin();
+    checkLevelUp();
+}
+
+void ClassicMachineScene::checkLevelUp() {
+    updateLevel();
+    if (dc()->level_up) {
+        if (LevelUpDialog* dialog =
+                LevelUpDialog::create(eng::CallFunc::create(this, &ClassicMachineScene::checkWinKind))) {
+            dialog->show();
+            return;
+        }
+    }
+    checkWinKind();
+}
+
+void ClassicMachineScene::checkWinKind() {
+    const SpinData& last = lastRecord();
+    bool fiveOfAKind = false;
+    for (size_t i = 0; i < last.combinations.size(); ++i) {
+        bool all = true;
+        for (int v : last.combinations[i].lineChoose) all = all && v == 1;
+        if (all) {
+            animLine(i);
+            fiveOfAKind = true;
+            break;
+        }
+    }
+    const bool free = m_status == StatusFreeSpin;
+    if (free) {
+        setWin(last.totalWin, true, 2.0f);
+    } else if (m_bigWinTypes.empty()) {
+        syncAccount();
+        setWin(last.win, true, 2.0f);
+    }
+    sound()->stopSound(m_winSoundId);
+    if (free || m_bigWinTypes.empty()) {
+        const size_t n = m_winTypes.size();
+        if (n >= 4) {
+            m_winSoundId = sound()->playHighWin();
+        } else if (n == 3) {
+            m_winSoundId = sound()->playMiddleWin();
+        } else if (n == 2) {
+            m_winSoundId = sound()->playSmallWin();
+        } else if (n == 1) {
+            m_winSoundId = sound()->playTinyWin();
+        }
+    }
+    if (fiveOfAKind) {
+        if (KindWinLayer* banner = KindWinLayer::create()) banner->show5KindWin();
+        runAction(after(3.0f, [this] { checkBigWin(); }));
+    } else if (!free && !m_bigWinTypes.empty()) {
+        runAction(after(1.0f, [this] { checkBigWin(); }));
+    } else {
+        checkBigWin();
+    }
+}
+
+void ClassicMachineScene::checkBigWin() {
+    if (m_status == StatusFreeSpin || m_bigWinTypes.empty()) {
+        checkFreeSpin();
+        return;
+    }
+    const float n = static_cast<float>(m_bigWinTypes.size());
+    syncAccount();
+    setWin(lastRecord().win, true, 3 * n + 1);
+    sound()->stopSound(m_winSoundId);
+    BigWinLayer* celebration = BigWinLayer::create();
+    if (celebration) {
+        celebration->showBigWin(m_bigWinTypes, 3 * n + 2,
+                                eng::CallFunc::create(this, &ClassicMachineScene::checkFreeSpin));
+    }
+    showRate();
+    if (!celebration) checkFreeSpin();
+}
+
+void ClassicMachineScene::checkFreeSpin() {
+    const SlotsTheme& t = theme();
+    if (m_isWinFree || m_isWinMoreFree) {
+        const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            for (int row = 0; row < t.rows; ++row) {
+                if (cellOf(chosen, i, static_cast<size_t>(row)) != 1) continue;
+                const eng::Vec2 p = m_columns[i]->getItemPosition(row);
+                if (t.scatterAnimFrames > 0) {
+                    const std::string pattern = t.framePattern("item_scatter_anim");
+                    eng::Sprite* anim =
+                        eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+                    anim->setPosition(p);
+                    m_animLayer->addChild(anim);
+                    anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
+                }
+                m_columns[i]->hideItem(row);
+                showSelectFrame(p);
+            }
+        }
+    }
+    if (m_isWinFree) {
+        sound()->playSound("sound/free_spin_dang", false);
+        runAction(after(3.0f, [this] { showWinFreeSpin(); }));
+    } else if (m_isWinMoreFree) {
+        runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
+    } else {
+        startAnimLine();
+    }
+}
+
+void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
+    const SlotsTheme& t = theme();
+    if (t.selectFrameFrames <= 0) return;
+    const std::string pattern = t.framePattern("scatter_select");
+    eng::Sprite* frame = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
+    frame->setPosition(point);
+    m_animLayer->addChild(frame, 5);
+    frame->runAction(forever(frames(pattern, t.selectFrameFrames, 0.05f)));
+}
+
+void ClassicMachineScene::showWinFreeSpin() {
+    startAnimLine();
+}
+
+void ClassicMachineScene::showWinMoreFreeSpin() {
+    startAnimLine();
+}
+
+void ClassicMachineScene::showNormal() {
+    m_status = StatusNormal;
+    showSpin();
+    unlockSpin(0);
+}
+
+void ClassicMachineScene::startAnimLine() {
+    m_wheelLayer->stopAllActions();
+    m_wheelLayer->setPosition(eng::Vec2(480, 320));
+    const SpinData& last = lastRecord();
+    runAction(after(last.win > 0 ? 1.0f : 0.5f, [this] { setLineAnimating(); }));
+    m_wheelLayer->setVisible(true);
+    if (m_status != StatusFreeSpin) {
+        if (last.win > 0) {
+            if (!m_isWinFree && !m_isWinMoreFree) showDouble();
+            unlockSpin(1.0f);
+        } else {
+            unlockSpin(0.5f);
+        }
+    }
+    if (!last.combinations.empty()) {
+        animLineWithIndex(nullptr);
+    } else {
+        showLineFinished();
+    }
+}
+
+void ClassicMachineScene::animLineWithIndex(eng::Ref* object) {
+    const size_t n = lastRecord().combinations.size();
+    if (n == 0) return;
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    const size_t index = integer ? static_cast<size_t>(static_cast<unsigned>(integer->intValue())) % n : 0;
+    animLine(index);
+    if (index + 1 >= n) {
+        showLineFinished();
+        return;
+    }
+    stopActionByTag(kLineCycleTag);
+    const std::int64_t next = static_cast<std::int64_t>((index + 1) % n);
+    eng::Action* cycle = after(1.0f, [this, next] { animLineWithIndex(eng::Integer::create(next)); });
+    cycle->setTag(kLineCycleTag);
+    runAction(cycle);
+}
+
+void ClassicMachineScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    const SlotsTheme& t = theme();
+    for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->reset(columnOf(last.matrix, i), true);
+    m_animLayer->removeAllChildren();
+    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    const Combination& line = last.combinations[index];
+    setTip(line.lineNumber, line.win);
+    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? "item_bg_free" : "item_bg");
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        // Cells the board has no place for are left out; the line's other cells still show.
+        if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
+        const int row = line.winLine[i];
+        if (row < 0 || row >= t.rows) continue;
+        const float dx = 10 - 5 * static_cast<float>(i);
+        const int id = cellOf(last.matrix, i, static_cast<size_t>(row));
+        const bool wild = t.wild != 0 && id == t.wild;
+        const eng::Vec2 p = m_columns[i]->getItemPosition(row);
+
+        eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(cellFrame);
+        cover->setColor(eng::Color3B(0, 0, 0));
+        cover->setPosition(p);
+        m_animLayer->addChild(cover, 2);
+        eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(cellFrame);
+        shadow->setColor(eng::Color3B(0, 0, 0));
+        shadow->setOpacity(127);
+        shadow->setPosition(p);
+        m_animLayer->addChild(shadow, 2);
+        shadow->runAction(
+            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)),
+                                                              eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
+                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)),
+                                                              eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
+
+        eng::Sprite* holder = eng::Sprite::create();
+        holder->setPosition(p);
+        m_animLayer->addChild(holder, wild ? 4 : 3);
+        holder->runAction(
+            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)),
+                                                              eng::ScaleTo::create(0.5f, 1.05f)}),
+                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
+                                                              eng::ScaleTo::create(0.5f, 1.0f)}))));
+        holder->addChild(eng::Sprite::createWithSpriteFrameName(cellFrame), wild ? 3 : 2);
+        const auto symbol = m_itemMap.find(id);
+        eng::Sprite* picture = symbol != m_itemMap.end()
+                                   ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName)
+                                   : eng::Sprite::create();
+        holder->addChild(picture, wild ? 3 : 2);
+        m_columns[i]->hideItem(row);
+
+        for (const AnimatedSymbol& animated : t.animatedSymbols) {
+            if (animated.id != id || animated.frames < 2) continue;
+            const std::string pattern = t.framePattern(animated.stem);
+            eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+            const eng::Size size = picture->getContentSize();
+            anim->setPosition(
+                eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
+            picture->addChild(anim);
+            anim->runAction(
+                forever(frames(pattern, animated.frames, 1.0f / static_cast<float>(animated.frames - 1))));
+        }
+    }
+}
+
+void ClassicMachineScene::stopAnimLine() {
+    m_isLineAnimating = false;
+    stopActionByTag(kLineCycleTag);
+}
+
+void ClassicMachineScene::showLineFinished() {
+    stopAnimLine();
+    switch (m_status) {
+        case StatusNormal: {
+            stopActionByTag(kLineCycleTag);
+            eng::Action* cycle = after(1.0f, [this] { animLineWithIndex(eng::Integer::create(0)); });
+            cycle->setTag(kLineCycleTag);
+            runAction(cycle);
+            break;
+        }
+        case StatusFreeSpin:
+            if (m_freeSpinLeft < 1) {
+                lockFreeSpin();
+                m_status = 4;
+                showNormal();
+            } else {
+                runAction(after(2.0f, [this] { spin(); }));
+            }
+            break;
+        case StatusAutoSpin:
+            chainNextSpin();
+            break;
+        default:
+            break;
+    }
+}
+
+void ClassicMachineScene::chainNextSpin() {
+    if (!checkCoinsEnoughAndShowBuy()) {
+        m_status = StatusNormal;
+        showSpin();
+        unlockSpin(0);
+        return;
+    }
+    runAction(after(2.0f, [this] {
+        showLevelAnim();
+        spin();
+    }));
+}
+
+void ClassicMachineScene::onHelp() {
+    m_paytableLayer->show();
+}
+
+void ClassicMachineScene::onPayShow() {
+    m_animLayer->setVisible(false);
+}
+
+void ClassicMachineScene::onPayDismiss() {
+    m_animLayer->setVisible(true);
+}

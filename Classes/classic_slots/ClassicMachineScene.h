@@ -1,0 +1,143 @@
+#pragma once
+// The scene of every machine on the classic template: the board built from the machine's record,
+// the history restored, each spin from the button to the last reel landing, and the chain shown
+// after it (level-up, five of a kind and the win, the big-win celebration, the free spins won, the
+// winning lines that unlock the buttons or start the next spin). A machine derives with its record
+// and its request class and overrides only the hooks where its own rules depart.
+#include <cstdint>
+#include <vector>
+
+#include "base/Ref.h"
+#include "classic_slots/ClassicSlotsBasicAPI.h"
+#include "classic_slots/SlotsColumn.h"
+#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/ThemedSlotsScene.h"
+
+namespace eng {
+class Sprite;
+}
+
+class ClassicMachineScene : public ThemedSlotsScene {
+public:
+    using ThemedSlotsScene::init;
+
+    // The action tag of the winning-line cycle.
+    static constexpr int kLineCycleTag = 39392;
+    // Each reel after the stop button, and after the auto-spin button, this much after the one before.
+    static constexpr float kStopStep = 0.15f;
+    static constexpr float kAutoStopStep = 0.1f;
+    // Reel 0 stops this long after the answer; with two scatters shown each next reel waits this long.
+    static constexpr float kFirstStopDelay = 0.5f;
+    static constexpr float kSuspenseSeconds = 2.0f;
+
+    ~ClassicMachineScene() override;
+
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void onSpin() override;
+    void onStop() override;
+    void onStartAutoSpin() override;
+    void onStopAutoSpin() override;
+    void onAutoSpin() override;
+    void onFreeSpin() override;
+    // The pay-table pages over the board.
+    void onHelp() override;
+
+    void requestFinished(ZQHTTPRequest* request) override;
+    void requestFailed(ZQHTTPRequest* request) override;
+
+    // The start of every spin: the player's, auto-spin's and the free spins'.
+    void spin();
+
+    // Reel notices; the object holds the reel's index.
+    virtual void onWheelStoped(eng::Ref* index);
+    void onWheelWillStop(eng::Ref*) {}
+    void showScatterOver(int column, int row);
+
+    // --- the after-spin chain, in order
+    virtual void onSlotsMachineStoped();
+    // The collection event's step; here the advert counter, then checkLevelUp.
+    virtual void checkCollection();
+    void checkLevelUp();
+    virtual void checkWinKind();
+    void checkBigWin();
+    virtual void checkFreeSpin();
+    void startAnimLine();
+    void animLineWithIndex(eng::Ref* index);
+    virtual void animLine(size_t index);
+    void showLineFinished();
+    void stopAnimLine();
+    void setLineAnimating() { m_isLineAnimating = true; }
+    virtual void showSelectFrame(const eng::Vec2& point);
+
+    void onPayShow();
+    void onPayDismiss();
+
+    // --- what a machine's hooks and the tests read
+    const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
+    eng::Layer* getWheelLayer() const { return m_wheelLayer.get(); }
+    eng::Layer* getAnimLayer() const { return m_animLayer.get(); }
+    eng::Layer* getStopAnimLayer() const { return m_stopAnimLayer.get(); }
+    ThemedPaytableLayer* getPaytableLayer() const { return m_paytableLayer.get(); }
+    eng::Sprite* getBg() const { return m_bg.get(); }
+    eng::Sprite* getBgFree() const { return m_bgFree.get(); }
+    const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
+    const std::vector<SpinData>& getSpinDatas() const { return m_spinDatas; }
+    ClassicSlotsBasicAPI* getSpinAPI() const { return m_spinAPI.get(); }
+    bool isLineAnimating() const { return m_isLineAnimating; }
+    int getFreeSpinLeft() const { return m_freeSpinLeft; }
+    bool isQuickStop() const { return m_quickStop; }
+
+protected:
+    explicit ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {}
+
+    // The set-up on the loading scene's (or the double-up game's) hand-over.
+    [[nodiscard]] bool initWithData(const SlotsSceneData& data, const GameInfo& info);
+
+    // --- hooks
+    // The machine's spin request for this bet per line, not started.
+    virtual ClassicSlotsBasicAPI* createSpinAPI(int bet) = 0;
+    // The machine's pay-table layer, kept over the board, empty until the pay table is asked for.
+    virtual ThemedPaytableLayer* createPaytableLayer() { return ThemedPaytableLayer::create(theme()); }
+    // The strip reel `reel` rolls on; empty: random symbols of the map.
+    virtual std::vector<int> reelStrip(int /*reel*/) { return {}; }
+    // Restores the collection event on entering; true when it holds the spin back itself.
+    virtual bool restoreCollection() { return false; }
+    // Free spins won; by default the lines follow (the machine enters its free spins itself).
+    virtual void showWinFreeSpin();
+    virtual void showWinMoreFreeSpin();
+    // The last free spin's lines have played; by default back to normal play at once.
+    virtual void showNormal();
+
+    // The records the reels land on (the first) and the result is read from (the last); empty
+    // records when there are none.
+    const SpinData& firstRecord() const;
+    const SpinData& lastRecord() const;
+    // One reel's column of a grid, m_theme.rows ids (0 where the grid has none).
+    std::vector<int> columnOf(const std::vector<std::vector<int> >& grid, size_t reel) const;
+
+private:
+    void buildBoard(bool freeSpinPending);
+    void stopRemaining(float step);
+    void chainNextSpin();
+    // The answer of the spin request, released after this call.
+    void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+
+    eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
+    eng::RefPtr<eng::Layer> m_wheelLayer;
+    eng::RefPtr<eng::Layer> m_collectionLayer;
+    eng::RefPtr<eng::Layer> m_animLayer;
+    eng::RefPtr<eng::Layer> m_stopAnimLayer;
+    eng::RefPtr<ThemedPaytableLayer> m_paytableLayer;
+    std::vector<eng::Sprite*> m_itemBgs;  // children of the wheel layer
+    std::vector<int> m_winTypes;
+    std::vector<int> m_bigWinTypes;
+    std::vector<int> m_totalWinTypes;
+    bool m_isLineAnimating = false;
+    eng::RefPtr<eng::Sprite> m_bg;
+    eng::RefPtr<eng::Sprite> m_bgFree;
+    std::vector<SlotsColumn*> m_columns;  // children of the wheel layer
+    unsigned int m_winSoundId = 0;
+};

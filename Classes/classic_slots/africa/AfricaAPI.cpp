@@ -1,0 +1,3 @@
+#include "classic_slots/africa/AfricaAPI.h"
+
+AfricaAPI::~AfricaAPI() = default;

@@ -1,0 +1,3 @@
+#include "classic_slots/africa/AfricaLoadingScene.h"
+
+AfricaLoadingScene::~AfricaLoadingScene() = default;

@@ -1,0 +1,46 @@
+#include "classic_slots/africa/AfricaTheme.h"
+
+#include <string>
+
+const SlotsTheme& AfricaTheme::get() {
+    static const SlotsTheme theme = [] {
+        SlotsTheme t;
+        t.gameId = kGameId;
+        t.word = "africa";
+        t.requestWord = "africa";
+        t.reels = 5;
+        t.rows = 3;
+        t.lines = 40;
+        t.atlases = {"africa",
+                     "africa_collection",
+                     "africa_collection_anim",
+                     "africa_collection_ticket_anim",
+                     "africa_item_scatter_anim",
+                     "africa_item_wild_anim",
+                     "africa_item_9_anim",
+                     "africa_scatter_select_anim",
+                     "africa_select_column_anim"};
+        for (int id = 1; id <= 9; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
+        t.wild = 10;
+        t.scatter = 11;
+        t.symbols[10] = WheelImageData(t.frame("item_wild"));
+        t.symbols[11] = WheelImageData(t.frame("item_scatter"), 1);
+        t.symbols[100] = WheelImageData(t.frame("item_collection"));
+        for (int id = 5; id <= 8; ++id)
+            t.freeSpinSymbols[id] = WheelImageData(t.frame("item_" + std::to_string(id) + "_free"));
+        t.animatedSymbols = {{9, "item_9_anim", 21, eng::Vec2(0, 0)},
+                             {10, "item_wild_anim", 23, eng::Vec2(-2, -5)}};
+        t.reelSize = eng::Size(180, 462);
+        t.firstReelX = 142;
+        t.reelStep = 169;
+        t.reelY = 360;
+        t.framePosition = eng::Vec2(480, 362);
+        t.scatterAnimFrames = 23;
+        t.selectFrameFrames = 15;
+        t.columnHighlightFrames = 18;
+        t.spinMusic = "sound/africa_spin";
+        t.freeSpinMusic = "sound/africa_free_bg";
+        return t;
+    }();
+    return theme;
+}
