@@ -38,9 +38,13 @@ protected:
     // Starts the request and runs frames until its caller has heard back.
     bool send(BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
+        // The frame's release pool frees the request once it has answered: keep it for the flag.
+        request->retain();
         request->start();
         for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
-        return caller.finished == 1 && static_cast<bool>(request->isDecoded);
+        const bool decoded = static_cast<bool>(request->isDecoded);
+        request->release();
+        return caller.finished == 1 && decoded;
     }
 
     // The machine record the lobby configuration gives for the test machine's word.
@@ -86,8 +90,9 @@ TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBa
 
     // A new player's history is empty.
     Caller history;
-    slotstest::TestSlotsAPI* historyRequest = slotstest::TestSlotsAPI::createGetHistoryAPI(&history, info);
-    ASSERT_TRUE(send(historyRequest, history));
+    eng::RefPtr<slotstest::TestSlotsAPI> historyRequest(
+        slotstest::TestSlotsAPI::createGetHistoryAPI(&history, info));
+    ASSERT_TRUE(send(historyRequest.get(), history));
     EXPECT_TRUE(historyRequest->m_spinDatas.empty());
 
     eng::RefPtr<TestMachineScene> scene(TestMachineScene::create(info, historyRequest->m_spinDatas));
