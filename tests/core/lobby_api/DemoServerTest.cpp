@@ -97,6 +97,39 @@ protected:
         return log;
     }
 
+    // `address` answers 200 with a PNG of at most 128 x 128.
+    void expectSmallPicture(const std::string& address) {
+        SCOPED_TRACE(address);
+        struct Picture : ZQHTTPRequestDelegate {
+            void requestFinished(ZQHTTPRequest* request) override {
+                status = request->getResponseStatusCode();
+                body = request->getResponseString();
+            }
+            long status = 0;
+            std::string body;
+        } picture;
+        ZQHTTPRequest* fetch =
+            ZQHTTPRequest::createWithUrl(&picture, address.c_str(), ZQHTTPRequest::kMethodGet);
+        ASSERT_NE(fetch, nullptr);
+        fetch->start();
+        ASSERT_TRUE(h.settle(10));
+        EXPECT_EQ(picture.status, 200);
+        eng::Image image;
+        ASSERT_TRUE(image.initWithImageData(picture.body.data(), picture.body.size()));
+        EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
+        EXPECT_LE(image.getWidth(), 128);
+        EXPECT_LE(image.getHeight(), 128);
+    }
+
+    // Sends `request` and keeps it past its answer, for what it decoded; the caller's events tell
+    // how it ended.
+    template <class Request>
+    eng::RefPtr<Request> kept(Request* request, Caller& caller) {
+        eng::RefPtr<Request> held(request);
+        if (request) send(request, caller);
+        return held;
+    }
+
     bool send(BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
         request->start();
@@ -147,25 +180,7 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_EQ(zeus.champion.avatarId, root + "avatars/champion.png");
     EXPECT_TRUE(SafePath::isPlainSegment(zeus.champion.playerId)) << zeus.champion.playerId;
     for (const GameInfo& game : dc()->gameMaps) EXPECT_EQ(game.hasChampion, game.gameId == 4) << game.name;
-    struct Picture : ZQHTTPRequestDelegate {
-        void requestFinished(ZQHTTPRequest* request) override {
-            status = request->getResponseStatusCode();
-            body = request->getResponseString();
-        }
-        long status = 0;
-        std::string body;
-    } picture;
-    ZQHTTPRequest* fetch =
-        ZQHTTPRequest::createWithUrl(&picture, zeus.champion.avatarId.c_str(), ZQHTTPRequest::kMethodGet);
-    ASSERT_NE(fetch, nullptr);
-    fetch->start();
-    ASSERT_TRUE(h.settle(10));
-    EXPECT_EQ(picture.status, 200);
-    eng::Image image;
-    ASSERT_TRUE(image.initWithImageData(picture.body.data(), picture.body.size()));
-    EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
-    EXPECT_LE(image.getWidth(), 128);
-    EXPECT_LE(image.getHeight(), 128);
+    expectSmallPicture(zeus.champion.avatarId);
 
     struct Step {
         const char* what;
@@ -427,28 +442,21 @@ TEST_F(DemoServerTest, TheFreeWheelStopsOnAPetalAndPaysItsValue) {
         ASSERT_TRUE(wheel.decoded);
         ASSERT_EQ(dc()->rouletteValues.size(), 16u);
         Caller spinCaller;
-        DailyRouletteAPI* spin = DailyRouletteAPI::create(&spinCaller);
-        ASSERT_NE(spin, nullptr);
-        spin->retain();
-        const bool sent = send(spin, spinCaller);
-        const bool accepted = spin->isAccepted();
+        const eng::RefPtr<DailyRouletteAPI> spin = kept(DailyRouletteAPI::create(&spinCaller), spinCaller);
+        ASSERT_EQ(spinCaller.events, std::vector<std::string>{"finished"});
+        ASSERT_TRUE(spin->isAccepted());
         const int stop = spin->getStopIndex();
         const std::int64_t reward = spin->getReward();
-        spin->release();
-        ASSERT_TRUE(sent);
-        ASSERT_TRUE(accepted);
         ASSERT_GE(stop, 1);
         ASSERT_LE(stop, 16);
         EXPECT_EQ(reward, dc()->rouletteValues[stop - 1]);
         stops.insert(stop);
         if (player == 0) {
             Caller againCaller;
-            DailyRouletteAPI* again = DailyRouletteAPI::create(&againCaller);
-            ASSERT_NE(again, nullptr);
-            again->retain();
-            EXPECT_TRUE(send(again, againCaller));
+            const eng::RefPtr<DailyRouletteAPI> again =
+                kept(DailyRouletteAPI::create(&againCaller), againCaller);
+            ASSERT_EQ(againCaller.events, std::vector<std::string>{"finished"});
             EXPECT_FALSE(again->isAccepted());
-            again->release();
         }
     }
     EXPECT_GE(stops.size(), 4u) << "the stops hardly vary";
@@ -461,15 +469,12 @@ TEST_F(DemoServerTest, ARunningTournamentHasNoLastRank) {
     Caller login;
     ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
     Caller info;
-    GetTournamentInfoAPI* tour = GetTournamentInfoAPI::create(&info);
-    ASSERT_NE(tour, nullptr);
-    tour->retain();
-    EXPECT_TRUE(send(tour, info));
+    const eng::RefPtr<GetTournamentInfoAPI> tour = kept(GetTournamentInfoAPI::create(&info), info);
+    ASSERT_EQ(info.events, std::vector<std::string>{"finished"});
     EXPECT_TRUE(info.decoded);
     EXPECT_EQ(tour->getCode(), GetTournamentInfoAPI::kInProgress);
     EXPECT_EQ(tour->getTournamentInfo().gameId, 7);
     EXPECT_GT(tour->getTournamentInfo().endTime, tour->getTournamentInfo().tourServerTime + 3000);
-    tour->release();
     Caller rank;
     ASSERT_TRUE(send(GetLastRankApi::create(&rank, 7, dc()->playerId), rank));
     EXPECT_EQ(rank.status, 200);
@@ -493,14 +498,11 @@ TEST_F(DemoEndedTournamentTest, ThePlayerIsChampionAndItsLastRankPaysTheJackpot)
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
     Caller info;
-    GetTournamentInfoAPI* tour = GetTournamentInfoAPI::create(&info);
-    ASSERT_NE(tour, nullptr);
-    tour->retain();
-    EXPECT_TRUE(send(tour, info));
+    const eng::RefPtr<GetTournamentInfoAPI> tour = kept(GetTournamentInfoAPI::create(&info), info);
+    ASSERT_EQ(info.events, std::vector<std::string>{"finished"});
     EXPECT_TRUE(info.decoded);
     EXPECT_EQ(tour->getCode(), GetTournamentInfoAPI::kChampion);
     const auto champion = tour->getChampionInfo();
-    tour->release();
     EXPECT_EQ(champion.playerId, playerId);
     EXPECT_EQ(champion.gameId, 7);
     EXPECT_EQ(champion.tournamentId, 1);
@@ -508,13 +510,11 @@ TEST_F(DemoEndedTournamentTest, ThePlayerIsChampionAndItsLastRankPaysTheJackpot)
 
     const std::int64_t before = dc()->getCoin();
     Caller rankCaller;
-    GetLastRankApi* rank = GetLastRankApi::create(&rankCaller, 7, playerId);
-    ASSERT_NE(rank, nullptr);
-    rank->retain();
-    EXPECT_TRUE(send(rank, rankCaller));
+    const eng::RefPtr<GetLastRankApi> rank =
+        kept(GetLastRankApi::create(&rankCaller, 7, playerId), rankCaller);
+    ASSERT_EQ(rankCaller.events, std::vector<std::string>{"finished"});
     EXPECT_TRUE(rankCaller.decoded);
     const LastRank last = rank->getLastRank();
-    rank->release();
     EXPECT_EQ(last.playerId, playerId);
     EXPECT_EQ(last.rank, 1);
     EXPECT_EQ(last.tournamentId, 1);
@@ -602,26 +602,7 @@ TEST_F(DemoServerTest, AnUploadedAvatarGetsANewAddressThatServesAPicture) {
     }
     EXPECT_EQ(codes[4], 404);
 
-    for (const std::string& avatar : avatars) {
-        struct Picture : ZQHTTPRequestDelegate {
-            void requestFinished(ZQHTTPRequest* request) override {
-                status = request->getResponseStatusCode();
-                body = request->getResponseString();
-            }
-            long status = 0;
-            std::string body;
-        } fetched;
-        ZQHTTPRequest* fetch =
-            ZQHTTPRequest::createWithUrl(&fetched, avatar.c_str(), ZQHTTPRequest::kMethodGet);
-        ASSERT_NE(fetch, nullptr);
-        fetch->start();
-        ASSERT_TRUE(h.settle(10));
-        EXPECT_EQ(fetched.status, 200) << avatar;
-        eng::Image image;
-        ASSERT_TRUE(image.initWithImageData(fetched.body.data(), fetched.body.size())) << avatar;
-        EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
-        EXPECT_LE(image.getWidth(), 128);
-    }
+    for (const std::string& avatar : avatars) expectSmallPicture(avatar);
 }
 
 #endif  // QH_DEMO_SERVER
