@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -27,6 +28,10 @@ constexpr int kScriptMachineId = 101;
 // The last tournament of Zeus was won by a player of the demo's own, whose picture it serves.
 constexpr int kChampionGame = 4;
 const char* const kChampionPicture = "/avatars/champion.png";
+// Africa runs the demo's one tournament.
+constexpr int kTournamentGame = 7;
+constexpr int kTournamentId = 1;
+constexpr std::int64_t kTournamentJackpot = 50000000;
 
 std::string md5Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -74,6 +79,16 @@ std::string described(const testnet::Request& r) {
         query += field.first + "=" + (isSecretName(field.first) ? "***" : field.second);
     }
     return r.method + " " + path + query;
+}
+
+// A day as the tournament server words a period's ends: "DEC 27" (UTC).
+std::string dayText(std::int64_t seconds) {
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm day{};
+    gmtime_r(&t, &day);
+    return std::string(kMonths[day.tm_mon]) + " " + std::to_string(day.tm_mday);
 }
 
 std::string hexToken(std::mt19937& random) {
@@ -186,6 +201,12 @@ void DemoWorld::addPlayerRoutes(const Player& player) {
         v["name"] = p->name;
         return ok(v);
     });
+    route("GET", "/tour/leaderboards/lastrank/game/" + std::to_string(kTournamentGame) + "/player/" + id,
+          [this, id](const testnet::Request&) { return lastRank(id); });
+    route("POST", "/avatars/upload/token/" + token,
+          [this, token](const testnet::Request& r) { return avatarUpload(token, r); });
+    // The picture the login names, until the player uploads one.
+    m_server.serveBytes("/avatars/" + id + ".png", tinyPng(64, 64, 90, 160, 90));
     for (const std::string& name : demoNames()) {
         route("GET", "/user/updateName/token/" + token + "/name/" + name,
               [this, token, name](const testnet::Request&) {
@@ -468,13 +489,13 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         }
         if (m.id == 7) {
             Json::Value& tour = g["tournament"];
-            tour["gameId"] = 7;
-            tour["tournamentId"] = 1;
-            tour["jackpot"] = Json::Int64(50000000);
+            tour["gameId"] = kTournamentGame;
+            tour["tournamentId"] = kTournamentId;
+            tour["jackpot"] = Json::Int64(kTournamentJackpot);
             tour["rewarded"] = false;
-            tour["endTime"] = Json::Int64(t + 3600);
-            tour["ended"] = false;
-            tour["startTime"] = Json::Int64(t - 3600);
+            tour["endTime"] = Json::Int64(m_tournamentEnd);
+            tour["ended"] = tournamentEnded();
+            tour["startTime"] = Json::Int64(m_tournamentStart);
             tour["serverTime"] = Json::Int64(t);
         }
         games.append(g);
@@ -534,14 +555,15 @@ testnet::Response DemoWorld::wheelSpin(const testnet::Request& r) {
     if (!p) return error("unknown token", 401);
     const std::int64_t t = now();
     if (t < p->nextFreeSpin) return error("no free spin yet");
-    const int stop = static_cast<int>(m_seed++ % 16);
-    const int reward = 1000 * (stop + 1);
+    // The wheel counts its petals from 1 at the pointer: stop k pays the value of petal k - 1.
+    const int stop = 1 + static_cast<int>(m_seed++ % 16);
+    const std::int64_t reward = wheelValues()[stop - 1].asInt64();
     p->credits += reward;
     p->nextFreeSpin = t + 24 * 3600;
     Json::Value v;
     Json::Value& result = v["result"];
     result["roulleteResult"]["stopIndex"] = stop;
-    result["roulleteResult"]["reward"] = reward;
+    result["roulleteResult"]["reward"] = Json::Int64(reward);
     result["newCredits"] = Json::Int64(p->credits);
     result["currentTime"] = Json::Int64(t);
     result["nextTime"] = Json::Int64(p->nextFreeSpin);
@@ -598,19 +620,77 @@ testnet::Response DemoWorld::giftCollect(const testnet::Request& r) {
 
 testnet::Response DemoWorld::tournamentInfo(const testnet::Request& r) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!playerByToken(r.queryValue("token"))) return error("unknown token", 401);
+    Player* p = playerByToken(r.queryValue("token"));
+    if (!p) return error("unknown token", 401);
     const std::int64_t t = now();
     Json::Value v;
+    if (tournamentEnded()) {
+        // Whoever asks has won: the demo shows every player the champion's side of the lobby.
+        v["tournamentStatus"] = 2;
+        Json::Value& champion = v["championFeature"]["champion"];
+        champion["playerId"] = p->id;
+        champion["gameId"] = kTournamentGame;
+        champion["tournamentId"] = kTournamentId;
+        champion["avatarId"] = m_base + "/avatars/" + p->id + ".png";
+        champion["playerName"] = p->name;
+        return ok(v);
+    }
     v["tournamentStatus"] = 1;
     Json::Value& tour = v["inProgressFeature"]["tournament"];
-    tour["gameId"] = 7;
-    tour["tournamentId"] = 1;
-    tour["jackpot"] = Json::Int64(50000000);
+    tour["gameId"] = kTournamentGame;
+    tour["tournamentId"] = kTournamentId;
+    tour["jackpot"] = Json::Int64(kTournamentJackpot);
     tour["rewarded"] = false;
-    tour["endTime"] = Json::Int64(t + 3600);
+    tour["endTime"] = Json::Int64(m_tournamentEnd);
     tour["ended"] = false;
-    tour["startTime"] = Json::Int64(t - 3600);
+    tour["startTime"] = Json::Int64(m_tournamentStart);
     tour["serverTime"] = Json::Int64(t);
+    return ok(v);
+}
+
+// The player's place in Africa's finished tournament: first, with the whole jackpot, which the
+// server credits once.
+testnet::Response DemoWorld::lastRank(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerById(playerId);
+    if (!p) return error("unknown player");
+    if (!tournamentEnded()) return error("the tournament has not ended", 1005);
+    if (!p->tournamentPrizePaid) {
+        p->tournamentPrizePaid = true;
+        p->credits += kTournamentJackpot;
+    }
+    Json::Value v;
+    Json::Value& rank = v["rank"];
+    rank["tournamentId"] = kTournamentId;
+    rank["playerId"] = p->id;
+    rank["playerName"] = p->name;
+    rank["avatarId"] = m_base + "/avatars/" + p->id + ".png";
+    rank["totalWinnings"] = Json::Int64(5000000);
+    rank["rank"] = 1;
+    rank["prize"] = Json::Int64(kTournamentJackpot);
+    rank["startTime"] = dayText(m_tournamentStart);
+    rank["endTime"] = dayText(m_tournamentEnd);
+    rank["gameId"] = kTournamentGame;
+    return ok(v);
+}
+
+// A new picture for the player of `token`: the upload must carry the player's own file part; the answer names
+// a new address, served from then on as a small picture of the player's own colour.
+testnet::Response DemoWorld::avatarUpload(const std::string& token, const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = playerByToken(token);  // a token given up by a later login is refused
+    if (!p) return error("unknown token", 401);
+    const testnet::UploadedFile* picture = nullptr;
+    for (const testnet::UploadedFile& f : r.files) {
+        if (f.name == "file_" + p->id) picture = &f;
+    }
+    if (!picture || picture->content.empty()) return error("no picture in the upload");
+    ++p->avatarVersion;
+    const std::string path = "/avatars/" + p->id + "_" + std::to_string(p->avatarVersion) + ".png";
+    const unsigned char shade = static_cast<unsigned char>(40 * (p->avatarVersion % 6));
+    m_server.serveBytes(path, tinyPng(64, 64, 200, shade, 255 - shade));
+    Json::Value v;
+    v["avatar"] = m_base + path;
     return ok(v);
 }
 
@@ -745,6 +825,8 @@ testnet::Response DemoWorld::history(const Machine& machine, const testnet::Requ
 
 void DemoWorld::install() {
     using R = const testnet::Request&;
+    m_tournamentStart = now() - 3600;
+    m_tournamentEnd = now() + m_tournamentSeconds;
     route("POST", "/player/create", [this](R r) { return guestLogin(r); });
     route("GET", "/player/login_facebook_mobile", [this](R r) { return facebookLogin(r); });
     route("GET", "/player/collectbonus", [this](R r) { return collectBonus(r); });

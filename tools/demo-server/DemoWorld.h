@@ -37,6 +37,9 @@ public:
     void setBoardSeed(std::uint32_t seed) { m_boardSeed = seed; }
     // The coins a new player starts with (2,000,000 by default). Before install().
     void setStartingCoins(std::int64_t coins) { m_startingCoins = coins; }
+    // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
+    // players who ask are its champion. Before install().
+    void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -73,6 +76,9 @@ private:
         };
         std::map<int, LastSpin> lastSpins;
         std::map<int, std::mt19937> boards;
+        // Each upload gets a picture address of its own, so the client's cache never shows the old one.
+        int avatarVersion = 0;
+        bool tournamentPrizePaid = false;
     };
 
     using Handler = std::function<testnet::Response(const testnet::Request&)>;
@@ -100,6 +106,9 @@ private:
     testnet::Response giftList(const testnet::Request& r);
     testnet::Response giftCollect(const testnet::Request& r);
     testnet::Response tournamentInfo(const testnet::Request& r);
+    testnet::Response lastRank(const std::string& playerId);
+    testnet::Response avatarUpload(const std::string& token, const testnet::Request& r);
+    bool tournamentEnded() const { return now() >= m_tournamentEnd; }
     testnet::Response errorLog(const testnet::Request& r);
     testnet::Response verifyPurchase(const testnet::Request& r);
     testnet::Response playerInfo(const testnet::Request& r);
@@ -130,6 +139,9 @@ private:
     unsigned m_seed = 20260101u;
     std::uint32_t m_boardSeed = 0;
     std::int64_t m_startingCoins = 2000000;
+    std::int64_t m_tournamentSeconds = 3600;
+    std::int64_t m_tournamentStart = 0;
+    std::int64_t m_tournamentEnd = 0;
 };
 
 }  // namespace demo

@@ -33,7 +33,7 @@ constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
-                 "                         [--seed N] [--coins N]\n"
+                 "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -42,6 +42,8 @@ void usage() {
                  "  --seed N             the machines' boards of this run (0 to 4294967295): the same\n"
                  "                       requests see the same boards again (default: a new seed, logged)\n"
                  "  --coins N            the coins a new player starts with (default 2000000)\n"
+                 "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
+                 "                       3600); then every player who asks is its champion\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -57,6 +59,9 @@ bool validSecret(const std::string& s) {
 
 // A player's coins stay far from the 64-bit end however long the demo runs.
 constexpr unsigned long long kMaxCoins = 1000000000000000ull;
+
+// A tournament of up to a year.
+constexpr unsigned long long kMaxTournamentSeconds = 366ull * 24 * 3600;
 
 // Plain decimal digits up to `max`.
 bool parseDecimal(const char* text, unsigned long long max, unsigned long long& out) {
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
     bool seeded = false;
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
+    std::int64_t tournamentSeconds = -1;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -144,6 +150,10 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--coins" && i + 1 < argc && parseDecimal(argv[i + 1], kMaxCoins, number)) {
             coins = static_cast<std::int64_t>(number);
+            ++i;
+        } else if (arg == "--tournament-seconds" && i + 1 < argc &&
+                   parseDecimal(argv[i + 1], kMaxTournamentSeconds, number)) {
+            tournamentSeconds = static_cast<std::int64_t>(number);
             ++i;
         } else {
             usage();
@@ -198,6 +208,7 @@ int main(int argc, char** argv) {
     if (!seeded) seed = std::random_device()();
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
+    if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 

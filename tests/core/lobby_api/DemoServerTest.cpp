@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "DemoProcess.h"
@@ -35,8 +36,11 @@
 #include "lobby_api/LoginAPI.h"
 #include "lobby_api/PostLuaErrLogAPI.h"
 #include "lobby_api/ProfileAPI.h"
+#include "match/GetLastRankApi.h"
+#include "network/HttpClient.h"
 #include "services/Notifier.h"
 #include "util/SafePath.h"
+#include "util/ServerJson.h"
 
 extern char** environ;
 
@@ -48,7 +52,11 @@ using namespace lobby_api_test;
 
 class DemoServerTest : public ::testing::Test, protected FreshState {
 protected:
-    DemoServerTest() {
+    explicit DemoServerTest(std::vector<std::string> args = {})
+        : demo{QH_DEMO_SERVER,
+               dir.file("demo.log"),
+               {std::string("QH_SIGNING_SECRET=") + secret()},
+               std::move(args)} {
         dc()->resetForTest();
         HttpSettings::setCaBundlePath(testnet::caFile());
     }
@@ -89,6 +97,39 @@ protected:
         return log;
     }
 
+    // `address` answers 200 with a PNG of at most 128 x 128.
+    void expectSmallPicture(const std::string& address) {
+        SCOPED_TRACE(address);
+        struct Picture : ZQHTTPRequestDelegate {
+            void requestFinished(ZQHTTPRequest* request) override {
+                status = request->getResponseStatusCode();
+                body = request->getResponseString();
+            }
+            long status = 0;
+            std::string body;
+        } picture;
+        ZQHTTPRequest* fetch =
+            ZQHTTPRequest::createWithUrl(&picture, address.c_str(), ZQHTTPRequest::kMethodGet);
+        ASSERT_NE(fetch, nullptr);
+        fetch->start();
+        ASSERT_TRUE(h.settle(10));
+        EXPECT_EQ(picture.status, 200);
+        eng::Image image;
+        ASSERT_TRUE(image.initWithImageData(picture.body.data(), picture.body.size()));
+        EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
+        EXPECT_LE(image.getWidth(), 128);
+        EXPECT_LE(image.getHeight(), 128);
+    }
+
+    // Sends `request` and keeps it past its answer, for what it decoded; the caller's events tell
+    // how it ended.
+    template <class Request>
+    eng::RefPtr<Request> kept(Request* request, Caller& caller) {
+        eng::RefPtr<Request> held(request);
+        if (request) send(request, caller);
+        return held;
+    }
+
     bool send(BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
         request->start();
@@ -96,8 +137,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::DemoProcess demo{
-        QH_DEMO_SERVER, dir.file("demo.log"), {std::string("QH_SIGNING_SECRET=") + secret()}};
+    testing_support::DemoProcess demo;
     testing_support::Harness h;
 };
 
@@ -140,25 +180,7 @@ TEST_F(DemoServerTest, AClientLogsInDecodesTheLobbyAndUsesEveryRequest) {
     EXPECT_EQ(zeus.champion.avatarId, root + "avatars/champion.png");
     EXPECT_TRUE(SafePath::isPlainSegment(zeus.champion.playerId)) << zeus.champion.playerId;
     for (const GameInfo& game : dc()->gameMaps) EXPECT_EQ(game.hasChampion, game.gameId == 4) << game.name;
-    struct Picture : ZQHTTPRequestDelegate {
-        void requestFinished(ZQHTTPRequest* request) override {
-            status = request->getResponseStatusCode();
-            body = request->getResponseString();
-        }
-        long status = 0;
-        std::string body;
-    } picture;
-    ZQHTTPRequest* fetch =
-        ZQHTTPRequest::createWithUrl(&picture, zeus.champion.avatarId.c_str(), ZQHTTPRequest::kMethodGet);
-    ASSERT_NE(fetch, nullptr);
-    fetch->start();
-    ASSERT_TRUE(h.settle(10));
-    EXPECT_EQ(picture.status, 200);
-    eng::Image image;
-    ASSERT_TRUE(image.initWithImageData(picture.body.data(), picture.body.size()));
-    EXPECT_EQ(image.getFormat(), eng::Image::Format::Png);
-    EXPECT_LE(image.getWidth(), 128);
-    EXPECT_LE(image.getHeight(), 128);
+    expectSmallPicture(zeus.champion.avatarId);
 
     struct Step {
         const char* what;
@@ -402,6 +424,185 @@ TEST_F(DemoServerTest, LargeBodiesAreRefusedAndItsMemoryStaysFlatUnderLoad) {
     EXPECT_NE(log.find("refused a request body above the limit: POST /records/upclientlog"),
               std::string::npos);
     EXPECT_NE(log.find("GET /nowhere/3999"), std::string::npos);
+}
+
+// The free wheel of many players: each stop index names a petal from 1 to 16, and the reward is the
+// value the wheel's configuration shows on petal k - 1; a second spin the same day is refused.
+TEST_F(DemoServerTest, TheFreeWheelStopsOnAPetalAndPaysItsValue) {
+    ASSERT_TRUE(demo.started());
+    ASSERT_FALSE(start().empty());
+    std::set<int> stops;
+    for (int player = 0; player < 40; ++player) {
+        SCOPED_TRACE(player);
+        Caller login;  // each access token is a player of its own, with a free spin waiting
+        ASSERT_TRUE(send(LoginAPI::createFacebook(&login, "wheel-" + std::to_string(player)), login));
+        ASSERT_TRUE(login.decoded);
+        Caller wheel;
+        ASSERT_TRUE(send(GetRouletteAPI::create(&wheel), wheel));
+        ASSERT_TRUE(wheel.decoded);
+        ASSERT_EQ(dc()->rouletteValues.size(), 16u);
+        Caller spinCaller;
+        const eng::RefPtr<DailyRouletteAPI> spin = kept(DailyRouletteAPI::create(&spinCaller), spinCaller);
+        ASSERT_EQ(spinCaller.events, std::vector<std::string>{"finished"});
+        ASSERT_TRUE(spin->isAccepted());
+        const int stop = spin->getStopIndex();
+        const std::int64_t reward = spin->getReward();
+        ASSERT_GE(stop, 1);
+        ASSERT_LE(stop, 16);
+        EXPECT_EQ(reward, dc()->rouletteValues[stop - 1]);
+        stops.insert(stop);
+        if (player == 0) {
+            Caller againCaller;
+            const eng::RefPtr<DailyRouletteAPI> again =
+                kept(DailyRouletteAPI::create(&againCaller), againCaller);
+            ASSERT_EQ(againCaller.events, std::vector<std::string>{"finished"});
+            EXPECT_FALSE(again->isAccepted());
+        }
+    }
+    EXPECT_GE(stops.size(), 4u) << "the stops hardly vary";
+}
+
+// While Africa's tournament runs there is no last result to ask for.
+TEST_F(DemoServerTest, ARunningTournamentHasNoLastRank) {
+    ASSERT_TRUE(demo.started());
+    ASSERT_FALSE(start().empty());
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    Caller info;
+    const eng::RefPtr<GetTournamentInfoAPI> tour = kept(GetTournamentInfoAPI::create(&info), info);
+    ASSERT_EQ(info.events, std::vector<std::string>{"finished"});
+    EXPECT_TRUE(info.decoded);
+    EXPECT_EQ(tour->getCode(), GetTournamentInfoAPI::kInProgress);
+    EXPECT_EQ(tour->getTournamentInfo().gameId, 7);
+    EXPECT_GT(tour->getTournamentInfo().endTime, tour->getTournamentInfo().tourServerTime + 3000);
+    Caller rank;
+    ASSERT_TRUE(send(GetLastRankApi::create(&rank, 7, dc()->playerId), rank));
+    EXPECT_EQ(rank.status, 200);
+    EXPECT_FALSE(rank.decoded);
+}
+
+class DemoEndedTournamentTest : public DemoServerTest {
+protected:
+    DemoEndedTournamentTest() : DemoServerTest({"--tournament-seconds", "1"}) {}
+};
+
+// After the tournament's second the player who asks is Africa's champion, and the last rank
+// credits the jackpot on both sides, the server's once only.
+TEST_F(DemoEndedTournamentTest, ThePlayerIsChampionAndItsLastRankPaysTheJackpot) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = start();
+    ASSERT_FALSE(root.empty());
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    const std::string playerId = dc()->playerId;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+
+    Caller info;
+    const eng::RefPtr<GetTournamentInfoAPI> tour = kept(GetTournamentInfoAPI::create(&info), info);
+    ASSERT_EQ(info.events, std::vector<std::string>{"finished"});
+    EXPECT_TRUE(info.decoded);
+    EXPECT_EQ(tour->getCode(), GetTournamentInfoAPI::kChampion);
+    const auto champion = tour->getChampionInfo();
+    EXPECT_EQ(champion.playerId, playerId);
+    EXPECT_EQ(champion.gameId, 7);
+    EXPECT_EQ(champion.tournamentId, 1);
+    EXPECT_EQ(champion.avatarId, root + "avatars/" + playerId + ".png");
+
+    const std::int64_t before = dc()->getCoin();
+    Caller rankCaller;
+    const eng::RefPtr<GetLastRankApi> rank =
+        kept(GetLastRankApi::create(&rankCaller, 7, playerId), rankCaller);
+    ASSERT_EQ(rankCaller.events, std::vector<std::string>{"finished"});
+    EXPECT_TRUE(rankCaller.decoded);
+    const LastRank last = rank->getLastRank();
+    EXPECT_EQ(last.playerId, playerId);
+    EXPECT_EQ(last.rank, 1);
+    EXPECT_EQ(last.tournamentId, 1);
+    EXPECT_EQ(last.prize, 50000000);
+    EXPECT_EQ(last.gameId, 7);
+    EXPECT_NE(last.endTime.find(' '), std::string::npos) << last.endTime;
+    EXPECT_EQ(dc()->getCoin(), before + 50000000);
+
+    // The server paid it once: asked again, the balance it reports grows no further.
+    Caller again;
+    ASSERT_TRUE(send(GetLastRankApi::create(&again, 7, playerId), again));
+    EXPECT_TRUE(again.decoded);
+    Caller user;
+    ASSERT_TRUE(send(GetUserInfoAPI::create(&user), user));
+    EXPECT_EQ(dc()->getCoin(), before + 50000000);
+
+    // Another player's id has no route of its own.
+    Caller stranger;
+    GetLastRankApi* other = GetLastRankApi::create(&stranger, 7, "99999999");
+    ASSERT_NE(other, nullptr);
+    other->start();
+    ASSERT_TRUE(h.settle(10));
+    EXPECT_FALSE(stranger.decoded);
+}
+
+// The avatar upload through the game's own HTTP client: the player's file part under its token
+// answers a new address that serves a picture; a stale or unknown token and an upload without the
+// player's part are refused.
+TEST_F(DemoServerTest, AnUploadedAvatarGetsANewAddressThatServesAPicture) {
+    ASSERT_TRUE(demo.started());
+    const std::string root = start();
+    ASSERT_FALSE(root.empty());
+    Caller login;
+    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
+    ASSERT_EQ(dc()->avatarUploadServer, root + "avatars/upload");
+    const std::string oldToken = dc()->token;
+    const std::string picture = dir.file("picked.png");
+    std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n picked";
+
+    struct Receiver : eng::Ref {
+        void onResponse(HttpClient*, HttpResponse* response) {
+            codes.push_back(response->getResponseCode());
+            bodies.push_back(response->getResponseString());
+        }
+        std::vector<long> codes;
+        std::vector<std::string> bodies;
+    };
+    Receiver* receiver = new Receiver;
+    auto upload = [&](const std::string& token, const std::string& field) {
+        HttpRequest* r = HttpRequest::create();
+        r->setRequestType(HttpRequest::kTypeUpload);
+        r->setUrl(dc()->avatarUploadServer + "/token/" + token);
+        r->setUploadFile(field, picture);
+        r->setResponseCallback(receiver, &Receiver::onResponse);
+        HttpClient::getInstance()->send(r);
+        EXPECT_TRUE(h.settle(10));
+    };
+    upload(dc()->token, "file_" + dc()->playerId);
+    upload(dc()->token, "file_someone");
+    upload(dc()->token, "file_" + dc()->playerId);
+    Caller relogin;  // a new login gives the player a new token; the old one is given up
+    ASSERT_TRUE(send(LoginAPI::createGuest(&relogin), relogin));
+    ASSERT_NE(dc()->token, oldToken);
+    upload(oldToken, "file_" + dc()->playerId);
+    upload("0123456789abcdef01234567", "file_" + dc()->playerId);
+    const std::vector<long> codes = receiver->codes;
+    const std::vector<std::string> bodies = receiver->bodies;
+    receiver->release();
+    ASSERT_EQ(codes.size(), 5u);
+
+    std::vector<std::string> avatars;
+    for (int i : {0, 2}) {
+        EXPECT_EQ(codes[i], 200);
+        Json::Value answer;
+        ASSERT_TRUE(ServerJson::parse(bodies[i], answer)) << bodies[i];
+        EXPECT_EQ(ServerJson::getString(answer, "status"), "ok");
+        avatars.push_back(ServerJson::getString(answer, "avatar"));
+        EXPECT_EQ(avatars.back().compare(0, root.size(), root), 0) << avatars.back();
+    }
+    EXPECT_NE(avatars[0], avatars[1]);
+    for (int i : {1, 3}) {
+        Json::Value answer;
+        ASSERT_TRUE(ServerJson::parse(bodies[i], answer)) << bodies[i];
+        EXPECT_EQ(ServerJson::getString(answer, "status"), "error") << i;
+    }
+    EXPECT_EQ(codes[4], 404);
+
+    for (const std::string& avatar : avatars) expectSmallPicture(avatar);
 }
 
 #endif  // QH_DEMO_SERVER

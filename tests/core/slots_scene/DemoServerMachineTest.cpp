@@ -7,14 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "DemoProcess.h"
+#include "DemoGuest.h"
 #include "Harness.h"
-#include "LobbySettings.h"
-#include "TempDir.h"
 #include "TestMachineLoadingScene.h"
 #include "TestMachineScene.h"
-#include "lobby_api/GetClassicSlotsListAPI.h"
-#include "lobby_api/LoginAPI.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "widgets/NumberLabel.h"
@@ -24,54 +20,20 @@ using namespace slots_scene_test;
 
 namespace {
 
-struct Caller : ZQHTTPRequestDelegate {
-    void requestFinished(ZQHTTPRequest*) override { ++finished; }
-    void requestFailed(ZQHTTPRequest*) override { ++failed; }
-    int finished = 0;
-    int failed = 0;
-};
+using testing_support::DemoGuest;
 
 class DemoServerMachineTest : public ::testing::Test, protected testing_support::FreshLobbyState {
 protected:
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    // Starts the request and runs frames until its caller has heard back.
-    bool send(BaseNetworkRequest* request, Caller& caller) {
-        if (!request) return false;
-        request->start();
-        for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
-        return caller.finished == 1 && static_cast<bool>(request->isDecoded);
-    }
-
-    // The machine record the lobby configuration gives for the test machine's word.
-    GameInfo machine() const {
-        for (const GameInfo& info : dc()->gameMaps) {
-            if (info.name == testTheme().word) return info;
-        }
-        return GameInfo();
-    }
-
-    testing_support::TempDir dir;
-    testing_support::DemoProcess demo{QH_DEMO_SERVER,
-                                      dir.file("demo.log"),
-                                      {std::string("QH_SIGNING_SECRET=") + testing_support::signingSecret()},
-                                      {"--seed", "7"}};
-    testing_support::LobbySettings settings;
+    DemoGuest guest{{"--seed", "7"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
 
 TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBalance) {
-    ASSERT_TRUE(demo.started());
-    const std::string root = demo.listeningRoot(std::chrono::seconds(20));
-    ASSERT_FALSE(root.empty()) << "the server did not print its address";
-    settings.load(root);
-
-    Caller login;
-    ASSERT_TRUE(send(LoginAPI::createGuest(&login), login));
-    Caller lobby;
-    ASSERT_TRUE(send(RLM_API::GetClassicSlotsListAPI::create(&lobby), lobby));
-    const GameInfo info = machine();
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const GameInfo info = DemoGuest::machine(testTheme().word);
     ASSERT_EQ(info.gameId, testTheme().gameId);
 
     // The loading scene's signed player information is accepted and written.
@@ -85,9 +47,10 @@ TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBa
     EXPECT_EQ(dc()->denominations, (std::vector<int>{25, 50, 100, 250, 500}));
 
     // A new player's history is empty.
-    Caller history;
-    slotstest::TestSlotsAPI* historyRequest = slotstest::TestSlotsAPI::createGetHistoryAPI(&history, info);
-    ASSERT_TRUE(send(historyRequest, history));
+    DemoGuest::Caller history;
+    eng::RefPtr<slotstest::TestSlotsAPI> historyRequest(
+        slotstest::TestSlotsAPI::createGetHistoryAPI(&history, info));
+    ASSERT_TRUE(DemoGuest::send(h, historyRequest.get(), history));
     EXPECT_TRUE(historyRequest->m_spinDatas.empty());
 
     eng::RefPtr<TestMachineScene> scene(TestMachineScene::create(info, historyRequest->m_spinDatas));
