@@ -13,6 +13,7 @@
 #include "Harness.h"
 #include "LobbySettings.h"
 #include "TempDir.h"
+#include "base/Ref.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "network/BaseNetworkRequest.h"
@@ -40,6 +41,8 @@ public:
     // was, and decoded. The caller keeps the request when it reads the answer afterwards.
     static bool send(Harness& h, BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
+        // The frames drain the release pool that holds a new request: kept here until it is read.
+        const eng::RefPtr<BaseNetworkRequest> kept(request);
         request->start();
         for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
         return caller.finished == 1 && static_cast<bool>(request->isDecoded);
