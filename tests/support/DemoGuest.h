@@ -13,6 +13,7 @@
 #include "Harness.h"
 #include "LobbySettings.h"
 #include "TempDir.h"
+#include "base/Ref.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "network/BaseNetworkRequest.h"
@@ -37,9 +38,10 @@ public:
     };
 
     // Starts the request made with `caller` and runs frames until it has been answered; whether it
-    // was, and decoded. The caller keeps the request when it reads the answer afterwards.
+    // was, and decoded. A caller that reads the answer afterwards keeps the request itself.
     static bool send(Harness& h, BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
+        const eng::RefPtr<BaseNetworkRequest> keep(request);  // read after its frame has let it go
         request->start();
         for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
         return caller.finished == 1 && static_cast<bool>(request->isDecoded);
