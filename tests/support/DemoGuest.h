@@ -38,11 +38,10 @@ public:
     };
 
     // Starts the request made with `caller` and runs frames until it has been answered; whether it
-    // was, and decoded. The caller keeps the request when it reads the answer afterwards.
+    // was, and decoded. A caller that reads the answer afterwards keeps the request itself.
     static bool send(Harness& h, BaseNetworkRequest* request, Caller& caller) {
         if (!request) return false;
-        // The frames drain the release pool that holds a new request: kept here until it is read.
-        const eng::RefPtr<BaseNetworkRequest> kept(request);
+        const eng::RefPtr<BaseNetworkRequest> keep(request);  // read after its frame has let it go
         request->start();
         for (int i = 0; i < 2000 && caller.finished + caller.failed == 0; ++i) h.settle(0.01);
         return caller.finished == 1 && static_cast<bool>(request->isDecoded);
