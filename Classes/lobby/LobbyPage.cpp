@@ -7,10 +7,14 @@
 
 #include "art/Animate.h"
 #include "art/Animation.h"
+#include "art/Texture.h"
+#include "art/TextureCache.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "dialog/ConfirmDialog.h"
 #include "dialog/UpgradeDialog.h"
 #include "download/DownloadMgr.h"
+#include "download/DownloadProgress.h"
 #include "input/Touch.h"
 #include "lobby/SlotsDownloadProgress.h"
 #include "lua/LuaEngine.h"
@@ -18,6 +22,7 @@
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "services/FileUtils.h"
+#include "services/Notifier.h"
 #include "services/SettingsStore.h"
 #include "text/TextLabel.h"
 #include "util/BuildConstants.h"
@@ -651,17 +656,204 @@ void LobbyPage::setDownloadProgress(const GameInfo& game, float progress) {
 
 void LobbyPage::downloadRes(const GameInfo& game) {
     eng::log("downloadRes: %s", game.name.c_str());
+    if (game.zipUrl.empty()) {
+        // Every machine without an address would move with it, and there is nothing to fetch.
+        eng::log("downloadRes: machine %d has no archive address", game.gameId);
+        return;
+    }
+    DownloadMgr* downloads = Singleton<DownloadMgr>::getInstance();
+    for (size_t k = 0; k < m_games.size(); ++k) {
+        const GameInfo& same = m_games[k];
+        if (same.zipUrl != game.zipUrl) continue;
+        const int index = static_cast<int>(k);
+        SlotsDownloadProgress* widget = getDownloadWidget(index);
+        if (!widget) continue;
+        if (widget->isStopped()) {
+            widget->setVisible(true);
+            widget->resume();
+            setStartDownload(same);
+            // A fresh download shows "WAITING", a resumed one its last percent.
+            widget->setProgress(getDownloadProgress(same));
+            // Last: a download that cannot start fails inside this call, and its failure must find
+            // the widget running to leave it idle.
+            downloads->download(same.zipUrl);
+        } else {
+            downloads->stop(same.zipUrl);
+            widget->setVisible(true);
+            widget->stop();
+        }
+        if (eng::Sprite* badge = getNeedDownload(index / kColumns, index % kColumns))
+            badge->setVisible(false);
+    }
+}
+
+void LobbyPage::onEnter() {
+    eng::Layer::onEnter();
+    eng::Notifier* notifier = eng::Notifier::getInstance();
+    notifier->addObserver(this, &LobbyPage::onDownloadProgress, "DOWNLOAD_PROGRESS_CHANGED");
+    notifier->addObserver(this, &LobbyPage::onDownloadFinished, "DOWNLOAD_FINISHED");
+    notifier->addObserver(this, &LobbyPage::onDownloadFailed, "DOWNLOAD_FAILED");
+}
+
+void LobbyPage::onExit() {
+    eng::Notifier::getInstance()->removeAllObservers(this);
+    eng::Layer::onExit();
+}
+
+namespace {
+
+// The address a download notification carries; empty when it carries none.
+std::string notifiedUrl(eng::Ref* object) {
+    auto* info = dynamic_cast<eng::Dictionary*>(object);
+    auto* url = info ? dynamic_cast<eng::String*>(info->get("url")) : nullptr;
+    return url ? url->value() : std::string();
+}
+
+// A widget whose download ended: hidden, and stopped without the paused look.
+void setIdle(SlotsDownloadProgress* widget) {
+    if (!widget) return;
+    widget->setStopped(true);
+    widget->setVisible(false);
+}
+
+}  // namespace
+
+void LobbyPage::onDownloadProgress(eng::Ref* object) {
+    const std::string url = notifiedUrl(object);
+    auto* info = dynamic_cast<eng::Dictionary*>(object);
+    auto* progress = info ? dynamic_cast<DownloadProgress*>(info->get("progress")) : nullptr;
+    if (url.empty() || !progress || !std::isfinite(progress->getValue())) return;
+    const float share = progress->getValue() / 100;
+    for (size_t k = 0; k < m_games.size(); ++k) {
+        const GameInfo& game = m_games[k];
+        SlotsDownloadProgress* widget = getDownloadWidget(static_cast<int>(k));
+        if (url == game.zipUrl) {
+            if (widget) widget->setProgress(share);
+            setDownloadProgress(game, share);
+        } else if (url == game.luaUrl) {
+            if (widget) widget->setProgress(share);
+        }
+    }
+}
+
+void LobbyPage::onDownloadFinished(eng::Ref* object) {
+    eng::log("LobbyPage:onDownloadFinished");
+    const std::string url = notifiedUrl(object);
+    if (url.empty()) return;
+    for (size_t k = 0; k < m_games.size(); ++k) {
+        const GameInfo& game = m_games[k];
+        const int index = static_cast<int>(k);
+        if (url == game.zipUrl) {
+            setFinishDownload(game);
+            setDownloadProgress(game, 0);
+            setIdle(getDownloadWidget(index));
+        } else if (url == game.luaUrl) {
+            showIcon(index);
+        }
+    }
+}
+
+void LobbyPage::onDownloadFailed(eng::Ref* object) {
+    eng::log("LobbyPage:ondownloadFailed");
+    const std::string url = notifiedUrl(object);
+    if (url.empty()) return;
+    for (size_t k = 0; k < m_games.size(); ++k) {
+        const GameInfo& game = m_games[k];
+        if (url != game.zipUrl && url != game.luaUrl) continue;
+        // Nothing runs any more: the next tap starts the download again instead of pausing it.
+        setIdle(getDownloadWidget(static_cast<int>(k)));
+        setFinishDownload(game);
+    }
 }
 
 void LobbyPage::showIcon(int index) {
     if (index < 0 || index >= static_cast<int>(m_games.size())) return;
-    eng::log("showIcon: %s", m_games[static_cast<size_t>(index)].name.c_str());
+    const GameInfo game = m_games[static_cast<size_t>(index)];
+    if (!plainName(game)) return;
+    const std::string folder = downloadRoot() + game.name + "lua/";
+    const eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string file = folder + "slots_icon_" + game.name + ".png";
+    if (!files->isFileExist(file)) {
+        file.clear();
+        if (SafePath::isPlainSegment(game.iconName)) {
+            if (files->isFileExist(folder + game.iconName)) file = folder + game.iconName;
+        } else if (!game.iconName.empty()) {
+            eng::log("showIcon: machine %d has an icon name that is not a plain file name", game.gameId);
+        }
+    }
+    if (file.empty()) {
+        eng::log("no icon file");
+        Singleton<DownloadMgr>::getInstance()->download(game.luaUrl);
+        return;
+    }
+    eng::Texture* texture = eng::TextureCache::getInstance()->addImage(file);
+    if (!texture || texture->isPlaceholder()) {
+        eng::log("showIcon: %s cannot be loaded; removed", file.c_str());
+        PlatformAPI::removeFileAtPath(file.c_str());
+        settings()->setBoolForKey(game.luaUrl, false);
+        settings()->flush();
+        return;
+    }
+    const int row = index / kColumns, col = index % kColumns;
+    eng::Sprite* icon = getIcon(row, col);
+    if (!icon) return;
+    icon->setTexture(texture);
+    icon->setTextureRect(eng::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    showBillboard(row, col);
+    showLock(row, col);
+    icon->setTag(index);
+    showDownloadState(index);
 }
 
-void LobbyPage::onDeleteRes(eng::Ref*) {}
+void LobbyPage::onDeleteRes(eng::Ref* sender) {
+    SoundManager::getInstance()->playClick();
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    const int index = button ? button->getTag() : -1;
+    if (index < 0 || index >= static_cast<int>(m_games.size())) return;
+    m_deleteGame = m_games[static_cast<size_t>(index)];
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Are you sure to delete the game resource of slot \"%s\" to get more storage? After "
+                  "deletion, you need to download it AGAIN to play it.",
+                  m_deleteGame.displayName.c_str());
+    ConfirmDialog* dialog = ConfirmDialog::create(
+        "Delete Game Resource", text, "ui/dialog/rate_game/yes_btn.png", "ui/dialog/rate_game/later_btn.png",
+        eng::CallFunc::create(this, &LobbyPage::deleteConfirmAction), nullptr);
+    if (dialog) dialog->show();
+}
+
+void LobbyPage::deleteConfirmAction() {
+    const GameInfo game = m_deleteGame;
+    for (size_t k = 0; k < m_games.size(); ++k) {
+        if (m_games[k].gameId != game.gameId) continue;
+        const int index = static_cast<int>(k);
+        if (ZQButton* button = getDeleteButton(index)) button->setVisible(false);
+        if (eng::Sprite* badge = getNeedDownload(index / kColumns, index % kColumns)) badge->setVisible(true);
+        break;
+    }
+    if (!game.zipUrl.empty()) Singleton<DownloadMgr>::getInstance()->stop(game.zipUrl);
+    settings()->setBoolForKey(startKey(game), false);
+    settings()->setFloatForKey(progressKey(game), 0.0f);
+    settings()->flush();
+    if (!plainName(game)) return;
+    const std::string root = downloadRoot();
+    if (root.empty()) {
+        // The paths would name the app's working folder.
+        eng::log("deleteConfirmAction: no download folder");
+        return;
+    }
+    PlatformAPI::removeFileAtPath((root + game.name + ".zip").c_str());
+    PlatformAPI::emptyDir((root + game.name).c_str());
+}
 
 void LobbyPage::setDeleteMode(bool on) {
     m_deleteMode = on;
+    for (size_t k = 0; k < m_deleteButtons.size(); ++k) {
+        ZQButton* button = m_deleteButtons[k].get();
+        if (!button) continue;
+        const bool present = k < m_games.size() && checkResExist(m_games[k]);
+        button->setVisible(on && present);
+    }
 }
 
 void LobbyPage::onClearCache() {

@@ -84,6 +84,16 @@ public:
     void downloadRes(const GameInfo& game);
     void showIcon(int index);
     void onDeleteRes(eng::Ref* sender);
+    // The deletion dialog's yes: the remembered machine's package goes, its download stops and
+    // its stored state is reset; the mode stays on.
+    void deleteConfirmAction();
+    // The download manager's notices, each with the address ("url") and, for progress, the
+    // percent ("progress", 0 to 100). The page listens while it is on stage.
+    void onDownloadProgress(eng::Ref* object);
+    void onDownloadFinished(eng::Ref* object);
+    void onDownloadFailed(eng::Ref* object);
+    void onEnter() override;
+    void onExit() override;
     bool checkResExist(const GameInfo& game) const;
     bool checkLuaExist(const GameInfo& game) const;
     void setStartDownload(const GameInfo& game);

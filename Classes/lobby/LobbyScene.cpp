@@ -8,6 +8,7 @@
 #include "art/TextureCache.h"
 #include "base/Log.h"
 #include "dialog/AdsDialog.h"
+#include "dialog/ConfirmDialog.h"
 #include "dialog/EarnFreeDialog.h"
 #include "dialog/FirstPaymentDialog.h"
 #include "dialog/GameExitDialog.h"
@@ -16,6 +17,7 @@
 #include "dialog/UpgradeDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
+#include "lobby/MachinePackage.h"
 #include "lobby/PersonalDlg.h"
 #include "match/TourOverDialog.h"
 #include "platform/PlatformAPI.h"
@@ -247,9 +249,33 @@ void LobbyScene::keyBackClicked() {
     if (GameExitDialog* dialog = GameExitDialog::create()) dialog->show();
 }
 
-void LobbyScene::onGameSelected(GameInfo) {
-    // From here on the lobby is on its way into a machine.
+void LobbyScene::onGameSelected(GameInfo info) {  // NOLINT(performance-unnecessary-value-param)
+    if (!checkRes(info)) {
+        m_damagedGame = info;
+        ConfirmDialog* dialog = ConfirmDialog::create(
+            "Game Resource", "Game resource data is corrupted,\nplease download it again.",
+            "ui/dialog/error/ok_btn.png", eng::CallFunc::create(this, &LobbyScene::onResError));
+        if (dialog) dialog->show();
+        return;
+    }
+    setKeybackEnabled(false);
+    eng::log("gameUrl : %s", info.gameUrl.c_str());
+    eng::log("name : %s", info.name.c_str());
+    eng::log("id : %d", info.gameId);
+    stopAllActions();
+    // From here on the lobby is on its way into a machine: no advert any more.
     m_opening = true;
+    (void)MachinePackage::open(info);
+}
+
+bool LobbyScene::checkRes(GameInfo info) {  // NOLINT(performance-unnecessary-value-param)
+    return MachinePackage::checkRes(info);
+}
+
+void LobbyScene::onResError() {
+    // A name that is no folder of ours removes nothing and so downloads nothing over it.
+    if (!MachinePackage::removePackage(m_damagedGame)) return;
+    if (m_page) m_page->downloadRes(m_damagedGame);
 }
 
 void LobbyScene::onDeleteMode(bool) {}

@@ -50,7 +50,12 @@ public:
     void setKeybackEnabled(bool enabled);
 
     // --- the pages
+    // A tapped machine: checked, then opened, or the damaged-package dialog.
     void onGameSelected(GameInfo info) override;
+    // Whether the machine's downloaded package is complete.
+    bool checkRes(GameInfo info);
+    // The damaged-package dialog's OK: the package goes and its download starts again.
+    void onResError();
     void onDeleteMode(bool on) override;
     void onMatchTimeUp() override;
     // --- the top bar
@@ -113,6 +118,8 @@ public:
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
     LobbyPage* getPage() const { return m_page.get(); }
     const PlayerInfo& getPlayerInfo() const { return m_playerInfo; }
+    // Set once a machine is on its way in: nothing else opens over it.
+    bool isOpeningGame() const { return m_opening; }
 
 private:
     void cancelRequests();
@@ -151,6 +158,8 @@ private:
     PlayerInfo m_playerInfo;
     // Until an answer finds a newer version available.
     bool m_upgradePending = true;
+    // The machine whose package failed the check, for the download its dialog's OK starts.
+    GameInfo m_damagedGame;
     // One advert a visit; a collected bonus allows one more.
     bool m_adShown = false;
     // A machine is being opened: no advert any more.

@@ -116,6 +116,9 @@ std::string scriptMachineArchive(const std::string& name, int version) {
         {root + std::to_string(version), std::to_string(version) + "\n"},
         {root + "main.lua", "-- demo script machine\nreturn { name = \"" + name + "\" }\n"},
         {root + "slots_icon_" + name + ".png", tinyPng(8, 8, 200, 160, 20)},
+        // The machine's own code, which the lobby loads into the scripts before it opens it.
+        {root + name + ".zip",
+         makeZip({{name + ".lua", "-- the demo script machine's code\ndemo_" + name + "_loaded = true\n"}})},
     });
 }
 

@@ -463,7 +463,8 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         g["id"] = m.id;
         g["name"] = m.name;
         g["display_name"] = m.displayName;
-        g["level_restriction"] = (m.id - 1) * 2;
+        // A new player (level 8) finds Africa and the first four machines open, the rest locked.
+        g["level_restriction"] = m.id == 7 ? 0 : m.id * 2;
         g["player_owned"] = 0;
         g["tour"] = m.id == 7 ? 1 : 0;
         g["satellite"] = 0;

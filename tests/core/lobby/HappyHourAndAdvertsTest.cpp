@@ -11,6 +11,7 @@
 #include "ArtFixtures.h"
 #include "LobbyVisitFixture.h"
 #include "base/Clock.h"
+#include "classic_slots/machine_table/MachineResources.h"
 #include "dialog/AdsDialog.h"
 #include "dialog/FirstPaymentDialog.h"
 #include "dialog/HappyTimeDialog.h"
@@ -25,6 +26,20 @@ namespace art = testing_support::art;
 
 class HappyHourAndAdvertsTest : public LobbyVisitFixture {
 protected:
+    // A machine whose downloaded package passes the check, so selecting it opens it.
+    GameInfo completeMachine() const {
+        GameInfo g;
+        g.gameId = 1;
+        g.name = "aladdin";
+        g.displayName = "Aladdin";
+        g.zipVersion = 1;
+        const MachineResourceList* list = MachineResources::forGame(g.gameId);
+        EXPECT_TRUE(art::writeTextFile(storage() + "aladdin/1", "1"));
+        for (std::size_t i = 0; list && i < list->count; ++i) {
+            EXPECT_TRUE(art::writeTextFile(storage() + "aladdin/" + list->files[i], "x"));
+        }
+        return g;
+    }
     // A real picture on disk, marked downloaded or not.
     ADInfo paidAd(int n, bool onDisk = true, bool marked = true) {
         ADInfo ad;
@@ -244,7 +259,7 @@ TEST_F(HappyHourAndAdvertsTest, APictureDownloadedWhileTheLobbyShowsBringsItsAdv
         ASSERT_NE(task, nullptr) << "the missing picture is asked for";
         EXPECT_EQ(task->getUrl(), dc()->freeAds[0].imgUrl);
         EXPECT_TRUE(h.log().contains("download => " + dc()->freeAds[0].imgUrl));
-        if (opening) lobby->onGameSelected(GameInfo());
+        if (opening) lobby->onGameSelected(completeMachine());
         ASSERT_TRUE(h.settle());
         h.frames(2);
         EXPECT_TRUE(h.log().contains("download finished ==> " + dc()->freeAds[0].imgUrl));

@@ -11,6 +11,7 @@
 #include "CoreHarness.h"
 #include "Harness.h"
 #include "Jvm.h"
+#include "download/DownloadMgr.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Scene.h"
 #include "util/DataCenter.h"
@@ -40,6 +41,8 @@ protected:
         m_h.run(m_scene);
     }
     void TearDown() override {
+        // Downloads to the unused loopback port retry with back-off; the test is over with them.
+        Singleton<DownloadMgr>::getInstance()->stopAll();
         EXPECT_TRUE(m_h.settle(10.0)) << "a download or picture request did not end";
         PlatformAPI::resetForTest();
     }

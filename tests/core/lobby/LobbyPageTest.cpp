@@ -1,23 +1,32 @@
 // The lobby's pages of machines on the manual clock: the layout of a short list, drags and arrows
 // that turn and wrap round, taps that select and drags that do not, an empty lobby that ignores
 // every touch, billboards by priority with their countdowns and labels, level locks with their tip,
-// billboards replaced later, champions' pictures, and what a tap does with the machine's packages.
+// billboards replaced later, champions' pictures, what a tap does with the machine's packages, and
+// the machine downloads: the widget through a stalled, trickled and resumed archive from a loopback
+// server, a script machine's icon, the deletion mode and downloads that fail.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../download/DownloadTestSupport.h"
 #include "ArtFixtures.h"
 #include "Files.h"
 #include "LobbyFixture.h"
 #include "LoopbackServer.h"
 #include "art/Sprite.h"
+#include "art/TextureCache.h"
+#include "dialog/ConfirmDialog.h"
 #include "dialog/UpgradeDialog.h"
+#include "download/CurlDown.h"
+#include "download/DownloadMgr.h"
 #include "lobby/LobbyPage.h"
 #include "lobby/SlotsDownloadProgress.h"
+#include "services/Notifier.h"
 #include "services/SettingsStore.h"
 #include "text/TextLabel.h"
 #include "widgets/AvatarView.h"
@@ -671,6 +680,366 @@ TEST_F(LobbyPageTest, PackagePresenceNeedsAPlainNameAndTheMarkerFile) {
     GameInfo climbing = machine(2);
     climbing.name = "../outside";
     EXPECT_FALSE(m_page->checkResExist(climbing));
+    EXPECT_TRUE(m_h.log().contains("not a plain file name"));
+}
+
+// --- machine downloads against a loopback archive server
+
+class LobbyDownloadTest : public LobbyPageTest {
+protected:
+    void SetUp() override {
+        LobbyPageTest::SetUp();
+        ASSERT_TRUE(m_server.running());
+        CurlDown::RetryPolicy quick;
+        quick.firstDelay = std::chrono::milliseconds(1);
+        quick.maxDelay = std::chrono::milliseconds(8);
+        CurlDown::setRetryPolicy(quick);
+    }
+    void TearDown() override {
+        Singleton<DownloadMgr>::getInstance()->stopAll();
+        // Nothing held from now on, a request still on its way included.
+        m_server.resetModes();
+        m_server.release();
+        LobbyPageTest::TearDown();
+        CurlDown::setRetryPolicy(CurlDown::RetryPolicy());
+    }
+
+    // Zeus with its archive on the server: the version file and enough bytes to report on the way.
+    GameInfo zeus(int id = 4, const std::string& name = "zeus") {
+        GameInfo g = machine(id);
+        g.name = name;
+        g.displayName = "Zeus";
+        g.zipUrl = m_server.url("/zeus.zip");
+        return g;
+    }
+    void serveZeus() {
+        m_server.serveBytes("/zeus.zip",
+                            download_test::makeZip({{"zeus/3", "3", false},
+                                                    {"zeus/bg.png", download_test::noise(300000, 3), false},
+                                                    {"zeus4/3", "3", false}}));
+    }
+    // Frames with real time passing until `done` holds (or 10 s went by).
+    bool runUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            m_h.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    static void post(const char* name, const std::string& url, float percent = -1) {
+        eng::Dictionary* info = eng::Dictionary::create();
+        info->set("url", eng::String::create(url));
+        if (percent >= 0) info->set("progress", DownloadProgress::create(percent));
+        eng::Notifier::getInstance()->postNotification(name, info);
+    }
+    static DownloadTask* running() { return Singleton<DownloadMgr>::getInstance()->currentTask(); }
+    std::vector<std::string> rangesAsked() const {
+        std::vector<std::string> out;
+        for (const testnet::Request& r : m_server.requests()) {
+            if (r.method == "GET") out.push_back(r.range);
+        }
+        return out;
+    }
+    bool startFlag(int id) {
+        return m_h.flushedSettings()->getBoolForKey("slots_download_start_" + std::to_string(id), false);
+    }
+    float storedProgress(int id) {
+        return m_h.flushedSettings()->getFloatForKey("slots_download_progress_" + std::to_string(id), -1);
+    }
+    std::string shown(int index) { return m_page->getDownloadWidget(index)->getText()->getString(); }
+
+    testnet::LoopbackServer m_server;
+};
+
+TEST_F(LobbyDownloadTest, ATapStartsPausesAndResumesTheArtDownloadWithItsWidget) {
+    serveZeus();
+    testnet::Mode stalled;
+    stalled.hold = true;
+    m_server.setMode("/zeus.zip", stalled);
+    // Two machines behind one archive move together.
+    const GameInfo first = zeus(), twin = zeus(5, "zeus4");
+    build({first, twin});
+    ASSERT_TRUE(m_page->getNeedDownload(0, 0)->isVisible());
+
+    tapAt(onIcon(0, 0));
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getUrl(), first.zipUrl);
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        SlotsDownloadProgress* widget = m_page->getDownloadWidget(k);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_FALSE(widget->isStopped());
+        EXPECT_EQ(shown(k), "WAITING");
+        EXPECT_FLOAT_EQ(widget->getCoverRing()->getPercentage(), 100);
+        EXPECT_FALSE(m_page->getNeedDownload(0, k)->isVisible());
+    }
+    EXPECT_TRUE(startFlag(4));
+    EXPECT_TRUE(startFlag(5));
+    EXPECT_TRUE(m_server.waitForRequests(1, std::chrono::seconds(10)));
+
+    post("DOWNLOAD_PROGRESS_CHANGED", first.zipUrl, 37.9f);
+    SlotsDownloadProgress* widget = m_page->getDownloadWidget(0);
+    EXPECT_EQ(shown(0), "37%") << "cut, not rounded";
+    EXPECT_EQ(shown(1), "37%");
+    EXPECT_NEAR(widget->getCoverRing()->getPercentage(), 62.1f, 1e-3);
+    EXPECT_NEAR(widget->getPauseRing()->getPercentage(), 37.9f, 1e-3);
+    EXPECT_NEAR(storedProgress(4), 0.379f, 1e-6);
+
+    // The paused look: the text goes in 0.2 s, the ring and the mark grow by 0.4 s.
+    tapAt(onIcon(0, 0));
+    EXPECT_EQ(running(), nullptr) << "the download stops";
+    EXPECT_TRUE(widget->isStopped());
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(startFlag(4)) << "a paused download is still started";
+    m_h.frames(12);
+    EXPECT_NEAR(widget->getText()->getScale(), 0, 1e-4);
+    EXPECT_NEAR(widget->getPauseMark()->getScale(), 0, 1e-4) << "the mark waits 0.2 s";
+    m_h.frames(12);
+    EXPECT_FLOAT_EQ(widget->getPauseRing()->getScale(), 0.8f);
+    EXPECT_FLOAT_EQ(widget->getPauseMark()->getScale(), 0.6f);
+    EXPECT_TRUE(m_page->getDownloadWidget(1)->isStopped());
+
+    // A trickled archive now: resumed at the stored percent, paused again with part of it on disk.
+    m_server.release();
+    m_server.resetModes();
+    testnet::Mode trickled;
+    trickled.trickleBytes = 4096;
+    trickled.tricklePause = std::chrono::milliseconds(10);
+    m_server.setMode("/zeus.zip", trickled);
+    EXPECT_TRUE(m_h.settle(10));
+    tapAt(onIcon(0, 0));
+    EXPECT_FALSE(widget->isStopped());
+    EXPECT_EQ(shown(0), "37%") << "the stored percent until the next report";
+    ASSERT_TRUE(runUntil([&] { return std::fabs(storedProgress(4) - 0.379f) > 1e-4f; })) << "a real report";
+    tapAt(onIcon(0, 0));
+    EXPECT_TRUE(m_h.settle(10));
+    ASSERT_TRUE(std::filesystem::exists(m_root + "zeus.zip"));
+    const auto partial = std::filesystem::file_size(m_root + "zeus.zip");
+    ASSERT_GT(partial, 0u);
+
+    m_server.resetModes();
+    m_server.clearRequests();
+    tapAt(onIcon(0, 0));
+    ASSERT_TRUE(runUntil([&] { return !startFlag(4); }));
+    EXPECT_EQ(rangesAsked(), std::vector<std::string>{"bytes=" + std::to_string(partial) + "-"})
+        << "the rest only";
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(m_page->getDownloadWidget(k)->isVisible());
+        EXPECT_TRUE(m_page->getDownloadWidget(k)->isStopped());
+    }
+    EXPECT_FALSE(startFlag(5));
+    EXPECT_FLOAT_EQ(storedProgress(4), 0);
+    EXPECT_TRUE(m_h.log().contains("LobbyPage:onDownloadFinished"));
+    EXPECT_TRUE(m_rec.selected.empty());
+
+    tapAt(onIcon(0, 0));
+    EXPECT_EQ(m_rec.selected, std::vector<int>{4}) << "the art is there now";
+}
+
+TEST_F(LobbyDownloadTest, ADownloadLeftRunningResumesOnTheNextVisitAtItsStoredPercent) {
+    serveZeus();
+    testnet::Mode stalled;
+    stalled.hold = true;
+    m_server.setMode("/zeus.zip", stalled);
+    m_h.settings().setBoolForKey("slots_download_start_4", true);
+    m_h.settings().setFloatForKey("slots_download_progress_4", 0.42f);
+    build({zeus()});
+
+    SlotsDownloadProgress* widget = m_page->getDownloadWidget(0);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_FALSE(widget->isStopped());
+    EXPECT_EQ(shown(0), "42%");
+    ASSERT_NE(running(), nullptr) << "no tap needed";
+    EXPECT_EQ(running()->getUrl(), zeus().zipUrl);
+    EXPECT_FALSE(m_page->getNeedDownload(0, 0)->isVisible());
+    EXPECT_TRUE(m_server.waitForRequests(1, std::chrono::seconds(10)));
+}
+
+TEST_F(LobbyDownloadTest, AFailedDownloadHidesTheWidgetAndTheNextTapStartsAgain) {
+    // An archive whose first entry's checksum is wrong, and an address where nothing listens.
+    std::string damaged = download_test::makeZip({{"zeus/3", "3", false}, {"zeus/bg.png", "picture", false}});
+    const std::vector<size_t> records = download_test::centralRecords(damaged);
+    ASSERT_FALSE(records.empty());
+    download_test::setZipField(damaged, 14, 4, 0xdeadbeef);
+    download_test::setZipField(damaged, records[0] + 16, 4, 0xdeadbeef);
+    m_server.serveBytes("/zeus.zip", damaged);
+    GameInfo refused = machine(6);
+    refused.zipUrl = "http://127.0.0.1:1/knight.zip";
+
+    // The damaged archive arrives whole before its unpacking fails; nothing reaches the refused one.
+    const struct {
+        GameInfo game;
+        float kept;
+        const char* shows;
+    } cases[] = {{zeus(), 1.0f, "100%"}, {refused, 0.25f, "25%"}};
+    for (const auto& c : cases) {
+        const GameInfo& g = c.game;
+        SCOPED_TRACE(g.zipUrl);
+        m_h.settings().setFloatForKey("slots_download_progress_" + std::to_string(g.gameId), 0.25f);
+        build({g});
+        tapAt(onIcon(0, 0));
+        SlotsDownloadProgress* widget = m_page->getDownloadWidget(0);
+        ASSERT_TRUE(widget->isVisible());
+        ASSERT_TRUE(runUntil([&] { return m_h.log().contains("LobbyPage:ondownloadFailed"); }));
+        EXPECT_FALSE(widget->isVisible());
+        EXPECT_FALSE(startFlag(g.gameId));
+        EXPECT_FLOAT_EQ(storedProgress(g.gameId), c.kept) << "the last report is kept";
+        EXPECT_FALSE(m_page->checkResExist(g));
+        EXPECT_TRUE(m_rec.selected.empty());
+
+        tapAt(onIcon(0, 0));
+        EXPECT_FALSE(widget->isStopped()) << "one tap starts it again";
+        ASSERT_NE(running(), nullptr);
+        EXPECT_EQ(running()->getUrl(), g.zipUrl);
+        EXPECT_EQ(shown(0), c.shows);
+        Singleton<DownloadMgr>::getInstance()->stopAll();
+        EXPECT_TRUE(m_h.settle(10));
+        m_h.log().clear();
+    }
+}
+
+TEST_F(LobbyDownloadTest, WithoutADownloadFolderATapLeavesTheWidgetIdle) {
+    build({zeus()});
+    DesktopU::setAnswer("getExtPath", std::nullopt);
+    PlatformAPI::resetForTest();
+    tapAt(onIcon(0, 0));
+    EXPECT_TRUE(m_h.log().contains("LobbyPage:ondownloadFailed")) << "failed at once";
+    EXPECT_FALSE(m_page->getDownloadWidget(0)->isVisible());
+    EXPECT_TRUE(m_page->getDownloadWidget(0)->isStopped()) << "the next tap starts it again";
+    EXPECT_FALSE(startFlag(4));
+    EXPECT_EQ(running(), nullptr);
+}
+
+TEST_F(LobbyDownloadTest, AScriptMachinesIconIsLoadedFromItsPackageOrFetched) {
+    auto gold = [this](int id) {
+        GameInfo g = machine(id);
+        g.name = "gold" + std::to_string(id);
+        g.isLua = true;
+        g.luaVersion = 2;
+        g.iconName = "icon.png";
+        g.luaUrl = m_server.url("/" + g.name + "lua.zip");
+        return g;
+    };
+    // 1: its own icon; 2: only the named one; 3: neither, fetched; 4: a text file named like a picture.
+    const GameInfo own = gold(1), named = gold(2), fetched = gold(3), broken = gold(4);
+    for (const GameInfo& g : {own, named, fetched, broken}) installLua(g);
+    const std::string ownIcon = m_root + "gold1lua/slots_icon_gold1.png";
+    const std::string namedIcon = m_root + "gold2lua/icon.png";
+    const std::string brokenIcon = m_root + "gold4lua/slots_icon_gold4.png";
+    ASSERT_TRUE(testing_support::art::writePng(ownIcon, 6, 6));
+    ASSERT_TRUE(testing_support::art::writePng(m_root + "gold1lua/icon.png", 9, 9));
+    ASSERT_TRUE(testing_support::art::writePng(namedIcon, 8, 8));
+    testing_support::writeFile(brokenIcon, "not a picture");
+    std::string picture;
+    {
+        testing_support::TempDir dir;
+        ASSERT_TRUE(testing_support::art::writePng(dir.file("p.png"), 7, 7));
+        picture = testing_support::readFile(dir.file("p.png"));
+    }
+    m_server.serveBytes("/gold3lua.zip",
+                        download_test::makeZip(
+                            {{"gold3lua/2", "2", false}, {"gold3lua/slots_icon_gold3.png", picture, false}}));
+    build({own, named, fetched, broken});
+
+    auto iconFile = [this](int col) {
+        eng::Texture* texture = m_page->getIcon(0, col)->getTexture();
+        return texture ? texture->getPath() : std::string("<none>");
+    };
+    EXPECT_EQ(iconFile(0), ownIcon);
+    EXPECT_EQ(m_page->getIcon(0, 0)->getTag(), 0);
+    EXPECT_EQ(iconFile(1), namedIcon);
+    EXPECT_EQ(m_page->getIcon(0, 1)->getTag(), 1);
+
+    EXPECT_TRUE(m_h.log().contains("no icon file"));
+    EXPECT_EQ(m_page->getIcon(0, 2)->getTag(), eng::kInvalidTag);
+    ASSERT_TRUE(runUntil([&] { return m_page->getIcon(0, 2)->getTag() == 2; }));
+    EXPECT_EQ(iconFile(2), m_root + "gold3lua/slots_icon_gold3.png");
+    EXPECT_GT(m_server.requestCount("/gold3lua.zip"), 0u);
+
+    EXPECT_FALSE(std::filesystem::exists(brokenIcon)) << "removed through the Java side";
+    EXPECT_EQ(DesktopU::callsOf("deleteFile"), std::vector<std::string>{"deleteFile(" + brokenIcon + ")"});
+    EXPECT_FALSE(m_h.flushedSettings()->getBoolForKey(broken.luaUrl, true));
+    EXPECT_EQ(m_page->getIcon(0, 3)->getTag(), eng::kInvalidTag) << "it stays unselectable";
+    m_page->onSlotSelected(3);
+    tapAt(onIcon(0, 3));
+    EXPECT_TRUE(m_rec.selected.empty());
+}
+
+TEST_F(LobbyDownloadTest, TheDeletionModeRemovesAPackageAndStaysOn) {
+    std::vector<GameInfo> games = machines(2);
+    games[0].zipUrl = m_server.url("/machine1.zip");
+    installArt(games[0]);
+    testing_support::writeFile(m_root + "machine1.zip", "left over");
+    testing_support::writeFile(m_root + "machine1/bg.png", "x");
+    testnet::Mode stalled;
+    stalled.hold = true;
+    m_server.setMode(stalled);
+    m_server.serveBytes("/machine1.zip", "zip");
+    m_h.settings().setFloatForKey("slots_download_progress_1", 0.5f);
+    build(games);
+    Singleton<DownloadMgr>::getInstance()->download(games[0].zipUrl);
+
+    const int before = clicks();
+    m_page->onClearCache();
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_TRUE(m_page->getDeleteButton(0)->isVisible());
+    EXPECT_FALSE(m_page->getDeleteButton(1)->isVisible()) << "nothing to delete";
+    EXPECT_FALSE(m_page->getDeleteButton(5 - 1)->isVisible());
+
+    m_page->onDeleteRes(m_page->getDeleteButton(0));
+    EXPECT_EQ(clicks(), before + 2);
+    m_h.frames(1);
+    auto* dialog = m_h.find<ConfirmDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(m_h.findByText("Delete Game Resource", dialog), nullptr);
+    bool named = false;
+    for (eng::TextLabel* l : m_h.findAll<eng::TextLabel>(dialog)) {
+        named = named || l->getString().find("slot \"Machine 1\" to get more storage") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << m_h.sceneTree();
+
+    dialog->leftAction(nullptr);
+    EXPECT_FALSE(m_page->getDeleteButton(0)->isVisible());
+    EXPECT_TRUE(m_page->getNeedDownload(0, 0)->isVisible());
+    EXPECT_EQ(running(), nullptr) << "its download stops";
+    EXPECT_FALSE(startFlag(1));
+    EXPECT_FLOAT_EQ(storedProgress(1), 0);
+    EXPECT_EQ(DesktopU::callsOf("deleteFile"),
+              std::vector<std::string>{"deleteFile(" + m_root + "machine1.zip)"});
+    EXPECT_EQ(DesktopU::callsOf("emptyDir"), std::vector<std::string>{"emptyDir(" + m_root + "machine1)"});
+    EXPECT_FALSE(std::filesystem::exists(m_root + "machine1.zip"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_root + "machine1"));
+    EXPECT_FALSE(m_page->checkResExist(games[0]));
+    EXPECT_TRUE(m_page->isDeleteMode()) << "the mode stays on";
+
+    m_h.frames(30);
+    tapAt(kBetweenIcons);
+    EXPECT_FALSE(m_page->isDeleteMode());
+    EXPECT_FALSE(m_page->getDeleteButton(0)->isVisible());
+}
+
+TEST_F(LobbyDownloadTest, AMachineWhoseNameIsNotAPlainSegmentIsNeverEmptiedOrDeleted) {
+    GameInfo climbing = machine(1);
+    installArt(climbing);
+    build({climbing});
+    // A script rewrote the name after the page was built.
+    climbing.name = "../x";
+    std::filesystem::create_directories(m_h.writableDir() + "x");
+    testing_support::writeFile(m_h.writableDir() + "x/keep", "mine");
+    m_page->initPages({climbing});
+    m_page->onClearCache();
+    EXPECT_FALSE(m_page->getDeleteButton(0)->isVisible()) << "never checked";
+    m_page->onDeleteRes(m_page->getDeleteButton(0));
+    m_h.frames(1);
+    auto* dialog = m_h.find<ConfirmDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->leftAction(nullptr);
+    EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
+    EXPECT_TRUE(DesktopU::callsOf("deleteFile").empty());
+    EXPECT_TRUE(std::filesystem::exists(m_h.writableDir() + "x/keep"));
     EXPECT_TRUE(m_h.log().contains("not a plain file name"));
 }
 

@@ -4,6 +4,7 @@
 // signing secret and texture key) answering the login, the error-log upload and the lobby
 // configuration with answers a test can change, hold and release.
 #include <gtest/gtest.h>
+
 #include <json/json.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArtFixtures.h"
 #include "CoreHarness.h"
 #include "EnvOverride.h"
 #include "Files.h"
@@ -124,6 +126,7 @@ protected:
         // manager for nothing (the answer's package addresses are not on this machine).
         std::filesystem::create_directories(m_storage.path() + "/goldlua");
         std::ofstream(m_storage.path() + "/goldlua/4") << "4";
+        ASSERT_TRUE(testing_support::art::writePng(m_storage.path() + "/goldlua/slots_icon_gold.png", 4, 4));
         PlatformAPI::resetForTest();
     }
     void TearDown() override {

@@ -406,6 +406,42 @@ TEST_F(HostTest, TheDemoServersGuestReachesTheLobbyPagesThroughTheMachineList) {
     EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
 }
 
+TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsPlaceholderAndTheLobbyComesBack) {
+    testing_support::DemoProcess demo{QH_DEMO_SERVER,
+                                      m_dir.file("server.log"),
+                                      {},
+                                      {"--seed", "7", "--client-config", m_dir.file("client.json")}};
+    ASSERT_TRUE(demo.started());
+    ASSERT_FALSE(demo.listeningRoot(std::chrono::seconds(20)).empty()) << "the server did not start";
+    const std::string writable = m_dir.file("writable") + "/";
+    std::filesystem::create_directories(writable);
+
+    // The lobby opens with the free-coins advert, closed at its top right corner. Zeus is the fourth
+    // icon of the first page: one tap downloads it, the next opens it, and the placeholder hands back
+    // to the machine list and the lobby 2 s later.
+    const HostRun run = runHost(
+        {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "30", "--print-tree"},
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 9\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("downloadRes: zeus"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("progress = "), std::string::npos) << "the percent is logged";
+    EXPECT_NE(run.output.find("LobbyPage:onDownloadFinished"), std::string::npos) << run.output;
+    size_t listed = 0;
+    for (const std::string& line : linesOf(run.output))
+        listed += line.rfind(writable + "zeus/", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(listed, 29u) << "every listed file looked for, and found";
+    EXPECT_NE(run.output.find("id : 4"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("machine 4 (zeus) is not built yet"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(writable + "zeus/zeus.pvr.ccz"));
+    EXPECT_FALSE(std::filesystem::exists(writable + "zeus.zip")) << "the archive goes once unpacked";
+
+    const size_t tree = run.output.rfind("host: scene tree at frame");
+    ASSERT_NE(tree, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("LobbyScene ", tree), std::string::npos) << run.output.substr(tree);
+}
+
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
     const HostRun run = runHost({"--frames", "many"}, "");
 
