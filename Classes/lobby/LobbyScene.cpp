@@ -185,8 +185,9 @@ void LobbyScene::onEnterTransitionDidFinish() {
     sendNextBonusRequest();
 
     scheduleOnce(&LobbyScene::checkShowAds, kAdsDelay);
-    runAction(eng::Sequence::create(eng::DelayTime::create(kBackKeyDelay),
-                                    eng::CallFunc::create([this] { setKeybackEnabled(true); })));
+    runAction(eng::Sequence::create(
+        eng::DelayTime::create(kBackKeyDelay),
+        eng::CallFuncWithObject::create(this, &LobbyScene::setKeybackEnabled, eng::Bool::create(true))));
     showLobby();
     scheduleOnce(&LobbyScene::sendGetMysteryGiftReq, kMysteryGiftDelay);
 }
@@ -240,8 +241,9 @@ void LobbyScene::cancelRequests() {
     drop(m_mysteryGiftRequest);
 }
 
-void LobbyScene::setKeybackEnabled(bool enabled) {
-    setKeypadEnabled(enabled);
+void LobbyScene::setKeybackEnabled(eng::Bool* enabled) {
+    if (!enabled) return;
+    setKeypadEnabled(enabled->value());
 }
 
 void LobbyScene::keyBackClicked() {
@@ -250,6 +252,8 @@ void LobbyScene::keyBackClicked() {
 }
 
 void LobbyScene::onGameSelected(GameInfo info) {  // NOLINT(performance-unnecessary-value-param)
+    // A second tap while the first machine's loading scene fades in opens nothing more.
+    if (m_opening) return;
     if (!checkRes(info)) {
         m_damagedGame = info;
         ConfirmDialog* dialog = ConfirmDialog::create(
@@ -258,7 +262,7 @@ void LobbyScene::onGameSelected(GameInfo info) {  // NOLINT(performance-unnecess
         if (dialog) dialog->show();
         return;
     }
-    setKeybackEnabled(false);
+    setKeybackEnabled(eng::Bool::create(false));
     eng::log("gameUrl : %s", info.gameUrl.c_str());
     eng::log("name : %s", info.name.c_str());
     eng::log("id : %d", info.gameId);

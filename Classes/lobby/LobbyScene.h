@@ -47,7 +47,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void keyBackClicked() override;
-    void setKeybackEnabled(bool enabled);
+    // Boxed, so that a delayed action can carry the flag.
+    void setKeybackEnabled(eng::Bool* enabled);
 
     // --- the pages
     // A tapped machine: checked, then opened, or the damaged-package dialog.

@@ -123,6 +123,22 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
 
+TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), zeus = machine(4, "zeus", "Zeus");
+    installPackage(aladdin);
+    installPackage(zeus);
+    LobbyScene* lobby = open({aladdin, zeus});
+    ASSERT_NE(lobby, nullptr);
+    h.log().clear();
+
+    tapIcon(lobby, 1);
+    h.frames(10);
+    tapIcon(lobby, 0);
+    EXPECT_EQ(h.log().count("id : "), 1u);
+    h.frames(40);
+    EXPECT_NE(h.findByText("Zeus is not built yet"), nullptr) << h.sceneTree();
+}
+
 TEST_F(LobbySceneMachineTest, ADamagedPackageIsRemovedThroughTheJavaSideAndDownloadedAgain) {
     // Knight has its version file and none of its listed files.
     const GameInfo knight = machine(6, "knight", "Knight");
