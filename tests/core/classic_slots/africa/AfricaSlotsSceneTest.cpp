@@ -269,11 +269,13 @@ TEST_F(AfricaSlotsSceneTest, AWinCountsUpWithItsSoundAndCyclesItsLine) {
     EXPECT_EQ(m_scene->getCreditsLabel()->getShownValue(), 999500);
 
     // The one line shows again every second.
-    eng::Node* first =
-        m_scene->getAnimLayer()->getChildren().empty() ? nullptr : m_scene->getAnimLayer()->getChildren()[0];
+    // Kept, so the line drawn afresh cannot be given the old one's address.
+    eng::RefPtr<eng::Node> first(
+        m_scene->getAnimLayer()->getChildren().empty() ? nullptr : m_scene->getAnimLayer()->getChildren()[0]);
     h.frames(60);
     ASSERT_EQ(liftedCells(), 3);
-    EXPECT_NE(m_scene->getAnimLayer()->getChildren()[0], first) << "drawn afresh";
+    EXPECT_NE(m_scene->getAnimLayer()->getChildren()[0], first.get()) << "drawn afresh";
+    EXPECT_EQ(first ? first->getParent() : nullptr, nullptr) << "the old line is gone";
     EXPECT_EQ(playedPrefix("sound/win_sound/small_win/small_win_sound_"), 1);
 }
 
