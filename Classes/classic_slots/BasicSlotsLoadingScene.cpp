@@ -5,8 +5,8 @@
 #include "art/TextureCache.h"
 #include "base/Log.h"
 #include "classic_slots/GetPlayerInfoAPI.h"
+#include "classic_slots/ResUtil.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/InstantActions.h"
 #include "text/TextLabel.h"
@@ -108,7 +108,7 @@ void BasicSlotsLoadingScene::btnTitleHomeCallback() {
 }
 
 std::string BasicSlotsLoadingScene::getResPath(const std::string& name) const {
-    return PlatformAPI::getExtpath() + m_gameInfo.name + "/" + name;
+    return ResUtil::getResPath(m_gameInfo.name + "/" + name);
 }
 
 void BasicSlotsLoadingScene::addImageAsync(const std::string& path) {
