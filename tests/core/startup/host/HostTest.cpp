@@ -381,18 +381,23 @@ TEST_F(HostTest, TheDemoServersGuestReachesTheLobbyPagesThroughTheMachineList) {
     EXPECT_NE(shown.find("LobbyScene "), std::string::npos) << shown;
     // Five pages of 1136 px on the strip, 21 machines on them and the rest of the last page coming.
     EXPECT_NE(shown.find("size=(5680.0,640.0)"), std::string::npos) << shown;
-    size_t icons = 0;
-    size_t coming = 0;
+    // Each machine's icon carries its slot index as its tag; the empty slots after the last one do
+    // not. The script machine's slot shows the coming-soon picture until its icon has arrived.
+    size_t machines = 0;
+    size_t built = 0;
+    size_t empty = 0;
     for (const std::string& line : linesOf(shown)) {
-        if (line.find("res=slots_icon_comingsoon.png") != std::string::npos) {
-            ++coming;
-        } else if (line.find("res=slots_icon_") != std::string::npos) {
-            ++icons;
+        if (line.find("res=slots_icon_") == std::string::npos) continue;
+        if (line.find("tag=-1 ") != std::string::npos) {
+            ++empty;
+            continue;
         }
+        ++machines;
+        built += line.find("res=slots_icon_comingsoon.png") == std::string::npos;
     }
-    // Until the script machine's icon has arrived its slot shows the coming-soon picture too.
-    EXPECT_GE(icons, 20u) << shown;
-    EXPECT_EQ(icons + coming, 25u) << shown;
+    EXPECT_EQ(machines, 21u) << shown;
+    EXPECT_EQ(built, 20u) << shown;
+    EXPECT_EQ(empty, 4u) << shown;
 
     std::ifstream in(m_dir.file("server.log"));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
