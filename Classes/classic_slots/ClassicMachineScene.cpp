@@ -9,6 +9,7 @@
 #include "base/Value.h"
 #include "classic_slots/BigWinLayer.h"
 #include "classic_slots/KindWinLayer.h"
+#include "classic_slots/MachineSceneActions.h"
 #include "dialog/LevelUpDialog.h"
 #include "scene/actions/Actions.h"
 #include "util/DataCenter.h"
@@ -18,43 +19,11 @@
 
 namespace {
 
-DataCenter* dc() {
-    return Singleton<DataCenter>::getInstance();
-}
-
-SoundManager* sound() {
-    return SoundManager::getInstance();
-}
+using namespace machine_scene;
 
 const SpinData& emptyRecord() {
     static const SpinData none;
     return none;
-}
-
-// A grid's value at (reel, row); 0 outside the grid, so a short or missing grid reads as zeros.
-int cellOf(const std::vector<std::vector<int> >& grid, size_t reel, size_t row) {
-    if (reel >= grid.size() || row >= grid[reel].size()) return 0;
-    return grid[reel][row];
-}
-
-eng::Layer* boardLayer() {
-    eng::Layer* layer = eng::Layer::create();
-    if (!layer) return nullptr;
-    layer->setContentSize(eng::Size(960, 640));
-    return layer;
-}
-
-// The numbered frames "<pattern>" 0..frames-1, each shown for `delay`.
-eng::Animate* frames(const std::string& pattern, int count, float delay) {
-    return eng::Animate::create(eng::Animation::createWithFrameNamePattern(pattern, 0, count - 1, delay));
-}
-
-eng::Action* forever(eng::ActionInterval* action) {
-    return eng::RepeatForever::create(action);
-}
-
-eng::FiniteTimeAction* after(float seconds, std::function<void()> call) {
-    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(call)));
 }
 
 }  // namespace
@@ -445,11 +414,6 @@ void ClassicMachineScene::onSlotsMachineStoped() {
     checkCollection();
 }
 
-void ClassicMachineScene::checkCollection() {
-    showAppLovin();
-    checkLevelUp();
-}
-
 void ClassicMachineScene::checkLevelUp() {
     updateLevel();
     if (dc()->level_up) {
@@ -562,20 +526,6 @@ void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
     frame->setPosition(point);
     m_animLayer->addChild(frame, 5);
     frame->runAction(forever(frames(pattern, t.selectFrameFrames, 0.05f)));
-}
-
-void ClassicMachineScene::showWinFreeSpin() {
-    startAnimLine();
-}
-
-void ClassicMachineScene::showWinMoreFreeSpin() {
-    startAnimLine();
-}
-
-void ClassicMachineScene::showNormal() {
-    m_status = StatusNormal;
-    showSpin();
-    unlockSpin(0);
 }
 
 void ClassicMachineScene::startAnimLine() {

@@ -75,6 +75,36 @@ public:
     void onPayShow();
     void onPayDismiss();
 
+    // --- free spins: the award banners and the flips of the whole board in and out
+    virtual void flip2FreeSpin();
+    virtual void flip2FreeSpinHalf();
+    virtual void flip2FreeSpinEnd();
+    virtual void flip2Normal();
+    virtual void flip2NormalHalf();
+    virtual void flip2NormalEnd();
+    // The pictures the flips turn over, each a new autoreleased node tinted `colour`.
+    virtual eng::Node* createEnterFreeSpinSnapShot(const eng::Color3B& colour);
+    virtual eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour);
+    virtual eng::Node* createShowNormalSnapShot(const eng::Color3B& colour);
+    virtual eng::Node* createShowFreeSpinSnapShot(const eng::Color3B& colour);
+
+    // --- the ticket-collection event: the display, the flying tickets and the event's dialogs
+    virtual void showCollection();
+    virtual void dismissCollection();
+    virtual void collectionTimeUpdate(float dt);
+    virtual void selectCollectionAnim();
+    virtual void showCollectionAnim();
+    virtual void collectionAnimEnd();
+    virtual void onStartCollection();
+    virtual void onCollectionOver();
+    virtual void onCollectionBuyTime();
+    virtual void onCollectionBuyTimeCancel();
+    virtual void showBuyTimeDialog();
+    virtual void showTimeOverDialog();
+    virtual void onHistoryCollectionBuyTime();
+    virtual void onHistoryDismissCollection();
+    virtual void collectionIntroAction();
+
     // --- what a machine's hooks and the tests read
     const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
     eng::Layer* getWheelLayer() const { return m_wheelLayer.get(); }
@@ -83,6 +113,9 @@ public:
     ThemedPaytableLayer* getPaytableLayer() const { return m_paytableLayer.get(); }
     eng::Sprite* getBg() const { return m_bg.get(); }
     eng::Sprite* getBgFree() const { return m_bgFree.get(); }
+    // The node of the current banner or flip on the board layer; null before the first.
+    eng::Layer* getFlipLayer() const { return m_flipLayer.get(); }
+    eng::Layer* getCollectionLayer() const { return m_collectionLayer.get(); }
     const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
     const std::vector<SpinData>& getSpinDatas() const { return m_spinDatas; }
     ClassicSlotsBasicAPI* getSpinAPI() const { return m_spinAPI.get(); }
@@ -128,6 +161,9 @@ private:
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
     eng::RefPtr<eng::Layer> m_wheelLayer;
     eng::RefPtr<eng::Layer> m_collectionLayer;
+    eng::RefPtr<eng::Layer> m_flipLayer;
+    // The random board of the turned free-spin snapshot, one column per reel.
+    std::vector<std::vector<int> > m_randomColumns;
     eng::RefPtr<eng::Layer> m_animLayer;
     eng::RefPtr<eng::Layer> m_stopAnimLayer;
     eng::RefPtr<ThemedPaytableLayer> m_paytableLayer;

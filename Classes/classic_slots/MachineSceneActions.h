@@ -1,0 +1,54 @@
+#pragma once
+// Small helpers the template machine scene's source files share: the singletons they talk to, grid
+// reads that never go past a short grid, and the few action shapes every step builds.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
+#include "scene/Scene.h"
+#include "scene/actions/Actions.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/SoundManager.h"
+
+namespace machine_scene {
+
+inline DataCenter* dc() {
+    return Singleton<DataCenter>::getInstance();
+}
+
+inline SoundManager* sound() {
+    return SoundManager::getInstance();
+}
+
+// A grid's value at (reel, row); 0 outside the grid, so a short or missing grid reads as zeros.
+inline int cellOf(const std::vector<std::vector<int> >& grid, size_t reel, size_t row) {
+    if (reel >= grid.size() || row >= grid[reel].size()) return 0;
+    return grid[reel][row];
+}
+
+// A plain 960x640 layer, the size of the board.
+inline eng::Layer* boardLayer() {
+    eng::Layer* layer = eng::Layer::create();
+    if (!layer) return nullptr;
+    layer->setContentSize(eng::Size(960, 640));
+    return layer;
+}
+
+// The numbered frames "<pattern>" 0..frames-1, each shown for `delay`.
+inline eng::Animate* frames(const std::string& pattern, int count, float delay) {
+    return eng::Animate::create(eng::Animation::createWithFrameNamePattern(pattern, 0, count - 1, delay));
+}
+
+inline eng::Action* forever(eng::ActionInterval* action) {
+    return eng::RepeatForever::create(action);
+}
+
+inline eng::FiniteTimeAction* after(float seconds, std::function<void()> call) {
+    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(call)));
+}
+
+}  // namespace machine_scene
