@@ -320,26 +320,33 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
     }
 
     float delay = 0;
-    const size_t next = n + 1;
     if (count >= 2) {
         delay = kSuspenseSeconds;
-        if (next < m_columns.size() && t.columnHighlightFrames > 0) {
-            const std::string pattern = t.framePattern("select_column_anim");
-            eng::Sprite* light =
-                eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-            light->setPosition(m_wheelLayer->convertToWorldSpace(m_columns[next]->getPosition()));
-            m_animLayer->addChild(light);
-            light->runAction(forever(frames(pattern, t.columnHighlightFrames, 0.05f)));
-            light->runAction(
-                eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
-        }
+        highlightReel(n + 1);
     }
+    finishLanding(n, delay);
+}
+
+void ClassicMachineScene::highlightReel(size_t reel) {
+    const SlotsTheme& t = theme();
+    if (reel >= m_columns.size() || t.columnHighlightFrames <= 0) return;
+    const std::string pattern = t.framePattern("select_column_anim");
+    eng::Sprite* light = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    light->setPosition(m_wheelLayer->convertToWorldSpace(m_columns[reel]->getPosition()));
+    m_animLayer->addChild(light);
+    light->runAction(forever(frames(pattern, t.columnHighlightFrames, 0.05f)));
+    light->runAction(
+        eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
+}
+
+void ClassicMachineScene::finishLanding(size_t n, float delay) {
     bool all = true;
     for (SlotsColumn* reel : m_columns) all = all && reel->isStoped();
     if (all) {
         onSlotsMachineStoped();
         return;
     }
+    const size_t next = n + 1;
     if (next < m_columns.size() && m_columns[next]->isRolling()) {
         m_columns[next]->stop(columnOf(firstRecord().matrix, next), delay);
     }

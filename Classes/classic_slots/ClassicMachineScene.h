@@ -49,11 +49,11 @@ public:
     void requestFailed(ZQHTTPRequest* request) override;
 
     // The start of every spin: the player's, auto-spin's and the free spins'.
-    void spin();
+    virtual void spin();
 
     // Reel notices; the object holds the reel's index.
     virtual void onWheelStoped(eng::Ref* index);
-    void onWheelWillStop(eng::Ref*) {}
+    virtual void onWheelWillStop(eng::Ref*) {}
     void showScatterOver(int column, int row);
 
     // --- the after-spin chain, in order
@@ -151,12 +151,18 @@ protected:
     // One reel's column of a grid, m_theme.rows ids (0 where the grid has none).
     std::vector<int> columnOf(const std::vector<std::vector<int> >& grid, size_t reel) const;
 
+    // --- pieces of a reel's landing a machine's own landing reuses
+    // The suspense light over `reel` for the suspense's length (nothing past the last reel).
+    void highlightReel(size_t reel);
+    // After reel `n` landed: the chain when every reel stands, else the next reel stops `delay` later.
+    void finishLanding(size_t n, float delay);
+    // The answer of the spin request, released after this call.
+    virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+
 private:
     void buildBoard(bool freeSpinPending);
     void stopRemaining(float step);
     void chainNextSpin();
-    // The answer of the spin request, released after this call.
-    void onSpinAnswer(ClassicSlotsBasicAPI* answer);
 
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
     eng::RefPtr<eng::Layer> m_wheelLayer;
