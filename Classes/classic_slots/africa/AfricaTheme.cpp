@@ -40,6 +40,7 @@ const SlotsTheme& AfricaTheme::get() {
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/africa_spin";
         t.freeSpinMusic = "sound/africa_free_bg";
+        t.freeSpin.enterSound = "sound/africa_enter_free_spin";
         return t;
     }();
     return theme;
