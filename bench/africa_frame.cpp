@@ -2,8 +2,11 @@
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
 // next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
-// 0.25 ms, 1.5 % of the 16.7 ms frame. Also the collection event's intro dialog 1.5 s after it
-// entered, its 200 coins and 100 gems jumping out over the machine (goal 0.5 ms).
+// 0.25 ms, 1.5 % of the 16.7 ms frame.
+// Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
+// copied to five reels), and the collection event's intro dialog 1.5 s after it entered, its 200
+// coins and 100 gems jumping out over the machine; their goal: a median of at most 0.5 ms, 3 % of
+// the frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -110,8 +113,8 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
+// Africa on the busy record as the running scene, drawing or not.
+AfricaSlotsScene* openAfrica(bool painted) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
@@ -126,11 +129,18 @@ void BM_AfricaFrame(benchmark::State& state) {
     eng::Scene* scene = AfricaSlotsScene::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
+    director->setDrawingEnabled(painted);
     AfricaSlotsScene* machine = nullptr;
     for (eng::Node* child : scene->getChildren()) {
         if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
     }
+    return machine;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    AfricaSlotsScene* machine = openAfrica(state.range(1) != 0);
+    eng::Node* scene = machine->getParent();
     const int which = static_cast<int>(state.range(0));
     frame();
     enter(machine, which);
@@ -153,6 +163,32 @@ void BM_AfricaFrame(benchmark::State& state) {
     finish();
 }
 
+// The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
+// snapshot of a random board, copies the symbol map to the five reels and starts the background
+// fades; then the frame is drawn. The fades of the last half step are stopped untimed, so each frame
+// carries one half step's work.
+void BM_AfricaFlipHalfFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    AfricaSlotsScene* machine = openAfrica(state.range(0) != 0);
+    frame();
+    machine->flip2FreeSpin();
+    // The turn itself is not run: the node stays at its half, and the end never comes.
+    machine->getFlipLayer()->stopAllActions();
+    frame();
+    for (auto _ : state) {
+        machine->flip2FreeSpinHalf();
+        frame();
+        state.PauseTiming();
+        machine->getBg()->stopAllActions();
+        machine->getBgFree()->stopAllActions();
+        state.ResumeTiming();
+    }
+    double nodes = 0, actions = 0;
+    countTree(machine->getFlipLayer(), nodes, actions);
+    state.counters["flip_nodes"] = nodes;
+    finish();
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -163,6 +199,13 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AfricaFlipHalfFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

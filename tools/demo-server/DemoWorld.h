@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DemoCollection.h"
+#include "DemoFreeSpins.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -43,6 +44,8 @@ public:
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
     void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
+    // Off: scatters win no free spins, every spin is paid (on by default). Before install().
+    void setFreeSpins(bool on) { m_freeSpins = on; }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -79,6 +82,7 @@ private:
         };
         std::map<int, LastSpin> lastSpins;
         std::map<int, std::mt19937> boards;
+        std::map<int, FreeSpins> freeSpins;  // by game id
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;
         bool tournamentPrizePaid = false;
@@ -144,6 +148,7 @@ private:
     std::uint32_t m_boardSeed = 0;
     std::int64_t m_startingCoins = 2000000;
     std::int64_t m_tournamentSeconds = 3600;
+    bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
     DemoCollection m_collection;  // under m_mutex

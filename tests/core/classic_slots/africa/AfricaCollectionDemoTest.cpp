@@ -1,7 +1,7 @@
 // Africa's ticket-collection event end to end against the demo lobby server as a process, its window
-// two minutes long: a player auto-spins, taps what asks for a tap, sees tickets fly to the display,
-// lets the window run out and buys more time with gems; no error dialog, and the balance and gems
-// shown are the server's.
+// two minutes long: a player auto-spins, taps what asks for a tap, enters and leaves free spins, sees
+// tickets fly to the display, lets the window run out and buys more time with gems; no error dialog,
+// and the balance and gems shown are the server's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +48,14 @@ protected:
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
         m_flying = m_flying || h.findByResource("africa_item_collection.png", m_machine->getAnimLayer());
+        if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) h.tap(start);
+        const bool free = m_machine->getStatus() == StatusFreeSpin;
+        m_leftFree = m_leftFree || (m_inFree && !free);
+        m_inFree = free;
+        // Free spins end in normal play: auto-spin again once the spin button is back.
+        if (m_autoSpin && m_machine->getStatus() == StatusNormal && m_machine->getSpinButton()->isEnabled() &&
+            m_machine->getSpinButton()->isVisibleInTree() && h.findAll<ClassicCollectionDialog>().empty())
+            hold(m_machine->getSpinButton(), 72);
         for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
             if (dialog->isDismissing()) continue;
             if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
@@ -95,6 +103,9 @@ protected:
     Clock::time_point m_windowBegan = Clock::now();
     int m_levelUpFrames = 0;
     bool m_flying = false;
+    bool m_autoSpin = false;
+    bool m_inFree = false;
+    bool m_leftFree = false;
     bool m_offered = false;
 };
 
@@ -117,14 +128,18 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     h.frames(60);
     EXPECT_FALSE(m_machine->getCollectionLayer()->isVisible()) << "no window before the first spin";
 
-    // Auto-spin (the spin button held past a second) until tickets have flown to the display.
+    // Auto-spin (the spin button held past a second) until tickets have flown to the display and
+    // free spins have come and gone.
     hold(m_machine->getSpinButton(), 72);
     ASSERT_EQ(m_machine->getStatus(), StatusAutoSpin);
-    ASSERT_TRUE(playUntil([this] { return m_flying && spins() >= 8; })) << spins() << " spins";
+    m_autoSpin = true;
+    ASSERT_TRUE(playUntil([this] { return m_flying && m_leftFree && spins() >= 8; }, 200000))
+        << spins() << " spins, tickets flown " << m_flying << ", free spins left " << m_leftFree;
     EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
 
     // The auto-spin button held past a second stops it; the chain runs out.
     ASSERT_TRUE(playUntil([this] { return m_machine->getAutoSpinButton()->isVisibleInTree(); }));
+    m_autoSpin = false;
     hold(m_machine->getAutoSpinButton(), 72);
     ASSERT_TRUE(playUntil([this] {
         return m_machine->getSpinButton()->isEnabled() && m_machine->getStatus() == StatusNormal;

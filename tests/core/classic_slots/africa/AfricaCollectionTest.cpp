@@ -113,8 +113,8 @@ TEST_F(AfricaCollectionSceneTest, CancellingTheOpeningsUseGemsDialogHidesTheDisp
         } else {
             EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
             EXPECT_FALSE(spinUnlocked());
-            h.frames(47);
-            ASSERT_TRUE(answered());
+            h.frames(46);
+            ASSERT_TRUE(answered());  // its frame the 59th after the cancel
             EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins);
             h.frames(1);
             ASSERT_TRUE(answered());
