@@ -120,9 +120,13 @@ TEST_F(AfricaFreeSpinTest, FreeSpinsWonShowTheBannerThenTheTouchFlipsTheBoardInt
     // The touch: a 120-frame flip.
     eng::Audio::getInstance()->clearCalls();
     answer("spin_africa_free_spin");
-    h.touchDown(Harness::centreOf(start));
+    const eng::Vec2 at = Harness::centreOf(start);
+    h.touchDown(at);
+    h.touchDown(at, 1);  // a second finger in the same frame
     EXPECT_EQ(musicCalls("stopBackgroundMusic", art("sound/africa_spin.mp3")), 1);
-    EXPECT_EQ(played("sound/speed_up.mp3"), 1);
+    EXPECT_EQ(played("sound/speed_up.mp3"), 1) << "one flip";
+    h.touchUp(at);
+    h.touchUp(at, 1);
     EXPECT_EQ(h.find<ZQButton>(m_scene->getFlipLayer()), nullptr) << "the banner is gone";
     h.frames(59);
     EXPECT_EQ(m_scene->getItemMap().at(5).imgName, "africa_item_5.png");
