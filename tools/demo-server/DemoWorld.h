@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "DemoCollection.h"
 #include "DemoFreeSpins.h"
+#include "DemoCollection.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -42,10 +42,10 @@ public:
     // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
     // players who ask are its champion. Before install().
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
-    // The length of a player's ticket-collection window (3600 s by default). Before install().
-    void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
     // Off: scatters win no free spins, every spin is paid (on by default). Before install().
     void setFreeSpins(bool on) { m_freeSpins = on; }
+    // The length of a player's ticket-collection window (3600 s by default). Before install().
+    void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 

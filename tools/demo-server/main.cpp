@@ -45,9 +45,9 @@ void usage() {
                  "  --coins N            the coins a new player starts with (default 2000000)\n"
                  "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
                  "                       3600); then every player who asks is its champion\n"
+                 "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
                  "                       seconds (default 3600)\n"
-                 "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
     std::int64_t tournamentSeconds = -1;
-    std::int64_t collectionSeconds = -1;
     bool freeSpins = true;
+    std::int64_t collectionSeconds = -1;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -221,8 +221,8 @@ int main(int argc, char** argv) {
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
-    if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
     world.setFreeSpins(freeSpins);
+    if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 
