@@ -4,7 +4,9 @@
 // next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
 // 0.25 ms, 1.5 % of the 16.7 ms frame.
 // Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
-// copied to five reels); its goal: a median of at most 0.5 ms, 3 % of the frame.
+// copied to five reels), and the collection event's intro dialog 1.5 s after it entered, its 200
+// coins and 100 gems jumping out over the machine; their goal: a median of at most 0.5 ms, 3 % of
+// the frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -15,6 +17,7 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -23,7 +26,9 @@
 
 namespace {
 
-enum State { kRolling = 0, kLine = 1, kSuspense = 2 };
+enum State { kRolling = 0, kLine = 1, kSuspense = 2, kIntro = 3 };
+
+void frame();
 
 // The board the line and the suspense are shown on: a wild and four 9s on the top row, scatters on
 // reels 0 and 2.
@@ -54,6 +59,17 @@ void enter(AfricaSlotsScene* machine, int state) {
             machine->setWin(5000, true, 2.0f);
             machine->showLevelAnim();
             break;
+        case kIntro: {
+            // A fresh intro from the ticket button, 1.5 s on: about half its coins and gems in the air.
+            eng::Node* scene = machine->getParent();
+            std::vector<eng::Node*> old;
+            for (eng::Node* child : scene->getChildren())
+                if (dynamic_cast<ClassicCollectionDialog*>(child)) old.push_back(child);
+            for (eng::Node* dialog : old) scene->removeChild(dialog);
+            machine->collectionIntroAction();
+            for (int i = 0; i < 90; ++i) frame();
+            break;
+        }
         default:
             for (SlotsColumn* reel : machine->getColumns())
                 if (!reel->isRolling()) reel->start();
@@ -137,8 +153,8 @@ void BM_AfricaFrame(benchmark::State& state) {
     for (auto _ : state) {
         frame();
         // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s), untimed.
-        if (++frames % 90 == 0) {
+        // suspense 2 s, the intro's coins have landed 2.4 s in), untimed.
+        if (++frames % (which == kIntro ? 30 : 90) == 0) {
             state.PauseTiming();
             enter(machine, which);
             state.ResumeTiming();
@@ -182,7 +198,7 @@ BENCHMARK(BM_ReferenceFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
-    ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

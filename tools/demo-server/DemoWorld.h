@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DemoFreeSpins.h"
+#include "DemoCollection.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -43,6 +44,8 @@ public:
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
     // Off: scatters win no free spins, every spin is paid (on by default). Before install().
     void setFreeSpins(bool on) { m_freeSpins = on; }
+    // The length of a player's ticket-collection window (3600 s by default). Before install().
+    void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -118,6 +121,7 @@ private:
     testnet::Response playerInfo(const testnet::Request& r);
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
+    testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
     Player* machinePlayer(const testnet::Request& r);
@@ -147,6 +151,7 @@ private:
     bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
+    DemoCollection m_collection;  // under m_mutex
 };
 
 }  // namespace demo
