@@ -48,6 +48,20 @@ protected:
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
         m_flying = m_flying || h.findByResource("africa_item_collection.png", m_machine->getAnimLayer());
+        // Free spins won: the banner's button starts them; once they are over, auto-spin again while
+        // the player wants it.
+        if (m_machine->getFlipLayer()) {
+            if (ZQButton* start = h.find<ZQButton>(m_machine->getFlipLayer())) {
+                const eng::Vec2 at = testing_support::Harness::centreOf(start);
+                h.touchDown(at);
+                h.touchUp(at);
+            }
+        }
+        if (m_machine->getStatus() == StatusFreeSpin) m_inFreeSpins = true;
+        if (m_inFreeSpins && m_machine->getStatus() == StatusNormal) m_leftFreeSpins = true;
+        if (m_autoSpin && m_machine->getStatus() == StatusNormal && m_machine->getSpinButton()->isEnabled() &&
+            m_machine->getSpinButton()->isVisibleInTree() && !h.find<ClassicCollectionDialog>())
+            hold(m_machine->getSpinButton(), 72);
         for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
             if (dialog->isDismissing()) continue;
             if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
@@ -96,6 +110,9 @@ protected:
     int m_levelUpFrames = 0;
     bool m_flying = false;
     bool m_offered = false;
+    bool m_autoSpin = false;
+    bool m_inFreeSpins = false;
+    bool m_leftFreeSpins = false;
 };
 
 TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuysTime) {
@@ -120,7 +137,13 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     // Auto-spin (the spin button held past a second) until tickets have flown to the display.
     hold(m_machine->getSpinButton(), 72);
     ASSERT_EQ(m_machine->getStatus(), StatusAutoSpin);
-    ASSERT_TRUE(playUntil([this] { return m_flying && spins() >= 8; })) << spins() << " spins";
+    m_autoSpin = true;
+    // Free spins in the middle: the banner touched, auto-spin held again once they are over.
+    ASSERT_TRUE(playUntil([this] {
+        return m_flying && m_leftFreeSpins && spins() >= 8 && m_machine->getStatus() == StatusAutoSpin;
+    })) << spins()
+        << " spins";
+    m_autoSpin = false;
     EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
 
     // The auto-spin button held past a second stops it; the chain runs out.
