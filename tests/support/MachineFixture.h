@@ -35,6 +35,8 @@ public:
     static std::string historyPath(const std::string& word) {
         return machineRoot(word) + "/app/" + word + ".gethistory";
     }
+    // The double-up game's turns, on every machine's server.
+    static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
 
     MachineServer() {
         route(kPlayerInfo, testnet::Response::json(fixture("machines/player_info_ok.json")), true);
@@ -49,6 +51,11 @@ public:
         route(historyPath(word), testnet::Response::json(fixture(dir + "history_" + word + "_ok.json")),
               false);
         route(spinPath(word), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")), false);
+    }
+
+    // Answers GET `path` from its queue, then from `fallback`.
+    void serve(const std::string& path, testnet::Response fallback) {
+        route(path, std::move(fallback), false);
     }
 
     // The next request to `path` gets the JSON answer in this file of tests/fixtures/; later ones
