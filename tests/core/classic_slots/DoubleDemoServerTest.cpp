@@ -1,7 +1,7 @@
-// The double-up game end to end against the demo lobby server as a process: a guest's Africa spins
-// until a win offers the game, the win is doubled (and a lost turn tried again while the gems
-// allow) until the server ends the game, and the machine comes back without an error, its credits
-// and the gems the server's, no log line holding the player's token.
+// The double-up game end to end against the demo lobby server as a process, on each machine named
+// below: a guest's machine, opened through the machine table, spins until a win offers the game, the win is
+// doubled (and a lost turn tried again while the gems allow) until the server ends the game, and the machine
+// comes back without an error, its credits and the gems the server's, no log line holding the player's token.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +9,11 @@
 #include "DemoGuest.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
+#include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/GetPlayerInfoAPI.h"
-#include "classic_slots/africa/AfricaLoadingScene.h"
-#include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
@@ -27,7 +27,8 @@ namespace {
 
 using testing_support::DemoGuest;
 
-class DoubleDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+class DoubleDemoServerTest : public ::testing::TestWithParam<const char*>,
+                             protected testing_support::FreshLobbyState {
 protected:
     DoubleDemoServerTest() {
         eng::ArtManifest& art = eng::ArtManifest::getInstance();
@@ -69,17 +70,18 @@ protected:
     testing_support::EndRequests endRequests;
 };
 
-TEST_F(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachineComesBack) {
+TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachineComesBack) {
     h.director().setDrawingEnabled(false);
     ASSERT_TRUE(guest.logIn(h));
-    const GameInfo info = DemoGuest::machine("africa");
+    const GameInfo info = DemoGuest::machine(GetParam());
+    ASSERT_NE(MachineTable::find(info.gameId), nullptr) << GetParam();
     const std::string token = dc()->token;
     h.run(eng::Scene::create());
     h.frames(1);
-    Util::replaceScene(AfricaLoadingScene::scene(info));
-    eng::RefPtr<AfricaSlotsScene> machine;
+    Util::replaceScene(MachineTable::find(info.gameId)->loadingScene(info));
+    eng::RefPtr<ClassicMachineScene> machine;
     ASSERT_TRUE(until([&] {
-        machine = h.find<AfricaSlotsScene>();
+        machine = h.find<ClassicMachineScene>();
         return shown(machine.get());
     })) << h.sceneTree();
     h.frames(60);
@@ -103,7 +105,7 @@ TEST_F(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
 
     // Red every turn; a lost turn is tried again while the gems allow.
     int turns = 0;
-    const auto back = [&] { return shown(h.find<AfricaSlotsScene>()); };
+    const auto back = [&] { return shown(h.find<ClassicMachineScene>()); };
     while (!back() && turns < 20) {
         ContinueDoubleDialog* offer = h.find<ContinueDoubleDialog>();
         if (offer && !offer->isDismissing()) {
@@ -118,7 +120,7 @@ TEST_F(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     }
     ASSERT_TRUE(until(back)) << h.sceneTree();
     EXPECT_GE(turns, 1);
-    machine = h.find<AfricaSlotsScene>();
+    machine = h.find<ClassicMachineScene>();
     EXPECT_EQ(machine->getWinLabel()->getValue(), game->getWin());
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin());
 
@@ -130,5 +132,9 @@ TEST_F(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     EXPECT_EQ(dc()->getGem(), gems);
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
+
+// Egypt joins once its machine is on the table.
+INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace
