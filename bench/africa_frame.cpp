@@ -86,6 +86,29 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
+// Times frames of `scene` in the state `enter` puts it in (again every 90 frames, untimed), after
+// counting its tree once; then leaves the engine empty.
+template <class Enter>
+void timeFrames(benchmark::State& state, eng::Scene* scene, Enter enter) {
+    frame();
+    enter();
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        if (++frames % 90 == 0) {
+            state.PauseTiming();
+            enter();
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 void BM_ReferenceFrame(benchmark::State& state) {
     prepareEngine();
     eng::Director* director = eng::Director::getInstance();
@@ -118,25 +141,9 @@ void BM_AfricaFrame(benchmark::State& state) {
         if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
     }
     const int which = static_cast<int>(state.range(0));
-    frame();
-    enter(machine, which);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s), untimed.
-        if (++frames % 90 == 0) {
-            state.PauseTiming();
-            enter(machine, which);
-            state.ResumeTiming();
-        }
-    }
-    finish();
+    // Back into the state before it would end (the count and the diamonds take about 2 s, the
+    // suspense 2 s).
+    timeFrames(state, scene, [machine, which] { enter(machine, which); });
 }
 
 // The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
@@ -158,24 +165,8 @@ void BM_DoubleFrame(benchmark::State& state) {
         game->getWinLabel()->setNumber(10000, true, 2.0f);
         game->showPoker(2);
     };
-    frame();
-    flip();
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        // Turned again before the 2.5 s turn ends, untimed.
-        if (++frames % 90 == 0) {
-            state.PauseTiming();
-            flip();
-            state.ResumeTiming();
-        }
-    }
-    finish();
+    // Turned again before the 2.5 s turn ends.
+    timeFrames(state, scene, flip);
 }
 
 BENCHMARK(BM_ReferenceFrame)
