@@ -214,6 +214,15 @@ TEST_F(DoubleSceneTest, WithoutEnoughGemsTheTryOpensTheGemStoreAndNextGoesBack) 
     store->dismiss();
     h.frames(30);
 
+    // The buy button opens the gem store too; a purchase shows its gems.
+    eng::Audio::getInstance()->clearCalls();
+    tap(dialog->getBuyButton(), 2);
+    EXPECT_EQ(played("sound/click.mp3"), 1);
+    StoreDialog* again = h.find<StoreDialog>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getKind(), StoreDialogTypeGems);
+    again->dismiss();
+    h.frames(30);
     dc()->setGem(1200);
     eng::Notifier::getInstance()->postNotification("PAYMENT");
     EXPECT_EQ(dialog->getGemLabel()->getString(), "1,200");
