@@ -1,8 +1,12 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling); and the double-up screen with
-// its card turning. The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
+// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
+// 0.25 ms, 1.5 % of the 16.7 ms frame.
+// Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
+// copied to five reels), and the collection event's intro dialog 1.5 s after it entered, its 200
+// coins and 100 gems jumping out over the machine; their goal: a median of at most 0.5 ms, 3 % of
+// the frame. Last the double-up screen with its card turning, whose goal is 0.25 ms again.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,6 +17,7 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "scene/Director.h"
@@ -22,7 +27,9 @@
 
 namespace {
 
-enum State { kRolling = 0, kLine = 1, kSuspense = 2 };
+enum State { kRolling = 0, kLine = 1, kSuspense = 2, kIntro = 3 };
+
+void frame();
 
 // The board the line and the suspense are shown on: a wild and four 9s on the top row, scatters on
 // reels 0 and 2.
@@ -53,6 +60,17 @@ void enter(AfricaSlotsScene* machine, int state) {
             machine->setWin(5000, true, 2.0f);
             machine->showLevelAnim();
             break;
+        case kIntro: {
+            // A fresh intro from the ticket button, 1.5 s on: about half its coins and gems in the air.
+            eng::Node* scene = machine->getParent();
+            std::vector<eng::Node*> old;
+            for (eng::Node* child : scene->getChildren())
+                if (dynamic_cast<ClassicCollectionDialog*>(child)) old.push_back(child);
+            for (eng::Node* dialog : old) scene->removeChild(dialog);
+            machine->collectionIntroAction();
+            for (int i = 0; i < 90; ++i) frame();
+            break;
+        }
         default:
             for (SlotsColumn* reel : machine->getColumns())
                 if (!reel->isRolling()) reel->start();
@@ -86,10 +104,10 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
-// Times frames of `scene` in the state `enter` puts it in (again every 90 frames, untimed), after
-// counting its tree once; then leaves the engine empty.
+// Times frames of `scene` in the state `enter` puts it in (again every `period` frames, untimed),
+// after counting its tree once; then leaves the engine empty.
 template <class Enter>
-void timeFrames(benchmark::State& state, eng::Scene* scene, Enter enter) {
+void timeFrames(benchmark::State& state, eng::Node* scene, Enter enter, int period = 90) {
     frame();
     enter();
     frame();
@@ -100,7 +118,7 @@ void timeFrames(benchmark::State& state, eng::Scene* scene, Enter enter) {
     int frames = 0;
     for (auto _ : state) {
         frame();
-        if (++frames % 90 == 0) {
+        if (++frames % period == 0) {
             state.PauseTiming();
             enter();
             state.ResumeTiming();
@@ -119,8 +137,8 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
+// Africa on the busy record as the running scene, drawing or not.
+AfricaSlotsScene* openAfrica(bool painted) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
@@ -135,15 +153,23 @@ void BM_AfricaFrame(benchmark::State& state) {
     eng::Scene* scene = AfricaSlotsScene::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
+    director->setDrawingEnabled(painted);
     AfricaSlotsScene* machine = nullptr;
     for (eng::Node* child : scene->getChildren()) {
         if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
     }
+    return machine;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    AfricaSlotsScene* machine = openAfrica(state.range(1) != 0);
+    eng::Node* scene = machine->getParent();
     const int which = static_cast<int>(state.range(0));
     // Back into the state before it would end (the count and the diamonds take about 2 s, the
-    // suspense 2 s).
-    timeFrames(state, scene, [machine, which] { enter(machine, which); });
+    // suspense 2 s, the intro's coins have landed 2.4 s in).
+    timeFrames(
+        state, scene, [machine, which] { enter(machine, which); }, which == kIntro ? 30 : 90);
 }
 
 // The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
@@ -169,6 +195,32 @@ void BM_DoubleFrame(benchmark::State& state) {
     timeFrames(state, scene, flip);
 }
 
+// The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
+// snapshot of a random board, copies the symbol map to the five reels and starts the background
+// fades; then the frame is drawn. The fades of the last half step are stopped untimed, so each frame
+// carries one half step's work.
+void BM_AfricaFlipHalfFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    AfricaSlotsScene* machine = openAfrica(state.range(0) != 0);
+    frame();
+    machine->flip2FreeSpin();
+    // The turn itself is not run: the node stays at its half, and the end never comes.
+    machine->getFlipLayer()->stopAllActions();
+    frame();
+    for (auto _ : state) {
+        machine->flip2FreeSpinHalf();
+        frame();
+        state.PauseTiming();
+        machine->getBg()->stopAllActions();
+        machine->getBgFree()->stopAllActions();
+        state.ResumeTiming();
+    }
+    double nodes = 0, actions = 0;
+    countTree(machine->getFlipLayer(), nodes, actions);
+    state.counters["flip_nodes"] = nodes;
+    finish();
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -178,7 +230,14 @@ BENCHMARK(BM_ReferenceFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
-    ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AfricaFlipHalfFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -33,6 +33,8 @@ const SpinData& emptyRecord() {
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();
+    if (m_buyTimeAPI) m_buyTimeAPI->cancel();
+    if (m_historyBuyTimeAPI) m_historyBuyTimeAPI->cancel();
 }
 
 const SpinData& ClassicMachineScene::firstRecord() const {
@@ -94,8 +96,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
     buildBoard(freeSpinPending);
 
-    m_collectionLayer->setVisible(false);
-    addChild(m_collectionLayer.get());
+    buildCollectionDisplay();
     addChild(m_animLayer.get());
     addChild(m_stopAnimLayer.get());
     addChild(m_paytableLayer.get());
@@ -122,7 +123,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
 void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
-    const std::string cellBg = t.frame(freeSpinPending ? "item_bg_free" : "item_bg");
+    const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
     const float cell = t.reelSize.height / static_cast<float>(t.rows);
     const float bottom = t.reelY - t.reelSize.height / 2 + cell / 2;
     for (int i = 0; i < t.reels; ++i) {
@@ -155,6 +156,10 @@ void ClassicMachineScene::onEnterTransitionDidFinish() {
     dismissCover();
     ThemedSlotsScene::onEnterTransitionDidFinish();
     if (restoreCollection()) return;
+    startPlay();
+}
+
+void ClassicMachineScene::startPlay() {
     if (!m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1) {
         m_status = StatusFreeSpin;
         setFreeSpinNumber(m_freeSpinLeft);
@@ -172,6 +177,10 @@ void ClassicMachineScene::onExit() {
     if (m_spinAPI) {
         m_spinAPI->cancel();
         m_spinAPI.reset();
+    }
+    for (eng::RefPtr<CollectionBuyTimeAPI>* request : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
+        if (*request) (*request)->cancel();
+        request->reset();
     }
     sound()->stopSound(m_winSoundId);
     sound()->stopMusic();
@@ -240,6 +249,13 @@ void ClassicMachineScene::onStopAutoSpin() {
 
 void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
     eng::log("requestFinished");
+    // The buy-time answers, each released once handled.
+    for (eng::RefPtr<CollectionBuyTimeAPI>* buyTime : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
+        if (!*buyTime || request != buyTime->get()) continue;
+        const eng::RefPtr<CollectionBuyTimeAPI> answer = std::move(*buyTime);
+        onBuyTimeAnswer(answer.get(), buyTime == &m_historyBuyTimeAPI);
+        return;
+    }
     if (!m_spinAPI || request != m_spinAPI.get()) return;
     // Released once this call returns, whatever the answer: leaving later has nothing to cancel.
     eng::RefPtr<ClassicSlotsBasicAPI> answer(m_spinAPI);
@@ -275,6 +291,8 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     showConnectionErrorDialog();
     if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
+    if (m_buyTimeAPI && request == m_buyTimeAPI.get()) m_buyTimeAPI.reset();
+    if (m_historyBuyTimeAPI && request == m_historyBuyTimeAPI.get()) m_historyBuyTimeAPI.reset();
 }
 
 // --- the reels land
@@ -502,17 +520,8 @@ void ClassicMachineScene::checkFreeSpin() {
         for (size_t i = 0; i < m_columns.size(); ++i) {
             for (int row = 0; row < t.rows; ++row) {
                 if (cellOf(chosen, i, static_cast<size_t>(row)) != 1) continue;
-                const eng::Vec2 p = m_columns[i]->getItemPosition(row);
-                if (t.scatterAnimFrames > 0) {
-                    const std::string pattern = t.framePattern("item_scatter_anim");
-                    eng::Sprite* anim =
-                        eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-                    anim->setPosition(p);
-                    m_animLayer->addChild(anim);
-                    anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
-                }
+                showScatterMark(m_columns[i]->getItemPosition(row));
                 m_columns[i]->hideItem(row);
-                showSelectFrame(p);
             }
         }
     }
@@ -584,7 +593,7 @@ void ClassicMachineScene::animLine(size_t index) {
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
-    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? "item_bg_free" : "item_bg");
+    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     for (size_t i = 0; i < m_columns.size(); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;

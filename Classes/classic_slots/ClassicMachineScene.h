@@ -5,10 +5,15 @@
 // winning lines that unlock the buttons or start the next spin). A machine derives with its record
 // and its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Ref.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicSlotsBasicAPI.h"
+#include "classic_slots/CollectionBuyTimeAPI.h"
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsSceneData.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -16,7 +21,9 @@
 
 namespace eng {
 class Sprite;
-}
+class TextLabel;
+}  // namespace eng
+class ZQButton;
 
 class ClassicMachineScene : public ThemedSlotsScene {
 public:
@@ -106,6 +113,17 @@ public:
     virtual void onHistoryCollectionBuyTime();
     virtual void onHistoryDismissCollection();
     virtual void collectionIntroAction();
+    // The display's parts and its seconds left.
+    eng::Sprite* getTicketNumberBg() const { return m_ticketNumberBg.get(); }
+    eng::Sprite* getCountBg() const { return m_countBg.get(); }
+    eng::Sprite* getTimeBg() const { return m_timeBg.get(); }
+    ZQButton* getTicketButton() const { return m_ticketButton.get(); }
+    eng::TextLabel* getTicketLabel() const { return m_ticketLabel.get(); }
+    eng::TextLabel* getCountLabel() const { return m_countLabel.get(); }
+    eng::TextLabel* getTimeLabel() const { return m_timeLabel.get(); }
+    int getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
+    // The use-gems dialog while it is open; null when none.
+    ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
 
     // --- what a machine's hooks and the tests read
     const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
@@ -124,6 +142,10 @@ public:
     bool isLineAnimating() const { return m_isLineAnimating; }
     int getFreeSpinLeft() const { return m_freeSpinLeft; }
     bool isQuickStop() const { return m_quickStop; }
+    // Symbol id to the picture the reels draw it with now.
+    const std::map<int, WheelImageData>& getItemMap() const { return m_itemMap; }
+    // The random board of the last turned free-spin snapshot, one column per reel.
+    const std::vector<std::vector<int> >& getRandomColumns() const { return m_randomColumns; }
 
 protected:
     explicit ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {}
@@ -139,7 +161,10 @@ protected:
     // The strip reel `reel` rolls on; empty: random symbols of the map.
     virtual std::vector<int> reelStrip(int /*reel*/) { return {}; }
     // Restores the collection event on entering; true when it holds the spin back itself.
-    virtual bool restoreCollection() { return false; }
+    virtual bool restoreCollection();
+    // The entrance's last step, also when the opening's use-gems dialog is answered: the pending free
+    // spins start, else the spin buttons unlock.
+    void startPlay();
     // Free spins won; by default the lines follow (the machine enters its free spins itself).
     virtual void showWinFreeSpin();
     virtual void showWinMoreFreeSpin();
@@ -161,8 +186,59 @@ protected:
     // The answer of the spin request, released after this call.
     virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
 
+    // --- pieces of the free-spin steps a machine's own steps reuse
+    // A new banner or flip node on the board layer at `z`, in place of the last one.
+    eng::Layer* newFlipLayer(int z);
+    // The board frame at its place in the board layer.
+    eng::Sprite* boardFrame();
+    // The board frame into the flip node, over the snapshot, where the board shows it.
+    void addFlipFrame();
+    // The 2 s card turn of the flip node, `half` when it stands edge-on, `end` when it is done.
+    void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
+    // Every cell background of the board and the reels shows `frame`.
+    void setCellBackgrounds(const std::string& frame);
+    // The symbol map (and every reel's copy) takes the free-spin pictures, or the normal ones back.
+    void setFreeSpinPictures(bool freeSpin);
+    // The free-spin background fades in over the normal one, or out; nothing without one.
+    void fadeFreeBackground(bool in);
+    // The half step of a flip: the pictures of the mode it turns into, the other side of the flip
+    // node, the backgrounds' fades.
+    void turnOver(bool intoFreeSpins);
+    // The summary of the free spins' total on a 960x640 layer, `total` its amount.
+    eng::Layer* summaryBoard(eng::Node* total);
+    // The record the flip back shows: the last history record, else the last record.
+    const SpinData& lastHistoryRecord() const;
+    // A won scatter's looping animation and select frame at a cell.
+    void showScatterMark(const eng::Vec2& point);
+
+    // What a snapshot draws: a board's cells in the reels' places, every sprite tinted.
+    struct SnapShot {
+        const std::vector<std::vector<int> >* board;
+        std::string cellStem;  // after the theme word
+        eng::Color3B colour;
+        bool mirrored;      // every cell sprite flipped left to right
+        bool reversed;      // column c drawn at reel n - 1 - c
+        int zBoost;         // added to each symbol's priority
+        bool priorityLast;  // cells of priority 0 first, then the others
+    };
+    eng::Node* snapShot(const SnapShot& shot);
+
 private:
+    void touchDownStartAction(eng::Ref* sender);
     void buildBoard(bool freeSpinPending);
+    void buildCollectionDisplay();
+    // The labels from the collection state; setSecondsLeft also restarts the seconds left from it.
+    void setCollectionLabels();
+    void setSecondsLeft();
+    // Cells of the last record that hold a ticket: (reel, row).
+    std::vector<std::pair<size_t, int> > ticketCells() const;
+    // The dialog that follows the ticket animation, or the step the chain goes on with.
+    void showCollectionOutcome();
+    void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
+    // Starts a buy-time request into `request` when the guard lets it through.
+    void sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request);
+    // A buy-time request's answer; `opening` for the one sent from the opening's dialog.
+    void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening);
     void stopRemaining(float step);
     void chainNextSpin();
 
@@ -183,5 +259,18 @@ private:
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
     std::vector<SlotsColumn*> m_columns;  // children of the wheel layer
+    // The collection display, children of the collection layer (the labels of their backgrounds).
+    eng::RefPtr<eng::Sprite> m_ticketNumberBg;
+    eng::RefPtr<eng::Sprite> m_countBg;
+    eng::RefPtr<eng::Sprite> m_timeBg;
+    eng::RefPtr<ZQButton> m_ticketButton;
+    eng::RefPtr<eng::TextLabel> m_ticketLabel;
+    eng::RefPtr<eng::TextLabel> m_countLabel;
+    eng::RefPtr<eng::TextLabel> m_timeLabel;
+    int m_collectionSecondsLeft = 0;
+    eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
+    // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
+    eng::RefPtr<CollectionBuyTimeAPI> m_buyTimeAPI;
+    eng::RefPtr<CollectionBuyTimeAPI> m_historyBuyTimeAPI;
     unsigned int m_winSoundId = 0;
 };

@@ -53,7 +53,8 @@ public:
         route(spinPath(word), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")), false);
     }
 
-    // Answers GET `path` from its queue, then from `fallback`.
+    // Serves `path` too, from its queue and then `fallback` (a route the machine does not serve by
+    // default, such as the buy-time request or the double-up game's turns).
     void serve(const std::string& path, testnet::Response fallback) {
         route(path, std::move(fallback), false);
     }

@@ -766,8 +766,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     const int bet = betValue(r.queryValue("bet"));
     const std::vector<int>& bets = betRange();
     if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
-    const std::int64_t cost =
-        static_cast<std::int64_t>(bet) * static_cast<std::int64_t>(machine.lines.size());
+    // Free spins play at the bet that won them and cost nothing.
+    FreeSpins& free = p->freeSpins[machine.id];
+    const int played = freeSpinBet(free, bet);
+    const std::int64_t totalBet =
+        static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
+    const std::int64_t cost = free.running() ? 0 : totalBet;
     if (cost > p->credits) return error("not enough coins");
 
     auto stream = p->boards.find(machine.id);
@@ -776,7 +780,13 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                            static_cast<std::uint32_t>(machine.id)};
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
-    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    Board board = drawBoard(machine, stream->second);
+    const Json::Value collection =
+        m_collection.spin(machine, p->id, board, stream->second, played, p->gems, p->tickets, now());
+    Json::Value record = spinRecord(machine, board, played);
+    DemoCollection::markTickets(machine, board, record);
+    const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
+                                                : Json::Value(Json::objectValue);
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -785,7 +795,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     p->levelMaxXp = level.goal;
     p->credits += win - cost + levelBonus;
     ++p->spins;
-    p->lastSpins[machine.id] = {record, bet};
+    p->lastSpins[machine.id] = {record, played};
     m_doubles.newSpin(p->id, machine.id, win);
 
     Json::Value v;
@@ -796,11 +806,13 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
     }
     result["bet_range"] = betList();
-    result["bet"] = bet;
+    result["bet"] = played;
     result["data"].append(record);
     result["win_free"] = false;
     result["win_more_free"] = false;
-    result["win_type"] = winTypes(win, cost);
+    for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    result["win_type"] = winTypes(win, totalBet);
+    if (!collection.isNull()) result["collection"] = collection;
     return ok(v);
 }
 
@@ -821,6 +833,20 @@ testnet::Response DemoWorld::history(const Machine& machine, const testnet::Requ
     }
     result["win_free"] = false;
     result["win_more_free"] = false;
+    const Json::Value collection = m_collection.state(machine, p->id, p->gems, p->tickets, now());
+    if (!collection.isNull()) result["collection"] = collection;
+    return ok(v);
+}
+
+// More time for the collection event, paid in gems: the event's new state beside the gems left.
+testnet::Response DemoWorld::buyTime(const Machine& machine, const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = machinePlayer(r);
+    if (!p) return error("unknown token", 401);
+    Json::Value v;
+    v["result"]["collection"] = m_collection.buyTime(machine, p->id, p->gems, p->tickets, now());
+    if (v["result"]["collection"].isNull()) return error("no time to buy");
+    v["current_gems"] = Json::Int64(p->gems);
     return ok(v);
 }
 
@@ -861,6 +887,8 @@ void DemoWorld::install() {
         const std::string app = "/games/" + m.name + "/app/" + m.name;
         route("GET", app + ".spin", [this, machine](R r) { return spin(*machine, r); });
         route("GET", app + ".gethistory", [this, machine](R r) { return history(*machine, r); });
+        route("GET", "/games/" + m.name + "/app/buyTime",
+              [this, machine](R r) { return buyTime(*machine, r); });
         route("GET", "/games/" + m.name + "/app/double", [this](R r) { return doubleUp(r); });
     }
 

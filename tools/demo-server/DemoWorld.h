@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "DemoCollection.h"
 #include "DemoDouble.h"
+#include "DemoFreeSpins.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -41,6 +43,10 @@ public:
     // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
     // players who ask are its champion. Before install().
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
+    // Off: scatters win no free spins, every spin is paid (on by default). Before install().
+    void setFreeSpins(bool on) { m_freeSpins = on; }
+    // The length of a player's ticket-collection window (3600 s by default). Before install().
+    void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -77,6 +83,7 @@ private:
         };
         std::map<int, LastSpin> lastSpins;
         std::map<int, std::mt19937> boards;
+        std::map<int, FreeSpins> freeSpins;  // by game id
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;
         bool tournamentPrizePaid = false;
@@ -115,6 +122,7 @@ private:
     testnet::Response playerInfo(const testnet::Request& r);
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
+    testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
     testnet::Response doubleUp(const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
@@ -142,9 +150,11 @@ private:
     std::uint32_t m_boardSeed = 0;
     std::int64_t m_startingCoins = 2000000;
     std::int64_t m_tournamentSeconds = 3600;
+    bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
-    DemoDouble m_doubles;  // under m_mutex
+    DemoCollection m_collection;  // under m_mutex
+    DemoDouble m_doubles;         // under m_mutex
 };
 
 }  // namespace demo

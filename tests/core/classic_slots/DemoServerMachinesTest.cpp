@@ -7,9 +7,11 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "DemoProcess.h"
 #include "SlotsTestSupport.h"
+#include "classic_slots/CollectionBuyTimeAPI.h"
 #include "classic_slots/DoubleAPI.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
@@ -29,6 +31,7 @@ constexpr const char* kSecret = "DemoMach1nesSecretForTheTest0007";
 constexpr int kAfricaLines = 40;
 constexpr int kWild = 10;
 constexpr int kScatter = 11;
+constexpr int kTicket = 100;
 
 // The answer body and HTTP status of a plain request through the game's request layer.
 struct Plain : ZQHTTPRequestDelegate {
@@ -61,6 +64,8 @@ protected:
     std::string start(int seed, std::vector<std::string> more = {}) {
         const std::string log = dir.file("demo" + std::to_string(m_demos.size()) + ".log");
         more.insert(more.begin(), {"--seed", std::to_string(seed)});
+        // The base game's arithmetic: every spin paid, unless the test plays free spins.
+        if (!m_freeSpins) more.push_back("--no-free-spins");
         m_demos.push_back(std::make_unique<testing_support::DemoProcess>(
             QH_DEMO_SERVER, log, std::vector<std::string>{std::string("QH_SIGNING_SECRET=") + kSecret},
             more));
@@ -162,10 +167,17 @@ protected:
     static ::testing::AssertionResult wellFormed(const SpinData& record) {
         if (record.matrix.size() != 5u)
             return ::testing::AssertionFailure() << "reels: " << record.matrix.size();
-        for (const auto& reel : record.matrix) {
+        for (size_t r = 0; r < record.matrix.size(); ++r) {
+            const auto& reel = record.matrix[r];
             if (reel.size() != 3u) return ::testing::AssertionFailure() << "rows: " << reel.size();
-            for (int id : reel) {
-                if (id < 1 || id > 11) return ::testing::AssertionFailure() << "symbol " << id;
+            for (size_t row = 0; row < reel.size(); ++row) {
+                const int id = reel[row];
+                // The collection event's ticket stands where its grid marks it, and only there.
+                const bool marked = r < record.collectionMatrix.size() &&
+                                    row < record.collectionMatrix[r].size() &&
+                                    record.collectionMatrix[r][row] == 1;
+                if (marked != (id == kTicket)) return ::testing::AssertionFailure() << "ticket mark at " << r;
+                if (!marked && (id < 1 || id > 11)) return ::testing::AssertionFailure() << "symbol " << id;
             }
         }
         std::int64_t total = 0;
@@ -196,6 +208,7 @@ protected:
     std::vector<std::unique_ptr<testing_support::DemoProcess> > m_demos;
     GameInfo africa;
     SpinData m_last;
+    bool m_freeSpins = false;
 };
 
 TEST_F(DemoServerMachinesTest, AMachineOpensSpinsAtItsLinesCostAndReopensOnItsLastSpin) {
@@ -515,6 +528,180 @@ TEST_F(DemoServerMachinesTest, TheDoubleUpGamePlaysOnTheLastWinMovesTheCreditsAn
     EXPECT_FALSE(turn(egypt, 5, false)->isDecoded);
     dc()->token = "not-a-token";
     EXPECT_FALSE(turn(africa, 5, false)->isDecoded);
+}
+
+// Free spins: three scatters on a paid spin win ten, played at the bet that won them for nothing,
+// counting down and summing their wins; three more in free spins give five more; the last one's
+// answer brings back the spin that won them and, for a big total, its win sizes. A machine left in
+// the middle reopens with the free spins still to come.
+TEST_F(DemoServerMachinesTest, ThreeScattersWinFreeSpinsThatCostNothingAndEndWithTheirTrigger) {
+    m_freeSpins = true;
+    ASSERT_FALSE(start(11).empty());
+    ASSERT_TRUE(logIn());
+    constexpr std::int64_t kTotalBet = 25 * kAfricaLines;
+    const std::vector<std::int64_t> big = {5 * kTotalBet, 10 * kTotalBet, 20 * kTotalBet};
+    auto scatters = [](const Grid& grid) {
+        int n = 0;
+        for (const auto& reel : grid) n += static_cast<int>(std::count(reel.begin(), reel.end(), 1));
+        return n;
+    };
+
+    int rounds = 0, more = 0, bigTotals = 0, reopened = 0;
+    for (int spins = 0; spins < 800 && (rounds < 3 || more == 0); ++spins) {
+        SCOPED_TRACE("paid spin " + std::to_string(spins + 1));
+        std::int64_t balance = dc()->getCoin();
+        eng::RefPtr<TestSlotsAPI> paid = spin(25);
+        ASSERT_TRUE(paid && paid->isDecoded && paid->m_spinDatas.size() == 1u);
+        const SpinData trigger = paid->m_spinDatas[0];
+        const std::int64_t bonus = dc()->level_up ? dc()->leveled_up_bonus : 0;
+        EXPECT_EQ(dc()->getCoin(), balance - kTotalBet + trigger.win + bonus);
+        const bool won = scatters(trigger.scatterMatrix) >= 3;
+        EXPECT_EQ(paid->m_isWinFree, won);
+        EXPECT_FALSE(paid->m_isWinMoreFree);
+        EXPECT_TRUE(paid->m_historyDatas.empty());
+        if (!won) {
+            EXPECT_EQ(trigger.freeCount, 0);
+            continue;
+        }
+        EXPECT_EQ(trigger.freeCount, 10);
+        EXPECT_EQ(trigger.winFreeCount, 10);
+        EXPECT_EQ(trigger.scatterChoose, trigger.scatterMatrix) << "every scatter won them";
+        ++rounds;
+
+        // The free spins, asked at another bet: they keep the one that won them.
+        int left = 10;
+        std::int64_t total = 0;
+        for (int free = 0; left > 0 && free < 200; ++free) {
+            SCOPED_TRACE("free spin " + std::to_string(free + 1));
+            balance = dc()->getCoin();
+            const std::int64_t experience = dc()->experience;
+            eng::RefPtr<TestSlotsAPI> s = spin(free % 2 == 0 ? 100 : 25);
+            ASSERT_TRUE(s && s->isDecoded && s->m_spinDatas.size() == 1u);
+            const SpinData& record = s->m_spinDatas[0];
+            ASSERT_TRUE(wellFormed(record));
+            EXPECT_EQ(s->m_betIndex, 0) << "played at 25";
+            EXPECT_FALSE(s->m_isWinFree);
+            EXPECT_EQ(dc()->getCoin(), balance + record.win) << "free, and the win paid at once";
+            EXPECT_EQ(dc()->experience, experience);
+            EXPECT_FALSE(dc()->level_up);
+            total += record.win;
+            EXPECT_EQ(record.totalWin, total);
+            const bool again = scatters(record.scatterMatrix) >= 3;
+            EXPECT_EQ(s->m_isWinMoreFree, again);
+            EXPECT_EQ(record.winFreeCount, again ? 5 : 0);
+            more += again;
+            left += again ? 4 : -1;
+            EXPECT_EQ(record.freeCount, left);
+            if (left > 0) {
+                EXPECT_TRUE(s->m_historyDatas.empty());
+                EXPECT_TRUE(s->m_totalWinTypes.empty());
+                if (free == 0) {
+                    // Left in the middle, the machine reopens with the free spins to come.
+                    eng::RefPtr<TestSlotsAPI> saved = history();
+                    ASSERT_TRUE(saved && saved->isDecoded && saved->m_spinDatas.size() == 1u);
+                    EXPECT_EQ(saved->m_spinDatas[0].freeCount, left);
+                    EXPECT_EQ(saved->m_spinDatas[0].totalWin, total);
+                    ++reopened;
+                }
+                continue;
+            }
+            // The last: the spin that won them, and the big-win sizes of the total.
+            ASSERT_EQ(s->m_historyDatas.size(), 1u);
+            EXPECT_EQ(s->m_historyDatas[0].matrix, trigger.matrix);
+            EXPECT_EQ(s->m_historyDatas[0].scatterChoose, trigger.scatterChoose);
+            std::vector<int> reached;
+            for (std::int64_t step : big) {
+                if (total >= step) reached.push_back(static_cast<int>(step));
+            }
+            EXPECT_EQ(s->m_totalWinTypes, reached) << "total " << total;
+            bigTotals += !reached.empty();
+        }
+        ASSERT_EQ(left, 0) << "the free spins end";
+    }
+    EXPECT_GE(rounds, 3);
+    EXPECT_GT(more, 0);
+    EXPECT_GT(reopened, 0);
+    std::printf("free-spin rounds %d, more won %d, big totals %d\n", rounds, more, bigTotals);
+}
+
+// Africa's ticket-collection event: a window per player from the first spin, tickets counted as
+// they land, the window running out and more time bought with gems, the target reached.
+TEST_F(DemoServerMachinesTest, AfricasTicketEventCountsTicketsRunsOutSellsTimeAndFinishes) {
+    ASSERT_FALSE(start(7, {"--collection-seconds", "3"}).empty());
+    ASSERT_TRUE(logIn());
+    eng::RefPtr<TestSlotsAPI> before = history();
+    ASSERT_TRUE(before && before->isDecoded);
+    EXPECT_FALSE(before->m_haveCollectionInfo) << "no window before the first spin";
+
+    eng::RefPtr<TestSlotsAPI> first = spin(25);
+    ASSERT_TRUE(first && first->isDecoded && first->m_haveCollectionInfo);
+    CollectionInfo c = first->m_collectionInfo;
+    EXPECT_TRUE(c.isBegin);
+    EXPECT_EQ(c.max, 30);
+    EXPECT_EQ(c.totalTime, 3);
+    EXPECT_EQ(c.endTime - c.beginTime, 3);
+    EXPECT_EQ(c.price, 10);
+    EXPECT_EQ(c.extraTime, 600);
+    EXPECT_EQ(c.count, first->m_spinDatas[0].collectionCount);
+    int count = c.count, boardsWithTickets = count;
+    // Spins within the window count the tickets that land, 25 Lucky Tickets each at 25 a line.
+    for (int i = 0; i < 12 && !c.isTimeOver; ++i) {
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_haveCollectionInfo);
+        c = s->m_collectionInfo;
+        if (c.isTimeOver) break;
+        EXPECT_FALSE(c.isBegin);
+        EXPECT_TRUE(wellFormed(s->m_spinDatas[0]));
+        count += s->m_spinDatas[0].collectionCount;
+        boardsWithTickets += s->m_spinDatas[0].collectionCount;
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(c.ticket, 25 * count);
+    }
+    EXPECT_GT(boardsWithTickets, 0);
+
+    // After the window: the history and the next spin say so, with gems enough to buy time; the
+    // spin counts no ticket.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    eng::RefPtr<TestSlotsAPI> late = history();
+    ASSERT_TRUE(late && late->m_haveCollectionInfo);
+    EXPECT_TRUE(late->m_collectionInfo.isTimeOver);
+    EXPECT_TRUE(late->m_collectionInfo.canUseGem);
+    EXPECT_EQ(late->m_collectionInfo.count, count);
+    dc()->setGem(0);
+    Caller buyer;
+    eng::RefPtr<CollectionBuyTimeAPI> buy(CollectionBuyTimeAPI::create(&buyer, africa));
+    ASSERT_TRUE(send(buy.get(), buyer));
+    ASSERT_TRUE(buy->isDecoded);
+    EXPECT_EQ(dc()->getGem(), 10) << "20 at the start, 10 for the time";
+    EXPECT_FALSE(buy->m_collectionInfo.isTimeOver);
+    EXPECT_EQ(buy->m_collectionInfo.count, count);
+    EXPECT_GE(buy->m_collectionInfo.endTime - buy->m_collectionInfo.currentTime, 599);
+    // Nothing to buy while time is left.
+    Caller again;
+    eng::RefPtr<CollectionBuyTimeAPI> refused(CollectionBuyTimeAPI::create(&again, africa));
+    ASSERT_TRUE(send(refused.get(), again));
+    EXPECT_FALSE(refused->isDecoded);
+    EXPECT_EQ(dc()->getGem(), 10);
+
+    // Collecting goes on to the target; the Lucky Tickets held become the player's, and the next
+    // spin opens a new window.
+    bool finished = false;
+    for (int i = 0; i < 2000 && !finished; ++i) {
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_haveCollectionInfo);
+        c = s->m_collectionInfo;
+        ASSERT_FALSE(c.isTimeOver);
+        count += s->m_spinDatas[0].collectionCount;
+        ASSERT_EQ(c.count, count);
+        finished = c.isFinished;
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(c.count, 30);
+    EXPECT_EQ(dc()->tickets, 25 * 30);
+    eng::RefPtr<TestSlotsAPI> next = spin(25);
+    ASSERT_TRUE(next && next->m_haveCollectionInfo);
+    EXPECT_TRUE(next->m_collectionInfo.isBegin);
+    EXPECT_EQ(next->m_collectionInfo.count, next->m_spinDatas[0].collectionCount);
 }
 
 #endif  // QH_DEMO_SERVER

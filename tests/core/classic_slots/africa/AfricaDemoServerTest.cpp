@@ -29,7 +29,7 @@ class AfricaDemoServerTest : public ::testing::Test, protected testing_support::
 protected:
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    DemoGuest guest{{"--seed", "11"}};
+    DemoGuest guest{{"--seed", "11", "--no-free-spins"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
@@ -75,6 +75,8 @@ TEST_F(AfricaDemoServerTest, TheLobbysAfricaAutoSpinsTwentyTimesOnTheServersBala
         if (RateDialog* rate = h.find<RateDialog>()) {
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
+        // The ticket-collection event's first spin opens its start dialog.
+        if (eng::Node* start = h.findByResource("africa_collection_start_button.png")) h.tap(start);
     }
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
