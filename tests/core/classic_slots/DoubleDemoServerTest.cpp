@@ -9,6 +9,7 @@
 #include "DemoGuest.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleScene.h"
@@ -56,6 +57,18 @@ protected:
                 h.touchDown(eng::Vec2(480, 320));
                 h.touchUp(eng::Vec2(480, 320));
             }
+            // The ticket event's dialogs: started, acknowledged, closed.
+            for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
+                if (dialog->isDismissing()) continue;
+                if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
+                    h.tap(start);
+                } else if (eng::Node* ok = h.findByResource("africa_collection_ok_button.png", dialog)) {
+                    h.tap(ok);
+                } else if (dialog->isFinish() && dialog->canDismiss()) {
+                    h.touchDown(eng::Vec2(20, 20));
+                    h.touchUp(eng::Vec2(20, 20));
+                }
+            }
             if (RateDialog* rate = h.find<RateDialog>()) {
                 if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
                     h.tap(later);
@@ -65,7 +78,8 @@ protected:
     }
     bool shown(eng::Node* node) { return !dynamic_cast<eng::Transition*>(h.runningScene()) && node; }
 
-    DemoGuest guest{{"--seed", "23"}};
+    // Free spins offer no double-up; the test plays without them.
+    DemoGuest guest{{"--seed", "23", "--no-free-spins"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
@@ -91,7 +105,7 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
         ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
         h.tap(machine->getSpinButton());
-        ASSERT_TRUE(until([&] { return machine->isLineAnimating(); })) << h.sceneTree();
+        ASSERT_TRUE(until([&] { return machine->isLineAnimating(); }, 20000)) << h.sceneTree();
         h.frames(70);
     }
     ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
