@@ -6,7 +6,7 @@
 // Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
 // copied to five reels), and the collection event's intro dialog 1.5 s after it entered, its 200
 // coins and 100 gems jumping out over the machine; their goal: a median of at most 0.5 ms, 3 % of
-// the frame.
+// the frame. Last the double-up screen with its card turning, whose goal is 0.25 ms again.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,6 +18,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/ClassicCollectionDialog.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -103,6 +104,29 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
+// Times frames of `scene` in the state `enter` puts it in (again every `period` frames, untimed),
+// after counting its tree once; then leaves the engine empty.
+template <class Enter>
+void timeFrames(benchmark::State& state, eng::Node* scene, Enter enter, int period = 90) {
+    frame();
+    enter();
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        if (++frames % period == 0) {
+            state.PauseTiming();
+            enter();
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 void BM_ReferenceFrame(benchmark::State& state) {
     prepareEngine();
     eng::Director* director = eng::Director::getInstance();
@@ -142,25 +166,33 @@ void BM_AfricaFrame(benchmark::State& state) {
     AfricaSlotsScene* machine = openAfrica(state.range(1) != 0);
     eng::Node* scene = machine->getParent();
     const int which = static_cast<int>(state.range(0));
-    frame();
-    enter(machine, which);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s, the intro's coins have landed 2.4 s in), untimed.
-        if (++frames % (which == kIntro ? 30 : 90) == 0) {
-            state.PauseTiming();
-            enter(machine, which);
-            state.ResumeTiming();
-        }
-    }
-    finish();
+    // Back into the state before it would end (the count and the diamonds take about 2 s, the
+    // suspense 2 s, the intro's coins have landed 2.4 s in).
+    timeFrames(
+        state, scene, [machine, which] { enter(machine, which); }, which == kIntro ? 30 : 90);
+}
+
+// The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
+void BM_DoubleFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    GameInfo info;
+    info.gameId = 7;
+    info.gameUrl = "https://127.0.0.1:1/games/africa";
+    SlotsSceneData data;
+    data.spinDatas = {busyRecord()};
+    eng::Scene* scene = DoubleScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(0) != 0);
+    DoubleScene* game = dynamic_cast<DoubleScene*>(scene->getChildren().front());
+    auto flip = [game] {
+        game->getWinLabel()->setNumber(0, false, 0);
+        game->getWinLabel()->setNumber(10000, true, 2.0f);
+        game->showPoker(2);
+    };
+    // Turned again before the 2.5 s turn ends.
+    timeFrames(state, scene, flip);
 }
 
 // The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
@@ -203,6 +235,13 @@ BENCHMARK(BM_AfricaFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AfricaFlipHalfFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DoubleFrame)
     ->ArgName("painted")
     ->Arg(0)
     ->Arg(1)

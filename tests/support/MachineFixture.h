@@ -35,6 +35,8 @@ public:
     static std::string historyPath(const std::string& word) {
         return machineRoot(word) + "/app/" + word + ".gethistory";
     }
+    // The double-up game's turns, on every machine's server.
+    static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
 
     MachineServer() {
         route(kPlayerInfo, testnet::Response::json(fixture("machines/player_info_ok.json")), true);
@@ -52,7 +54,7 @@ public:
     }
 
     // Serves `path` too, from its queue and then `fallback` (a route the machine does not serve by
-    // default, such as the buy-time request).
+    // default, such as the buy-time request or the double-up game's turns).
     void serve(const std::string& path, testnet::Response fallback) {
         route(path, std::move(fallback), false);
     }

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "DemoFreeSpins.h"
 #include "DemoCollection.h"
+#include "DemoDouble.h"
+#include "DemoFreeSpins.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -122,6 +123,7 @@ private:
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
     testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
+    testnet::Response doubleUp(const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
     Player* machinePlayer(const testnet::Request& r);
@@ -152,6 +154,7 @@ private:
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
     DemoCollection m_collection;  // under m_mutex
+    DemoDouble m_doubles;         // under m_mutex
 };
 
 }  // namespace demo
