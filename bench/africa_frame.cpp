@@ -1,8 +1,8 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
-// 0.25 ms, 1.5 % of the 16.7 ms frame.
+// next reel highlighted, a scatter playing, the later reels rolling); and Egypt's busiest frames.
+// The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,6 +14,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -138,6 +139,88 @@ void BM_AfricaFrame(benchmark::State& state) {
     finish();
 }
 
+enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
+
+// Egypt's busy board: a pharaoh on reel 0 and a cleopatra on reel 2, both whole, and a five-cell
+// line of 9s along the bottom row.
+SpinData egyptRecord() {
+    SpinData record;
+    record.win = 5000;
+    record.totalWin = 5000;
+    record.matrix = {{11, 12, 13, 9}, {1, 5, 6, 9}, {14, 15, 16, 9}, {2, 3, 4, 9}, {5, 6, 7, 9}};
+    Combination line;
+    line.winLine = {3, 3, 3, 3, 3};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 5000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterEgypt(EgyptSlotsScene* machine, int state) {
+    switch (state) {
+        case kEgyptRolling:
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            break;
+        case kEgyptPharaoh:
+            // Reel 0 lands on its pharaoh: the stack plays while reel 1 is highlighted, rolling on.
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            machine->getStopAnimLayer()->removeAllChildren();
+            machine->onWheelStoped(eng::Integer::create(0));
+            break;
+        default:
+            machine->animLine(0);
+            machine->loopStacks(egyptRecord().matrix);
+            machine->setWin(0, false, 0);
+            machine->setWin(5000, true, 2.0f);
+            break;
+    }
+}
+
+// Egypt's busiest frames, in the same run as the reference frame: five 4-row reels rolling; a
+// pharaoh playing beside reel 1's highlight; a five-cell line with two stacks looping.
+void BM_EgyptFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->denominations = {25, 50, 100, 250, 500};
+    dc->setCoin(100000000);
+    GameInfo info;
+    info.gameId = 5;
+    info.name = "egypt";
+    info.gameUrl = "https://127.0.0.1:1/games/egypt";
+    SlotsSceneData data;
+    data.spinDatas = {egyptRecord()};
+    eng::Scene* scene = EgyptSlotsScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(1) != 0);
+    EgyptSlotsScene* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<EgyptSlotsScene*>(child)) machine = m;
+    }
+    const int which = static_cast<int>(state.range(0));
+    frame();
+    enterEgypt(machine, which);
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        // Back into the state before it ends (the stack plays 1 s, the highlight 2 s), untimed.
+        if (++frames % 50 == 0) {
+            state.PauseTiming();
+            enterEgypt(machine, which);
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -148,6 +231,12 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EgyptFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -146,3 +146,7 @@ void EgyptSlotsScene::checkFreeSpin() {
     }
     announceFreeSpins();
 }
+
+void EgyptSlotsScene::loopStacks(const std::vector<std::vector<int> >& matrix) {
+    for (size_t i = 0; i < getColumns().size(); ++i) playStack(i, columnOf(matrix, i), getAnimLayer(), true);
+}

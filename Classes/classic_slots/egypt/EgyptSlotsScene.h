@@ -24,6 +24,10 @@ public:
     void onSlotsMachineStoped() override;
     void checkFreeSpin() override;
 
+    // Every reel whose column of `matrix` holds a complete stack plays it over and over in the
+    // animation layer, until that layer is emptied.
+    void loopStacks(const std::vector<std::vector<int> >& matrix);
+
     // The strip reel `reel` was given at the set-up.
     const std::vector<int>& getStrip(size_t reel) const { return m_strips.at(reel); }
 
