@@ -5,6 +5,7 @@
 // The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "CoreHarness.h"
@@ -96,26 +97,26 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
+// The machine scene `Machine` of `info` opened on `record` as the running scene, put into `which`
+// state by `enter` and kept there: back into it every `reenter` frames, untimed, before it ends.
+template <class Machine>
+void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData& record,
+                  void (*enter)(Machine*, int), int reenter) {
     testing_support::CoreHarness core;
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
     dc->defaultBetIndex = 4;  // ten diamonds a spin
     dc->setCoin(100000000);
-    GameInfo info;
-    info.gameId = 7;
-    info.name = "africa";
-    info.gameUrl = "https://127.0.0.1:1/games/africa";
     SlotsSceneData data;
-    data.spinDatas = {busyRecord()};
-    eng::Scene* scene = AfricaSlotsScene::scene(data, info);
+    data.spinDatas = {record};
+    eng::Scene* scene = Machine::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
     director->setDrawingEnabled(state.range(1) != 0);
-    AfricaSlotsScene* machine = nullptr;
+    Machine* machine = nullptr;
     for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
+        if (auto* m = dynamic_cast<Machine*>(child)) machine = m;
     }
     const int which = static_cast<int>(state.range(0));
     frame();
@@ -128,15 +129,26 @@ void BM_AfricaFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         frame();
-        // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s), untimed.
-        if (++frames % 90 == 0) {
+        if (++frames % reenter == 0) {
             state.PauseTiming();
             enter(machine, which);
             state.ResumeTiming();
         }
     }
     finish();
+}
+
+GameInfo machineInfo(int gameId, const std::string& word) {
+    GameInfo info;
+    info.gameId = gameId;
+    info.name = word;
+    info.gameUrl = "https://127.0.0.1:1/games/" + word;
+    return info;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    // The count and the diamonds take about 2 s, the suspense 2 s.
+    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter, 90);
 }
 
 enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
@@ -181,44 +193,8 @@ void enterEgypt(EgyptSlotsScene* machine, int state) {
 // Egypt's busiest frames, in the same run as the reference frame: five 4-row reels rolling; a
 // pharaoh playing beside reel 1's highlight; a five-cell line with two stacks looping.
 void BM_EgyptFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
-    prepareEngine();
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    dc->denominations = {25, 50, 100, 250, 500};
-    dc->setCoin(100000000);
-    GameInfo info;
-    info.gameId = 5;
-    info.name = "egypt";
-    info.gameUrl = "https://127.0.0.1:1/games/egypt";
-    SlotsSceneData data;
-    data.spinDatas = {egyptRecord()};
-    eng::Scene* scene = EgyptSlotsScene::scene(data, info);
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
-    EgyptSlotsScene* machine = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<EgyptSlotsScene*>(child)) machine = m;
-    }
-    const int which = static_cast<int>(state.range(0));
-    frame();
-    enterEgypt(machine, which);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        // Back into the state before it ends (the stack plays 1 s, the highlight 2 s), untimed.
-        if (++frames % 50 == 0) {
-            state.PauseTiming();
-            enterEgypt(machine, which);
-            state.ResumeTiming();
-        }
-    }
-    finish();
+    // The stack plays 1 s, the highlight 2 s.
+    machineFrame<EgyptSlotsScene>(state, machineInfo(5, "egypt"), egyptRecord(), enterEgypt, 50);
 }
 
 BENCHMARK(BM_ReferenceFrame)

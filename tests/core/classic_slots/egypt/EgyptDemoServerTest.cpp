@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "DemoGuest.h"
+#include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/egypt/EgyptAPI.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "dialog/LevelUpDialog.h"
-#include "dialog/RateDialog.h"
-#include "scene/Scene.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -121,40 +118,15 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
 
-    h.run(eng::Scene::create());
-    h.frames(1);
-    Util::replaceScene(EgyptLoadingScene::scene(info));
-    EgyptSlotsScene* egypt = nullptr;
-    for (int i = 0; i < 3000 && !egypt; ++i) {
-        h.settle(0.01);
-        egypt = h.find<EgyptSlotsScene>();
-    }
+    EgyptSlotsScene* egypt =
+        testing_support::openFromLoading<EgyptSlotsScene>(h, EgyptLoadingScene::scene(info));
     ASSERT_NE(egypt, nullptr) << h.sceneTree();
     eng::RefPtr<EgyptSlotsScene> machine(egypt);
-    h.frames(60);
 
-    // Held past a second, the spin button starts auto-spin.
-    const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
-    h.touchDown(at);
-    h.frames(72);
-    h.touchUp(at);
+    testing_support::holdSpin(h, machine.get());
     ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
-
-    // The player closes what asks for a tap: a level-up once it may close, the rating's "later".
-    auto spins = [&] { return h.log().count("egypt.spin?"); };
-    int levelUpFrames = 0;
-    for (int i = 0; i < 40000 && spins() < 21 && machine->getStatus() == StatusAutoSpin; ++i) {
-        h.settle(0.005);
-        ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
-        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-        if (levelUpFrames > 150) {
-            h.touchDown(eng::Vec2(480, 320));
-            h.touchUp(eng::Vec2(480, 320));
-        }
-        if (RateDialog* rate = h.find<RateDialog>()) {
-            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
-        }
-    }
+    testing_support::playUntil(h, machine.get(), "egypt", 21);
+    auto spins = [&] { return testing_support::spinsLogged(h, "egypt"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
