@@ -45,6 +45,10 @@ const SlotsTheme& EgyptTheme::get() {
         t.paytable.rightArrow = eng::Vec2(680, 155);
         t.paytable.back = eng::Vec2(480, 155);
         t.paytable.frame = eng::Vec2(480, 372);
+        t.collection.arrivalAnimFrames = 19;
+        t.collection.arrivalOffset = eng::Vec2(3, -1);
+        t.collection.useGemTitle = eng::Vec2(110, 32);
+        t.collection.lightScale = 2.0f;
         return t;
     }();
     return theme;
