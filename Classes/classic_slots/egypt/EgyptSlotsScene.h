@@ -23,6 +23,11 @@ public:
     void onWheelStoped(eng::Ref* index) override;
     void onSlotsMachineStoped() override;
     void checkFreeSpin() override;
+    void flip2NormalEnd() override;
+    eng::Node* createEnterFreeSpinSnapShot(const eng::Color3B& colour) override;
+    eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour) override;
+    eng::Node* createShowNormalSnapShot(const eng::Color3B& colour) override;
+    eng::Node* createShowFreeSpinSnapShot(const eng::Color3B& colour) override;
 
     // Every reel whose column of `matrix` holds a complete stack plays it over and over in the
     // animation layer, until that layer is emptied.
@@ -36,6 +41,8 @@ protected:
     ThemedPaytableLayer* createPaytableLayer() override;
     std::vector<int> reelStrip(int reel) override;
     void showFiveOfAKind(size_t index) override;
+    // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
+    void showScatterMark(const eng::Vec2&) override {}
 
 private:
     EgyptSlotsScene();
@@ -43,6 +50,9 @@ private:
     // The stack animation of reel `reel`'s column, when it holds a complete stack: once on `layer`
     // then gone, or repeated until the layer is emptied.
     void playStack(size_t reel, const std::vector<int>& column, eng::Layer* layer, bool repeated);
+    // A snapshot with its backdrop of cell backgrounds laid as the art has it: three rows of five,
+    // not the board's four rows (the cells drawn over it are the board's).
+    eng::Node* withBackdrop(eng::Node* snapshot);
 
     std::vector<std::vector<int> > m_strips;
 };

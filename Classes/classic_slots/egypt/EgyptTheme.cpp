@@ -35,7 +35,6 @@ const SlotsTheme& EgyptTheme::get() {
         t.reelY = 360;
         t.framePosition = eng::Vec2(480, 372);
         t.cellBackgroundOffset = eng::Vec2(0, 0.5f);
-        t.freeSpinBackground = false;
         t.selectFrameFrames = 18;
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/egypt_spin";
@@ -49,6 +48,10 @@ const SlotsTheme& EgyptTheme::get() {
         t.collection.arrivalOffset = eng::Vec2(3, -1);
         t.collection.useGemTitle = eng::Vec2(110, 32);
         t.collection.lightScale = 2.0f;
+        // "bg.png" only: the flips fade nothing, and no symbol has pictures of its own for them.
+        t.freeSpin.fadeBackground = false;
+        t.freeSpin.scatterFlipStems.clear();
+        t.freeSpin.enterSound = "sound/egypt_enter_free_spin";
         return t;
     }();
     return theme;
