@@ -2,7 +2,9 @@
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
 // next reel highlighted, a scatter playing, the later reels rolling); and Egypt's busiest frames.
-// The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
+// The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. Also the collection event's
+// intro dialog 1.5 s after it entered, its 200 coins and 100 gems jumping out over the machine (goal
+// 0.5 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "scene/Director.h"
@@ -23,7 +26,9 @@
 
 namespace {
 
-enum State { kRolling = 0, kLine = 1, kSuspense = 2 };
+enum State { kRolling = 0, kLine = 1, kSuspense = 2, kIntro = 3 };
+
+void frame();
 
 // The board the line and the suspense are shown on: a wild and four 9s on the top row, scatters on
 // reels 0 and 2.
@@ -54,6 +59,17 @@ void enter(AfricaSlotsScene* machine, int state) {
             machine->setWin(5000, true, 2.0f);
             machine->showLevelAnim();
             break;
+        case kIntro: {
+            // A fresh intro from the ticket button, 1.5 s on: about half its coins and gems in the air.
+            eng::Node* scene = machine->getParent();
+            std::vector<eng::Node*> old;
+            for (eng::Node* child : scene->getChildren())
+                if (dynamic_cast<ClassicCollectionDialog*>(child)) old.push_back(child);
+            for (eng::Node* dialog : old) scene->removeChild(dialog);
+            machine->collectionIntroAction();
+            for (int i = 0; i < 90; ++i) frame();
+            break;
+        }
         default:
             for (SlotsColumn* reel : machine->getColumns())
                 if (!reel->isRolling()) reel->start();
@@ -148,7 +164,8 @@ GameInfo machineInfo(int gameId, const std::string& word) {
 
 void BM_AfricaFrame(benchmark::State& state) {
     // The count and the diamonds take about 2 s, the suspense 2 s.
-    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter, 90);
+    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter,
+                                   state.range(0) == kIntro ? 30 : 90);
 }
 
 enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
@@ -206,7 +223,7 @@ BENCHMARK(BM_ReferenceFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
-    ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

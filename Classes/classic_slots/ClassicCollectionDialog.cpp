@@ -47,14 +47,14 @@ ClassicCollectionDialog::~ClassicCollectionDialog() {
 ClassicCollectionDialog* ClassicCollectionDialog::createStartDialog(const SlotsTheme& theme, int max,
                                                                     int totalSeconds,
                                                                     eng::CallFunc* callback) {
-    return built(new ClassicCollectionDialog(theme),
+    return build(new ClassicCollectionDialog(theme),
                  [&](ClassicCollectionDialog* d) { return d->initStartDialog(max, totalSeconds, callback); });
 }
 
 ClassicCollectionDialog* ClassicCollectionDialog::createIntroDialog(const SlotsTheme& theme, int max,
                                                                     int secondsLeft,
                                                                     eng::CallFunc* callback) {
-    return built(new ClassicCollectionDialog(theme),
+    return build(new ClassicCollectionDialog(theme),
                  [&](ClassicCollectionDialog* d) { return d->initIntroDialog(max, secondsLeft, callback); });
 }
 
@@ -62,20 +62,20 @@ ClassicCollectionDialog* ClassicCollectionDialog::createUseGemDialog(const Slots
                                                                      int extraSeconds,
                                                                      eng::CallFunc* useCallback,
                                                                      eng::CallFunc* cancelCallback) {
-    return built(new ClassicCollectionDialog(theme), [&](ClassicCollectionDialog* d) {
+    return build(new ClassicCollectionDialog(theme), [&](ClassicCollectionDialog* d) {
         return d->initUseGemDialog(price, extraSeconds, useCallback, cancelCallback);
     });
 }
 
 ClassicCollectionDialog* ClassicCollectionDialog::createFinishDialog(const SlotsTheme& theme, int tickets,
                                                                      eng::CallFunc* callback) {
-    return built(new ClassicCollectionDialog(theme),
+    return build(new ClassicCollectionDialog(theme),
                  [&](ClassicCollectionDialog* d) { return d->initFinishDialog(tickets, callback); });
 }
 
 ClassicCollectionDialog* ClassicCollectionDialog::createOverDialog(const SlotsTheme& theme,
                                                                    eng::CallFunc* callback) {
-    return built(new ClassicCollectionDialog(theme),
+    return build(new ClassicCollectionDialog(theme),
                  [&](ClassicCollectionDialog* d) { return d->initOverDialog(callback); });
 }
 

@@ -73,17 +73,6 @@ public:
 protected:
     explicit ClassicCollectionDialog(const SlotsTheme& theme);
 
-    // Builds a new dialog with `init`, the dialog's initialiser; autoreleased, null when it fails.
-    template <class D, class Init>
-    static D* built(D* dialog, Init init) {
-        if (!init(dialog)) {
-            delete dialog;
-            return nullptr;
-        }
-        dialog->autorelease();
-        return dialog;
-    }
-
 private:
     // Dialog::init, the atlas and the callbacks.
     bool begin(bool isFinish, eng::CallFunc* callback, eng::CallFunc* cancelCallback);
@@ -115,24 +104,24 @@ template <class Machine, class Theme>
 class MachineCollectionDialog : public ClassicCollectionDialog {
 public:
     [[nodiscard]] static Machine* createStartDialog(int max, int totalSeconds, eng::CallFunc* callback) {
-        return built(new Machine(),
+        return build(new Machine(),
                      [&](Machine* d) { return d->initStartDialog(max, totalSeconds, callback); });
     }
     [[nodiscard]] static Machine* createIntroDialog(int max, int secondsLeft, eng::CallFunc* callback) {
-        return built(new Machine(),
+        return build(new Machine(),
                      [&](Machine* d) { return d->initIntroDialog(max, secondsLeft, callback); });
     }
     [[nodiscard]] static Machine* createUseGemDialog(int price, int extraSeconds, eng::CallFunc* useCallback,
                                                      eng::CallFunc* cancelCallback) {
-        return built(new Machine(), [&](Machine* d) {
+        return build(new Machine(), [&](Machine* d) {
             return d->initUseGemDialog(price, extraSeconds, useCallback, cancelCallback);
         });
     }
     [[nodiscard]] static Machine* createFinishDialog(int tickets, eng::CallFunc* callback) {
-        return built(new Machine(), [&](Machine* d) { return d->initFinishDialog(tickets, callback); });
+        return build(new Machine(), [&](Machine* d) { return d->initFinishDialog(tickets, callback); });
     }
     [[nodiscard]] static Machine* createOverDialog(eng::CallFunc* callback) {
-        return built(new Machine(), [&](Machine* d) { return d->initOverDialog(callback); });
+        return build(new Machine(), [&](Machine* d) { return d->initOverDialog(callback); });
     }
 
 protected:

@@ -167,6 +167,8 @@ void ClassicMachineScene::showUseGemDialog(void (ClassicMachineScene::*use)(),
 void ClassicMachineScene::showBuyTimeDialog() {
     showUseGemDialog(&ClassicMachineScene::onHistoryCollectionBuyTime,
                      &ClassicMachineScene::onHistoryDismissCollection);
+    // Without its dialog the opening would wait for an answer nobody can give.
+    if (!m_useGemDialog) onHistoryDismissCollection();
 }
 
 void ClassicMachineScene::showTimeOverDialog() {
@@ -174,11 +176,16 @@ void ClassicMachineScene::showTimeOverDialog() {
         over->show();
 }
 
-void ClassicMachineScene::onHistoryCollectionBuyTime() {
+void ClassicMachineScene::sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request) {
+    // One use-gems tap through until the answer (or the gem store closing) arms the guard again.
     if (!m_canBuyTime) return;
     m_canBuyTime = false;
-    m_historyBuyTimeAPI = CollectionBuyTimeAPI::create(this, m_gameInfo);
-    if (m_historyBuyTimeAPI) m_historyBuyTimeAPI->start();
+    request = CollectionBuyTimeAPI::create(this, m_gameInfo);
+    if (request) request->start();
+}
+
+void ClassicMachineScene::onHistoryCollectionBuyTime() {
+    sendBuyTime(m_historyBuyTimeAPI);
 }
 
 void ClassicMachineScene::onHistoryDismissCollection() {
@@ -313,10 +320,7 @@ void ClassicMachineScene::onCollectionOver() {
 }
 
 void ClassicMachineScene::onCollectionBuyTime() {
-    if (!m_canBuyTime) return;
-    m_canBuyTime = false;
-    m_buyTimeAPI = CollectionBuyTimeAPI::create(this, m_gameInfo);
-    if (m_buyTimeAPI) m_buyTimeAPI->start();
+    sendBuyTime(m_buyTimeAPI);
 }
 
 void ClassicMachineScene::onCollectionBuyTimeCancel() {

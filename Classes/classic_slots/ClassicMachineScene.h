@@ -237,6 +237,8 @@ private:
     // The dialog that follows the ticket animation, or the step the chain goes on with.
     void showCollectionOutcome();
     void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
+    // Starts a buy-time request into `request` when the guard lets it through.
+    void sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request);
     // A buy-time request's answer; `opening` for the one sent from the opening's dialog.
     void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening);
     void stopRemaining(float step);

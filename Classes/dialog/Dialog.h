@@ -79,6 +79,17 @@ protected:
     Dialog() = default;
     // Calls the script listener with {name = name}, when there is one.
     void tellListener(const char* name);
+    // The factories' common end: the dialog initialised by `init`, autoreleased, or null (deleted)
+    // when that fails, never half-built.
+    template <class T, class Init>
+    static T* build(T* dialog, Init init) {
+        if (!init(dialog)) {
+            delete dialog;
+            return nullptr;
+        }
+        dialog->autorelease();
+        return dialog;
+    }
 
 private:
     void enter(int kind);

@@ -43,18 +43,6 @@ protected:
     // Runs a kept callback, when there is one.
     static void run(const eng::RefPtr<eng::CallFunc>& callback);
 
-    // The factories' common end: the dialog initialised by `init`, autoreleased, or null (deleted)
-    // when that fails, never half-built.
-    template <class T, class Init>
-    static T* build(T* dialog, Init init) {
-        if (!init(dialog)) {
-            delete dialog;
-            return nullptr;
-        }
-        dialog->autorelease();
-        return dialog;
-    }
-
 private:
     eng::RefPtr<eng::Sprite> m_background;  // a child of the content
 };

@@ -48,7 +48,8 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 
 // Runs frames (bounded) until `spins` spin requests are in the log, the machine is back in normal
 // play or a connection-error dialog shows. On the way it closes a level-up dialog once it may
-// close, answers the rating prompt "later" and touches the free-spin award's start button.
+// close, answers the rating prompt "later", touches the free-spin award's start button and closes
+// the ticket-collection event's start dialog.
 inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins) {
     int levelUpFrames = 0;
     for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->getStatus() != StatusNormal;
@@ -66,6 +67,8 @@ inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& r
         if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) {
             if (start->isVisible()) h.tap(start);
         }
+        // The ticket-collection event's first spin opens its start dialog.
+        if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
     }
 }
 

@@ -1,6 +1,7 @@
 // Egypt's boards: the ordinary symbols 1 to 10 on five reels of four rows, and now and then on a
 // reel a stack of three cells, the pharaoh (11, 12, 13 from the top) or the cleopatra (14, 15, 16),
 // whole on the board or cut by its top or bottom edge. Three complete stacks or more win free spins.
+// The ticket of the collection event (100) may land on a stack's cell, which then is not whole.
 #include "DemoMachines.h"
 
 namespace demo {
@@ -71,6 +72,7 @@ Machine egypt() {
     for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
     // The stack parts pay nothing on a line; the stacks win free spins.
     m.highestPaying = 10;
+    m.ticket = 100;
     m.draw = drawEgypt;
     m.freeSpinCells = egyptFreeSpinCells;
     return m;

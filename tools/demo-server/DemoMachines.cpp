@@ -19,8 +19,8 @@ Machine plain(int id, const char* name, const char* displayName) {
     return m;
 }
 
-// Africa: forty lines, the nine ordinary symbols, the wild (10) and the scatter (11). Its ticket
-// (100) belongs to the ticket-collection event, which the demo does not run.
+// Africa: forty lines, the nine ordinary symbols, the wild (10) and the scatter (11); its ticket
+// (100) belongs to the ticket-collection event.
 Machine africa() {
     Machine m = plain(7, "africa", "Africa");
     m.lines = payLines(m.reels, m.rows, 40);
@@ -28,6 +28,7 @@ Machine africa() {
     m.symbols.push_back(11);
     m.wild = 10;
     m.scatter = 11;
+    m.ticket = 100;
     // The wild makes many more lines: each pays less.
     m.threeBase = 6;
     m.threeStep = 1;
@@ -127,7 +128,9 @@ Board drawBoard(const Machine& machine, std::mt19937& random) {
 }
 
 std::int64_t linePay(const Machine& machine, int symbol, int count) {
-    if (count < 3 || symbol <= 0 || symbol == machine.wild || symbol == machine.scatter) return 0;
+    if (count < 3 || symbol <= 0 || symbol == machine.wild || symbol == machine.scatter ||
+        symbol == machine.ticket)
+        return 0;
     if (machine.highestPaying > 0 && symbol > machine.highestPaying) return 0;
     const std::int64_t three = machine.threeBase + static_cast<std::int64_t>(machine.threeStep) * symbol;
     return count == 3 ? three : count == 4 ? 3 * three : 10 * three;

@@ -27,6 +27,7 @@ struct Machine {
     std::vector<int> symbols;  // what a board is drawn from, each alike likely
     int wild = 0;              // stands for any paying symbol on a line; 0: none
     int scatter = 0;           // pays nothing on a line and breaks it; 0: none
+    int ticket = 0;            // the collection event's ticket, never drawn (DemoCollection); 0: none
     // Three alike of symbol s pay threeBase + threeStep x s bets per line, four 3 times and five
     // 10 times as much: near 90 % of what is bet comes back over many spins.
     int threeBase = 25;

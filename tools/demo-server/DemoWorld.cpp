@@ -777,7 +777,11 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                            static_cast<std::uint32_t>(machine.id)};
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
-    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    Board board = drawBoard(machine, stream->second);
+    const Json::Value collection =
+        m_collection.spin(machine, p->id, board, stream->second, bet, p->gems, p->tickets, now());
+    Json::Value record = spinRecord(machine, board, bet);
+    DemoCollection::markTickets(machine, board, record);
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -801,6 +805,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     result["win_free"] = false;
     result["win_more_free"] = false;
     result["win_type"] = winTypes(win, cost);
+    if (!collection.isNull()) result["collection"] = collection;
     return ok(v);
 }
 
@@ -821,6 +826,20 @@ testnet::Response DemoWorld::history(const Machine& machine, const testnet::Requ
     }
     result["win_free"] = false;
     result["win_more_free"] = false;
+    const Json::Value collection = m_collection.state(machine, p->id, p->gems, p->tickets, now());
+    if (!collection.isNull()) result["collection"] = collection;
+    return ok(v);
+}
+
+// More time for the collection event, paid in gems: the event's new state beside the gems left.
+testnet::Response DemoWorld::buyTime(const Machine& machine, const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = machinePlayer(r);
+    if (!p) return error("unknown token", 401);
+    Json::Value v;
+    v["result"]["collection"] = m_collection.buyTime(machine, p->id, p->gems, p->tickets, now());
+    if (v["result"]["collection"].isNull()) return error("no time to buy");
+    v["current_gems"] = Json::Int64(p->gems);
     return ok(v);
 }
 
@@ -846,6 +865,8 @@ void DemoWorld::install() {
         const std::string app = "/games/" + m.name + "/app/" + m.name;
         route("GET", app + ".spin", [this, machine](R r) { return spin(*machine, r); });
         route("GET", app + ".gethistory", [this, machine](R r) { return history(*machine, r); });
+        route("GET", "/games/" + m.name + "/app/buyTime",
+              [this, machine](R r) { return buyTime(*machine, r); });
     }
 
     for (const Machine& m : machines())

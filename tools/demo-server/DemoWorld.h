@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoCollection.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -40,6 +41,8 @@ public:
     // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
     // players who ask are its champion. Before install().
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
+    // The length of a player's ticket-collection window (3600 s by default). Before install().
+    void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -114,6 +117,7 @@ private:
     testnet::Response playerInfo(const testnet::Request& r);
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
+    testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
     Player* machinePlayer(const testnet::Request& r);
@@ -142,6 +146,7 @@ private:
     std::int64_t m_tournamentSeconds = 3600;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
+    DemoCollection m_collection;  // under m_mutex
 };
 
 }  // namespace demo

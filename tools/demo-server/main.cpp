@@ -34,6 +34,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
                  "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
+                 "                         [--collection-seconds N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -44,6 +45,8 @@ void usage() {
                  "  --coins N            the coins a new player starts with (default 2000000)\n"
                  "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
                  "                       3600); then every player who asks is its champion\n"
+                 "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
+                 "                       seconds (default 3600)\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
     std::int64_t tournamentSeconds = -1;
+    std::int64_t collectionSeconds = -1;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -154,6 +158,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--tournament-seconds" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number)) {
             tournamentSeconds = static_cast<std::int64_t>(number);
+            ++i;
+        } else if (arg == "--collection-seconds" && i + 1 < argc &&
+                   parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
+            collectionSeconds = static_cast<std::int64_t>(number);
             ++i;
         } else {
             usage();
@@ -209,6 +217,7 @@ int main(int argc, char** argv) {
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
+    if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 

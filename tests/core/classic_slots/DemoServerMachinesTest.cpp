@@ -7,9 +7,11 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "DemoProcess.h"
 #include "SlotsTestSupport.h"
+#include "classic_slots/CollectionBuyTimeAPI.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "util/RequestSigner.h"
@@ -28,6 +30,7 @@ constexpr const char* kSecret = "DemoMach1nesSecretForTheTest0007";
 constexpr int kAfricaLines = 40;
 constexpr int kWild = 10;
 constexpr int kScatter = 11;
+constexpr int kTicket = 100;
 
 // The answer body and HTTP status of a plain request through the game's request layer.
 struct Plain : ZQHTTPRequestDelegate {
@@ -161,10 +164,17 @@ protected:
     static ::testing::AssertionResult wellFormed(const SpinData& record) {
         if (record.matrix.size() != 5u)
             return ::testing::AssertionFailure() << "reels: " << record.matrix.size();
-        for (const auto& reel : record.matrix) {
+        for (size_t r = 0; r < record.matrix.size(); ++r) {
+            const auto& reel = record.matrix[r];
             if (reel.size() != 3u) return ::testing::AssertionFailure() << "rows: " << reel.size();
-            for (int id : reel) {
-                if (id < 1 || id > 11) return ::testing::AssertionFailure() << "symbol " << id;
+            for (size_t row = 0; row < reel.size(); ++row) {
+                const int id = reel[row];
+                // The collection event's ticket stands where its grid marks it, and only there.
+                const bool marked = r < record.collectionMatrix.size() &&
+                                    row < record.collectionMatrix[r].size() &&
+                                    record.collectionMatrix[r][row] == 1;
+                if (marked != (id == kTicket)) return ::testing::AssertionFailure() << "ticket mark at " << r;
+                if (!marked && (id < 1 || id > 11)) return ::testing::AssertionFailure() << "symbol " << id;
             }
         }
         std::int64_t total = 0;
@@ -440,6 +450,86 @@ TEST_F(DemoServerMachinesTest, CreditsAbove32BitsAreChargedAndPaidWhole) {
     eng::RefPtr<TestSlotsAPI> reopened = history();
     ASSERT_TRUE(reopened && reopened->isDecoded);
     EXPECT_EQ(dc()->getCoin(), balance);
+}
+
+// Africa's ticket-collection event: a window per player from the first spin, tickets counted as
+// they land, the window running out and more time bought with gems, the target reached.
+TEST_F(DemoServerMachinesTest, AfricasTicketEventCountsTicketsRunsOutSellsTimeAndFinishes) {
+    ASSERT_FALSE(start(7, {"--collection-seconds", "3"}).empty());
+    ASSERT_TRUE(logIn());
+    eng::RefPtr<TestSlotsAPI> before = history();
+    ASSERT_TRUE(before && before->isDecoded);
+    EXPECT_FALSE(before->m_haveCollectionInfo) << "no window before the first spin";
+
+    eng::RefPtr<TestSlotsAPI> first = spin(25);
+    ASSERT_TRUE(first && first->isDecoded && first->m_haveCollectionInfo);
+    CollectionInfo c = first->m_collectionInfo;
+    EXPECT_TRUE(c.isBegin);
+    EXPECT_EQ(c.max, 30);
+    EXPECT_EQ(c.totalTime, 3);
+    EXPECT_EQ(c.endTime - c.beginTime, 3);
+    EXPECT_EQ(c.price, 10);
+    EXPECT_EQ(c.extraTime, 600);
+    EXPECT_EQ(c.count, first->m_spinDatas[0].collectionCount);
+    int count = c.count, boardsWithTickets = count;
+    // Spins within the window count the tickets that land, 25 Lucky Tickets each at 25 a line.
+    for (int i = 0; i < 12 && !c.isTimeOver; ++i) {
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_haveCollectionInfo);
+        c = s->m_collectionInfo;
+        if (c.isTimeOver) break;
+        EXPECT_FALSE(c.isBegin);
+        EXPECT_TRUE(wellFormed(s->m_spinDatas[0]));
+        count += s->m_spinDatas[0].collectionCount;
+        boardsWithTickets += s->m_spinDatas[0].collectionCount;
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(c.ticket, 25 * count);
+    }
+    EXPECT_GT(boardsWithTickets, 0);
+
+    // After the window: the history and the next spin say so, with gems enough to buy time; the
+    // spin counts no ticket.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    eng::RefPtr<TestSlotsAPI> late = history();
+    ASSERT_TRUE(late && late->m_haveCollectionInfo);
+    EXPECT_TRUE(late->m_collectionInfo.isTimeOver);
+    EXPECT_TRUE(late->m_collectionInfo.canUseGem);
+    EXPECT_EQ(late->m_collectionInfo.count, count);
+    dc()->setGem(0);
+    Caller buyer;
+    eng::RefPtr<CollectionBuyTimeAPI> buy(CollectionBuyTimeAPI::create(&buyer, africa));
+    ASSERT_TRUE(send(buy.get(), buyer));
+    ASSERT_TRUE(buy->isDecoded);
+    EXPECT_EQ(dc()->getGem(), 10) << "20 at the start, 10 for the time";
+    EXPECT_FALSE(buy->m_collectionInfo.isTimeOver);
+    EXPECT_EQ(buy->m_collectionInfo.count, count);
+    EXPECT_GE(buy->m_collectionInfo.endTime - buy->m_collectionInfo.currentTime, 599);
+    // Nothing to buy while time is left.
+    Caller again;
+    eng::RefPtr<CollectionBuyTimeAPI> refused(CollectionBuyTimeAPI::create(&again, africa));
+    ASSERT_TRUE(send(refused.get(), again));
+    EXPECT_FALSE(refused->isDecoded);
+    EXPECT_EQ(dc()->getGem(), 10);
+
+    // Collecting goes on to the target; the Lucky Tickets held become the player's, and the next
+    // spin opens a new window.
+    bool finished = false;
+    for (int i = 0; i < 2000 && !finished; ++i) {
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_haveCollectionInfo);
+        c = s->m_collectionInfo;
+        ASSERT_FALSE(c.isTimeOver);
+        count += s->m_spinDatas[0].collectionCount;
+        ASSERT_EQ(c.count, count);
+        finished = c.isFinished;
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(c.count, 30);
+    EXPECT_EQ(dc()->tickets, 25 * 30);
+    eng::RefPtr<TestSlotsAPI> next = spin(25);
+    ASSERT_TRUE(next && next->m_haveCollectionInfo);
+    EXPECT_TRUE(next->m_collectionInfo.isBegin);
+    EXPECT_EQ(next->m_collectionInfo.count, next->m_spinDatas[0].collectionCount);
 }
 
 #endif  // QH_DEMO_SERVER

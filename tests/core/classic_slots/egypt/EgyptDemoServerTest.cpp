@@ -3,6 +3,7 @@
 // machine opened from a guest's lobby auto-spinning on the server's balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ protected:
     testing_support::EndRequests endRequests;
 };
 
+constexpr int kTicket = 100;
+
 // The first row of a run of one stack's parts in order from the top part down, the run's length
 // (0: none); the column holds no other part.
 struct StackRun {
@@ -41,7 +44,7 @@ StackRun stackRun(const std::vector<int>& column) {
     StackRun run;
     for (size_t row = 0; row < column.size(); ++row) {
         const int id = column[row];
-        if (id < 11) continue;
+        if (id < 11 || id == kTicket) continue;
         if (run.length == 0) {
             run.first = static_cast<int>(row);
         } else if (id != column[row - 1] + 1 || static_cast<int>(row) != run.first + run.length) {
@@ -80,9 +83,12 @@ TEST_F(EgyptDemoServerTest, TheServersBoardsHoldWholeAndCutStacksAndThreeWholeOn
         std::vector<std::vector<int> > marks(5, std::vector<int>(4, 0));
         for (size_t reel = 0; reel < 5; ++reel) {
             ASSERT_EQ(record.matrix[reel].size(), 4u);
-            for (int id : record.matrix[reel]) EXPECT_TRUE(id >= 1 && id <= 16) << id;
+            for (int id : record.matrix[reel]) EXPECT_TRUE((id >= 1 && id <= 16) || id == kTicket) << id;
             const StackRun run = stackRun(record.matrix[reel]);
-            EXPECT_TRUE(run.ok) << "reel " << reel;
+            // A ticket may have landed on a stack's cell.
+            const bool ticket =
+                std::count(record.matrix[reel].begin(), record.matrix[reel].end(), kTicket) > 0;
+            EXPECT_TRUE(run.ok || ticket) << "reel " << reel;
             if (run.length == 3) {
                 ++wholeHere;
                 for (int k = 0; k < 3; ++k) marks[reel][static_cast<size_t>(run.first + k)] = 1;
