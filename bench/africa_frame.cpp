@@ -1,10 +1,10 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling); and Egypt's busiest frames.
-// The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. Also the collection event's
-// intro dialog 1.5 s after it entered, its 200 coins and 100 gems jumping out over the machine (goal
-// 0.5 ms).
+// next reel highlighted, a scatter playing, the later reels rolling); Egypt's busiest frames; and
+// the double-up screen with its card turning. The goal: each median at most 0.25 ms, 1.5 % of the
+// 16.7 ms frame. Also the collection event's intro dialog 1.5 s after it entered, its 200 coins and
+// 100 gems jumping out over the machine (goal 0.5 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/ClassicCollectionDialog.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "scene/Director.h"
@@ -103,6 +104,29 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
+// Times frames of `scene` in the state `enter` puts it in (again every `every` frames, untimed, before
+// it would end), after counting its tree once; then leaves the engine empty.
+template <class Enter>
+void timeFrames(benchmark::State& state, eng::Scene* scene, Enter enter, int every) {
+    frame();
+    enter();
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        if (++frames % every == 0) {
+            state.PauseTiming();
+            enter();
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 void BM_ReferenceFrame(benchmark::State& state) {
     prepareEngine();
     eng::Director* director = eng::Director::getInstance();
@@ -135,23 +159,31 @@ void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData&
         if (auto* m = dynamic_cast<Machine*>(child)) machine = m;
     }
     const int which = static_cast<int>(state.range(0));
-    frame();
-    enter(machine, which);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        if (++frames % reenter == 0) {
-            state.PauseTiming();
-            enter(machine, which);
-            state.ResumeTiming();
-        }
-    }
-    finish();
+    timeFrames(
+        state, scene, [machine, which, enter] { enter(machine, which); }, reenter);
+}
+
+// The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
+void BM_DoubleFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    GameInfo info;
+    info.gameId = 7;
+    info.gameUrl = "https://127.0.0.1:1/games/africa";
+    SlotsSceneData data;
+    data.spinDatas = {busyRecord()};
+    eng::Scene* scene = DoubleScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(0) != 0);
+    DoubleScene* game = dynamic_cast<DoubleScene*>(scene->getChildren().front());
+    auto flip = [game] {
+        game->getWinLabel()->setNumber(0, false, 0);
+        game->getWinLabel()->setNumber(10000, true, 2.0f);
+        game->showPoker(2);
+    };
+    // Turned again before the 2.5 s turn ends.
+    timeFrames(state, scene, flip, 90);
 }
 
 GameInfo machineInfo(int gameId, const std::string& word) {
@@ -230,6 +262,13 @@ BENCHMARK(BM_AfricaFrame)
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DoubleFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DemoCollection.h"
+#include "DemoDouble.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -118,6 +119,7 @@ private:
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
     testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
+    testnet::Response doubleUp(const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
     Player* machinePlayer(const testnet::Request& r);
@@ -147,6 +149,7 @@ private:
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
     DemoCollection m_collection;  // under m_mutex
+    DemoDouble m_doubles;         // under m_mutex
 };
 
 }  // namespace demo
