@@ -1,14 +1,14 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
-// 0.25 ms, 1.5 % of the 16.7 ms frame.
-// Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
-// copied to five reels), and the collection event's intro dialog 1.5 s after it entered, its 200
-// coins and 100 gems jumping out over the machine; their goal: a median of at most 0.5 ms, 3 % of
-// the frame. Last the double-up screen with its card turning, whose goal is 0.25 ms again.
+// next reel highlighted, a scatter playing, the later reels rolling); Egypt's busiest frames; and
+// the double-up screen with its card turning. The goal: each median at most 0.25 ms, 1.5 % of the
+// 16.7 ms frame. Also the collection event's intro dialog 1.5 s after it entered, its 200 coins and
+// 100 gems jumping out over the machine, and the frame of the flip into free spins at its half step
+// (a 45-sprite snapshot built, the map copied to five reels): their goal is 0.5 ms, 3 % of a frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "CoreHarness.h"
@@ -20,6 +20,7 @@
 #include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -104,10 +105,10 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
-// Times frames of `scene` in the state `enter` puts it in (again every `period` frames, untimed),
-// after counting its tree once; then leaves the engine empty.
+// Times frames of `scene` in the state `enter` puts it in (again every `every` frames, untimed, before
+// it would end), after counting its tree once; then leaves the engine empty.
 template <class Enter>
-void timeFrames(benchmark::State& state, eng::Node* scene, Enter enter, int period = 90) {
+void timeFrames(benchmark::State& state, eng::Scene* scene, Enter enter, int every) {
     frame();
     enter();
     frame();
@@ -118,7 +119,7 @@ void timeFrames(benchmark::State& state, eng::Node* scene, Enter enter, int peri
     int frames = 0;
     for (auto _ : state) {
         frame();
-        if (++frames % period == 0) {
+        if (++frames % every == 0) {
             state.PauseTiming();
             enter();
             state.ResumeTiming();
@@ -137,39 +138,38 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-// Africa on the busy record as the running scene, drawing or not.
-AfricaSlotsScene* openAfrica(bool painted) {
+// The machine scene `Machine` of `info` opened on `record` as the running scene, drawing or not.
+template <class Machine>
+Machine* openMachine(const GameInfo& info, const SpinData& record, bool painted) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
     dc->defaultBetIndex = 4;  // ten diamonds a spin
     dc->setCoin(100000000);
-    GameInfo info;
-    info.gameId = 7;
-    info.name = "africa";
-    info.gameUrl = "https://127.0.0.1:1/games/africa";
     SlotsSceneData data;
-    data.spinDatas = {busyRecord()};
-    eng::Scene* scene = AfricaSlotsScene::scene(data, info);
+    data.spinDatas = {record};
+    eng::Scene* scene = Machine::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
     director->setDrawingEnabled(painted);
-    AfricaSlotsScene* machine = nullptr;
+    Machine* machine = nullptr;
     for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
+        if (auto* m = dynamic_cast<Machine*>(child)) machine = m;
     }
     return machine;
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
+// That machine put into `which` state by `enter` and kept there: back into it every `reenter`
+// frames, untimed, before it ends.
+template <class Machine>
+void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData& record,
+                  void (*enter)(Machine*, int), int reenter) {
     testing_support::CoreHarness core;
-    AfricaSlotsScene* machine = openAfrica(state.range(1) != 0);
-    eng::Node* scene = machine->getParent();
+    Machine* machine = openMachine<Machine>(info, record, state.range(1) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     const int which = static_cast<int>(state.range(0));
-    // Back into the state before it would end (the count and the diamonds take about 2 s, the
-    // suspense 2 s, the intro's coins have landed 2.4 s in).
     timeFrames(
-        state, scene, [machine, which] { enter(machine, which); }, which == kIntro ? 30 : 90);
+        state, scene, [machine, which, enter] { enter(machine, which); }, reenter);
 }
 
 // The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
@@ -192,7 +192,21 @@ void BM_DoubleFrame(benchmark::State& state) {
         game->showPoker(2);
     };
     // Turned again before the 2.5 s turn ends.
-    timeFrames(state, scene, flip);
+    timeFrames(state, scene, flip, 90);
+}
+
+GameInfo machineInfo(int gameId, const std::string& word) {
+    GameInfo info;
+    info.gameId = gameId;
+    info.name = word;
+    info.gameUrl = "https://127.0.0.1:1/games/" + word;
+    return info;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    // The count and the diamonds take about 2 s, the suspense 2 s.
+    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter,
+                                   state.range(0) == kIntro ? 30 : 90);
 }
 
 // The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
@@ -201,7 +215,8 @@ void BM_DoubleFrame(benchmark::State& state) {
 // carries one half step's work.
 void BM_AfricaFlipHalfFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    AfricaSlotsScene* machine = openAfrica(state.range(0) != 0);
+    AfricaSlotsScene* machine =
+        openMachine<AfricaSlotsScene>(machineInfo(7, "africa"), busyRecord(), state.range(0) != 0);
     frame();
     machine->flip2FreeSpin();
     // The turn itself is not run: the node stays at its half, and the end never comes.
@@ -221,6 +236,52 @@ void BM_AfricaFlipHalfFrame(benchmark::State& state) {
     finish();
 }
 
+enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
+
+// Egypt's busy board: a pharaoh on reel 0 and a cleopatra on reel 2, both whole, and a five-cell
+// line of 9s along the bottom row.
+SpinData egyptRecord() {
+    SpinData record;
+    record.win = 5000;
+    record.totalWin = 5000;
+    record.matrix = {{11, 12, 13, 9}, {1, 5, 6, 9}, {14, 15, 16, 9}, {2, 3, 4, 9}, {5, 6, 7, 9}};
+    Combination line;
+    line.winLine = {3, 3, 3, 3, 3};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 5000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterEgypt(EgyptSlotsScene* machine, int state) {
+    switch (state) {
+        case kEgyptRolling:
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            break;
+        case kEgyptPharaoh:
+            // Reel 0 lands on its pharaoh: the stack plays while reel 1 is highlighted, rolling on.
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            machine->getStopAnimLayer()->removeAllChildren();
+            machine->onWheelStoped(eng::Integer::create(0));
+            break;
+        default:
+            machine->animLine(0);
+            machine->loopStacks(egyptRecord().matrix);
+            machine->setWin(0, false, 0);
+            machine->setWin(5000, true, 2.0f);
+            break;
+    }
+}
+
+// Egypt's busiest frames, in the same run as the reference frame: five 4-row reels rolling; a
+// pharaoh playing beside reel 1's highlight; a five-cell line with two stacks looping.
+void BM_EgyptFrame(benchmark::State& state) {
+    // The stack plays 1 s, the highlight 2 s.
+    machineFrame<EgyptSlotsScene>(state, machineInfo(5, "egypt"), egyptRecord(), enterEgypt, 50);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -238,6 +299,12 @@ BENCHMARK(BM_AfricaFlipHalfFrame)
     ->ArgName("painted")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EgyptFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

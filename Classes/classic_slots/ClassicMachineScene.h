@@ -186,6 +186,14 @@ protected:
     // The answer of the spin request, released after this call.
     virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
 
+    // --- pieces of the after-spin chain a machine's own steps reuse
+    // The chain's start once every reel stands; `showEveryCell` first shows every reel's cells again.
+    void startChain(bool showEveryCell);
+    // The five-of-a-kind line `index` as the chain meets it; by default it is shown at once.
+    virtual void showFiveOfAKind(size_t index) { animLine(index); }
+    // After the cells that won free spins are marked: the award, or else the lines.
+    void announceFreeSpins();
+
     // --- pieces of the free-spin steps a machine's own steps reuse
     // A new banner or flip node on the board layer at `z`, in place of the last one.
     eng::Layer* newFlipLayer(int z);
@@ -208,8 +216,9 @@ protected:
     eng::Layer* summaryBoard(eng::Node* total);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
-    // A won scatter's looping animation and select frame at a cell.
-    void showScatterMark(const eng::Vec2& point);
+    // A won scatter's looping animation and select frame at a cell; a machine whose free spins are
+    // not won by marked cells' symbols shows nothing here.
+    virtual void showScatterMark(const eng::Vec2& point);
 
     // What a snapshot draws: a board's cells in the reels' places, every sprite tinted.
     struct SnapShot {

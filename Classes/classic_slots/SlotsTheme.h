@@ -40,10 +40,14 @@ struct SlotsTheme {
     float reelStep = 169;
     float reelY = 360;
     eng::Vec2 framePosition{480, 362};
+    // The cell backgrounds behind the reels sit this far from the rows' centres.
+    eng::Vec2 cellBackgroundOffset{0, 0};
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
     int scatter = 0;
+    // The symbol the line highlight lifts one z-order above the others; 0: the wild.
+    int raisedInLine = 0;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;
@@ -80,7 +84,8 @@ struct SlotsTheme {
     struct FreeSpin {
         // The cell background of free spins, on the board and in the free-spin snapshots.
         std::string cellBackground = "item_bg_free";
-        // The machine has a free-spin background ("bg_free.png") the flips fade in and out.
+        // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
+        // the flips fade in and out.
         bool fadeBackground = true;
         // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
         std::string enterSound;

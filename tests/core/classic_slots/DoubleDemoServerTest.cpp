@@ -73,6 +73,9 @@ protected:
                 if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
                     h.tap(later);
             }
+            // The ticket-collection event's first spin opens its start dialog.
+            if (eng::Node* start = h.findByResource(std::string(GetParam()) + "_collection_start_button.png"))
+                h.tap(start);
         }
         return false;
     }
@@ -148,7 +151,7 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
 }
 
 // Egypt joins once its machine is on the table.
-INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa"),
+INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa", "egypt"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace
