@@ -547,6 +547,8 @@ TEST_F(DemoServerMachinesTest, ThreeScattersWinFreeSpinsThatCostNothingAndEndWit
     EXPECT_GT(more, 0);
     EXPECT_GT(reopened, 0);
     std::printf("free-spin rounds %d, more won %d, big totals %d\n", rounds, more, bigTotals);
+}
+
 // Africa's ticket-collection event: a window per player from the first spin, tickets counted as
 // they land, the window running out and more time bought with gems, the target reached.
 TEST_F(DemoServerMachinesTest, AfricasTicketEventCountsTicketsRunsOutSellsTimeAndFinishes) {
