@@ -31,7 +31,15 @@ struct Machine {
     // 10 times as much: near 90 % of what is bet comes back over many spins.
     int threeBase = 25;
     int threeStep = 6;
+    // The records of a spin on the drawn board, the last holding the wins; null: the one record
+    // of that board (spinRecord).
+    Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
+                           std::mt19937& random) = nullptr;
 };
+
+// Zeus: 30 lines, symbols 1 to 8, the wild 9 and the scatter 10, and wilds that now and then grow
+// over their reels (DemoZeus.cpp).
+Machine zeus();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

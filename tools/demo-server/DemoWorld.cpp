@@ -776,7 +776,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                            static_cast<std::uint32_t>(machine.id)};
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
-    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    const Board board = drawBoard(machine, stream->second);
+    Json::Value records = machine.records ? machine.records(machine, board, bet, stream->second)
+                                          : Json::Value(Json::arrayValue);
+    if (records.empty()) records.append(spinRecord(machine, board, bet));
+    // The wins and the saved state are the last record's.
+    const Json::Value& record = records[records.size() - 1];
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -796,7 +801,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     }
     result["bet_range"] = betList();
     result["bet"] = bet;
-    result["data"].append(record);
+    result["data"] = records;
     result["win_free"] = false;
     result["win_more_free"] = false;
     result["win_type"] = winTypes(win, cost);
