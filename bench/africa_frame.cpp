@@ -1,7 +1,8 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
+// next reel highlighted, a scatter playing, the later reels rolling). Zeus with a wild growing over
+// each of its five reels. The goal: each median at most
 // 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -138,6 +140,58 @@ void BM_AfricaFrame(benchmark::State& state) {
     finish();
 }
 
+// Zeus's answer of two records: a wild marked on every reel of the first, the last all wild.
+std::vector<SpinData> zeusGrowth() {
+    SpinData first;
+    first.matrix = {{9, 2, 3}, {4, 9, 6}, {7, 8, 9}, {9, 2, 3}, {4, 9, 6}};
+    first.wildMatrix = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    SpinData last;
+    last.matrix = std::vector<std::vector<int> >(5, {9, 9, 9});
+    return {first, last};
+}
+
+void BM_ZeusFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    GameInfo info;
+    info.gameId = 4;
+    info.name = "zeus";
+    info.gameUrl = "https://127.0.0.1:1/games/zeus";
+    SlotsSceneData data;
+    data.spinDatas = zeusGrowth();
+    eng::Scene* scene = ZeusSlotsScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(0) != 0);
+    ZeusSlotsScene* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<ZeusSlotsScene*>(child)) machine = m;
+    }
+    // The reels have landed on the first record: the five wilds start growing; the board turns to
+    // the last record a second later, so the state is entered again before then.
+    auto grow = [machine] {
+        machine->stopAllActions();
+        machine->onSlotsMachineStoped();
+    };
+    frame();
+    grow();
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        if (++frames % 50 == 0) {
+            state.PauseTiming();
+            grow();
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -148,6 +202,13 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZeusFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
