@@ -46,6 +46,12 @@ const SlotsTheme& ZeusTheme::get() {
         t.paytable.rightArrow = eng::Vec2(680, 155);
         t.paytable.back = eng::Vec2(480, 155);
         t.paytable.page = eng::Vec2(480, 394);
+        t.collection.cellAnimFrames = 31;
+        t.collection.introTicketFrames = 31;
+        t.collection.arrivalAnimFrames = 18;
+        t.collection.arrivalOffset = eng::Vec2(-1, 4);
+        t.collection.useGemTitle = eng::Vec2(110, 32);
+        t.collection.lightScale = 2.0f;
         return t;
     }();
     return theme;
