@@ -1,6 +1,7 @@
 // Every built machine of the machine table, one run each, named by its theme word: its row opens its
 // loading scene with the tapped record, the loopback server sees its history and spin addresses,
-// and its return from the double-up game rebuilds the same machine with the amount won.
+// and the double-up game on its records returns to the same machine with the amount won, on the last
+// record's board.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "MachineFixture.h"
+#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/DoubleScene.h"
+#include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
@@ -101,17 +105,51 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     h.frames(1);
     EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr) << "an answer that does not fit the board";
 
-    SlotsSceneData back;
-    back.refreshWin = 5000;
-    eng::Scene* returned = m_row->machineScene(back, m_info);
-    ASSERT_NE(returned, nullptr);
-    h.director().replaceScene(returned);
-    h.frames(2);
-    ThemedSlotsScene* rebuilt = machine();
-    ASSERT_NE(rebuilt, nullptr);
+    // The double-up game on the machine's records, as normal play offers it (no free spins left); one
+    // turn wins 5,000 and ends it.
+    server.serve(
+        MachineServer::doublePath(m_theme.word),
+        testnet::Response::json(
+            R"({"status":"ok","result":{"win":5000,"poker":{"type":2},"can_double":0,"can_use_gem":0}})"));
+    const auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
+    SlotsSceneData played;
+    if (classic) played.spinDatas = classic->getSpinDatas();
+    for (SpinData& record : played.spinDatas) record.freeCount = 0;
+    const std::vector<SpinData>& records = played.spinDatas;
+    h.director().replaceScene(DoubleScene::scene(played, m_info));
+    DoubleScene* game = nullptr;
+    for (int i = 0; i < 60 && !game; ++i) {
+        h.frames(1);
+        if (!dynamic_cast<eng::Transition*>(h.runningScene())) game = h.find<DoubleScene>();
+    }
+    ASSERT_NE(game, nullptr) << h.sceneTree();
+    game->redAction(nullptr);
+    ASSERT_TRUE(h.settle(10.0));
+    EXPECT_EQ(server.requestsTo(MachineServer::doublePath(m_theme.word)).size(), 1u);
+    ThemedSlotsScene* rebuilt = nullptr;
+    for (int i = 0; i < 400 && !rebuilt; ++i) {
+        h.frames(1);
+        rebuilt = machine();
+    }
+    ASSERT_NE(rebuilt, nullptr) << h.sceneTree();
     EXPECT_NE(rebuilt, scene);
     EXPECT_EQ(&rebuilt->theme(), &m_theme);
-    EXPECT_EQ(rebuilt->getWinLabel()->getShownValue(), 5000);
+    EXPECT_EQ(rebuilt->getWinLabel()->getString(), "$ 5,000");
+    // The reels stand on the last record's board.
+    if (classic && !records.empty()) {
+        const auto* back = dynamic_cast<ClassicMachineScene*>(rebuilt);
+        ASSERT_NE(back, nullptr);
+        const auto symbols = m_theme.symbolMap(false);
+        const auto& board = records.back().matrix;
+        for (size_t reel = 0; reel < board.size() && reel < back->getColumns().size(); ++reel) {
+            for (size_t row = 0; row < board[reel].size(); ++row) {
+                SlotsItem* cell = back->getColumns()[reel]->getItemAtRow(static_cast<int>(row));
+                ASSERT_TRUE(cell && cell->getSymbol());
+                EXPECT_EQ(cell->getSymbol()->getResourceName(), symbols.at(board[reel][row]).imgName)
+                    << "reel " << reel << ", row " << row;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
