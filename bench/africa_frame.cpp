@@ -1,9 +1,9 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). Zeus with a wild growing over
-// each of its five reels. The goal: each median at most
-// 0.25 ms, 1.5 % of the 16.7 ms frame.
+// next reel highlighted, a scatter playing, the later reels rolling); Zeus with a wild growing over
+// each of its five reels; and the double-up screen with its card turning. The goal: each median at most 0.25
+// ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,6 +14,7 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
@@ -140,6 +141,45 @@ void BM_AfricaFrame(benchmark::State& state) {
     finish();
 }
 
+// The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
+void BM_DoubleFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    GameInfo info;
+    info.gameId = 7;
+    info.gameUrl = "https://127.0.0.1:1/games/africa";
+    SlotsSceneData data;
+    data.spinDatas = {busyRecord()};
+    eng::Scene* scene = DoubleScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(0) != 0);
+    DoubleScene* game = dynamic_cast<DoubleScene*>(scene->getChildren().front());
+    auto flip = [game] {
+        game->getWinLabel()->setNumber(0, false, 0);
+        game->getWinLabel()->setNumber(10000, true, 2.0f);
+        game->showPoker(2);
+    };
+    frame();
+    flip();
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        // Turned again before the 2.5 s turn ends, untimed.
+        if (++frames % 90 == 0) {
+            state.PauseTiming();
+            flip();
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
 // Zeus's answer of two records: a wild marked on every reel of the first, the last all wild.
 std::vector<SpinData> zeusGrowth() {
     SpinData first;
@@ -202,6 +242,13 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DoubleFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -292,6 +292,7 @@ void DoubleScene::showConnectionError() {
 void DoubleScene::showPoker(int suit) {
     PlatformAPI::playVibrateEffect("CardFlip");
     sound()->playSound("sound/double/double_bet_win", false);
+    m_card->stopAllActions();
     m_card->setSpriteFrame(kCardBack);
     m_card->setScaleX(1);
     eng::Sprite* card = m_card.get();

@@ -61,6 +61,9 @@ public:
     void diamondsAction(eng::Ref* sender);
     void takeWinAction(eng::Ref* sender);
 
+    // Turns the card to `suit` (a card still turning starts again), then the turn's outcome.
+    void showPoker(int suit);
+
     // --- what the tests read
     std::int64_t getWin() const { return m_win; }
     int getPileIndex() const { return m_pileIndex; }
@@ -87,8 +90,6 @@ private:
     void setButtonsEnabled(bool on);
     void showAmounts();
     void showConnectionError();
-    // Turns the card to `suit`, then the outcome.
-    void showPoker(int suit);
     void flipEnd();
     // The card in play to the discards, the next pile card forward, a new face-down card in its
     // place; then `ready`.

@@ -791,6 +791,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     p->credits += win - cost + levelBonus;
     ++p->spins;
     p->lastSpins[machine.id] = {record, bet};
+    m_doubles.newSpin(p->id, machine.id, win);
 
     Json::Value v;
     Json::Value& result = v["result"];
@@ -828,10 +829,25 @@ testnet::Response DemoWorld::history(const Machine& machine, const testnet::Requ
     return ok(v);
 }
 
+// A turn of the double-up game on the player's last win on the machine the query names.
+testnet::Response DemoWorld::doubleUp(const testnet::Request& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Player* p = machinePlayer(r);
+    if (!p) return error("unknown token", 401);
+    DemoDouble::Turn turn =
+        m_doubles.play(p->id, betValue(r.queryValue("gameid")), betValue(r.queryValue("type")),
+                       r.queryValue("usegem") == "1", p->credits, p->gems);
+    if (!turn.ok) return error(turn.error);
+    Json::Value v;
+    v["result"] = turn.result;
+    return ok(v);
+}
+
 void DemoWorld::install() {
     using R = const testnet::Request&;
     m_tournamentStart = now() - 3600;
     m_tournamentEnd = now() + m_tournamentSeconds;
+    m_doubles.setSeed(m_boardSeed);
     route("POST", "/player/create", [this](R r) { return guestLogin(r); });
     route("GET", "/player/login_facebook_mobile", [this](R r) { return facebookLogin(r); });
     route("GET", "/player/collectbonus", [this](R r) { return collectBonus(r); });
@@ -850,6 +866,7 @@ void DemoWorld::install() {
         const std::string app = "/games/" + m.name + "/app/" + m.name;
         route("GET", app + ".spin", [this, machine](R r) { return spin(*machine, r); });
         route("GET", app + ".gethistory", [this, machine](R r) { return history(*machine, r); });
+        route("GET", "/games/" + m.name + "/app/double", [this](R r) { return doubleUp(r); });
     }
 
     for (const Machine& m : machines())

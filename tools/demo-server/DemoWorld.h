@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoDouble.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -114,6 +115,7 @@ private:
     testnet::Response playerInfo(const testnet::Request& r);
     testnet::Response spin(const Machine& machine, const testnet::Request& r);
     testnet::Response history(const Machine& machine, const testnet::Request& r);
+    testnet::Response doubleUp(const testnet::Request& r);
 
     // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
     Player* machinePlayer(const testnet::Request& r);
@@ -142,6 +144,7 @@ private:
     std::int64_t m_tournamentSeconds = 3600;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
+    DemoDouble m_doubles;  // under m_mutex
 };
 
 }  // namespace demo

@@ -2,7 +2,7 @@
 // requests and decoders: the signed player information a machine asks for first, the history it
 // opens on, spins that cost the bet on every line and pay what the board shows, the same boards
 // again from the same seed, Africa's scatter marks, win sizes and level-ups, balances past 32 bits,
-// and the bets and tokens it refuses.
+// the bets and tokens it refuses, and the double-up game on the last win.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "DemoProcess.h"
 #include "SlotsTestSupport.h"
+#include "classic_slots/DoubleAPI.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "util/RequestSigner.h"
@@ -440,6 +441,80 @@ TEST_F(DemoServerMachinesTest, CreditsAbove32BitsAreChargedAndPaidWhole) {
     eng::RefPtr<TestSlotsAPI> reopened = history();
     ASSERT_TRUE(reopened && reopened->isDecoded);
     EXPECT_EQ(dc()->getCoin(), balance);
+}
+
+TEST_F(DemoServerMachinesTest, TheDoubleUpGamePlaysOnTheLastWinMovesTheCreditsAndEnds) {
+    ASSERT_FALSE(start(23).empty());
+    ASSERT_TRUE(logIn());
+    auto turn = [&](const GameInfo& machine, int type, bool usegem) {
+        Caller caller;
+        eng::RefPtr<DoubleAPI> request(DoubleAPI::create(&caller, machine, type, 0, usegem));
+        EXPECT_TRUE(request && send(request.get(), caller));
+        return request;
+    };
+    // No spin yet: nothing to double.
+    EXPECT_FALSE(turn(africa, 5, false)->isDecoded);
+
+    int games = 0, retries = 0;
+    for (int n = 0; n < 400 && (games < 12 || retries < 1); ++n) {
+        eng::RefPtr<TestSlotsAPI> s = spin(25);
+        ASSERT_TRUE(s && s->isDecoded && s->m_spinDatas.size() == 1u);
+        std::int64_t stake = s->m_spinDatas[0].win;
+        if (stake < 1) {
+            EXPECT_FALSE(turn(africa, 6, false)->isDecoded) << "a spin without a win";
+            continue;
+        }
+        SCOPED_TRACE("game " + std::to_string(++games));
+        int turns = 0;
+        for (bool open = true; open;) {
+            const int type = 1 + (turns + games) % 6;
+            std::int64_t credits = dc()->getCoin();
+            eng::RefPtr<DoubleAPI> t = turn(africa, type, false);
+            ASSERT_TRUE(t->isDecoded);
+            ++turns;
+            ASSERT_GE(t->suit, 1);
+            ASSERT_LE(t->suit, 4);
+            const bool red = t->suit == 2 || t->suit == 4;
+            const bool right = type <= 4 ? t->suit == type : (type == 5) == red;
+            EXPECT_EQ(t->win, right ? stake * (type <= 4 ? 4 : 2) : 0);
+            EXPECT_EQ(dc()->getCoin(), credits + t->win - stake);
+            EXPECT_EQ(t->canDouble, t->win >= 1 && turns < 5 ? 1 : 0);
+            if (t->win < 1) {
+                EXPECT_EQ(t->cost, 10);
+                EXPECT_EQ(t->canUseGem, dc()->getGem() >= 10 ? 1 : 0);
+                if (t->canUseGem) {
+                    // The lost stake comes back and the turn is played again on a new card.
+                    const std::int64_t gems = dc()->getGem();
+                    credits = dc()->getCoin();
+                    eng::RefPtr<DoubleAPI> again = turn(africa, 0, true);
+                    ASSERT_TRUE(again->isDecoded);
+                    ++retries;
+                    EXPECT_EQ(dc()->getGem(), gems - 10);
+                    EXPECT_EQ(dc()->getCoin(), credits + again->win);
+                    stake = again->win;
+                    open = again->canDouble || again->canUseGem;
+                    if (again->canUseGem) break;  // the player goes back instead
+                    continue;
+                }
+            }
+            stake = t->win;
+            open = t->canDouble != 0;
+        }
+        EXPECT_LE(turns, 5);
+        if (stake < 1 || turns == 5) {
+            EXPECT_FALSE(turn(africa, 5, false)->isDecoded) << "after the end";
+        }
+    }
+    EXPECT_GE(games, 12);
+    EXPECT_GE(retries, 1);
+    EXPECT_EQ(dc()->getGem(), 20 - 10 * retries);
+
+    // Another machine's win, an unknown token.
+    GameInfo egypt = africa;
+    egypt.gameId = 5;
+    EXPECT_FALSE(turn(egypt, 5, false)->isDecoded);
+    dc()->token = "not-a-token";
+    EXPECT_FALSE(turn(africa, 5, false)->isDecoded);
 }
 
 #endif  // QH_DEMO_SERVER

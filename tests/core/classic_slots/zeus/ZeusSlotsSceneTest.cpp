@@ -69,6 +69,30 @@ TEST_F(ZeusSlotsSceneTest, TheBoardStandsOnZeussGridAndItsStripsHoldTheirCounts)
     EXPECT_TRUE(ZeusTheme::strip(5).empty());
 }
 
+TEST_F(ZeusSlotsSceneTest, OpeningWithFreeSpinsLeftShowsTheFreeBoardAndSpinsBySelf) {
+    SpinData saved;
+    saved.matrix = {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}, {2, 3, 4}, {5, 6, 7}};
+    saved.freeCount = 3;
+    saved.totalWin = 1200;
+    SlotsSceneData data;
+    data.spinDatas = {saved};
+    h.run(ZeusSlotsScene::scene(data, zeus));
+    m_scene = h.find<ZeusSlotsScene>();
+    ASSERT_NE(m_scene.get(), nullptr);
+    for (eng::Sprite* bg : m_scene->getItemBgs()) EXPECT_EQ(bg->getResourceName(), "zeus_item_bg_free.png");
+    EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 255);
+    int music = 0;
+    for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+        music += c.op == "playBackgroundMusic" && c.file == art("sound/zeus_free_bg.mp3");
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(symbolAt(2, 2), "zeus_item_scatter.png");
+    h.frames(59);
+    EXPECT_TRUE(server.requestsTo(kSpinPath).empty());
+    h.frames(2);
+    EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u) << "a second after the entrance";
+    ASSERT_TRUE(h.settle(10.0));
+}
+
 TEST_F(ZeusSlotsSceneTest, AScatterLandsOnItsTaggedSpriteForNineteenFramesAndShowsAgain) {
     openOn();
     spinOn(answerOf({record("[[10,1,2],[4,5,6],[7,8,1],[2,3,4],[5,6,7]]",
