@@ -1,13 +1,17 @@
 // Zeus end to end against the demo lobby server as a process: a guest's lobby opens Zeus's loading
 // scene, the machine opens on its history and auto-spins twenty times without an error, its wilds
 // growing on the answers of two records, the shown balance staying the server's and no log line
-// holding the player's token.
+// holding the player's token; a win doubled until the server ends the game comes back to Zeus on
+// the server's balance.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DemoGuest.h"
 #include "Harness.h"
+#include "art/ArtManifest.h"
+#include "classic_slots/ContinueDoubleDialog.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/zeus/ZeusLoadingScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -15,6 +19,7 @@
 #include "dialog/RateDialog.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Scene.h"
+#include "scene/Transition.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
@@ -26,7 +31,54 @@ using testing_support::DemoGuest;
 
 class ZeusDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
 protected:
+    ZeusDemoServerTest() {
+        eng::ArtManifest& art = eng::ArtManifest::getInstance();
+        art.set("spin_button.png", eng::Size(120, 100));
+        art.set("ui/double/double_button.png", eng::Size(120, 50));
+        art.set("double_red_button.png", eng::Size(120, 80));
+        art.set("ui/double/double_next_button.png", eng::Size(160, 60));
+    }
+    ~ZeusDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
+
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // Runs frames until `done` holds, closing what asks the player for a tap: a level-up once it
+    // may close, the rating's "later"; false at the limit or at a connection error.
+    template <class Done>
+    bool until(Done done, int limit = 6000) {
+        int levelUpFrames = 0;
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            if (h.find<ConnectionErrorDialog>()) return false;
+            h.settle(0.005);
+            levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
+            if (levelUpFrames > 150) {
+                h.touchDown(eng::Vec2(480, 320));
+                h.touchUp(eng::Vec2(480, 320));
+            }
+            if (RateDialog* rate = h.find<RateDialog>()) {
+                if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
+                    h.tap(later);
+            }
+        }
+        return false;
+    }
+    // The scene's layer of this type once no transition plays; null before.
+    template <class T>
+    T* shown() {
+        return dynamic_cast<eng::Transition*>(h.runningScene()) ? nullptr : h.find<T>();
+    }
+    // Zeus from the guest's lobby record, past its entrance.
+    ZeusSlotsScene* openZeus() {
+        const GameInfo info = DemoGuest::machine("zeus");
+        EXPECT_EQ(info.gameId, 4);
+        h.run(eng::Scene::create());
+        h.frames(1);
+        Util::replaceScene(ZeusLoadingScene::scene(info));
+        EXPECT_TRUE(until([this] { return shown<ZeusSlotsScene>() != nullptr; })) << h.sceneTree();
+        h.frames(60);
+        return shown<ZeusSlotsScene>();
+    }
 
     // What an answer of two records must hold: the first marks wilds of the middle reels only,
     // each on a wild, and the last shows each marked reel wholly wild.
@@ -62,22 +114,10 @@ protected:
 TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndItsWildsGrow) {
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
-    const GameInfo info = DemoGuest::machine("zeus");
-    ASSERT_EQ(info.gameId, 4);
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-
-    h.run(eng::Scene::create());
-    h.frames(1);
-    Util::replaceScene(ZeusLoadingScene::scene(info));
-    ZeusSlotsScene* zeus = nullptr;
-    for (int i = 0; i < 3000 && !zeus; ++i) {
-        h.settle(0.01);
-        zeus = h.find<ZeusSlotsScene>();
-    }
-    ASSERT_NE(zeus, nullptr) << h.sceneTree();
-    eng::RefPtr<ZeusSlotsScene> machine(zeus);
-    h.frames(60);
+    eng::RefPtr<ZeusSlotsScene> machine(openZeus());
+    ASSERT_NE(machine.get(), nullptr);
 
     // Held past a second, the spin button starts auto-spin.
     const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
@@ -113,6 +153,48 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndItsWildsGrow) {
     EXPECT_GE(grown, 1) << "a wild grew";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(ZeusDemoServerTest, AWinDoubledUntilTheGameEndsComesBackToZeusOnTheServersBalance) {
+    h.director().setDrawingEnabled(false);
+    ASSERT_TRUE(guest.logIn(h));
+    const std::string token = dc()->token;
+    eng::RefPtr<ZeusSlotsScene> machine(openZeus());
+    ASSERT_NE(machine.get(), nullptr);
+
+    // Spins until a win offers the game.
+    int spins = 0;
+    for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
+        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
+        h.tap(machine->getSpinButton());
+        h.frames(1);
+        // The buttons come back with the lines, the double-up button with them after a win.
+        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
+    }
+    ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
+    h.tap(machine->getDoubleButton());
+    ASSERT_TRUE(until([this] { return shown<DoubleScene>() != nullptr; })) << h.sceneTree();
+    eng::RefPtr<DoubleScene> game(shown<DoubleScene>());
+    machine.reset();
+
+    // Red every turn until the server ends the game; a lost turn is not tried again.
+    int turns = 0;
+    ASSERT_TRUE(until([&] {
+        ContinueDoubleDialog* offer = h.find<ContinueDoubleDialog>();
+        if (offer && !offer->isDismissing()) {
+            h.frames(20);
+            h.tap(offer->getNextButton());
+        } else if (shown<DoubleScene>() && game->getButtons()[1]->isEnabled()) {
+            h.tap(game->getButtons()[1]);
+            ++turns;
+        }
+        return shown<ZeusSlotsScene>() != nullptr;
+    })) << h.sceneTree();
+    EXPECT_GE(turns, 1);
+    ZeusSlotsScene* back = shown<ZeusSlotsScene>();
+    EXPECT_EQ(back->getWinLabel()->getValue(), game->getWin());
+    EXPECT_EQ(back->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
