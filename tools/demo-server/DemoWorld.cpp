@@ -766,8 +766,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     const int bet = betValue(r.queryValue("bet"));
     const std::vector<int>& bets = betRange();
     if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
-    const std::int64_t cost =
-        static_cast<std::int64_t>(bet) * static_cast<std::int64_t>(machine.lines.size());
+    // Free spins play at the bet that won them and cost nothing.
+    FreeSpins& free = p->freeSpins[machine.id];
+    const int played = freeSpinBet(free, bet);
+    const std::int64_t totalBet =
+        static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
+    const std::int64_t cost = free.running() ? 0 : totalBet;
     if (cost > p->credits) return error("not enough coins");
 
     auto stream = p->boards.find(machine.id);
@@ -776,7 +780,9 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                            static_cast<std::uint32_t>(machine.id)};
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
-    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), played);
+    const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
+                                                : Json::Value(Json::objectValue);
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -785,7 +791,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     p->levelMaxXp = level.goal;
     p->credits += win - cost + levelBonus;
     ++p->spins;
-    p->lastSpins[machine.id] = {record, bet};
+    p->lastSpins[machine.id] = {record, played};
 
     Json::Value v;
     Json::Value& result = v["result"];
@@ -795,11 +801,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
     }
     result["bet_range"] = betList();
-    result["bet"] = bet;
+    result["bet"] = played;
     result["data"].append(record);
     result["win_free"] = false;
     result["win_more_free"] = false;
-    result["win_type"] = winTypes(win, cost);
+    for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    result["win_type"] = winTypes(win, totalBet);
     return ok(v);
 }
 
