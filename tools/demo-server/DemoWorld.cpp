@@ -766,8 +766,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     const int bet = betValue(r.queryValue("bet"));
     const std::vector<int>& bets = betRange();
     if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
-    const std::int64_t cost =
-        static_cast<std::int64_t>(bet) * static_cast<std::int64_t>(machine.lines.size());
+    // Free spins play at the bet that won them and cost nothing.
+    FreeSpins& free = p->freeSpins[machine.id];
+    const int played = freeSpinBet(free, bet);
+    const std::int64_t totalBet =
+        static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
+    const std::int64_t cost = free.running() ? 0 : totalBet;
     if (cost > p->credits) return error("not enough coins");
 
     auto stream = p->boards.find(machine.id);
@@ -777,11 +781,13 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
     const Board board = drawBoard(machine, stream->second);
-    Json::Value records = machine.records ? machine.records(machine, board, bet, stream->second)
+    Json::Value records = machine.records ? machine.records(machine, board, played, stream->second)
                                           : Json::Value(Json::arrayValue);
-    if (records.empty()) records.append(spinRecord(machine, board, bet));
-    // The wins and the saved state are the last record's.
-    const Json::Value& record = records[records.size() - 1];
+    if (records.empty()) records.append(spinRecord(machine, board, played));
+    // The wins, the free spins and the saved state are the last record's.
+    Json::Value& record = records[records.size() - 1];
+    const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
+                                                : Json::Value(Json::objectValue);
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -790,7 +796,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     p->levelMaxXp = level.goal;
     p->credits += win - cost + levelBonus;
     ++p->spins;
-    p->lastSpins[machine.id] = {record, bet};
+    p->lastSpins[machine.id] = {record, played};
     m_doubles.newSpin(p->id, machine.id, win);
 
     Json::Value v;
@@ -801,11 +807,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
     }
     result["bet_range"] = betList();
-    result["bet"] = bet;
+    result["bet"] = played;
     result["data"] = records;
     result["win_free"] = false;
     result["win_more_free"] = false;
-    result["win_type"] = winTypes(win, cost);
+    for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    result["win_type"] = winTypes(win, totalBet);
     return ok(v);
 }
 

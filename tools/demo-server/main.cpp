@@ -31,22 +31,24 @@ constexpr std::size_t kKeptRequests = 300;
 constexpr std::size_t kKeptBodyBytes = 4 * 1024;
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
-                 "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
-                 "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
-                 "  --http               plain HTTP instead of HTTPS with the test CA\n"
-                 "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
-                 "                       receipts this server verifies (each credited once)\n"
-                 "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
-                 "  --seed N             the machines' boards of this run (0 to 4294967295): the same\n"
-                 "                       requests see the same boards again (default: a new seed, logged)\n"
-                 "  --coins N            the coins a new player starts with (default 2000000)\n"
-                 "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
-                 "                       3600); then every player who asks is its champion\n"
-                 "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
-                 "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
-                 "the client settings file (./demo-client.json unless --client-config names another).\n");
+    std::fprintf(
+        stderr,
+        "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
+        "                         [--seed N] [--coins N] [--tournament-seconds N] [--no-free-spins]\n"
+        "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
+        "  --http               plain HTTP instead of HTTPS with the test CA\n"
+        "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
+        "                       receipts this server verifies (each credited once)\n"
+        "  --client-config PATH write the game's settings file (lobby root, secret, CA bundle)\n"
+        "  --seed N             the machines' boards of this run (0 to 4294967295): the same\n"
+        "                       requests see the same boards again (default: a new seed, logged)\n"
+        "  --coins N            the coins a new player starts with (default 2000000)\n"
+        "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
+        "                       3600); then every player who asks is its champion\n"
+        "  --no-free-spins      scatters win no free spins: every spin is paid\n"
+        "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
+        "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
+        "the client settings file (./demo-client.json unless --client-config names another).\n");
 }
 
 bool validSecret(const std::string& s) {
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
     std::int64_t tournamentSeconds = -1;
+    bool freeSpins = true;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -140,6 +143,8 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--http") {
             https = false;
+        } else if (arg == "--no-free-spins") {
+            freeSpins = false;
         } else if (arg == "--sandbox-store") {
             sandboxStore = true;
         } else if (arg == "--client-config" && i + 1 < argc) {
@@ -209,6 +214,7 @@ int main(int argc, char** argv) {
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
+    world.setFreeSpins(freeSpins);
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 
