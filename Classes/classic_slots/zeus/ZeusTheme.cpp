@@ -46,6 +46,9 @@ const SlotsTheme& ZeusTheme::get() {
         t.paytable.rightArrow = eng::Vec2(680, 155);
         t.paytable.back = eng::Vec2(480, 155);
         t.paytable.page = eng::Vec2(480, 394);
+        t.freeSpin.enterSound = "sound/zeus_enter_free_spin";
+        // The flips draw the scatter with its reel picture on every row.
+        t.freeSpin.scatterFlipStems = {"", "", ""};
         t.collection.cellAnimFrames = 31;
         t.collection.introTicketFrames = 31;
         t.collection.arrivalAnimFrames = 18;

@@ -1,8 +1,8 @@
 // Zeus end to end against the demo lobby server as a process: a guest's lobby opens Zeus's loading
-// scene, the machine opens on its history and auto-spins twenty times without an error, its wilds
-// growing on the answers of two records, the shown balance staying the server's and no log line
-// holding the player's token; a win doubled until the server ends the game comes back to Zeus on
-// the server's balance.
+// scene, the machine opens on its history and auto-spins twenty times and through a free-spin series
+// without an error, its wilds growing on the answers of two records, the shown balance staying the server's
+// and no log line holding the player's token; a win doubled until the server ends the game comes back to Zeus
+// on the server's balance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,7 @@ protected:
         art.set("ui/double/double_button.png", eng::Size(120, 50));
         art.set("double_red_button.png", eng::Size(120, 80));
         art.set("ui/double/double_next_button.png", eng::Size(160, 60));
+        art.set("ui/touch_to_start.png", eng::Size(300, 80));
     }
     ~ZeusDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
 
@@ -111,7 +112,7 @@ protected:
     testing_support::EndRequests endRequests;
 };
 
-TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndItsWildsGrow) {
+TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsAndItsWildsGrow) {
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
@@ -120,18 +121,23 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndItsWildsGrow) {
     ASSERT_NE(machine.get(), nullptr);
 
     // Held past a second, the spin button starts auto-spin.
-    const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
-    h.touchDown(at);
-    h.frames(72);
-    h.touchUp(at);
+    auto autoSpin = [&] {
+        const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
+        h.touchDown(at);
+        h.frames(72);
+        h.touchUp(at);
+    };
+    autoSpin();
     ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
 
-    // The player closes what asks for a tap: a level-up once it may close, the rating's "later".
+    // The player closes what asks for a tap: a level-up once it may close, the rating's "later";
+    // starts free spins won from their banner, and auto-spin again once they are over.
     const std::string scale = PlatformAPI::getExtpath() + "zeus/sound/zeus_scale.mp3";
     auto spins = [&] { return h.log().count("zeus.spin?"); };
-    int levelUpFrames = 0, grown = 0;
+    int levelUpFrames = 0, grown = 0, series = 0;
+    bool inFreeSpins = false;
     size_t checkedAt = 0;
-    for (int i = 0; i < 40000 && spins() < 21 && machine->getStatus() == StatusAutoSpin; ++i) {
+    for (int i = 0; i < 80000 && (spins() < 21 || series < 1); ++i) {
         h.settle(0.005);
         ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
         if (machine->getSpinDatas().size() > 1 && checkedAt != spins()) {
@@ -148,7 +154,21 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndItsWildsGrow) {
         if (RateDialog* rate = h.find<RateDialog>()) {
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
+        if (machine->getFlipLayer()) {
+            if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer())) {
+                h.frames(60);
+                h.tap(start);
+            }
+        }
+        if (machine->getStatus() == StatusFreeSpin) {
+            inFreeSpins = true;
+        } else if (machine->getStatus() == StatusNormal) {
+            if (inFreeSpins) ++series;
+            inFreeSpins = false;
+            if (machine->getSpinButton()->isEnabled() && spins() < 21) autoSpin();
+        }
     }
+    EXPECT_GE(series, 1) << "a free-spin series played through";
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_GE(grown, 1) << "a wild grew";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);

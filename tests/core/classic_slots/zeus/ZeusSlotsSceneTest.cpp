@@ -87,10 +87,11 @@ TEST_F(ZeusSlotsSceneTest, OpeningWithFreeSpinsLeftShowsTheFreeBoardAndSpinsBySe
     EXPECT_EQ(music, 1);
     EXPECT_EQ(symbolAt(2, 2), "zeus_item_scatter.png");
     h.frames(59);
-    EXPECT_TRUE(server.requestsTo(kSpinPath).empty());
+    EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
     h.frames(2);
-    EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u) << "a second after the entrance";
+    EXPECT_NE(m_scene->getSpinAPI(), nullptr) << "a second after the entrance";
     ASSERT_TRUE(h.settle(10.0));
+    EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u);
 }
 
 TEST_F(ZeusSlotsSceneTest, AScatterLandsOnItsTaggedSpriteForNineteenFramesAndShowsAgain) {
@@ -331,6 +332,64 @@ TEST_F(ZeusSlotsSceneTest, FreeSpinsWonLoopTheScatterOnTheMarkedCells) {
     h.frames(18 * 6);
     EXPECT_EQ(first->getResourceName(), "zeus_item_scatter_anim_0.png") << "19 frames, then again";
     EXPECT_EQ(played("sound/free_spin_dang.mp3"), 1);
+}
+
+TEST_F(ZeusSlotsSceneTest, TheAwardScreensShowOneNumberPictureAndEmptyTheLandingLayer) {
+    struct Case {
+        const char* name;
+        int won;
+        bool more;  // won during free spins
+        eng::Vec2 at;
+    };
+    const Case cases[] = {
+        {"ten won", 10, false, {480, 480}},
+        {"twenty won", 20, false, {480, 480}},
+        {"ten more in free spins", 10, true, {480, 450}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.more) {
+            SpinData saved;
+            saved.matrix = {{1, 2, 3}, {4, 5, 6}, {7, 8, 1}, {2, 3, 4}, {5, 6, 7}};
+            saved.freeCount = 5;
+            answerJson(
+                answerOf({record(kBoard, R"("scatter_choose":[[1,0,0]],"free_count":14,"win_free_count":)" +
+                                             std::to_string(c.won))},
+                         R"("win_more_free":true,)"));
+            const size_t asked = server.requestsTo(kSpinPath).size();
+            openOn({saved});
+            // The free spin starts by itself a second after the entrance.
+            ASSERT_GE(until([&] { return server.requestsTo(kSpinPath).size() > asked; }, 120), 0);
+            ASSERT_TRUE(h.settle(10.0));
+        } else {
+            openOn();
+            spinOn(answerOf(
+                {record(kBoard, R"("scatter_choose":[[1,0,0]],"free_count":)" + std::to_string(c.won) +
+                                    R"(,"win_free_count":)" + std::to_string(c.won))},
+                R"("win_free":true,)"));
+        }
+        ASSERT_GE(untilStopped(), 0);
+        // Something still playing on the landing layer when the award comes.
+        m_scene->getStopAnimLayer()->addChild(eng::Sprite::create());
+        ASSERT_GE(until(
+                      [this] {
+                          return m_scene->getFlipLayer() &&
+                                 h.findByResource("zeus_free_num.png", m_scene->getFlipLayer());
+                      },
+                      400),
+                  0)
+            << h.sceneTree();
+        EXPECT_EQ(m_scene->getStopAnimLayer()->getChildrenCount(), 0u);
+        eng::Node* number = h.findByResource("zeus_free_num.png", m_scene->getFlipLayer());
+        EXPECT_EQ(number->getPosition(), c.at);
+        EXPECT_EQ(h.findByResource("zeus_free_num_" + std::to_string(c.won) + ".png"), nullptr);
+        EXPECT_NE(h.findByResource(c.more ? "zeus_more_free_awarded.png" : "zeus_free_awarded.png",
+                                   m_scene->getFlipLayer()),
+                  nullptr);
+        if (!c.more) {
+            EXPECT_EQ(played(art("sound/zeus_enter_free_spin.mp3")), 1);
+        }
+    }
 }
 
 TEST_F(ZeusSlotsSceneTest, ThePayTableLeafsThroughFourPagesAtZeussPositions) {
