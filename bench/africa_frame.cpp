@@ -21,6 +21,7 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -140,14 +141,14 @@ void BM_ReferenceFrame(benchmark::State& state) {
 
 // The machine scene `Machine` of `info` opened on `record` as the running scene, drawing or not.
 template <class Machine>
-Machine* openMachine(const GameInfo& info, const SpinData& record, bool painted) {
+Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records, bool painted) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
     dc->defaultBetIndex = 4;  // ten diamonds a spin
     dc->setCoin(100000000);
     SlotsSceneData data;
-    data.spinDatas = {record};
+    data.spinDatas = records;
     eng::Scene* scene = Machine::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
@@ -165,7 +166,7 @@ template <class Machine>
 void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData& record,
                   void (*enter)(Machine*, int), int reenter) {
     testing_support::CoreHarness core;
-    Machine* machine = openMachine<Machine>(info, record, state.range(1) != 0);
+    Machine* machine = openMachine<Machine>(info, {record}, state.range(1) != 0);
     auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     const int which = static_cast<int>(state.range(0));
     timeFrames(
@@ -216,7 +217,7 @@ void BM_AfricaFrame(benchmark::State& state) {
 void BM_AfricaFlipHalfFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
     AfricaSlotsScene* machine =
-        openMachine<AfricaSlotsScene>(machineInfo(7, "africa"), busyRecord(), state.range(0) != 0);
+        openMachine<AfricaSlotsScene>(machineInfo(7, "africa"), {busyRecord()}, state.range(0) != 0);
     frame();
     machine->flip2FreeSpin();
     // The turn itself is not run: the node stays at its half, and the end never comes.
@@ -282,6 +283,30 @@ void BM_EgyptFrame(benchmark::State& state) {
     machineFrame<EgyptSlotsScene>(state, machineInfo(5, "egypt"), egyptRecord(), enterEgypt, 50);
 }
 
+// Zeus's answer of two records: a wild marked on every reel of the first, the last all wild.
+std::vector<SpinData> zeusGrowth() {
+    SpinData first;
+    first.matrix = {{9, 2, 3}, {4, 9, 6}, {7, 8, 9}, {9, 2, 3}, {4, 9, 6}};
+    first.wildMatrix = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    SpinData last;
+    last.matrix = std::vector<std::vector<int> >(5, {9, 9, 9});
+    return {first, last};
+}
+
+// Zeus with five wilds growing over their reels: the reels have landed on the first record; the
+// board turns to the last record a second later, so the state is entered again before then.
+void BM_ZeusFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    ZeusSlotsScene* machine =
+        openMachine<ZeusSlotsScene>(machineInfo(4, "zeus"), zeusGrowth(), state.range(0) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
+    auto grow = [machine] {
+        machine->stopAllActions();
+        machine->onSlotsMachineStoped();
+    };
+    timeFrames(state, scene, grow, 50);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -309,6 +334,13 @@ BENCHMARK(BM_EgyptFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DoubleFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZeusFrame)
     ->ArgName("painted")
     ->Arg(0)
     ->Arg(1)

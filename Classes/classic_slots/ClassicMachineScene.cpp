@@ -446,7 +446,7 @@ void ClassicMachineScene::startChain(bool showEveryCell) {
         default:
             break;
     }
-    checkCollection();
+    afterLanding();
 }
 
 void ClassicMachineScene::checkLevelUp() {
@@ -656,8 +656,9 @@ void ClassicMachineScene::animLine(size_t index) {
             anim->setPosition(
                 eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
             picture->addChild(anim);
-            anim->runAction(
-                forever(frames(pattern, animated.frames, 1.0f / static_cast<float>(animated.frames - 1))));
+            const float frameTime =
+                animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
+            anim->runAction(forever(frames(pattern, animated.frames, frameTime)));
         }
     }
 }

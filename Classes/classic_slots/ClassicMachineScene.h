@@ -189,6 +189,8 @@ protected:
     // --- pieces of the after-spin chain a machine's own steps reuse
     // The chain's start once every reel stands; `showEveryCell` first shows every reel's cells again.
     void startChain(bool showEveryCell);
+    // What the chain's start leads to once the buttons are set; by default the collection step.
+    virtual void afterLanding() { checkCollection(); }
     // The five-of-a-kind line `index` as the chain meets it; by default it is shown at once.
     virtual void showFiveOfAKind(size_t index) { animLine(index); }
     // After the cells that won free spins are marked: the award, or else the lines.

@@ -17,6 +17,8 @@ struct AnimatedSymbol {
     int frames = 0;
     // Where the animation sits from the symbol's centre.
     eng::Vec2 offset;
+    // Seconds a frame; 0: 1 / (frames - 1), so that the frames after the first take one second.
+    float frameTime = 0;
 };
 
 struct SlotsTheme {

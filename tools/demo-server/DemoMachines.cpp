@@ -49,7 +49,7 @@ const std::vector<Machine>& machines() {
         plain(1, "aladdin", "Aladdin"),
         plain(2, "cowboy", "Cowboy"),
         plain(3, "elven", "Elven"),
-        plain(4, "zeus", "Zeus"),
+        zeus(),
         egypt(),
         plain(6, "knight", "Knight"),
         africa(),

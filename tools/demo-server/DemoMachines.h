@@ -39,11 +39,19 @@ struct Machine {
     // The cells of a board that win free spins, 1 on each in a grid of the board's shape, or no
     // grid at all when the board wins none; null: the machine wins none this way.
     Board (*freeSpinCells)(const Machine& machine, const Board& board) = nullptr;
+    // The records of a spin on the drawn board, the last holding the wins; null: the one record
+    // of that board (spinRecord).
+    Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
+                           std::mt19937& random) = nullptr;
 };
 
 // Egypt: five reels of four rows, 50 lines, symbols 1 to 10, and its two stacks three cells high
 // (DemoEgypt.cpp).
 Machine egypt();
+
+// Zeus: 30 lines, symbols 1 to 8, the wild 9 and the scatter 10, and wilds that now and then grow
+// over their reels (DemoZeus.cpp).
+Machine zeus();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

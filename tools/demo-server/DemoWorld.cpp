@@ -784,7 +784,11 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     Board board = drawBoard(machine, stream->second);
     const Json::Value collection =
         m_collection.spin(machine, p->id, board, stream->second, played, p->gems, p->tickets, now());
-    Json::Value record = spinRecord(machine, board, played);
+    Json::Value records = machine.records ? machine.records(machine, board, played, stream->second)
+                                          : Json::Value(Json::arrayValue);
+    if (records.empty()) records.append(spinRecord(machine, board, played));
+    // The wins, the free spins, the tickets and the saved state are the last record's.
+    Json::Value& record = records[records.size() - 1];
     DemoCollection::markTickets(machine, board, record);
     const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
                                                 : Json::Value(Json::objectValue);
@@ -808,7 +812,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     }
     result["bet_range"] = betList();
     result["bet"] = played;
-    result["data"].append(record);
+    result["data"] = records;
     result["win_free"] = false;
     result["win_more_free"] = false;
     for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];

@@ -8,6 +8,7 @@
 #include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
+#include "classic_slots/zeus/ZeusLoadingScene.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const MachineTable::Row kRows[] = {
     {1, &MachinePlaceholderScene::scene},                                          // Aladdin
     {2, &MachinePlaceholderScene::scene},                                          // Cowboy
     {3, &MachinePlaceholderScene::scene},                                          // Elven
-    {4, &MachinePlaceholderScene::scene},                                          // Zeus
+    {4, &ZeusLoadingScene::scene, &ZeusTheme::get, &ZeusSlotsScene::scene},        // Zeus
     {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
     {6, &MachinePlaceholderScene::scene},                                          // Knight
     {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa

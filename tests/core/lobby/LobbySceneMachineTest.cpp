@@ -95,10 +95,10 @@ protected:
 };
 
 TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade) {
-    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), zeus = machine(4, "zeus", "Zeus");
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), cowboy = machine(2, "cowboy", "Cowboy");
     installPackage(aladdin);
-    installPackage(zeus);
-    LobbyScene* lobby = open({aladdin, zeus});
+    installPackage(cowboy);
+    LobbyScene* lobby = open({aladdin, cowboy});
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(lobby->isKeypadEnabled());
     h.log().clear();
@@ -106,10 +106,10 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     tapIcon(lobby, 1);
     EXPECT_FALSE(lobby->isKeypadEnabled()) << "the back key is off on the way out";
     EXPECT_TRUE(lobby->isOpeningGame());
-    EXPECT_TRUE(h.log().contains("gameUrl : " + zeus.gameUrl));
-    EXPECT_TRUE(h.log().contains("name : zeus"));
-    EXPECT_TRUE(h.log().contains("id : 4"));
-    EXPECT_TRUE(h.log().contains(root() + "zeus/zeus.pvr.ccz")) << "every listed file was looked for";
+    EXPECT_TRUE(h.log().contains("gameUrl : " + cowboy.gameUrl));
+    EXPECT_TRUE(h.log().contains("name : cowboy"));
+    EXPECT_TRUE(h.log().contains("id : 2"));
+    EXPECT_TRUE(h.log().contains(root() + "cowboy/cowboy.pvr.ccz")) << "every listed file was looked for";
     EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(LobbyScene::kPageKey, -1), 0);
 
     h.frames(1);
@@ -118,16 +118,16 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     EXPECT_EQ(fade->getKind(), eng::Transition::Kind::CrossFade);
     h.frames(36);
     EXPECT_NE(h.find<MachinePlaceholderScene>(), nullptr) << h.sceneTree();
-    EXPECT_NE(h.findByText("Zeus is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.findByText("Cowboy is not built yet"), nullptr) << h.sceneTree();
     EXPECT_EQ(h.find<LobbyScene>(), nullptr);
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
 
 TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
-    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), zeus = machine(4, "zeus", "Zeus");
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), cowboy = machine(2, "cowboy", "Cowboy");
     installPackage(aladdin);
-    installPackage(zeus);
-    LobbyScene* lobby = open({aladdin, zeus});
+    installPackage(cowboy);
+    LobbyScene* lobby = open({aladdin, cowboy});
     ASSERT_NE(lobby, nullptr);
     h.log().clear();
 
@@ -136,7 +136,7 @@ TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
     tapIcon(lobby, 0);
     EXPECT_EQ(h.log().count("id : "), 1u);
     h.frames(40);
-    EXPECT_NE(h.findByText("Zeus is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.findByText("Cowboy is not built yet"), nullptr) << h.sceneTree();
 }
 
 TEST_F(LobbySceneMachineTest, ADamagedPackageIsRemovedThroughTheJavaSideAndDownloadedAgain) {

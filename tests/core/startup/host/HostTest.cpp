@@ -411,7 +411,7 @@ TEST_F(HostTest, TheDemoServersGuestReachesTheLobbyPagesThroughTheMachineList) {
     EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
 }
 
-TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsPlaceholderAndTheLobbyComesBack) {
+TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     testing_support::DemoProcess demo{QH_DEMO_SERVER,
                                       m_dir.file("server.log"),
                                       {},
@@ -422,11 +422,11 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsPlaceholderAndTheLobbyComesB
     std::filesystem::create_directories(writable);
 
     // The lobby opens with the free-coins advert, closed at its top right corner. Zeus is the fourth
-    // icon of the first page: one tap downloads it, the next opens it, and the placeholder hands back
-    // to the machine list and the lobby 2 s later.
+    // icon of the first page: one tap downloads it, the next opens it, and the spin button held past
+    // a second starts auto-spin.
     const HostRun run = runHost(
-        {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "30", "--print-tree"},
-        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 9\n");
+        {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "40", "--print-tree"},
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 15\n");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
@@ -438,13 +438,22 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsPlaceholderAndTheLobbyComesB
         listed += line.rfind(writable + "zeus/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(listed, 29u) << "every listed file looked for, and found";
     EXPECT_NE(run.output.find("id : 4"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("machine 4 (zeus) is not built yet"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("machine 4 (zeus) is not built yet"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(writable + "zeus/zeus.pvr.ccz"));
     EXPECT_FALSE(std::filesystem::exists(writable + "zeus.zip")) << "the archive goes once unpacked";
 
+    // Spins on the server's balance, each landing and going on to the next, no connection error.
+    std::ifstream in(m_dir.file("server.log"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t spins = 0;
+    for (size_t at = log.find("zeus.spin?"); at != std::string::npos; at = log.find("zeus.spin?", at + 1))
+        ++spins;
+    EXPECT_GE(spins, 2u) << "auto-spin goes on by itself\n" << log;
+    EXPECT_NE(run.output.find("onSlotsMachineStoped"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
     const size_t tree = run.output.rfind("host: scene tree at frame");
     ASSERT_NE(tree, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("LobbyScene ", tree), std::string::npos) << run.output.substr(tree);
+    EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {

@@ -28,6 +28,7 @@ using testing_support::MachineServer;
 // word, for the machines whose saved state holds no free spins.
 const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"egypt", "$ 998,750"},
+    {"zeus", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {

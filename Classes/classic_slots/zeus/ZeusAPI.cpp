@@ -1,0 +1,3 @@
+#include "classic_slots/zeus/ZeusAPI.h"
+
+ZeusAPI::~ZeusAPI() = default;

@@ -1,0 +1,3 @@
+#include "classic_slots/zeus/ZeusLoadingScene.h"
+
+ZeusLoadingScene::~ZeusLoadingScene() = default;

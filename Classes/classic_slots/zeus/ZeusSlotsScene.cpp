@@ -1,0 +1,189 @@
+#include "classic_slots/zeus/ZeusSlotsScene.h"
+
+#include <string>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
+#include "art/Sprite.h"
+#include "base/Value.h"
+#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/zeus/ZeusAPI.h"
+#include "classic_slots/zeus/ZeusPaytableLayer.h"
+#include "classic_slots/zeus/ZeusTheme.h"
+
+using namespace machine_scene;
+
+namespace {
+
+// A growing wild: its first frames while it moves to the reel's middle row, then the rest, this
+// many times over (as good as for ever: the next emptying of the effect layer ends it).
+constexpr int kGrowStartFrames = 3;
+constexpr int kGrowFrames = 31;
+constexpr int kGrowRepeats = 100;
+constexpr float kGrowFrameTime = 1.0f / 15;
+constexpr float kGrowMoveSeconds = 0.2f;
+// The chain goes on this long after the wilds started growing.
+constexpr float kGrowSeconds = 1.0f;
+
+}  // namespace
+
+ZeusSlotsScene::ZeusSlotsScene() : ClassicMachineScene(ZeusTheme::get()) {}
+
+eng::Scene* ZeusSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+    eng::Scene* scene = eng::Scene::create();
+    ZeusSlotsScene* layer = create(data, info);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+ZeusSlotsScene* ZeusSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
+    auto* layer = new ZeusSlotsScene();
+    if (!layer->initWithData(data, info)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ClassicSlotsBasicAPI* ZeusSlotsScene::createSpinAPI(int bet) {
+    return ZeusAPI::createSpinAPI(this, m_gameInfo, bet);
+}
+
+ThemedPaytableLayer* ZeusSlotsScene::createPaytableLayer() {
+    return ZeusPaytableLayer::create(theme());
+}
+
+std::vector<int> ZeusSlotsScene::reelStrip(int reel) {
+    return reel < 0 ? std::vector<int>() : ZeusTheme::strip(static_cast<size_t>(reel));
+}
+
+void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    if (!integer || integer->intValue() < 0) return;
+    const size_t n = static_cast<size_t>(integer->intValue());
+    const std::vector<SlotsColumn*>& reels = getColumns();
+    if (n >= reels.size()) return;
+    for (SlotsColumn* reel : reels) reel->showAllItem();
+    getAnimLayer()->removeAllChildren();
+
+    // The suspense and the stop sounds go by the scatters the answer marks...
+    const SlotsTheme& t = theme();
+    const SpinData& first = firstRecord();
+    int count = 0;
+    bool here = false;
+    for (size_t reel = 0; reel <= n; ++reel) {
+        for (int row = 0; row < t.rows; ++row) {
+            if (cellOf(first.scatterMatrix, reel, static_cast<size_t>(row)) != 1) continue;
+            ++count;
+            here = here || reel == n;
+        }
+    }
+    if (here) {
+        sound()->playRollSpecial(count - 1);
+    } else {
+        sound()->playRollStop();
+    }
+
+    // ...while every scatter the board shows plays its landing once.
+    SlotsColumn* landed = reels[n];
+    eng::Layer* landing = getStopAnimLayer();
+    const std::string pattern = t.framePattern("item_scatter_anim");
+    for (int row = 0; row < t.rows; ++row) {
+        if (cellOf(first.matrix, n, static_cast<size_t>(row)) != t.scatter) continue;
+        landed->hideItem(row);
+        const int tag = landingTag(n, row);
+        if (landing->getChildByTag(tag)) continue;
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        anim->setTag(tag);
+        anim->setPosition(landed->getItemPosition(row));
+        landing->addChild(anim);
+        const int column = static_cast<int>(n);
+        anim->runAction(eng::Sequence::create(
+            frames(pattern, t.scatterAnimFrames, 1.0f / static_cast<float>(t.scatterAnimFrames)),
+            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
+            eng::RemoveSelf::create()));
+    }
+
+    float delay = 0;
+    if (count >= 2) {
+        delay = kSuspenseSeconds;
+        highlightReel(n + 1);
+    }
+    finishLanding(n, delay);
+}
+
+void ZeusSlotsScene::onSlotsMachineStoped() {
+    // A scatter still playing its landing keeps its cell hidden under it.
+    startChain(false);
+}
+
+void ZeusSlotsScene::afterLanding() {
+    if (getSpinDatas().size() < 2) {
+        checkCollection();
+        return;
+    }
+    if (growWilds()) sound()->playSound(getResPath("sound/zeus_scale").c_str(), false);
+    runAction(after(kGrowSeconds, [this] { checkCollection(); }));
+}
+
+bool ZeusSlotsScene::growWilds() {
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& wilds = firstRecord().wildMatrix;
+    const std::string pattern = t.framePattern("wild_long_anim");
+    bool grew = false;
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        SlotsColumn* reel = getColumns()[i];
+        for (int row = 0; row < t.rows; ++row) {
+            if (cellOf(wilds, i, static_cast<size_t>(row)) != 1) continue;
+            eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+            wild->setPosition(reel->getItemPosition(row));
+            getAnimLayer()->addChild(wild);
+            eng::Animation* start =
+                eng::Animation::createWithFrameNamePattern(pattern, 0, kGrowStartFrames - 1, kGrowFrameTime);
+            eng::Animation* body = eng::Animation::createWithFrameNamePattern(
+                pattern, kGrowStartFrames, kGrowFrames - 1, kGrowFrameTime);
+            wild->runAction(eng::Sequence::create(
+                eng::Spawn::create({eng::MoveTo::create(kGrowMoveSeconds, reel->getItemPosition(1)),
+                                    eng::Animate::create(start)}),
+                eng::Repeat::create(eng::Animate::create(body), kGrowRepeats)));
+            grew = true;
+            break;
+        }
+    }
+    return grew;
+}
+
+void ZeusSlotsScene::checkCollection() {
+    const SpinData& last = lastRecord();
+    for (size_t i = 0; i < getColumns().size(); ++i) getColumns()[i]->reset(columnOf(last.matrix, i), true);
+    ClassicMachineScene::checkCollection();
+}
+
+void ZeusSlotsScene::showWinFreeSpin() {
+    getStopAnimLayer()->removeAllChildren();
+    ClassicMachineScene::showWinFreeSpin();
+    showFixedNumber();
+}
+
+void ZeusSlotsScene::showWinMoreFreeSpin() {
+    getStopAnimLayer()->removeAllChildren();
+    ClassicMachineScene::showWinMoreFreeSpin();
+    showFixedNumber();
+}
+
+void ZeusSlotsScene::showFixedNumber() {
+    const SlotsTheme& t = theme();
+    const std::string counted = t.frame(t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount));
+    std::vector<eng::Node*> open = {getFlipLayer()};
+    while (!open.empty()) {
+        eng::Node* node = open.back();
+        open.pop_back();
+        if (!node) continue;
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        if (sprite && sprite->getResourceName() == counted)
+            sprite->setSpriteFrame(t.frame(t.freeSpin.number));
+        for (eng::Node* child : node->getChildren()) open.push_back(child);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The Zeus machine: the classic template on Zeus's record. Its reels roll on strips of their own;
+// a landing scatter animates wherever the board shows one, while the suspense and the stop sounds
+// count the scatters the answer marks; when an answer holds two records or more, the first wild of
+// each reel marked in the first record grows over its reel before the board turns to the last.
+#include <vector>
+
+#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/SlotsSceneData.h"
+
+class ZeusSlotsScene final : public ClassicMachineScene {
+public:
+    // The landing layer's tag of the scatter animation on reel `reel`, row `row`.
+    static int landingTag(size_t reel, int row) { return static_cast<int>(reel) * 100 + row; }
+
+    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
+    // opens it on the history, the double-up game on its way back with the amount won.
+    [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info);
+    [[nodiscard]] static ZeusSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
+
+    void onWheelStoped(eng::Ref* index) override;
+    void onSlotsMachineStoped() override;
+    // The board turns to the last record, grown wilds and all, before any win shows.
+    void checkCollection() override;
+
+protected:
+    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
+    ThemedPaytableLayer* createPaytableLayer() override;
+    std::vector<int> reelStrip(int reel) override;
+    void afterLanding() override;
+    void showWinFreeSpin() override;
+    void showWinMoreFreeSpin() override;
+
+private:
+    ZeusSlotsScene();
+
+    // The first wild of each reel the first record marks grows over its reel; true when one grew.
+    bool growWilds();
+    // The award banners show Zeus's one number picture, "zeus_free_num.png", whatever the count.
+    void showFixedNumber();
+};

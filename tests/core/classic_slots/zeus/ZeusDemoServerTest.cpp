@@ -1,0 +1,221 @@
+// Zeus end to end against the demo lobby server as a process: a guest's lobby opens Zeus's loading
+// scene, the machine opens on its history and auto-spins twenty times and through a free-spin series
+// without an error, its wilds growing on the answers of two records, the shown balance staying the server's
+// and no log line holding the player's token; a win doubled until the server ends the game comes back to Zeus
+// on the server's balance.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoGuest.h"
+#include "Harness.h"
+#include "art/ArtManifest.h"
+#include "classic_slots/ContinueDoubleDialog.h"
+#include "classic_slots/DoubleScene.h"
+#include "classic_slots/zeus/ZeusLoadingScene.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "dialog/LevelUpDialog.h"
+#include "dialog/RateDialog.h"
+#include "platform/PlatformAPI.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+#include "widgets/NumberLabel.h"
+
+namespace {
+
+using testing_support::DemoGuest;
+
+class ZeusDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    ZeusDemoServerTest() {
+        eng::ArtManifest& art = eng::ArtManifest::getInstance();
+        art.set("spin_button.png", eng::Size(120, 100));
+        art.set("ui/double/double_button.png", eng::Size(120, 50));
+        art.set("double_red_button.png", eng::Size(120, 80));
+        art.set("ui/double/double_next_button.png", eng::Size(160, 60));
+        art.set("ui/touch_to_start.png", eng::Size(300, 80));
+    }
+    ~ZeusDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
+
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    // Runs frames until `done` holds, closing what asks the player for a tap: a level-up once it
+    // may close, the rating's "later"; false at the limit or at a connection error.
+    template <class Done>
+    bool until(Done done, int limit = 6000) {
+        int levelUpFrames = 0;
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            if (h.find<ConnectionErrorDialog>()) return false;
+            h.settle(0.005);
+            levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
+            if (levelUpFrames > 150) {
+                h.touchDown(eng::Vec2(480, 320));
+                h.touchUp(eng::Vec2(480, 320));
+            }
+            if (RateDialog* rate = h.find<RateDialog>()) {
+                if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
+                    h.tap(later);
+            }
+        }
+        return false;
+    }
+    // The scene's layer of this type once no transition plays; null before.
+    template <class T>
+    T* shown() {
+        return dynamic_cast<eng::Transition*>(h.runningScene()) ? nullptr : h.find<T>();
+    }
+    // Zeus from the guest's lobby record, past its entrance.
+    ZeusSlotsScene* openZeus() {
+        const GameInfo info = DemoGuest::machine("zeus");
+        EXPECT_EQ(info.gameId, 4);
+        h.run(eng::Scene::create());
+        h.frames(1);
+        Util::replaceScene(ZeusLoadingScene::scene(info));
+        EXPECT_TRUE(until([this] { return shown<ZeusSlotsScene>() != nullptr; })) << h.sceneTree();
+        h.frames(60);
+        return shown<ZeusSlotsScene>();
+    }
+
+    // What an answer of two records must hold: the first marks wilds of the middle reels only,
+    // each on a wild, and the last shows each marked reel wholly wild.
+    static ::testing::AssertionResult grows(const std::vector<SpinData>& records) {
+        if (records.size() != 2) return ::testing::AssertionFailure() << records.size() << " records";
+        const SpinData& first = records.front();
+        const SpinData& last = records.back();
+        bool any = false;
+        for (size_t reel = 0; reel < 5; ++reel) {
+            bool marked = false;
+            for (size_t row = 0; row < 3; ++row) {
+                const int mark = reel < first.wildMatrix.size() && row < first.wildMatrix[reel].size()
+                                     ? first.wildMatrix[reel][row]
+                                     : 0;
+                if (mark != 1) continue;
+                if (reel == 0 || reel == 4) return ::testing::AssertionFailure() << "a wild on reel " << reel;
+                if (first.matrix[reel][row] != 9) return ::testing::AssertionFailure() << "a mark on no wild";
+                marked = true;
+            }
+            if (marked && last.matrix[reel] != std::vector<int>{9, 9, 9})
+                return ::testing::AssertionFailure() << "reel " << reel << " not grown";
+            any = any || marked;
+        }
+        if (!any) return ::testing::AssertionFailure() << "no wild marked";
+        return ::testing::AssertionSuccess();
+    }
+
+    DemoGuest guest{{"--seed", "11"}};
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsAndItsWildsGrow) {
+    h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
+    eng::RefPtr<ZeusSlotsScene> machine(openZeus());
+    ASSERT_NE(machine.get(), nullptr);
+
+    // Held past a second, the spin button starts auto-spin.
+    auto autoSpin = [&] {
+        const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
+        h.touchDown(at);
+        h.frames(72);
+        h.touchUp(at);
+    };
+    autoSpin();
+    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
+
+    // The player closes what asks for a tap: a level-up once it may close, the rating's "later";
+    // starts free spins won from their banner, and auto-spin again once they are over.
+    const std::string scale = PlatformAPI::getExtpath() + "zeus/sound/zeus_scale.mp3";
+    auto spins = [&] { return h.log().count("zeus.spin?"); };
+    int levelUpFrames = 0, grown = 0, series = 0;
+    bool inFreeSpins = false;
+    size_t checkedAt = 0;
+    for (int i = 0; i < 80000 && (spins() < 21 || series < 1); ++i) {
+        h.settle(0.005);
+        ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
+        if (machine->getSpinDatas().size() > 1 && checkedAt != spins()) {
+            EXPECT_TRUE(grows(machine->getSpinDatas()));
+            checkedAt = spins();
+        }
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) grown += c.file == scale;
+        eng::Audio::getInstance()->clearCalls();
+        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
+        if (levelUpFrames > 150) {
+            h.touchDown(eng::Vec2(480, 320));
+            h.touchUp(eng::Vec2(480, 320));
+        }
+        if (RateDialog* rate = h.find<RateDialog>()) {
+            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
+        }
+        if (machine->getFlipLayer()) {
+            if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer())) {
+                h.frames(60);
+                h.tap(start);
+            }
+        }
+        if (machine->getStatus() == StatusFreeSpin) {
+            inFreeSpins = true;
+        } else if (machine->getStatus() == StatusNormal) {
+            if (inFreeSpins) ++series;
+            inFreeSpins = false;
+            if (machine->getSpinButton()->isEnabled() && spins() < 21) autoSpin();
+        }
+    }
+    EXPECT_GE(series, 1) << "a free-spin series played through";
+    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    EXPECT_GE(grown, 1) << "a wild grew";
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(ZeusDemoServerTest, AWinDoubledUntilTheGameEndsComesBackToZeusOnTheServersBalance) {
+    h.director().setDrawingEnabled(false);
+    ASSERT_TRUE(guest.logIn(h));
+    const std::string token = dc()->token;
+    eng::RefPtr<ZeusSlotsScene> machine(openZeus());
+    ASSERT_NE(machine.get(), nullptr);
+
+    // Spins until a win offers the game.
+    int spins = 0;
+    for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
+        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
+        h.tap(machine->getSpinButton());
+        h.frames(1);
+        // The buttons come back with the lines, the double-up button with them after a win.
+        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
+    }
+    ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
+    h.tap(machine->getDoubleButton());
+    ASSERT_TRUE(until([this] { return shown<DoubleScene>() != nullptr; })) << h.sceneTree();
+    eng::RefPtr<DoubleScene> game(shown<DoubleScene>());
+    machine.reset();
+
+    // Red every turn until the server ends the game; a lost turn is not tried again.
+    int turns = 0;
+    ASSERT_TRUE(until([&] {
+        ContinueDoubleDialog* offer = h.find<ContinueDoubleDialog>();
+        if (offer && !offer->isDismissing()) {
+            h.frames(20);
+            h.tap(offer->getNextButton());
+        } else if (shown<DoubleScene>() && game->getButtons()[1]->isEnabled()) {
+            h.tap(game->getButtons()[1]);
+            ++turns;
+        }
+        return shown<ZeusSlotsScene>() != nullptr;
+    })) << h.sceneTree();
+    EXPECT_GE(turns, 1);
+    ZeusSlotsScene* back = shown<ZeusSlotsScene>();
+    EXPECT_EQ(back->getWinLabel()->getValue(), game->getWin());
+    EXPECT_EQ(back->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+}  // namespace
