@@ -17,6 +17,8 @@ struct AnimatedSymbol {
     int frames = 0;
     // Where the animation sits from the symbol's centre.
     eng::Vec2 offset;
+    // Seconds a frame shows; 0: one pass takes a second less one frame (1 / (frames - 1) each).
+    float frameDelay = 0;
 };
 
 struct SlotsTheme {
@@ -40,10 +42,14 @@ struct SlotsTheme {
     float reelStep = 169;
     float reelY = 360;
     eng::Vec2 framePosition{480, 362};
+    // The background of free spins, under the machine's art folder; empty: the one background stays.
+    std::string freeBackground = "bg_free.png";
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
     int scatter = 0;
+    // The symbol a winning line lifts one level above the line's other cells.
+    int raisedSymbol = 10;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;

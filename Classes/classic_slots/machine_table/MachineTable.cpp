@@ -3,10 +3,16 @@
 #include <iterator>
 
 #include "classic_slots/africa/AfricaLoadingScene.h"
+#include "classic_slots/knight/KnightLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 
 namespace {
+
+// Back from the double-up game, Knight holds no reels.
+eng::Scene* knightAfterDouble(SlotsSceneData data, GameInfo info) {
+    return KnightSlotsScene::scene(data, info, {});
+}
 
 // In game-id order; a machine whose screens are not built yet opens the placeholder.
 const MachineTable::Row kRows[] = {
@@ -15,7 +21,7 @@ const MachineTable::Row kRows[] = {
     {3, &MachinePlaceholderScene::scene},                                          // Elven
     {4, &MachinePlaceholderScene::scene},                                          // Zeus
     {5, &MachinePlaceholderScene::scene},                                          // Egypt
-    {6, &MachinePlaceholderScene::scene},                                          // Knight
+    {6, &KnightLoadingScene::scene, &KnightTheme::get, &knightAfterDouble},        // Knight
     {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
     {8, &MachinePlaceholderScene::scene},                                          // Miner
     {9, &MachinePlaceholderScene::scene},                                          // Witch
