@@ -1,10 +1,13 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
+// next reel highlighted, a scatter playing, the later reels rolling); Knight in free spins with five
+// long wilds over its rolling reels, and with a line through two of them. The goal: each median at most
 // 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "CoreHarness.h"
@@ -14,6 +17,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -95,30 +99,29 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
-    prepareEngine();
+// The player and the machine's record every machine state starts from.
+GameInfo benchMachine(int gameId, const char* word) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
     dc->defaultBetIndex = 4;  // ten diamonds a spin
     dc->setCoin(100000000);
     GameInfo info;
-    info.gameId = 7;
-    info.name = "africa";
-    info.gameUrl = "https://127.0.0.1:1/games/africa";
-    SlotsSceneData data;
-    data.spinDatas = {busyRecord()};
-    eng::Scene* scene = AfricaSlotsScene::scene(data, info);
+    info.gameId = gameId;
+    info.name = word;
+    info.gameUrl = std::string("https://127.0.0.1:1/games/") + word;
+    return info;
+}
+
+// Times frames of the machine scene `scene` while it is in the state `reenter` puts it into (again
+// every 90 frames, before it would end, untimed); `settle` runs once after the first frame.
+void timeMachine(benchmark::State& state, eng::Scene* scene, const std::function<void()>& settle,
+                 const std::function<void()>& reenter) {
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
     director->setDrawingEnabled(state.range(1) != 0);
-    AfricaSlotsScene* machine = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
-    }
-    const int which = static_cast<int>(state.range(0));
     frame();
-    enter(machine, which);
+    settle();
+    reenter();
     frame();
     double nodes = 0, actions = 0;
     countTree(scene, nodes, actions);
@@ -127,15 +130,74 @@ void BM_AfricaFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         frame();
-        // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s), untimed.
         if (++frames % 90 == 0) {
             state.PauseTiming();
-            enter(machine, which);
+            reenter();
             state.ResumeTiming();
         }
     }
     finish();
+}
+
+template <class T>
+T* machineIn(eng::Scene* scene) {
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<T*>(child)) return m;
+    }
+    return nullptr;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    SlotsSceneData data;
+    data.spinDatas = {busyRecord()};
+    // The count and the diamonds take about 2 s, the suspense 2 s.
+    eng::Scene* scene = AfricaSlotsScene::scene(data, benchMachine(7, "africa"));
+    AfricaSlotsScene* machine = machineIn<AfricaSlotsScene>(scene);
+    const int which = static_cast<int>(state.range(0));
+    timeMachine(
+        state, scene, [] {}, [machine, which] { enter(machine, which); });
+}
+
+enum KnightState { kKnightRolling = 0, kKnightLine = 1 };
+
+// A free spin on five held reels: all wild, with a line lifting the long wilds of reels 1 and 2.
+SpinData knightRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.freeCount = 3;
+    record.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+    Combination line;
+    line.winLine = {0, 1, 1, 1, 1};
+    line.lineChoose = {1, 1, 0, 0, 0};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+// Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
+void BM_KnightFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    SlotsSceneData data;
+    data.spinDatas = {knightRecord()};
+    eng::Scene* scene = KnightSlotsScene::scene(data, benchMachine(6, "knight"), {1, 2, 3, 4, 5});
+    KnightSlotsScene* machine = machineIn<KnightSlotsScene>(scene);
+    const int which = static_cast<int>(state.range(0));
+    timeMachine(
+        state, scene,
+        // The free spin it would start on entering is not asked for.
+        [machine] { machine->stopAllActions(); },
+        [machine, which] {
+            if (which == kKnightLine) {
+                machine->animLine(0);
+            } else {
+                for (SlotsColumn* reel : machine->getColumns())
+                    if (!reel->isRolling()) reel->start();
+            }
+        });
 }
 
 BENCHMARK(BM_ReferenceFrame)
@@ -148,6 +210,12 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KnightFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

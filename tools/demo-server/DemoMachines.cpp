@@ -50,7 +50,7 @@ const std::vector<Machine>& machines() {
         plain(3, "elven", "Elven"),
         plain(4, "zeus", "Zeus"),
         plain(5, "egypt", "Egypt"),
-        plain(6, "knight", "Knight"),
+        knight(),
         africa(),
         plain(8, "miner", "Miner"),
         plain(9, "witch", "Witch"),

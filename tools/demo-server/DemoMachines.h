@@ -31,7 +31,16 @@ struct Machine {
     // 10 times as much: near 90 % of what is bet comes back over many spins.
     int threeBase = 25;
     int threeStep = 6;
+    // In free spins a reel a wild lands on stays all wild for the rest of the series (Knight).
+    bool holdsWildReels = false;
 };
+
+// Knight (id 6): thirty lines, the symbols 1 to 8, the wild 9 and the scatter 10; it holds reels.
+Machine knight();
+// One free spin's board of a machine that holds reels: the reels of `held` (numbered from 1) show
+// wilds only, and every other reel the wild lands on joins `held` for the spins after this one.
+// The reels held on this board, for its record's "hold_columns".
+std::vector<int> holdWildReels(const Machine& machine, Board& board, std::vector<int>& held);
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

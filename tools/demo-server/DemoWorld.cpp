@@ -465,6 +465,8 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         g["display_name"] = m.displayName;
         // A new player (level 8) finds Africa and the first four machines open, the rest locked.
         g["level_restriction"] = m.id == 7 ? 0 : m.id * 2;
+        // Knight opens for the new player too, so the demo reaches its held reels.
+        if (m.id == 6) g["level_restriction"] = 4;
         g["player_owned"] = 0;
         g["tour"] = m.id == 7 ? 1 : 0;
         g["satellite"] = 0;
