@@ -39,6 +39,12 @@ const SlotsTheme& KnightTheme::get() {
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/knight_spin";
         t.freeSpinMusic = "sound/knight_free_bg";
+        t.collection.cellAnimFrames = 22;
+        t.collection.introTicketFrames = 22;
+        t.collection.arrivalAnimFrames = 19;
+        t.collection.arrivalOffset = eng::Vec2(1, 4);
+        t.collection.useGemTitle = eng::Vec2(119, 32);
+        t.collection.lightScale = 1.0f;
         t.paytable.pages = 4;
         t.paytable.pageBackground = eng::Vec2(480, 322);
         t.paytable.leftArrow = eng::Vec2(280, 155);
