@@ -1,0 +1,85 @@
+// Knight end to end against the demo lobby server as a process: a guest's Knight opens on its
+// history and auto-spins twenty times without an error, the shown balance staying the server's,
+// the long wilds following the server's held reels, and no log line holding the player's token.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoGuest.h"
+#include "Harness.h"
+#include "classic_slots/knight/KnightLoadingScene.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "dialog/LevelUpDialog.h"
+#include "dialog/RateDialog.h"
+#include "scene/Scene.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+#include "widgets/NumberLabel.h"
+
+namespace {
+
+using testing_support::DemoGuest;
+
+class KnightDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    DemoGuest guest{{"--seed", "11"}};
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBalance) {
+    h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const GameInfo info = DemoGuest::machine("knight");
+    ASSERT_EQ(info.gameId, 6);
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
+
+    h.run(eng::Scene::create());
+    h.frames(1);
+    Util::replaceScene(KnightLoadingScene::scene(info));
+    KnightSlotsScene* knight = nullptr;
+    for (int i = 0; i < 3000 && !knight; ++i) {
+        h.settle(0.01);
+        knight = h.find<KnightSlotsScene>();
+    }
+    ASSERT_NE(knight, nullptr) << h.sceneTree();
+    eng::RefPtr<KnightSlotsScene> machine(knight);
+    h.frames(60);
+
+    const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
+    h.touchDown(at);
+    h.frames(72);
+    h.touchUp(at);
+    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
+
+    // The player closes what asks for a tap: a level-up once it may close, the rating's "later".
+    auto spins = [&] { return h.log().count("knight.spin?"); };
+    int levelUpFrames = 0;
+    bool landedOnEveryList = true;
+    for (int i = 0; i < 40000 && spins() < 21 && machine->getStatus() == StatusAutoSpin; ++i) {
+        h.settle(0.005);
+        ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
+        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
+        if (levelUpFrames > 150) {
+            h.touchDown(eng::Vec2(480, 320));
+            h.touchUp(eng::Vec2(480, 320));
+        }
+        if (RateDialog* rate = h.find<RateDialog>()) {
+            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
+        }
+        if (machine->isLineAnimating())
+            landedOnEveryList = landedOnEveryList && machine->longWilds().size() == machine->getHoldColumns().size();
+    }
+    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    EXPECT_TRUE(landedOnEveryList) << "a long wild for every held reel once the reels stand";
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+}  // namespace
