@@ -69,9 +69,9 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
-    // A machine without a background of its own for free spins fades an empty one.
-    m_bgFree = theme().freeBackground.empty() ? eng::Sprite::create()
-                                              : eng::Sprite::create(getResPath(theme().freeBackground));
+    // A machine without a background of its own for free spins keeps an empty one.
+    m_bgFree = theme().freeSpin.fadeBackground ? eng::Sprite::create(getResPath("bg_free.png"))
+                                               : eng::Sprite::create();
     m_wheelLayer = boardLayer();
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
@@ -129,7 +129,7 @@ void ClassicMachineScene::addOverlayLayers() {
 
 void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
-    const std::string cellBg = t.frame(freeSpinPending ? "item_bg_free" : "item_bg");
+    const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
     const float cell = t.reelSize.height / static_cast<float>(t.rows);
     const float bottom = t.reelY - t.reelSize.height / 2 + cell / 2;
     for (int i = 0; i < t.reels; ++i) {
@@ -544,17 +544,8 @@ void ClassicMachineScene::checkFreeSpin() {
 }
 
 void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
-    const SlotsTheme& t = theme();
-    const eng::Vec2 p = m_columns[reel]->getItemPosition(row);
-    if (t.scatterAnimFrames > 0) {
-        const std::string pattern = t.framePattern("item_scatter_anim");
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setPosition(p);
-        m_animLayer->addChild(anim);
-        anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
-    }
+    showScatterMark(m_columns[reel]->getItemPosition(row));
     m_columns[reel]->hideItem(row);
-    showSelectFrame(p);
 }
 
 void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
@@ -627,7 +618,7 @@ void ClassicMachineScene::animLine(size_t index) {
 
 void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const SlotsTheme& t = theme();
-    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? "item_bg_free" : "item_bg");
+    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     const auto symbol = m_itemMap.find(id);
     eng::Sprite* picture = liftCell(m_columns[reel]->getItemPosition(row), cellFrame,
                                     symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),

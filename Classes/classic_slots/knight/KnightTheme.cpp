@@ -34,7 +34,10 @@ const SlotsTheme& KnightTheme::get() {
         t.reelStep = 166;
         t.reelY = 360;
         t.framePosition = eng::Vec2(480, 362);
-        t.freeBackground.clear();
+        // One background in free spins too; the snapshots draw the scatter as it is.
+        t.freeSpin.fadeBackground = false;
+        t.freeSpin.scatterFlipStems.clear();
+        t.freeSpin.enterSound = "sound/knight_enter_free_spin";
         t.selectFrameFrames = 16;
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/knight_spin";

@@ -73,7 +73,8 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
         if (machine->isLineAnimating())
-            landedOnEveryList = landedOnEveryList && machine->longWilds().size() == machine->getHoldColumns().size();
+            landedOnEveryList =
+                landedOnEveryList && machine->longWilds().size() == machine->getHoldColumns().size();
     }
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_TRUE(landedOnEveryList) << "a long wild for every held reel once the reels stand";

@@ -4,6 +4,7 @@
 // table of its record, and the answers it cannot use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,74 @@ TEST_F(KnightSlotsSceneTest, ThePayTableKeepsItsFourPagesBetweenItsArrows) {
     for (int i = 0; i < 5; ++i) pages->leftAction(nullptr);
     EXPECT_EQ(pages->getPageIndex(), 0);
     EXPECT_FALSE(pages->getLeftButton()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KnightSlotsSceneTest, FreeSpinsWonShowKnightsBannerOverTheLongWildsAndFlipWithoutABackgroundFade) {
+    openPlain({2});
+    spinOn(
+        R"({"status":"ok","result":{"account":{"credits":999250},"win_free":true,"data":[{"win":0,"total_win":0,)"
+        R"("matrix":[[10,2,3],[9,5,6],[10,8,1],[2,3,4],[5,6,7]],"free_count":10,"win_free_count":10,)"
+        R"("hold_columns":[2],"scatter_choose":[[1,0,0],[1,0,0],[1,0,0],[0,0,0],[0,0,0]]}]}})");
+    ASSERT_GE(untilLanded(), 0);
+    eng::Audio::getInstance()->clearCalls();
+    h.frames(180);
+    eng::Layer* banner = m_scene->getFlipLayer();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getParent(), m_scene.get()) << "a plain layer of the scene";
+    EXPECT_EQ(played(art("sound/knight_enter_free_spin.mp3")), 1);
+    const auto awarded = spritesOf(banner, "knight_free_awarded.png");
+    const auto number = spritesOf(banner, "knight_free_num.png");
+    ASSERT_EQ(awarded.size(), 1u);
+    ASSERT_EQ(number.size(), 1u) << "one picture whatever the count";
+    EXPECT_EQ(awarded[0]->getPosition(), eng::Vec2(480, 350));
+    EXPECT_EQ(number[0]->getPosition(), eng::Vec2(480, 480));
+    EXPECT_EQ(longWildPlaces(), places({314})) << "the landing layer is kept";
+    // The banner draws over the long wilds.
+    const auto& children = m_scene->getChildren();
+    EXPECT_GT(std::find(children.begin(), children.end(), banner),
+              std::find(children.begin(), children.end(), m_scene->getStopAnimLayer()));
+
+    // The flip turns the board over with the one background staying as it is.
+    m_scene->flip2FreeSpin();
+    EXPECT_EQ(m_scene->getFlipLayer()->getParent(), m_scene.get());
+    h.frames(60);
+    EXPECT_EQ(m_scene->getBg()->getOpacity(), 255);
+    EXPECT_EQ(m_scene->getBg()->getNumberOfRunningActions(), 0u);
+    ASSERT_GE(until([this] { return m_scene->getStatus() == StatusFreeSpin; }, 120), 0);
+    EXPECT_TRUE(spritesOf(m_scene->getWheelLayer(), "knight_item_bg_free.png").size() >= 15u);
+}
+
+TEST_F(KnightSlotsSceneTest, TheSummaryOfFreeSpinsShowsTheFreeBoardWithItsLongWildsAndClearsTheLanding) {
+    openOn({record(kPlainBoard, 1)}, {2, 4});
+    // The last free spin; the history's trigger had a scatter on reel 0.
+    server.setDefault(kSpinPath, testnet::Response::json(oneRecord(
+                                     kBoard, R"("hold_columns":[2,4],"free_count":0)",
+                                     R"("history":[{"matrix":[[10,2,3],[4,5,6],[7,8,1],[2,3,4],[5,6,7]],)"
+                                     R"("scatter_choose":[[1,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]}],)")));
+    h.frames(70);
+    ASSERT_TRUE(answered());
+    ASSERT_GE(untilLanded(), 0);
+    ASSERT_TRUE(h.log().contains("showNormal"));
+    eng::Layer* summary = m_scene->getFlipLayer();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getParent(), m_scene.get());
+    EXPECT_TRUE(longWildPlaces().empty()) << "the landing layer is emptied";
+    const auto wilds = spritesOf(summary, kLongWild);
+    ASSERT_EQ(wilds.size(), 2u) << "the picture of the free board holds them";
+    for (eng::Sprite* s : wilds) EXPECT_EQ(s->getColor(), eng::Color3B(127, 127, 127));
+    EXPECT_EQ(wilds[0]->getPosition(), eng::Vec2(314, 360));
+    EXPECT_EQ(wilds[1]->getPosition(), eng::Vec2(646, 360));
+
+    // Back on the normal board the trigger's scatter gets only its select frame.
+    ASSERT_GE(until([this] { return m_scene->getStatus() == StatusNormal; }, 600), 0);
+    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "knight_scatter_select_0.png").size(), 1u);
+    EXPECT_TRUE(spritesOf(m_scene->getAnimLayer(), "knight_item_scatter_anim_0.png").empty());
+    EXPECT_TRUE(m_scene->getColumns()[0]->getItemAtRow(0)->getSymbol()->isVisible());
+    EXPECT_TRUE(longWildPlaces().empty());
 }
 
 }  // namespace
