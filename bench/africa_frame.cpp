@@ -1,9 +1,12 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling); Knight in free spins with five
-// long wilds over its rolling reels, and with a line through two of them. The goal: each median at most
+// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
 // 0.25 ms, 1.5 % of the 16.7 ms frame.
+// Then the frame of the flip into free spins at its half step (a 45-sprite snapshot built, the map
+// copied to five reels); its goal: a median of at most 0.5 ms, 3 % of the frame. Knight in free
+// spins with five long wilds over its rolling reels, and with a line through two of them; goal as
+// Africa's.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -99,8 +102,9 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-// The player and the machine's record every machine state starts from.
+// The player every machine state starts from, and the record of the machine of `word`.
 GameInfo benchMachine(int gameId, const char* word) {
+    prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
     dc->defaultBetIndex = 4;  // ten diamonds a spin
@@ -112,15 +116,10 @@ GameInfo benchMachine(int gameId, const char* word) {
     return info;
 }
 
-// Times frames of the machine scene `scene` while it is in the state `reenter` puts it into (again
-// every 90 frames, before it would end, untimed); `settle` runs once after the first frame.
-void timeMachine(benchmark::State& state, eng::Scene* scene, const std::function<void()>& settle,
-                 const std::function<void()>& reenter) {
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
+// Times frames of `scene`'s machine while `reenter` keeps it in its state: once after the first
+// frame, then every 90 frames before the state would end, untimed.
+void timeMachine(benchmark::State& state, eng::Node* scene, const std::function<void()>& reenter) {
     frame();
-    settle();
     reenter();
     frame();
     double nodes = 0, actions = 0;
@@ -139,25 +138,29 @@ void timeMachine(benchmark::State& state, eng::Scene* scene, const std::function
     finish();
 }
 
-template <class T>
-T* machineIn(eng::Scene* scene) {
+// Africa on the busy record as the running scene, drawing or not.
+AfricaSlotsScene* openAfrica(bool painted) {
+    const GameInfo info = benchMachine(7, "africa");
+    SlotsSceneData data;
+    data.spinDatas = {busyRecord()};
+    eng::Scene* scene = AfricaSlotsScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(painted);
+    AfricaSlotsScene* machine = nullptr;
     for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<T*>(child)) return m;
+        if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
     }
-    return nullptr;
+    return machine;
 }
 
 void BM_AfricaFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    prepareEngine();
-    SlotsSceneData data;
-    data.spinDatas = {busyRecord()};
-    // The count and the diamonds take about 2 s, the suspense 2 s.
-    eng::Scene* scene = AfricaSlotsScene::scene(data, benchMachine(7, "africa"));
-    AfricaSlotsScene* machine = machineIn<AfricaSlotsScene>(scene);
+    AfricaSlotsScene* machine = openAfrica(state.range(1) != 0);
+    eng::Node* scene = machine->getParent();
     const int which = static_cast<int>(state.range(0));
-    timeMachine(
-        state, scene, [] {}, [machine, which] { enter(machine, which); });
+    // The count and the diamonds take about 2 s, the suspense 2 s.
+    timeMachine(state, scene, [machine, which] { enter(machine, which); });
 }
 
 enum KnightState { kKnightRolling = 0, kKnightLine = 1 };
@@ -180,24 +183,54 @@ SpinData knightRecord() {
 // Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
 void BM_KnightFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    prepareEngine();
+    const GameInfo info = benchMachine(6, "knight");
     SlotsSceneData data;
     data.spinDatas = {knightRecord()};
-    eng::Scene* scene = KnightSlotsScene::scene(data, benchMachine(6, "knight"), {1, 2, 3, 4, 5});
-    KnightSlotsScene* machine = machineIn<KnightSlotsScene>(scene);
+    eng::Scene* scene = KnightSlotsScene::scene(data, info, {1, 2, 3, 4, 5});
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(1) != 0);
+    KnightSlotsScene* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<KnightSlotsScene*>(child)) machine = m;
+    }
+    // The free spin it would start a second after entering is not asked for.
+    machine->stopAllActions();
     const int which = static_cast<int>(state.range(0));
-    timeMachine(
-        state, scene,
-        // The free spin it would start on entering is not asked for.
-        [machine] { machine->stopAllActions(); },
-        [machine, which] {
-            if (which == kKnightLine) {
-                machine->animLine(0);
-            } else {
-                for (SlotsColumn* reel : machine->getColumns())
-                    if (!reel->isRolling()) reel->start();
-            }
-        });
+    timeMachine(state, scene, [machine, which] {
+        if (which == kKnightLine) {
+            machine->animLine(0);
+        } else {
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+        }
+    });
+}
+
+// The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
+// snapshot of a random board, copies the symbol map to the five reels and starts the background
+// fades; then the frame is drawn. The fades of the last half step are stopped untimed, so each frame
+// carries one half step's work.
+void BM_AfricaFlipHalfFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    AfricaSlotsScene* machine = openAfrica(state.range(0) != 0);
+    frame();
+    machine->flip2FreeSpin();
+    // The turn itself is not run: the node stays at its half, and the end never comes.
+    machine->getFlipLayer()->stopAllActions();
+    frame();
+    for (auto _ : state) {
+        machine->flip2FreeSpinHalf();
+        frame();
+        state.PauseTiming();
+        machine->getBg()->stopAllActions();
+        machine->getBgFree()->stopAllActions();
+        state.ResumeTiming();
+    }
+    double nodes = 0, actions = 0;
+    countTree(machine->getFlipLayer(), nodes, actions);
+    state.counters["flip_nodes"] = nodes;
+    finish();
 }
 
 BENCHMARK(BM_ReferenceFrame)
@@ -216,6 +249,13 @@ BENCHMARK(BM_AfricaFrame)
 BENCHMARK(BM_KnightFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AfricaFlipHalfFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

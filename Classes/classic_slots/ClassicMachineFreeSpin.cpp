@@ -106,6 +106,30 @@ void ClassicMachineScene::fadeFreeBackground(bool in) {
                        : eng::FadeIn::create(1.0f));
 }
 
+void ClassicMachineScene::turnOver(bool intoFreeSpins) {
+    // The map first: the side turned up is drawn with the pictures of the mode it shows.
+    setFreeSpinPictures(intoFreeSpins);
+    m_flipLayer->removeAllChildren();
+    m_flipLayer->addChild(intoFreeSpins ? createShowFreeSpinSnapShot(kWhite)
+                                        : createShowNormalSnapShot(kWhite));
+    addFlipFrame();
+    fadeFreeBackground(intoFreeSpins);
+}
+
+eng::Layer* ClassicMachineScene::summaryBoard(eng::Node* total) {
+    const SlotsTheme& t = theme();
+    eng::Layer* summary = centredBoard();
+    eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
+    won->setPosition(t.freeSpin.creditsWon);
+    summary->addChild(won);
+    eng::Sprite* coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
+    coinBg->setPosition(t.freeSpin.totalWin);
+    summary->addChild(coinBg);
+    total->setPosition(t.freeSpin.totalWin);
+    summary->addChild(total);
+    return summary;
+}
+
 const SpinData& ClassicMachineScene::lastHistoryRecord() const {
     // An answer that ends free spins without its history leaves the last free spin on the board.
     return m_historyDatas.empty() ? lastRecord() : m_historyDatas.back();
@@ -258,11 +282,7 @@ void ClassicMachineScene::flip2FreeSpin() {
 }
 
 void ClassicMachineScene::flip2FreeSpinHalf() {
-    setFreeSpinPictures(true);
-    m_flipLayer->removeAllChildren();
-    m_flipLayer->addChild(createShowFreeSpinSnapShot(kWhite));
-    addFlipFrame();
-    fadeFreeBackground(true);
+    turnOver(true);
 }
 
 void ClassicMachineScene::flip2FreeSpinEnd() {
@@ -319,52 +339,29 @@ void ClassicMachineScene::showNormal() {
 
     eng::Layer* flip = newFlipLayer(5);
     flip->addChild(createEnterNormalSnapShot(kGrey));
-    eng::Layer* summary = centredBoard();
+    NumberLabel* total = NumberLabel::create(0, kBannerFont, kBannerFontSize, "$ ", "", NumberFormatOriginal);
+    total->setNumber(lastRecord().totalWin, true, 2.0f);
+    eng::Layer* summary = summaryBoard(total);
     eng::Sprite* frame = boardFrame();
     frame->setColor(kGrey);
-    summary->addChild(frame);
-    eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
-    won->setPosition(t.freeSpin.creditsWon);
-    summary->addChild(won);
-    eng::Sprite* coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
-    coinBg->setPosition(t.freeSpin.totalWin);
-    summary->addChild(coinBg);
-    NumberLabel* total = NumberLabel::create(0, kBannerFont, kBannerFontSize, "$ ", "", NumberFormatOriginal);
-    total->setPosition(t.freeSpin.totalWin);
-    total->setNumber(lastRecord().totalWin, true, 2.0f);
-    summary->addChild(total);
+    summary->addChild(frame, -1);
     flip->addChild(summary);
     runAction(after(kSummarySeconds, [this] { flip2Normal(); }));
 }
 
 void ClassicMachineScene::flip2Normal() {
-    const SlotsTheme& t = theme();
     sound()->playSound("sound/speed_down", false);
     m_wheelLayer->setVisible(false);
     eng::Layer* flip = newFlipLayer(0);
     flip->addChild(createEnterNormalSnapShot(kWhite));
-    eng::Layer* summary = centredBoard();
-    eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
-    won->setPosition(t.freeSpin.creditsWon);
-    summary->addChild(won);
-    eng::Sprite* coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
-    coinBg->setPosition(t.freeSpin.totalWin);
-    summary->addChild(coinBg);
-    eng::TextLabel* total =
-        eng::TextLabel::create(summaryText(lastRecord().totalWin), kBannerFont, kBannerFontSize);
-    total->setPosition(t.freeSpin.totalWin);
-    summary->addChild(total);
-    flip->addChild(summary);
+    flip->addChild(summaryBoard(
+        eng::TextLabel::create(summaryText(lastRecord().totalWin), kBannerFont, kBannerFontSize)));
     addFlipFrame();
     runFlip(&ClassicMachineScene::flip2NormalHalf, &ClassicMachineScene::flip2NormalEnd);
 }
 
 void ClassicMachineScene::flip2NormalHalf() {
-    setFreeSpinPictures(false);
-    m_flipLayer->removeAllChildren();
-    m_flipLayer->addChild(createShowNormalSnapShot(kWhite));
-    addFlipFrame();
-    fadeFreeBackground(false);
+    turnOver(false);
 }
 
 void ClassicMachineScene::flip2NormalEnd() {

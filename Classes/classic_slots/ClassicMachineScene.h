@@ -201,6 +201,11 @@ protected:
     void setFreeSpinPictures(bool freeSpin);
     // The free-spin background fades in over the normal one, or out; nothing without one.
     void fadeFreeBackground(bool in);
+    // The half step of a flip: the pictures of the mode it turns into, the other side of the flip
+    // node, the backgrounds' fades.
+    void turnOver(bool intoFreeSpins);
+    // The summary of the free spins' total on a 960x640 layer, `total` its amount.
+    eng::Layer* summaryBoard(eng::Node* total);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
     // A won scatter's looping animation and select frame at a cell.

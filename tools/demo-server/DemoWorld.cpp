@@ -768,8 +768,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     const int bet = betValue(r.queryValue("bet"));
     const std::vector<int>& bets = betRange();
     if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
-    const std::int64_t cost =
-        static_cast<std::int64_t>(bet) * static_cast<std::int64_t>(machine.lines.size());
+    // Free spins play at the bet that won them and cost nothing.
+    FreeSpins& free = p->freeSpins[machine.id];
+    const int played = freeSpinBet(free, bet);
+    const std::int64_t totalBet =
+        static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
+    const std::int64_t cost = free.running() ? 0 : totalBet;
     if (cost > p->credits) return error("not enough coins");
 
     auto stream = p->boards.find(machine.id);
@@ -778,7 +782,19 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                            static_cast<std::uint32_t>(machine.id)};
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
-    Json::Value record = spinRecord(machine, drawBoard(machine, stream->second), bet);
+    Board board = drawBoard(machine, stream->second);
+    // In free spins the held reels are wild before the wins are counted.
+    std::vector<int>& held = p->heldReels[machine.id];
+    const bool holding = machine.holdsWildReels && m_freeSpins && free.running();
+    const std::vector<int> heldNow = holding ? holdWildReels(machine, board, held) : std::vector<int>();
+    Json::Value record = spinRecord(machine, board, played);
+    if (holding) {
+        Json::Value& list = record["hold_columns"] = Json::Value(Json::arrayValue);
+        for (int reel : heldNow) list.append(reel);
+    }
+    const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
+                                                : Json::Value(Json::objectValue);
+    if (!free.running()) held.clear();
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
@@ -787,7 +803,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     p->levelMaxXp = level.goal;
     p->credits += win - cost + levelBonus;
     ++p->spins;
-    p->lastSpins[machine.id] = {record, bet};
+    p->lastSpins[machine.id] = {record, played};
 
     Json::Value v;
     Json::Value& result = v["result"];
@@ -797,11 +813,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
     }
     result["bet_range"] = betList();
-    result["bet"] = bet;
+    result["bet"] = played;
     result["data"].append(record);
     result["win_free"] = false;
     result["win_more_free"] = false;
-    result["win_type"] = winTypes(win, cost);
+    for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    result["win_type"] = winTypes(win, totalBet);
     return ok(v);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoFreeSpins.h"
 #include "DemoMachines.h"
 #include "LoopbackServer.h"
 
@@ -40,6 +41,8 @@ public:
     // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
     // players who ask are its champion. Before install().
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
+    // Off: scatters win no free spins, every spin is paid (on by default). Before install().
+    void setFreeSpins(bool on) { m_freeSpins = on; }
     // Names the demo accepts in a name change (the server routes exact paths only).
     static const std::vector<std::string>& demoNames();
 
@@ -76,6 +79,9 @@ private:
         };
         std::map<int, LastSpin> lastSpins;
         std::map<int, std::mt19937> boards;
+        // By game id: the reels a machine that holds reels holds for the rest of its free spins.
+        std::map<int, std::vector<int>> heldReels;
+        std::map<int, FreeSpins> freeSpins;  // by game id
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;
         bool tournamentPrizePaid = false;
@@ -140,6 +146,7 @@ private:
     std::uint32_t m_boardSeed = 0;
     std::int64_t m_startingCoins = 2000000;
     std::int64_t m_tournamentSeconds = 3600;
+    bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
 };

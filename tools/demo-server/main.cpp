@@ -44,6 +44,7 @@ void usage() {
                  "  --coins N            the coins a new player starts with (default 2000000)\n"
                  "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
                  "                       3600); then every player who asks is its champion\n"
+                 "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
     std::int64_t tournamentSeconds = -1;
+    bool freeSpins = true;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--http") {
             https = false;
+        } else if (arg == "--no-free-spins") {
+            freeSpins = false;
         } else if (arg == "--sandbox-store") {
             sandboxStore = true;
         } else if (arg == "--client-config" && i + 1 < argc) {
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
+    world.setFreeSpins(freeSpins);
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 

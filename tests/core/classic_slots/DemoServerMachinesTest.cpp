@@ -60,6 +60,8 @@ protected:
     std::string start(int seed, std::vector<std::string> more = {}) {
         const std::string log = dir.file("demo" + std::to_string(m_demos.size()) + ".log");
         more.insert(more.begin(), {"--seed", std::to_string(seed)});
+        // The base game's arithmetic: every spin paid, unless the test plays free spins.
+        if (!m_freeSpins) more.push_back("--no-free-spins");
         m_demos.push_back(std::make_unique<testing_support::DemoProcess>(
             QH_DEMO_SERVER, log, std::vector<std::string>{std::string("QH_SIGNING_SECRET=") + kSecret},
             more));
@@ -195,6 +197,7 @@ protected:
     std::vector<std::unique_ptr<testing_support::DemoProcess> > m_demos;
     GameInfo africa;
     SpinData m_last;
+    bool m_freeSpins = false;
 };
 
 TEST_F(DemoServerMachinesTest, AMachineOpensSpinsAtItsLinesCostAndReopensOnItsLastSpin) {
@@ -440,6 +443,100 @@ TEST_F(DemoServerMachinesTest, CreditsAbove32BitsAreChargedAndPaidWhole) {
     eng::RefPtr<TestSlotsAPI> reopened = history();
     ASSERT_TRUE(reopened && reopened->isDecoded);
     EXPECT_EQ(dc()->getCoin(), balance);
+}
+
+// Free spins: three scatters on a paid spin win ten, played at the bet that won them for nothing,
+// counting down and summing their wins; three more in free spins give five more; the last one's
+// answer brings back the spin that won them and, for a big total, its win sizes. A machine left in
+// the middle reopens with the free spins still to come.
+TEST_F(DemoServerMachinesTest, ThreeScattersWinFreeSpinsThatCostNothingAndEndWithTheirTrigger) {
+    m_freeSpins = true;
+    ASSERT_FALSE(start(11).empty());
+    ASSERT_TRUE(logIn());
+    constexpr std::int64_t kTotalBet = 25 * kAfricaLines;
+    const std::vector<std::int64_t> big = {5 * kTotalBet, 10 * kTotalBet, 20 * kTotalBet};
+    auto scatters = [](const Grid& grid) {
+        int n = 0;
+        for (const auto& reel : grid) n += static_cast<int>(std::count(reel.begin(), reel.end(), 1));
+        return n;
+    };
+
+    int rounds = 0, more = 0, bigTotals = 0, reopened = 0;
+    for (int spins = 0; spins < 800 && (rounds < 3 || more == 0); ++spins) {
+        SCOPED_TRACE("paid spin " + std::to_string(spins + 1));
+        std::int64_t balance = dc()->getCoin();
+        eng::RefPtr<TestSlotsAPI> paid = spin(25);
+        ASSERT_TRUE(paid && paid->isDecoded && paid->m_spinDatas.size() == 1u);
+        const SpinData trigger = paid->m_spinDatas[0];
+        const std::int64_t bonus = dc()->level_up ? dc()->leveled_up_bonus : 0;
+        EXPECT_EQ(dc()->getCoin(), balance - kTotalBet + trigger.win + bonus);
+        const bool won = scatters(trigger.scatterMatrix) >= 3;
+        EXPECT_EQ(paid->m_isWinFree, won);
+        EXPECT_FALSE(paid->m_isWinMoreFree);
+        EXPECT_TRUE(paid->m_historyDatas.empty());
+        if (!won) {
+            EXPECT_EQ(trigger.freeCount, 0);
+            continue;
+        }
+        EXPECT_EQ(trigger.freeCount, 10);
+        EXPECT_EQ(trigger.winFreeCount, 10);
+        EXPECT_EQ(trigger.scatterChoose, trigger.scatterMatrix) << "every scatter won them";
+        ++rounds;
+
+        // The free spins, asked at another bet: they keep the one that won them.
+        int left = 10;
+        std::int64_t total = 0;
+        for (int free = 0; left > 0 && free < 200; ++free) {
+            SCOPED_TRACE("free spin " + std::to_string(free + 1));
+            balance = dc()->getCoin();
+            const std::int64_t experience = dc()->experience;
+            eng::RefPtr<TestSlotsAPI> s = spin(free % 2 == 0 ? 100 : 25);
+            ASSERT_TRUE(s && s->isDecoded && s->m_spinDatas.size() == 1u);
+            const SpinData& record = s->m_spinDatas[0];
+            ASSERT_TRUE(wellFormed(record));
+            EXPECT_EQ(s->m_betIndex, 0) << "played at 25";
+            EXPECT_FALSE(s->m_isWinFree);
+            EXPECT_EQ(dc()->getCoin(), balance + record.win) << "free, and the win paid at once";
+            EXPECT_EQ(dc()->experience, experience);
+            EXPECT_FALSE(dc()->level_up);
+            total += record.win;
+            EXPECT_EQ(record.totalWin, total);
+            const bool again = scatters(record.scatterMatrix) >= 3;
+            EXPECT_EQ(s->m_isWinMoreFree, again);
+            EXPECT_EQ(record.winFreeCount, again ? 5 : 0);
+            more += again;
+            left += again ? 4 : -1;
+            EXPECT_EQ(record.freeCount, left);
+            if (left > 0) {
+                EXPECT_TRUE(s->m_historyDatas.empty());
+                EXPECT_TRUE(s->m_totalWinTypes.empty());
+                if (free == 0) {
+                    // Left in the middle, the machine reopens with the free spins to come.
+                    eng::RefPtr<TestSlotsAPI> saved = history();
+                    ASSERT_TRUE(saved && saved->isDecoded && saved->m_spinDatas.size() == 1u);
+                    EXPECT_EQ(saved->m_spinDatas[0].freeCount, left);
+                    EXPECT_EQ(saved->m_spinDatas[0].totalWin, total);
+                    ++reopened;
+                }
+                continue;
+            }
+            // The last: the spin that won them, and the big-win sizes of the total.
+            ASSERT_EQ(s->m_historyDatas.size(), 1u);
+            EXPECT_EQ(s->m_historyDatas[0].matrix, trigger.matrix);
+            EXPECT_EQ(s->m_historyDatas[0].scatterChoose, trigger.scatterChoose);
+            std::vector<int> reached;
+            for (std::int64_t step : big) {
+                if (total >= step) reached.push_back(static_cast<int>(step));
+            }
+            EXPECT_EQ(s->m_totalWinTypes, reached) << "total " << total;
+            bigTotals += !reached.empty();
+        }
+        ASSERT_EQ(left, 0) << "the free spins end";
+    }
+    EXPECT_GE(rounds, 3);
+    EXPECT_GT(more, 0);
+    EXPECT_GT(reopened, 0);
+    std::printf("free-spin rounds %d, more won %d, big totals %d\n", rounds, more, bigTotals);
 }
 
 #endif  // QH_DEMO_SERVER

@@ -26,7 +26,7 @@ class DemoServerMachineTest : public ::testing::Test, protected testing_support:
 protected:
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    DemoGuest guest{{"--seed", "7"}};
+    DemoGuest guest{{"--seed", "7", "--no-free-spins"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };

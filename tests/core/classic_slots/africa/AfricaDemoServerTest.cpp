@@ -29,7 +29,7 @@ class AfricaDemoServerTest : public ::testing::Test, protected testing_support::
 protected:
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    DemoGuest guest{{"--seed", "11"}};
+    DemoGuest guest{{"--seed", "11", "--no-free-spins"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
