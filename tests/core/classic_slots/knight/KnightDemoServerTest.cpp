@@ -42,16 +42,9 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
 
-    h.run(eng::Scene::create());
-    h.frames(1);
-    Util::replaceScene(KnightLoadingScene::scene(info));
-    KnightSlotsScene* knight = nullptr;
-    for (int i = 0; i < 3000 && !knight; ++i) {
-        h.settle(0.01);
-        knight = h.find<KnightSlotsScene>();
-    }
-    ASSERT_NE(knight, nullptr) << h.sceneTree();
-    eng::RefPtr<KnightSlotsScene> machine(knight);
+    eng::RefPtr<KnightSlotsScene> machine(
+        DemoGuest::openMachine<KnightSlotsScene>(h, KnightLoadingScene::scene(info)));
+    ASSERT_NE(machine.get(), nullptr) << h.sceneTree();
     h.frames(60);
 
     // Held past a second, the spin button starts auto-spin; free spins end it, and it starts again.
