@@ -12,6 +12,8 @@
 
 class KnightSlotsScene final : public ClassicMachineScene {
 public:
+    using ClassicMachineScene::init;
+
     // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
     // opens it on the history with the reels it holds, the double-up game with none.
     [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info, std::vector<int> holdColumns);
