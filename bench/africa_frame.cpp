@@ -21,6 +21,7 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -307,6 +308,55 @@ void BM_ZeusFrame(benchmark::State& state) {
     timeFrames(state, scene, grow, 50);
 }
 
+enum KnightState { kKnightRolling = 0, kKnightLine = 1 };
+
+// A free spin on five held reels: all wild, with a line lifting the long wilds of reels 1 and 2.
+SpinData knightRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.freeCount = 3;
+    record.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+    Combination line;
+    line.winLine = {0, 1, 1, 1, 1};
+    line.lineChoose = {1, 1, 0, 0, 0};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+// Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
+void BM_KnightFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->denominations = {25, 50, 100, 250, 500};
+    dc->defaultBetIndex = 4;
+    dc->setCoin(100000000);
+    SlotsSceneData data;
+    data.spinDatas = {knightRecord()};
+    eng::Scene* scene = KnightSlotsScene::scene(data, machineInfo(6, "knight"), {1, 2, 3, 4, 5});
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(1) != 0);
+    KnightSlotsScene* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<KnightSlotsScene*>(child)) machine = m;
+    }
+    // The free spin it would start a second after entering is not asked for.
+    machine->stopAllActions();
+    const int which = static_cast<int>(state.range(0));
+    auto reenter = [machine, which] {
+        if (which == kKnightLine) {
+            machine->animLine(0);
+        } else {
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+        }
+    };
+    timeFrames(state, scene, reenter, 90);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -344,6 +394,13 @@ BENCHMARK(BM_ZeusFrame)
     ->ArgName("painted")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_KnightFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -69,12 +69,9 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
-    if (theme().freeSpin.fadeBackground) {
-        m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
-        if (!m_bgFree) return false;
-        m_bgFree->setPosition(centre);
-        m_bgFree->setOpacity(0);
-    }
+    // A machine without a background of its own for free spins keeps an empty one.
+    m_bgFree = theme().freeSpin.fadeBackground ? eng::Sprite::create(getResPath("bg_free.png"))
+                                               : eng::Sprite::create();
     m_wheelLayer = boardLayer();
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
@@ -99,9 +96,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     buildBoard(freeSpinPending);
 
     buildCollectionDisplay();
-    addChild(m_animLayer.get());
-    addChild(m_stopAnimLayer.get());
-    addChild(m_paytableLayer.get());
+    addOverlayLayers();
     lockSpin();
 
     if (freeSpinPending) {
@@ -121,6 +116,12 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     }
     showCover(info);
     return true;
+}
+
+void ClassicMachineScene::addOverlayLayers() {
+    addChild(m_animLayer.get());
+    addChild(m_stopAnimLayer.get());
+    addChild(m_paytableLayer.get());
 }
 
 void ClassicMachineScene::buildBoard(bool freeSpinPending) {
@@ -219,7 +220,7 @@ void ClassicMachineScene::spin() {
     setTipGoodLuck();
     m_quickStop = false;
     m_animLayer->removeAllChildren();
-    m_stopAnimLayer->removeAllChildren();
+    clearLandingForSpin();
     stopAnimLine();
     lockSpin();
     for (SlotsColumn* reel : m_columns) {
@@ -232,6 +233,10 @@ void ClassicMachineScene::spin() {
         return;
     }
     m_spinAPI->start();
+}
+
+void ClassicMachineScene::clearLandingForSpin() {
+    m_stopAnimLayer->removeAllChildren();
 }
 
 void ClassicMachineScene::onSpin() {
@@ -527,9 +532,7 @@ void ClassicMachineScene::checkFreeSpin() {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
         for (size_t i = 0; i < m_columns.size(); ++i) {
             for (int row = 0; row < t.rows; ++row) {
-                if (cellOf(chosen, i, static_cast<size_t>(row)) != 1) continue;
-                showScatterMark(m_columns[i]->getItemPosition(row));
-                m_columns[i]->hideItem(row);
+                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1) markFreeSpinCell(i, row);
             }
         }
     }
@@ -545,6 +548,11 @@ void ClassicMachineScene::announceFreeSpins() {
     } else {
         startAnimLine();
     }
+}
+
+void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
+    showScatterMark(m_columns[reel]->getItemPosition(row));
+    m_columns[reel]->hideItem(row);
 }
 
 void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
@@ -605,62 +613,68 @@ void ClassicMachineScene::animLine(size_t index) {
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
-    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     for (size_t i = 0; i < m_columns.size(); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
         const int row = line.winLine[i];
         if (row < 0 || row >= t.rows) continue;
-        const float dx = 10 - 5 * static_cast<float>(i);
-        const int id = cellOf(last.matrix, i, static_cast<size_t>(row));
-        const int raised = t.raisedInLine != 0 ? t.raisedInLine : t.wild;
-        const bool wild = raised != 0 && id == raised;
-        const eng::Vec2 p = m_columns[i]->getItemPosition(row);
-
-        eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(cellFrame);
-        cover->setColor(eng::Color3B(0, 0, 0));
-        cover->setPosition(p);
-        m_animLayer->addChild(cover, 2);
-        eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(cellFrame);
-        shadow->setColor(eng::Color3B(0, 0, 0));
-        shadow->setOpacity(127);
-        shadow->setPosition(p);
-        m_animLayer->addChild(shadow, 2);
-        shadow->runAction(
-            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)),
-                                                              eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
-                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)),
-                                                              eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
-
-        eng::Sprite* holder = eng::Sprite::create();
-        holder->setPosition(p);
-        m_animLayer->addChild(holder, wild ? 4 : 3);
-        holder->runAction(
-            forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)),
-                                                              eng::ScaleTo::create(0.5f, 1.05f)}),
-                                          eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
-                                                              eng::ScaleTo::create(0.5f, 1.0f)}))));
-        holder->addChild(eng::Sprite::createWithSpriteFrameName(cellFrame), wild ? 3 : 2);
-        const auto symbol = m_itemMap.find(id);
-        eng::Sprite* picture = symbol != m_itemMap.end()
-                                   ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName)
-                                   : eng::Sprite::create();
-        holder->addChild(picture, wild ? 3 : 2);
-        m_columns[i]->hideItem(row);
-
-        for (const AnimatedSymbol& animated : t.animatedSymbols) {
-            if (animated.id != id || animated.frames < 2) continue;
-            const std::string pattern = t.framePattern(animated.stem);
-            eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-            const eng::Size size = picture->getContentSize();
-            anim->setPosition(
-                eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
-            picture->addChild(anim);
-            const float frameTime =
-                animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
-            anim->runAction(forever(frames(pattern, animated.frames, frameTime)));
-        }
+        animLineCell(i, row, cellOf(last.matrix, i, static_cast<size_t>(row)),
+                     10 - 5 * static_cast<float>(i));
     }
+}
+
+void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
+    const SlotsTheme& t = theme();
+    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
+    const auto symbol = m_itemMap.find(id);
+    eng::Sprite* picture = liftCell(m_columns[reel]->getItemPosition(row), cellFrame,
+                                    symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
+                                    id != 0 && id == t.lineRaised(), dx);
+    m_columns[reel]->hideItem(row);
+
+    for (const AnimatedSymbol& animated : t.animatedSymbols) {
+        if (animated.id != id || animated.frames < 2) continue;
+        const std::string pattern = t.framePattern(animated.stem);
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        const eng::Size size = picture->getContentSize();
+        anim->setPosition(eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
+        picture->addChild(anim);
+        const float delay =
+            animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
+        anim->runAction(forever(frames(pattern, animated.frames, delay)));
+    }
+}
+
+eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const std::string& coverFrame,
+                                           const std::string& pictureFrame, bool raised, float dx) {
+    eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame);
+    cover->setColor(eng::Color3B(0, 0, 0));
+    cover->setPosition(p);
+    m_animLayer->addChild(cover, 2);
+    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(coverFrame);
+    shadow->setColor(eng::Color3B(0, 0, 0));
+    shadow->setOpacity(127);
+    shadow->setPosition(p);
+    m_animLayer->addChild(shadow, 2);
+    shadow->runAction(
+        forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)),
+                                                          eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
+                                      eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)),
+                                                          eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
+
+    eng::Sprite* holder = eng::Sprite::create();
+    holder->setPosition(p);
+    m_animLayer->addChild(holder, raised ? 4 : 3);
+    holder->runAction(
+        forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)),
+                                                          eng::ScaleTo::create(0.5f, 1.05f)}),
+                                      eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
+                                                          eng::ScaleTo::create(0.5f, 1.0f)}))));
+    holder->addChild(eng::Sprite::createWithSpriteFrameName(coverFrame), raised ? 3 : 2);
+    eng::Sprite* picture =
+        pictureFrame.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(pictureFrame);
+    holder->addChild(picture, raised ? 3 : 2);
+    return picture;
 }
 
 void ClassicMachineScene::stopAnimLine() {

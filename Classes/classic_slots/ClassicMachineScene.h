@@ -234,6 +234,20 @@ protected:
     };
     eng::Node* snapShot(const SnapShot& shot);
 
+    // The effect, landing and pay-table layers go over the board; by default in that order.
+    virtual void addOverlayLayers();
+    // What a new spin clears of the landing layer; by default all of it.
+    virtual void clearLandingForSpin();
+    // A winning line's cell on `reel` at `row` showing symbol `id`, lifted over the board and
+    // swaying by `dx`.
+    virtual void animLineCell(size_t reel, int row, int id, float dx);
+    // The lifted picture at `at`: a dark cover and its swaying shadow of `coverFrame` on the effect
+    // layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`; the picture.
+    eng::Sprite* liftCell(const eng::Vec2& at, const std::string& coverFrame, const std::string& pictureFrame,
+                          bool raised, float dx);
+    // A cell the free spins won marks, on `reel` at `row`.
+    virtual void markFreeSpinCell(size_t reel, int row);
+
 private:
     void touchDownStartAction(eng::Ref* sender);
     void buildBoard(bool freeSpinPending);

@@ -50,6 +50,7 @@ struct SlotsTheme {
     int scatter = 0;
     // The symbol the line highlight lifts one z-order above the others; 0: the wild.
     int raisedInLine = 0;
+    int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;

@@ -56,7 +56,7 @@ public:
         data.spinDatas = answer->m_spinDatas;
         data.haveCollectionInfo = answer->m_haveCollectionInfo;
         if (data.haveCollectionInfo) data.collectionInfo = answer->m_collectionInfo;
-        eng::Scene* next = MachineScene::scene(data, m_gameInfo);
+        eng::Scene* next = T::openMachine(*answer, data, m_gameInfo);
         if (!next) {
             eng::log("%s: the machine scene did not build", API::theme().word.c_str());
             showConnectErrorDlg();
@@ -78,6 +78,12 @@ public:
 
 protected:
     ThemedLoadingScene() = default;
+
+    // The machine scene on the history's answer; a machine that reads more of the answer hides it.
+    [[nodiscard]] static eng::Scene* openMachine(API& /*answer*/, const SlotsSceneData& data,
+                                                 const GameInfo& info) {
+        return MachineScene::scene(data, info);
+    }
     ~ThemedLoadingScene() override { cancelHistory(); }
 
 private:

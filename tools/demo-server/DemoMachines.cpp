@@ -51,7 +51,7 @@ const std::vector<Machine>& machines() {
         plain(3, "elven", "Elven"),
         zeus(),
         egypt(),
-        plain(6, "knight", "Knight"),
+        knight(),
         africa(),
         plain(8, "miner", "Miner"),
         plain(9, "witch", "Witch"),

@@ -43,6 +43,8 @@ struct Machine {
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
                            std::mt19937& random) = nullptr;
+    // In free spins a reel a wild lands on stays all wild for the rest of the series (Knight).
+    bool holdsWildReels = false;
 };
 
 // Egypt: five reels of four rows, 50 lines, symbols 1 to 10, and its two stacks three cells high
@@ -52,6 +54,13 @@ Machine egypt();
 // Zeus: 30 lines, symbols 1 to 8, the wild 9 and the scatter 10, and wilds that now and then grow
 // over their reels (DemoZeus.cpp).
 Machine zeus();
+
+// Knight (id 6): thirty lines, the symbols 1 to 8, the wild 9 and the scatter 10; it holds reels.
+Machine knight();
+// One free spin's board of a machine that holds reels: the reels of `held` (numbered from 1) show
+// wilds only, and every other reel the wild lands on joins `held` for the spins after this one.
+// The reels held on this board, for its record's "hold_columns".
+std::vector<int> holdWildReels(const Machine& machine, Board& board, std::vector<int>& held);
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

@@ -464,8 +464,9 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         g["name"] = m.name;
         g["display_name"] = m.displayName;
         // A new player (level 8) finds Africa, Egypt and the first four machines open, the rest
-        // locked.
+        // locked; Knight opens for the new player too, so the demo reaches its held reels.
         g["level_restriction"] = m.id == 7 || m.id == 5 ? 0 : m.id * 2;
+        if (m.id == 6) g["level_restriction"] = 4;
         g["player_owned"] = 0;
         g["tour"] = m.id == 7 ? 1 : 0;
         g["satellite"] = 0;
@@ -782,6 +783,10 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
         stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
     }
     Board board = drawBoard(machine, stream->second);
+    // In free spins the held reels are wild before the wins are counted.
+    std::vector<int>& held = p->heldReels[machine.id];
+    const bool holding = machine.holdsWildReels && m_freeSpins && free.running();
+    const std::vector<int> heldNow = holding ? holdWildReels(machine, board, held) : std::vector<int>();
     const Json::Value collection =
         m_collection.spin(machine, p->id, board, stream->second, played, p->gems, p->tickets, now());
     Json::Value records = machine.records ? machine.records(machine, board, played, stream->second)
@@ -790,8 +795,13 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
     // The wins, the free spins, the tickets and the saved state are the last record's.
     Json::Value& record = records[records.size() - 1];
     DemoCollection::markTickets(machine, board, record);
+    if (holding) {
+        Json::Value& list = record["hold_columns"] = Json::Value(Json::arrayValue);
+        for (int reel : heldNow) list.append(reel);
+    }
     const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
                                                 : Json::Value(Json::objectValue);
+    if (!free.running()) held.clear();
     const std::int64_t win = record["win"].asInt64();
     Level level{p->level, p->experience, p->levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);

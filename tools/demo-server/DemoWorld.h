@@ -83,6 +83,8 @@ private:
         };
         std::map<int, LastSpin> lastSpins;
         std::map<int, std::mt19937> boards;
+        // By game id: the reels a machine that holds reels holds for the rest of its free spins.
+        std::map<int, std::vector<int>> heldReels;
         std::map<int, FreeSpins> freeSpins;  // by game id
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;

@@ -6,11 +6,17 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
+#include "classic_slots/knight/KnightLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/zeus/ZeusLoadingScene.h"
 
 namespace {
+
+// Back from the double-up game, Knight holds no reels.
+eng::Scene* knightAfterDouble(SlotsSceneData data, GameInfo info) {
+    return KnightSlotsScene::scene(data, info, {});
+}
 
 // In game-id order; a machine whose screens are not built yet opens the placeholder.
 const MachineTable::Row kRows[] = {
@@ -19,7 +25,7 @@ const MachineTable::Row kRows[] = {
     {3, &MachinePlaceholderScene::scene},                                          // Elven
     {4, &ZeusLoadingScene::scene, &ZeusTheme::get, &ZeusSlotsScene::scene},        // Zeus
     {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
-    {6, &MachinePlaceholderScene::scene},                                          // Knight
+    {6, &KnightLoadingScene::scene, &KnightTheme::get, &knightAfterDouble},        // Knight
     {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
     {8, &MachinePlaceholderScene::scene},                                          // Miner
     {9, &MachinePlaceholderScene::scene},                                          // Witch

@@ -1,0 +1,3 @@
+#include "classic_slots/knight/KnightLoadingScene.h"
+
+KnightLoadingScene::~KnightLoadingScene() = default;

@@ -1,0 +1,5 @@
+#include "classic_slots/knight/KnightPaytableLayer.h"
+
+KnightPaytableLayer* KnightPaytableLayer::create(const SlotsTheme& theme) {
+    return build<KnightPaytableLayer>(theme);
+}

@@ -1,0 +1,258 @@
+#include "classic_slots/knight/KnightSlotsScene.h"
+
+#include <string>
+
+#include "art/Sprite.h"
+#include "base/Log.h"
+#include "base/Value.h"
+#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/knight/KnightAPI.h"
+#include "classic_slots/knight/KnightPaytableLayer.h"
+#include "classic_slots/knight/KnightTheme.h"
+
+using namespace machine_scene;
+
+namespace {
+
+// The long wild's frames, its still picture being the first.
+constexpr int kLongWildFrames = 17;
+// A marked wild's frames when free spins are won.
+constexpr int kWildFrames = 16;
+
+// The sprites under `node` showing `frame`.
+void spritesShowing(eng::Node* node, const std::string& frame, std::vector<eng::Sprite*>& out) {
+    for (eng::Node* child : node->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && sprite->getResourceName() == frame) out.push_back(sprite);
+        spritesShowing(child, frame, out);
+    }
+}
+
+}  // namespace
+
+KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {}
+
+eng::Scene* KnightSlotsScene::scene(SlotsSceneData data, GameInfo info, std::vector<int> holdColumns) {
+    eng::Scene* scene = eng::Scene::create();
+    KnightSlotsScene* layer = create(data, info, holdColumns);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+KnightSlotsScene* KnightSlotsScene::create(const SlotsSceneData& data, const GameInfo& info,
+                                           const std::vector<int>& holdColumns) {
+    auto* layer = new KnightSlotsScene();
+    if (!layer->init(data, info, holdColumns)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info,
+                            const std::vector<int>& holdColumns) {
+    m_holdColumns = holdColumns;
+    if (!initWithData(data, info)) return false;
+    // Held reels of normal play are shown only after a spin of this visit has landed.
+    const std::vector<SpinData>& records = getSpinDatas();
+    if (!records.empty() && records.back().freeCount >= 1) drawLongWilds();
+    return true;
+}
+
+void KnightSlotsScene::addOverlayLayers() {
+    m_firstFlipLayer = eng::Layer::create();
+    if (!m_firstFlipLayer) return;
+    addChild(getStopAnimLayer());
+    addChild(m_firstFlipLayer.get());
+    addChild(getAnimLayer(), 1);
+    addChild(getPaytableLayer(), 1);
+}
+
+ClassicSlotsBasicAPI* KnightSlotsScene::createSpinAPI(int bet) {
+    return KnightAPI::createSpinAPI(this, m_gameInfo, bet);
+}
+
+ThemedPaytableLayer* KnightSlotsScene::createPaytableLayer() {
+    return KnightPaytableLayer::create(theme());
+}
+
+void KnightSlotsScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
+    // Only an answer the spin goes on with names the held reels; the long wilds wait for the landing.
+    const bool taken =
+        answer->isDecoded && answer->answeredOk() && !answer->m_spinDatas.empty() && !dc()->isMaintance;
+    ClassicMachineScene::onSpinAnswer(answer);
+    if (!taken) return;
+    if (const auto* knight = dynamic_cast<KnightAPI*>(answer)) m_holdColumns = knight->holdColumns();
+}
+
+bool KnightSlotsScene::holdsSymbol(size_t reel, int id) const {
+    for (int row = 0; row < theme().rows; ++row) {
+        if (cellOf(firstRecord().matrix, reel, static_cast<size_t>(row)) == id) return true;
+    }
+    return false;
+}
+
+void KnightSlotsScene::onWheelStoped(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    if (!integer || integer->intValue() < 0) return;
+    const size_t n = static_cast<size_t>(integer->intValue());
+    if (n >= getColumns().size()) return;
+    for (SlotsColumn* reel : getColumns()) reel->showAllItem();
+    getAnimLayer()->removeAllChildren();
+
+    // Only the first two reels build suspense, read off the board the reels land on.
+    const bool scatterFirst = holdsSymbol(0, KnightTheme::kScatter);
+    float delay = 0;
+    if (n == 0 && scatterFirst) {
+        sound()->playRollSpecial(0);
+        delay = kSuspenseSeconds;
+    } else if (n == 1 && scatterFirst &&
+               (holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter))) {
+        sound()->playRollSpecial(1);
+        delay = kSuspenseSeconds;
+    } else {
+        sound()->playRollStop();
+    }
+    if (delay > 0) highlightReel(n + 1);
+    finishLanding(n, delay);
+}
+
+void KnightSlotsScene::onSlotsMachineStoped() {
+    drawLongWilds();
+    ClassicMachineScene::onSlotsMachineStoped();
+}
+
+eng::Sprite* KnightSlotsScene::longWildOver(int reel) const {
+    if (reel < 1 || static_cast<size_t>(reel) > getColumns().size()) return nullptr;
+    eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(
+        eng::Animation::frameName(theme().framePattern("item_long_wild_anim"), 0));
+    if (wild) wild->setPosition(getColumns()[static_cast<size_t>(reel - 1)]->getItemPosition(1));
+    return wild;
+}
+
+void KnightSlotsScene::drawLongWilds() {
+    getStopAnimLayer()->removeAllChildren();
+    for (int reel : m_holdColumns) {
+        if (eng::Sprite* wild = longWildOver(reel)) getStopAnimLayer()->addChild(wild);
+    }
+}
+
+std::vector<eng::Sprite*> KnightSlotsScene::longWilds() const {
+    std::vector<eng::Sprite*> out;
+    const std::string frame = eng::Animation::frameName(theme().framePattern("item_long_wild_anim"), 0);
+    for (eng::Node* child : getStopAnimLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && sprite->getResourceName() == frame) out.push_back(sprite);
+    }
+    return out;
+}
+
+void KnightSlotsScene::animLineCell(size_t reel, int row, int id, float dx) {
+    // The first entry naming this reel decides; each entry looked at is logged.
+    bool held = false;
+    for (int h : m_holdColumns) {
+        eng::log("m_holdColumns %d", h);
+        if (static_cast<size_t>(h) == reel + 1) {
+            held = true;
+            break;
+        }
+    }
+    if (!held) {
+        ClassicMachineScene::animLineCell(reel, row, id, dx);
+        return;
+    }
+    // The held reel lifts as one piece, centred on its middle cell whatever row the line takes.
+    const std::string pattern = theme().framePattern("item_long_wild_anim");
+    const std::string still = eng::Animation::frameName(pattern, 0);
+    eng::Sprite* picture = liftCell(getColumns()[reel]->getItemPosition(1), still, still,
+                                    id != 0 && id == theme().lineRaised(), dx);
+    picture->runAction(forever(frames(pattern, kLongWildFrames, 1.0f / kLongWildFrames)));
+    getColumns()[reel]->hideItem(row);
+}
+
+void KnightSlotsScene::markFreeSpinCell(size_t reel, int row) {
+    SlotsColumn* column = getColumns()[reel];
+    const eng::Vec2 p = column->getItemPosition(row);
+    // A marked wild animates over its hidden cell; other marked cells keep their symbol.
+    if (cellOf(lastRecord().matrix, reel, static_cast<size_t>(row)) == KnightTheme::kWild) {
+        column->hideItem(row);
+        const std::string pattern = theme().framePattern("item_wild_anim");
+        eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        wild->setPosition(p);
+        getAnimLayer()->addChild(wild);
+        wild->runAction(forever(frames(pattern, kWildFrames, 0.1f)));
+    }
+    showSelectFrame(p);
+}
+
+void KnightSlotsScene::showNormal() {
+    // The held reels end with the free spins.
+    getStopAnimLayer()->removeAllChildren();
+    ClassicMachineScene::showNormal();
+    flipOnScene();
+}
+
+void KnightSlotsScene::showWinFreeSpin() {
+    ClassicMachineScene::showWinFreeSpin();
+    showFixedNumber();
+    flipOnScene();
+}
+
+void KnightSlotsScene::showWinMoreFreeSpin() {
+    ClassicMachineScene::showWinMoreFreeSpin();
+    showFixedNumber();
+    flipOnScene();
+}
+
+void KnightSlotsScene::flip2FreeSpin() {
+    ClassicMachineScene::flip2FreeSpin();
+    flipOnScene();
+}
+
+void KnightSlotsScene::flip2Normal() {
+    ClassicMachineScene::flip2Normal();
+    flipOnScene();
+}
+
+eng::Node* KnightSlotsScene::createEnterNormalSnapShot(const eng::Color3B& colour) {
+    eng::Node* shot = ClassicMachineScene::createEnterNormalSnapShot(colour);
+    if (!shot || shot->getChildren().empty()) return shot;
+    // Over the cells, in the reels' places as the cells are.
+    eng::Node* cells = shot->getChildren()[0];
+    for (int reel : m_holdColumns) {
+        eng::Sprite* wild = longWildOver(reel);
+        if (!wild) continue;
+        wild->setColor(colour);
+        cells->addChild(wild, 3);
+    }
+    return shot;
+}
+
+void KnightSlotsScene::flipOnScene() {
+    eng::Layer* flip = getFlipLayer();
+    if (!flip || flip->getParent() == this) return;
+    const eng::RefPtr<eng::Layer> keep(flip);
+    eng::Node* parent = flip->getParent();
+    const eng::Vec2 at =
+        parent ? convertToNodeSpace(parent->convertToWorldSpace(flip->getPosition())) : flip->getPosition();
+    // Moved with its turn still running.
+    flip->removeFromParentAndCleanup(false);
+    flip->setPosition(at);
+    addChild(flip);
+    if (m_firstFlipLayer) {
+        m_firstFlipLayer->removeFromParent();
+        m_firstFlipLayer.reset();
+    }
+}
+
+void KnightSlotsScene::showFixedNumber() {
+    eng::Layer* flip = getFlipLayer();
+    if (!flip) return;
+    const SlotsTheme::FreeSpin& free = theme().freeSpin;
+    const std::string counted = theme().frame(free.number + "_" + std::to_string(lastRecord().winFreeCount));
+    std::vector<eng::Sprite*> numbers;
+    spritesShowing(flip, counted, numbers);
+    for (eng::Sprite* sprite : numbers) sprite->setSpriteFrame(theme().frame(free.number));
+}
