@@ -65,20 +65,22 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
-    m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+    if (theme().freeBackground) m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
     m_wheelLayer = boardLayer();
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
     m_stopAnimLayer = boardLayer();
     m_paytableLayer = createPaytableLayer();
-    if (!m_bg || !m_bgFree || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer ||
-        !m_paytableLayer)
+    if (!m_bg || (theme().freeBackground && !m_bgFree) || !m_wheelLayer || !m_collectionLayer ||
+        !m_animLayer || !m_stopAnimLayer || !m_paytableLayer)
         return false;
     m_bg->setPosition(centre);
     m_bgLayer->addChild(m_bg.get());
-    m_bgFree->setPosition(centre);
-    m_bgFree->setOpacity(0);
-    m_bgLayer->addChild(m_bgFree.get());
+    if (m_bgFree) {
+        m_bgFree->setPosition(centre);
+        m_bgFree->setOpacity(0);
+        m_bgLayer->addChild(m_bgFree.get());
+    }
 
     m_wheelLayer->ignoreAnchorPointForPosition(false);
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -101,7 +103,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     if (freeSpinPending) {
         sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
-        m_bgFree->setOpacity(255);
+        if (m_bgFree) m_bgFree->setOpacity(255);
         setWin(m_spinDatas.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
@@ -404,6 +406,11 @@ void ClassicMachineScene::onSlotsMachineStoped() {
     if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     m_animLayer->removeAllChildren();
+    showButtonsOfMode();
+    checkCollection();
+}
+
+void ClassicMachineScene::showButtonsOfMode() {
     switch (m_status) {
         case StatusNormal:
             showSpin();
@@ -418,7 +425,6 @@ void ClassicMachineScene::onSlotsMachineStoped() {
         default:
             break;
     }
-    checkCollection();
 }
 
 void ClassicMachineScene::checkLevelUp() {
@@ -632,9 +638,11 @@ void ClassicMachineScene::animLine(size_t index) {
             anim->setPosition(
                 eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
             picture->addChild(anim);
-            anim->runAction(
-                forever(frames(pattern, animated.frames, 1.0f / static_cast<float>(animated.frames - 1))));
+            const float step = animated.frameSeconds > 0 ? animated.frameSeconds
+                                                         : 1.0f / static_cast<float>(animated.frames - 1);
+            anim->runAction(forever(frames(pattern, animated.frames, step)));
         }
+        decorateLineCell(holder);
     }
 }
 

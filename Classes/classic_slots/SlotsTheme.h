@@ -17,6 +17,8 @@ struct AnimatedSymbol {
     int frames = 0;
     // Where the animation sits from the symbol's centre.
     eng::Vec2 offset;
+    // Each frame's time; 0: frames - 1 steps to the second.
+    float frameSeconds = 0;
 };
 
 struct SlotsTheme {
@@ -32,6 +34,8 @@ struct SlotsTheme {
     std::vector<std::string> atlases;
     // Symbol id to its picture on the reels.
     std::map<int, WheelImageData> symbols;
+    // The strip each reel rolls on, reel 0 first; a reel without one rolls random symbols of the map.
+    std::vector<std::vector<int> > reelStrips;
 
     // --- the board, in the board layer's coordinates (960 x 640)
     eng::Size reelSize{180, 462};
@@ -40,6 +44,8 @@ struct SlotsTheme {
     float reelStep = 169;
     float reelY = 360;
     eng::Vec2 framePosition{480, 362};
+    // A free-spin background ("bg_free.png") under the board, faded in for free spins.
+    bool freeBackground = true;
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;

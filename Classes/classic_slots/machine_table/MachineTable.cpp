@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "classic_slots/africa/AfricaLoadingScene.h"
+#include "classic_slots/elven/ElvenLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 
@@ -12,7 +13,7 @@ namespace {
 const MachineTable::Row kRows[] = {
     {1, &MachinePlaceholderScene::scene},                                          // Aladdin
     {2, &MachinePlaceholderScene::scene},                                          // Cowboy
-    {3, &MachinePlaceholderScene::scene},                                          // Elven
+    {3, &ElvenLoadingScene::scene, &ElvenTheme::get, &ElvenSlotsScene::scene},     // Elven
     {4, &MachinePlaceholderScene::scene},                                          // Zeus
     {5, &MachinePlaceholderScene::scene},                                          // Egypt
     {6, &MachinePlaceholderScene::scene},                                          // Knight

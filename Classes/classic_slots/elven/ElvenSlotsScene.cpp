@@ -1,0 +1,196 @@
+#include "classic_slots/elven/ElvenSlotsScene.h"
+
+#include <string>
+
+#include "art/Sprite.h"
+#include "base/Value.h"
+#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/elven/ElvenAPI.h"
+#include "classic_slots/elven/ElvenPaytableLayer.h"
+#include "classic_slots/elven/ElvenTheme.h"
+#include "platform/PlatformAPI.h"
+#include "widgets/MusicFade.h"
+
+using namespace machine_scene;
+
+namespace {
+
+// A landed scatter's frames, once: a second in all.
+constexpr int kLandingFrames = 25;
+constexpr float kLandingFrameSeconds = 0.04f;
+// The scatters' win on their cells, looping.
+constexpr float kScatterWinFrameSeconds = 0.1f;
+// The triple mark on every cell of a line in free spins.
+constexpr int kTripleFrames = 18;
+constexpr float kTripleFrameSeconds = 0.1f;
+constexpr int kTripleZOrder = 4;
+
+const char* const kScatterAhead = "Elven_Elven exist";
+const char* const kTripleLine = "Elven_Bonus3X";
+const char* const kBoardTurns = "ScreenFlip";
+
+// The reel index a reel's notice carries; -1 for anything else.
+int reelOf(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    return integer ? static_cast<int>(integer->intValue()) : -1;
+}
+
+}  // namespace
+
+ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {}
+
+eng::Scene* ElvenSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+    eng::Scene* scene = eng::Scene::create();
+    ElvenSlotsScene* layer = create(data, info);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+ElvenSlotsScene* ElvenSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
+    auto* layer = new ElvenSlotsScene();
+    if (!layer->initWithData(data, info)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ClassicSlotsBasicAPI* ElvenSlotsScene::createSpinAPI(int bet) {
+    return ElvenAPI::createSpinAPI(this, m_gameInfo, bet);
+}
+
+ThemedPaytableLayer* ElvenSlotsScene::createPaytableLayer() {
+    return ElvenPaytableLayer::create(theme());
+}
+
+void ElvenSlotsScene::onWheelWillStop(eng::Ref* object) {
+    const int n = reelOf(object);
+    if (n < 0) return;
+    for (int row = 0; row < theme().rows; ++row) {
+        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(n), static_cast<size_t>(row)) > 0) {
+            PlatformAPI::playVibrateEffect(kScatterAhead);
+            return;
+        }
+    }
+}
+
+void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
+    const int reel = reelOf(object);
+    if (reel < 0 || static_cast<size_t>(reel) >= getColumns().size()) return;
+    const size_t n = static_cast<size_t>(reel);
+    for (SlotsColumn* column : getColumns()) column->showAllItem();
+    getAnimLayer()->removeAllChildren();
+
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    int count = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        for (int row = 0; row < t.rows; ++row) count += cellOf(scatters, i, static_cast<size_t>(row)) == 1;
+    }
+    bool here = false;
+    for (int row = 0; row < t.rows; ++row) here = here || cellOf(scatters, n, static_cast<size_t>(row)) == 1;
+    if (here) {
+        sound()->playRollSpecial(count - 1);
+    } else {
+        sound()->playRollStop();
+    }
+
+    SlotsColumn* landed = getColumns()[n];
+    eng::Layer* landing = getStopAnimLayer();
+    for (int row = 0; row < t.rows; ++row) {
+        if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
+        landed->hideItem(row);
+        const int tag = kLandingTagStep * reel + row;
+        // The cell still plays its last landing: it keeps that one.
+        if (landing->getChildByTag(tag)) continue;
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+        anim->setPosition(landed->getItemPosition(row));
+        landing->addChild(anim, 0, tag);
+        anim->runAction(eng::Sequence::create(
+            frames(t.framePattern("item_scatter_anim"), kLandingFrames, kLandingFrameSeconds),
+            eng::CallFunc::create([this, reel, row] { showScatterOver(reel, row); }),
+            eng::RemoveSelf::create()));
+    }
+
+    float delay = 0;
+    if (count >= 2) {
+        delay = kSuspenseSeconds;
+        highlightReel(n + 1);
+    }
+    finishLanding(n, delay);
+}
+
+void ElvenSlotsScene::onSlotsMachineStoped() {
+    // The landed scatters keep playing over their hidden cells.
+    eng::log("onSlotsMachineStoped");
+    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
+    getAnimLayer()->removeAllChildren();
+    showButtonsOfMode();
+    checkCollection();
+}
+
+void ElvenSlotsScene::playScatterWins(const std::vector<std::vector<int> >& marks) {
+    const SlotsTheme& t = theme();
+    const std::vector<SlotsColumn*>& reels = getColumns();
+    for (size_t i = 0; i < reels.size(); ++i) {
+        for (int row = 0; row < t.rows; ++row) {
+            if (cellOf(marks, i, static_cast<size_t>(row)) != 1) continue;
+            const eng::Vec2 p = reels[i]->getItemPosition(row);
+            eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+            anim->setPosition(p);
+            getAnimLayer()->addChild(anim);
+            anim->runAction(forever(
+                frames(t.framePattern("item_scatter_anim"), t.scatterAnimFrames, kScatterWinFrameSeconds)));
+            reels[i]->hideItem(row);
+            showSelectFrame(p);
+        }
+    }
+}
+
+void ElvenSlotsScene::checkFreeSpin() {
+    if (m_isWinFree || m_isWinMoreFree) playScatterWins(lastRecord().scatterChoose);
+    if (m_isWinFree) {
+        sound()->playSound("sound/free_spin_dang", false);
+        runAction(after(3.0f, [this] { showWinFreeSpin(); }));
+    } else if (m_isWinMoreFree) {
+        runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
+    } else {
+        startAnimLine();
+    }
+}
+
+void ElvenSlotsScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    const Combination& line = last.combinations[index];
+    if (m_status == StatusFreeSpin && !line.winLine.empty()) PlatformAPI::playVibrateEffect(kTripleLine);
+    // A scatter of the line plays its win from the start: any landing still running on it ends.
+    for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
+        if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
+        if (cellOf(last.matrix, i, static_cast<size_t>(line.winLine[i])) == theme().scatter) {
+            getStopAnimLayer()->removeAllChildren();
+            break;
+        }
+    }
+    ClassicMachineScene::animLine(index);
+}
+
+void ElvenSlotsScene::decorateLineCell(eng::Node* holder) {
+    if (m_status != StatusFreeSpin) return;
+    const std::string pattern = theme().framePattern("x3_anim");
+    eng::Sprite* mark = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    holder->addChild(mark, kTripleZOrder);
+    mark->runAction(forever(frames(pattern, kTripleFrames, kTripleFrameSeconds)));
+}
+
+void ElvenSlotsScene::flip2FreeSpin() {
+    PlatformAPI::playVibrateEffect(kBoardTurns);
+    ClassicMachineScene::flip2FreeSpin();
+}
+
+void ElvenSlotsScene::flip2Normal() {
+    PlatformAPI::playVibrateEffect(kBoardTurns);
+    ClassicMachineScene::flip2Normal();
+}
