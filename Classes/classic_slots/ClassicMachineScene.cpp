@@ -65,22 +65,22 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
-    if (theme().freeBackground) m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+    if (theme().freeSpinBackground) {
+        m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+        if (!m_bgFree) return false;
+        m_bgFree->setPosition(centre);
+        m_bgFree->setOpacity(0);
+    }
     m_wheelLayer = boardLayer();
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
     m_stopAnimLayer = boardLayer();
     m_paytableLayer = createPaytableLayer();
-    if (!m_bg || (theme().freeBackground && !m_bgFree) || !m_wheelLayer || !m_collectionLayer ||
-        !m_animLayer || !m_stopAnimLayer || !m_paytableLayer)
+    if (!m_bg || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer || !m_paytableLayer)
         return false;
     m_bg->setPosition(centre);
     m_bgLayer->addChild(m_bg.get());
-    if (m_bgFree) {
-        m_bgFree->setPosition(centre);
-        m_bgFree->setOpacity(0);
-        m_bgLayer->addChild(m_bgFree.get());
-    }
+    if (m_bgFree) m_bgLayer->addChild(m_bgFree.get());
 
     m_wheelLayer->ignoreAnchorPointForPosition(false);
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -129,7 +129,7 @@ void ClassicMachineScene::buildBoard(bool freeSpinPending) {
         const float x = t.firstReelX + t.reelStep * static_cast<float>(i);
         for (int j = 0; j < t.rows; ++j) {
             eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg);
-            bg->setPosition(eng::Vec2(x, bottom + cell * static_cast<float>(j)));
+            bg->setPosition(eng::Vec2(x, bottom + cell * static_cast<float>(j)) + t.cellBackgroundOffset);
             m_wheelLayer->addChild(bg, 1);
             m_itemBgs.push_back(bg);
         }
@@ -402,15 +402,16 @@ void ClassicMachineScene::onFreeSpin() {
 // --- the after-spin chain
 
 void ClassicMachineScene::onSlotsMachineStoped() {
-    eng::log("onSlotsMachineStoped");
-    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
-    for (SlotsColumn* reel : m_columns) reel->showAllItem();
-    m_animLayer->removeAllChildren();
-    showButtonsOfMode();
-    checkCollection();
+    startChain(true);
 }
 
-void ClassicMachineScene::showButtonsOfMode() {
+void ClassicMachineScene::startChain(bool showEveryCell) {
+    eng::log("onSlotsMachineStoped");
+    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
+    if (showEveryCell) {
+        for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    }
+    m_animLayer->removeAllChildren();
     switch (m_status) {
         case StatusNormal:
             showSpin();
@@ -425,6 +426,7 @@ void ClassicMachineScene::showButtonsOfMode() {
         default:
             break;
     }
+    checkCollection();
 }
 
 void ClassicMachineScene::checkLevelUp() {
@@ -446,7 +448,7 @@ void ClassicMachineScene::checkWinKind() {
         bool all = true;
         for (int v : last.combinations[i].lineChoose) all = all && v == 1;
         if (all) {
-            animLine(i);
+            showFiveOfAKind(i);
             fiveOfAKind = true;
             break;
         }
@@ -520,6 +522,10 @@ void ClassicMachineScene::checkFreeSpin() {
             }
         }
     }
+    announceFreeSpins();
+}
+
+void ClassicMachineScene::announceFreeSpins() {
     if (m_isWinFree) {
         sound()->playSound("sound/free_spin_dang", false);
         runAction(after(3.0f, [this] { showWinFreeSpin(); }));
@@ -596,7 +602,8 @@ void ClassicMachineScene::animLine(size_t index) {
         if (row < 0 || row >= t.rows) continue;
         const float dx = 10 - 5 * static_cast<float>(i);
         const int id = cellOf(last.matrix, i, static_cast<size_t>(row));
-        const bool wild = t.wild != 0 && id == t.wild;
+        const int raised = t.raisedInLine != 0 ? t.raisedInLine : t.wild;
+        const bool wild = raised != 0 && id == raised;
         const eng::Vec2 p = m_columns[i]->getItemPosition(row);
 
         eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(cellFrame);

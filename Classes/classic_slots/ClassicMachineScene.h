@@ -162,10 +162,16 @@ protected:
     void highlightReel(size_t reel);
     // After reel `n` landed: the chain when every reel stands, else the next reel stops `delay` later.
     void finishLanding(size_t n, float delay);
-    // The main button for the mode once the reels stand: spin, free spin (enabled at once) or auto.
-    void showButtonsOfMode();
     // The answer of the spin request, released after this call.
     virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+
+    // --- pieces of the after-spin chain a machine's own steps reuse
+    // The chain's start once every reel stands; `showEveryCell` first shows every reel's cells again.
+    void startChain(bool showEveryCell);
+    // The five-of-a-kind line `index` as the chain meets it; by default it is shown at once.
+    virtual void showFiveOfAKind(size_t index) { animLine(index); }
+    // After the cells that won free spins are marked: the award, or else the lines.
+    void announceFreeSpins();
 
 private:
     void buildBoard(bool freeSpinPending);

@@ -44,12 +44,16 @@ struct SlotsTheme {
     float reelStep = 169;
     float reelY = 360;
     eng::Vec2 framePosition{480, 362};
-    // A free-spin background ("bg_free.png") under the board, faded in for free spins.
-    bool freeBackground = true;
+    // The cell backgrounds behind the reels sit this far from the rows' centres.
+    eng::Vec2 cellBackgroundOffset{0, 0};
+    // "bg.png" has a free-spin twin "bg_free.png" drawn over it in free spins.
+    bool freeSpinBackground = true;
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
     int scatter = 0;
+    // The symbol the line highlight lifts one z-order above the others; 0: the wild.
+    int raisedInLine = 0;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;

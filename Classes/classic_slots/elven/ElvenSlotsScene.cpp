@@ -9,7 +9,6 @@
 #include "classic_slots/elven/ElvenPaytableLayer.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "platform/PlatformAPI.h"
-#include "widgets/MusicFade.h"
 
 using namespace machine_scene;
 
@@ -124,11 +123,7 @@ void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
 
 void ElvenSlotsScene::onSlotsMachineStoped() {
     // The landed scatters keep playing over their hidden cells.
-    eng::log("onSlotsMachineStoped");
-    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
-    getAnimLayer()->removeAllChildren();
-    showButtonsOfMode();
-    checkCollection();
+    startChain(false);
 }
 
 void ElvenSlotsScene::playScatterWins(const std::vector<std::vector<int> >& marks) {
@@ -151,14 +146,7 @@ void ElvenSlotsScene::playScatterWins(const std::vector<std::vector<int> >& mark
 
 void ElvenSlotsScene::checkFreeSpin() {
     if (m_isWinFree || m_isWinMoreFree) playScatterWins(lastRecord().scatterChoose);
-    if (m_isWinFree) {
-        sound()->playSound("sound/free_spin_dang", false);
-        runAction(after(3.0f, [this] { showWinFreeSpin(); }));
-    } else if (m_isWinMoreFree) {
-        runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
-    } else {
-        startAnimLine();
-    }
+    announceFreeSpins();
 }
 
 void ElvenSlotsScene::animLine(size_t index) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,20 @@
 #include "classic_slots/ThemedSlotsScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "dialog/ConnectionErrorDialog.h"
 #include "scene/Transition.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
 
 using testing_support::MachineServer;
+
+// What the credits show right after one spin of 25 a line from the player's 1,000,000, by theme
+// word, for the machines whose saved state holds no free spins.
+const std::map<std::string, std::string> kAfterOnePaidSpin = {
+    {"egypt", "$ 998,750"},
+    {"elven", "$ 999,250"},
+};
 
 std::vector<int> builtMachines() {
     std::vector<int> ids;
@@ -62,13 +71,35 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].rawQuery, "uid=100001&token=tok1&device=1");
 
-    // The saved state holds free spins: the machine spins by itself.
+    // The spin's answer is one row short of the board.
+    std::string shortBoard;
+    for (int reel = 0; reel < m_theme.reels; ++reel) {
+        std::string column;
+        for (int row = 0; row + 1 < m_theme.rows; ++row)
+            column += std::string(column.empty() ? "" : ",") + "1";
+        shortBoard += std::string(shortBoard.empty() ? "" : ",") + "[" + column + "]";
+    }
+    server.queue(MachineServer::spinPath(m_theme.requestWord),
+                 testnet::Response::json(R"({"status":"ok","result":{"data":[{"win":0,"matrix":[)" +
+                                         shortBoard + "]}]}}"));
+    // A saved state that holds free spins spins by itself; else the player taps the spin button,
+    // which takes 25 a line at once.
+    const bool freeSpins = scene->getStatus() == StatusFreeSpin;
+    if (!freeSpins) {
+        h.frames(2);
+        h.tap(scene->getSpinButton());
+        const auto paid = kAfterOnePaidSpin.find(m_theme.word);
+        ASSERT_NE(paid, kAfterOnePaidSpin.end()) << "the suite's table has no row for " << m_theme.word;
+        EXPECT_EQ(scene->getCreditsLabel()->getString(), paid->second);
+    }
     for (int i = 0; i < 240 && server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty(); ++i)
         h.frames(1);
     const auto spins = server.requestsTo(MachineServer::spinPath(m_theme.requestWord));
     ASSERT_EQ(spins.size(), 1u);
     EXPECT_EQ(spins[0].rawQuery, "bet=25&uid=100001&token=tok1&device=1");
     ASSERT_TRUE(h.settle(10.0));
+    h.frames(1);
+    EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr) << "an answer that does not fit the board";
 
     SlotsSceneData back;
     back.refreshWin = 5000;
