@@ -1,8 +1,8 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling). The goal: each median at most
-// 0.25 ms, 1.5 % of the 16.7 ms frame.
+// next reel highlighted, a scatter playing, the later reels rolling); Elven's free-spin line of five
+// marked cells. The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,6 +14,8 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
+#include "classic_slots/elven/ElvenTheme.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -85,6 +87,52 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
+// Elven in free spins with a line of five cells shown: each lifted cell carries the triple mark, the
+// wild and the scatter play their own frames.
+SpinData elvenFreeLine() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.freeCount = 3;
+    record.matrix = {{10, 2, 3}, {11, 5, 6}, {4, 8, 9}, {4, 2, 3}, {4, 5, 6}};
+    Combination line;
+    line.winLine = {0, 0, 0, 0, 0};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void BM_ElvenFreeSpinLineFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    GameInfo info;
+    info.gameId = ElvenTheme::kGameId;
+    info.name = "elven";
+    info.gameUrl = "https://127.0.0.1:1/games/elven";
+    SlotsSceneData data;
+    data.spinDatas = {elvenFreeLine()};
+    eng::Scene* scene = ElvenSlotsScene::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(0) != 0);
+    ElvenSlotsScene* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<ElvenSlotsScene*>(child)) machine = m;
+    }
+    frame();
+    // In free spins, without the spin that would follow.
+    machine->stopAllActions();
+    machine->animLine(0);
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    for (auto _ : state) frame();
+    finish();
+}
+
 void BM_ReferenceFrame(benchmark::State& state) {
     prepareEngine();
     eng::Director* director = eng::Director::getInstance();
@@ -138,6 +186,13 @@ void BM_AfricaFrame(benchmark::State& state) {
     finish();
 }
 
+BENCHMARK(BM_ElvenFreeSpinLineFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
