@@ -1,10 +1,11 @@
 // One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
 // sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
 // animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling); Elven's free-spin line of five
-// marked cells. The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
+// next reel highlighted, a scatter playing, the later reels rolling); Egypt's busiest frames; Elven's
+// free-spin line of five marked cells. The goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "CoreHarness.h"
@@ -14,6 +15,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "scene/Director.h"
@@ -87,9 +89,119 @@ void frame() {
     eng::WallClock::jump(1000.0 / 60);
 }
 
+void BM_ReferenceFrame(benchmark::State& state) {
+    prepareEngine();
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(bench::referenceScene());
+    director->setDrawingEnabled(state.range(0) != 0);
+    frame();
+    for (auto _ : state) frame();
+    finish();
+}
+
+// The machine scene `Machine` of `info` opened on `record` as the running scene, put into `which`
+// state by `enter` and kept there: back into it every `reenter` frames, untimed, before it ends.
+template <class Machine>
+void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData& record,
+                  void (*enter)(Machine*, int), int reenter) {
+    testing_support::CoreHarness core;
+    prepareEngine();
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->denominations = {25, 50, 100, 250, 500};
+    dc->defaultBetIndex = 4;  // ten diamonds a spin
+    dc->setCoin(100000000);
+    SlotsSceneData data;
+    data.spinDatas = {record};
+    eng::Scene* scene = Machine::scene(data, info);
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(scene);
+    director->setDrawingEnabled(state.range(1) != 0);
+    Machine* machine = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* m = dynamic_cast<Machine*>(child)) machine = m;
+    }
+    const int which = static_cast<int>(state.range(0));
+    frame();
+    enter(machine, which);
+    frame();
+    double nodes = 0, actions = 0;
+    countTree(scene, nodes, actions);
+    state.counters["nodes"] = nodes;
+    state.counters["actions"] = actions;
+    int frames = 0;
+    for (auto _ : state) {
+        frame();
+        if (++frames % reenter == 0) {
+            state.PauseTiming();
+            enter(machine, which);
+            state.ResumeTiming();
+        }
+    }
+    finish();
+}
+
+GameInfo machineInfo(int gameId, const std::string& word) {
+    GameInfo info;
+    info.gameId = gameId;
+    info.name = word;
+    info.gameUrl = "https://127.0.0.1:1/games/" + word;
+    return info;
+}
+
+void BM_AfricaFrame(benchmark::State& state) {
+    // The count and the diamonds take about 2 s, the suspense 2 s.
+    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter, 90);
+}
+
+enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
+
+// Egypt's busy board: a pharaoh on reel 0 and a cleopatra on reel 2, both whole, and a five-cell
+// line of 9s along the bottom row.
+SpinData egyptRecord() {
+    SpinData record;
+    record.win = 5000;
+    record.totalWin = 5000;
+    record.matrix = {{11, 12, 13, 9}, {1, 5, 6, 9}, {14, 15, 16, 9}, {2, 3, 4, 9}, {5, 6, 7, 9}};
+    Combination line;
+    line.winLine = {3, 3, 3, 3, 3};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 5000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterEgypt(EgyptSlotsScene* machine, int state) {
+    switch (state) {
+        case kEgyptRolling:
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            break;
+        case kEgyptPharaoh:
+            // Reel 0 lands on its pharaoh: the stack plays while reel 1 is highlighted, rolling on.
+            for (SlotsColumn* reel : machine->getColumns())
+                if (!reel->isRolling()) reel->start();
+            machine->getStopAnimLayer()->removeAllChildren();
+            machine->onWheelStoped(eng::Integer::create(0));
+            break;
+        default:
+            machine->animLine(0);
+            machine->loopStacks(egyptRecord().matrix);
+            machine->setWin(0, false, 0);
+            machine->setWin(5000, true, 2.0f);
+            break;
+    }
+}
+
+// Egypt's busiest frames, in the same run as the reference frame: five 4-row reels rolling; a
+// pharaoh playing beside reel 1's highlight; a five-cell line with two stacks looping.
+void BM_EgyptFrame(benchmark::State& state) {
+    // The stack plays 1 s, the highlight 2 s.
+    machineFrame<EgyptSlotsScene>(state, machineInfo(5, "egypt"), egyptRecord(), enterEgypt, 50);
+}
+
 // Elven in free spins with a line of five cells shown: each lifted cell carries the triple mark, the
 // wild and the scatter play their own frames.
-SpinData elvenFreeLine() {
+SpinData elvenRecord() {
     SpinData record;
     record.win = 3000;
     record.totalWin = 3000;
@@ -103,96 +215,18 @@ SpinData elvenFreeLine() {
     return record;
 }
 
-void BM_ElvenFreeSpinLineFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
-    prepareEngine();
-    GameInfo info;
-    info.gameId = ElvenTheme::kGameId;
-    info.name = "elven";
-    info.gameUrl = "https://127.0.0.1:1/games/elven";
-    SlotsSceneData data;
-    data.spinDatas = {elvenFreeLine()};
-    eng::Scene* scene = ElvenSlotsScene::scene(data, info);
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(0) != 0);
-    ElvenSlotsScene* machine = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<ElvenSlotsScene*>(child)) machine = m;
-    }
-    frame();
+void enterElven(ElvenSlotsScene* machine, int) {
     // In free spins, without the spin that would follow.
     machine->stopAllActions();
     machine->animLine(0);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    for (auto _ : state) frame();
-    finish();
 }
 
-void BM_ReferenceFrame(benchmark::State& state) {
-    prepareEngine();
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(bench::referenceScene());
-    director->setDrawingEnabled(state.range(0) != 0);
-    frame();
-    for (auto _ : state) frame();
-    finish();
+void BM_ElvenFrame(benchmark::State& state) {
+    // The line loops for ever; drawn afresh now and then, as the chain would.
+    machineFrame<ElvenSlotsScene>(state, machineInfo(ElvenTheme::kGameId, "elven"), elvenRecord(), enterElven,
+                                  60);
 }
 
-void BM_AfricaFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
-    prepareEngine();
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    dc->denominations = {25, 50, 100, 250, 500};
-    dc->defaultBetIndex = 4;  // ten diamonds a spin
-    dc->setCoin(100000000);
-    GameInfo info;
-    info.gameId = 7;
-    info.name = "africa";
-    info.gameUrl = "https://127.0.0.1:1/games/africa";
-    SlotsSceneData data;
-    data.spinDatas = {busyRecord()};
-    eng::Scene* scene = AfricaSlotsScene::scene(data, info);
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
-    AfricaSlotsScene* machine = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<AfricaSlotsScene*>(child)) machine = m;
-    }
-    const int which = static_cast<int>(state.range(0));
-    frame();
-    enter(machine, which);
-    frame();
-    double nodes = 0, actions = 0;
-    countTree(scene, nodes, actions);
-    state.counters["nodes"] = nodes;
-    state.counters["actions"] = actions;
-    int frames = 0;
-    for (auto _ : state) {
-        frame();
-        // Back into the state before it would end (the count and the diamonds take about 2 s, the
-        // suspense 2 s), untimed.
-        if (++frames % 90 == 0) {
-            state.PauseTiming();
-            enter(machine, which);
-            state.ResumeTiming();
-        }
-    }
-    finish();
-}
-
-BENCHMARK(BM_ElvenFreeSpinLineFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -203,6 +237,19 @@ BENCHMARK(BM_ReferenceFrame)
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EgyptFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_ElvenFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{0}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

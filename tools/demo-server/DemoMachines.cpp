@@ -59,7 +59,7 @@ const std::vector<Machine>& machines() {
         plain(2, "cowboy", "Cowboy"),
         elven(),
         plain(4, "zeus", "Zeus"),
-        plain(5, "egypt", "Egypt"),
+        egypt(),
         plain(6, "knight", "Knight"),
         africa(),
         plain(8, "miner", "Miner"),
@@ -126,6 +126,7 @@ std::vector<PayLine> payLines(int reels, int rows, int count) {
 }
 
 Board drawBoard(const Machine& machine, std::mt19937& random) {
+    if (machine.draw) return machine.draw(machine, random);
     Board board(static_cast<size_t>(machine.reels));
     if (machine.symbols.empty()) return board;
     std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
@@ -137,6 +138,7 @@ Board drawBoard(const Machine& machine, std::mt19937& random) {
 
 std::int64_t linePay(const Machine& machine, int symbol, int count) {
     if (count < 3 || symbol <= 0 || symbol == machine.wild || symbol == machine.scatter) return 0;
+    if (machine.highestPaying > 0 && symbol > machine.highestPaying) return 0;
     const std::int64_t three = machine.threeBase + static_cast<std::int64_t>(machine.threeStep) * symbol;
     return count == 3 ? three : count == 4 ? 3 * three : 10 * three;
 }
@@ -151,7 +153,8 @@ Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
     }
     int highest = 0;
     for (int s : machine.symbols) {
-        if (s != machine.wild && s != machine.scatter) highest = std::max(highest, s);
+        if (s != machine.wild && s != machine.scatter && linePay(machine, s, 3) > 0)
+            highest = std::max(highest, s);
     }
     std::int64_t win = 0;
     Json::Value& combinations = record["combinations"] = Json::Value(Json::arrayValue);
@@ -188,6 +191,17 @@ Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
             Json::Value column(Json::arrayValue);
             for (int symbol : reel) column.append(symbol == machine.scatter ? 1 : 0);
             marks.append(column);
+        }
+    }
+    if (machine.freeSpinCells) {
+        const Board cells = machine.freeSpinCells(machine, board);
+        if (!cells.empty()) {
+            Json::Value& marks = record["scatter_choose"] = Json::Value(Json::arrayValue);
+            for (const auto& reel : cells) {
+                Json::Value column(Json::arrayValue);
+                for (int mark : reel) column.append(mark);
+                marks.append(column);
+            }
         }
     }
     record["win"] = Json::Int64(win);

@@ -31,7 +31,18 @@ struct Machine {
     // 10 times as much: near 90 % of what is bet comes back over many spins.
     int threeBase = 25;
     int threeStep = 6;
+    // Symbols above it pay nothing on a line; 0: every symbol of the row pays.
+    int highestPaying = 0;
+    // Draws the machine's boards; null: every cell alike likely from `symbols`.
+    Board (*draw)(const Machine& machine, std::mt19937& random) = nullptr;
+    // The cells of a board that win free spins, 1 on each in a grid of the board's shape, or no
+    // grid at all when the board wins none; null: the machine wins none this way.
+    Board (*freeSpinCells)(const Machine& machine, const Board& board) = nullptr;
 };
+
+// Egypt: five reels of four rows, 50 lines, symbols 1 to 10, and its two stacks three cells high
+// (DemoEgypt.cpp).
+Machine egypt();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
@@ -52,7 +63,8 @@ std::int64_t linePay(const Machine& machine, int symbol, int count);
 
 // The spin record of `board` at `bet` per line: "matrix", its winning "combinations" (lineIndex
 // counted from 1), "win" and "total_win", and no free spins or tickets. A machine with a scatter
-// also gets "scatter_matrix": 1 on every cell that shows it, else 0. Scatters pay nothing.
+// also gets "scatter_matrix": 1 on every cell that shows it, else 0. Scatters pay nothing. The
+// cells that win free spins, when the board wins them, are marked in "scatter_choose".
 Json::Value spinRecord(const Machine& machine, const Board& board, int bet);
 
 // The win sizes a win reached, for the answer's "win_type": each threshold is a multiple of the

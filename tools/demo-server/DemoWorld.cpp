@@ -463,8 +463,9 @@ testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
         g["id"] = m.id;
         g["name"] = m.name;
         g["display_name"] = m.displayName;
-        // A new player (level 8) finds Africa and the first four machines open, the rest locked.
-        g["level_restriction"] = m.id == 7 ? 0 : m.id * 2;
+        // A new player (level 8) finds Africa, Egypt and the first four machines open, the rest
+        // locked.
+        g["level_restriction"] = m.id == 7 || m.id == 5 ? 0 : m.id * 2;
         g["player_owned"] = 0;
         g["tour"] = m.id == 7 ? 1 : 0;
         g["satellite"] = 0;

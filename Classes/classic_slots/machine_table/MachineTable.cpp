@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "classic_slots/africa/AfricaLoadingScene.h"
+#include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/elven/ElvenLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
@@ -15,7 +16,7 @@ const MachineTable::Row kRows[] = {
     {2, &MachinePlaceholderScene::scene},                                          // Cowboy
     {3, &ElvenLoadingScene::scene, &ElvenTheme::get, &ElvenSlotsScene::scene},     // Elven
     {4, &MachinePlaceholderScene::scene},                                          // Zeus
-    {5, &MachinePlaceholderScene::scene},                                          // Egypt
+    {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
     {6, &MachinePlaceholderScene::scene},                                          // Knight
     {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
     {8, &MachinePlaceholderScene::scene},                                          // Miner

@@ -1,0 +1,3 @@
+#include "classic_slots/egypt/EgyptAPI.h"
+
+EgyptAPI::~EgyptAPI() = default;

@@ -1,0 +1,3 @@
+#include "classic_slots/egypt/EgyptLoadingScene.h"
+
+EgyptLoadingScene::~EgyptLoadingScene() = default;

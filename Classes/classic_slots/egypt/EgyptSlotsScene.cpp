@@ -1,0 +1,152 @@
+#include "classic_slots/egypt/EgyptSlotsScene.h"
+
+#include <string>
+
+#include "art/Animation.h"
+#include "art/Sprite.h"
+#include "base/Value.h"
+#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/egypt/EgyptAPI.h"
+#include "classic_slots/egypt/EgyptPaytableLayer.h"
+#include "util/Util.h"
+
+using namespace machine_scene;
+
+EgyptSlotsScene::EgyptSlotsScene() : ClassicMachineScene(EgyptTheme::get()) {}
+
+eng::Scene* EgyptSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+    eng::Scene* scene = eng::Scene::create();
+    EgyptSlotsScene* layer = create(data, info);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+EgyptSlotsScene* EgyptSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
+    auto* layer = new EgyptSlotsScene();
+    if (!layer->initWithData(data, info)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ClassicSlotsBasicAPI* EgyptSlotsScene::createSpinAPI(int bet) {
+    return EgyptAPI::createSpinAPI(this, m_gameInfo, bet);
+}
+
+ThemedPaytableLayer* EgyptSlotsScene::createPaytableLayer() {
+    return EgyptPaytableLayer::create(theme());
+}
+
+std::vector<int> EgyptSlotsScene::reelStrip(int reel) {
+    // A reel shows strip entry k at cell k counted upward, so each stack is listed bottom part
+    // first and rolls past upright.
+    std::vector<int> strip;
+    strip.reserve(EgyptTheme::kStripLength);
+    auto ordinary = [&strip] {
+        for (int k = 0; k < EgyptTheme::kStripRun; ++k)
+            strip.push_back(static_cast<int>(Util::randNum() % EgyptTheme::kStripSymbols) + 1);
+    };
+    ordinary();
+    for (const EgyptStack& stack : EgyptTheme::stacks()) {
+        strip.insert(strip.end(), {stack.bottom, stack.middle, stack.top});
+        ordinary();
+    }
+    if (m_strips.size() <= static_cast<size_t>(reel)) m_strips.resize(static_cast<size_t>(reel) + 1);
+    m_strips[static_cast<size_t>(reel)] = strip;
+    return strip;
+}
+
+const EgyptStack* EgyptSlotsScene::completeStack(const std::vector<int>& column, int* middleRow) {
+    for (const EgyptStack& stack : EgyptTheme::stacks()) {
+        for (size_t first = 0; first + 3 <= column.size() && first < 2; ++first) {
+            if (column[first] == stack.top && column[first + 1] == stack.middle &&
+                column[first + 2] == stack.bottom) {
+                if (middleRow) *middleRow = static_cast<int>(first) + 1;
+                return &stack;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void EgyptSlotsScene::playStack(size_t reel, const std::vector<int>& column, eng::Layer* layer,
+                                bool repeated) {
+    int middle = 0;
+    const EgyptStack* stack = completeStack(column, &middle);
+    if (!stack || reel >= getColumns().size()) return;
+    const std::string pattern = theme().framePattern(stack->stem);
+    eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    anim->setPosition(getColumns()[reel]->getItemPosition(middle) + stack->offset);
+    layer->addChild(anim);
+    eng::Animate* play =
+        frames(pattern, stack->frames, middle == 1 ? stack->upperFrameTime : stack->lowerFrameTime);
+    if (repeated) {
+        anim->runAction(forever(play));
+    } else {
+        anim->runAction(eng::Sequence::create(play, eng::RemoveSelf::create()));
+    }
+}
+
+void EgyptSlotsScene::onWheelStoped(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    if (!integer) return;
+    const size_t n = static_cast<size_t>(integer->intValue());
+    const std::vector<SlotsColumn*>& reels = getColumns();
+    if (n >= reels.size()) return;
+    for (SlotsColumn* reel : reels) reel->showAllItem();
+    getAnimLayer()->removeAllChildren();
+
+    const std::vector<std::vector<int> >& matrix = firstRecord().matrix;
+    playStack(n, columnOf(matrix, n), getStopAnimLayer(), false);
+
+    // Stack parts count on the first two reels only, whole or not.
+    auto holdsPart = [this, &matrix](size_t reel) {
+        for (int id : columnOf(matrix, reel)) {
+            if (EgyptTheme::isStackPart(id)) return true;
+        }
+        return false;
+    };
+    float delay = 0;
+    if (n == 0 && holdsPart(0)) {
+        sound()->playRollSpecial(0);
+        delay = kSuspenseSeconds;
+    } else if (n == 1 && holdsPart(0) && holdsPart(1)) {
+        sound()->playRollSpecial(1);
+        delay = kSuspenseSeconds;
+    } else {
+        sound()->playRollStop();
+    }
+    if (delay > 0) highlightReel(n + 1);
+    finishLanding(n, delay);
+}
+
+void EgyptSlotsScene::onSlotsMachineStoped() {
+    // The landing hides no symbol, so the cells need not be shown again.
+    startChain(false);
+}
+
+void EgyptSlotsScene::showFiveOfAKind(size_t index) {
+    // With free spins won the line waits for the lines step.
+    if (!m_isWinFree && !m_isWinMoreFree) animLine(index);
+}
+
+void EgyptSlotsScene::checkFreeSpin() {
+    if (m_isWinFree || m_isWinMoreFree) {
+        // Only the frame marks the cells that won: the symbols stay as they landed.
+        const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
+        for (size_t i = 0; i < getColumns().size(); ++i) {
+            for (int row = 0; row < theme().rows; ++row) {
+                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1)
+                    showSelectFrame(getColumns()[i]->getItemPosition(row));
+            }
+        }
+    }
+    announceFreeSpins();
+}
+
+void EgyptSlotsScene::loopStacks(const std::vector<std::vector<int> >& matrix) {
+    for (size_t i = 0; i < getColumns().size(); ++i) playStack(i, columnOf(matrix, i), getAnimLayer(), true);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The Egypt machine: the classic template on a board of 5 reels by 4 rows, where every reel rolls
+// on a strip of its own that carries each of the two three-cell stacks once. A reel that lands with
+// a complete stack plays that stack's animation; stack parts on the first two reels hold the next
+// reel back for the suspense pause.
+#include <vector>
+
+#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/egypt/EgyptTheme.h"
+
+class EgyptSlotsScene final : public ClassicMachineScene {
+public:
+    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
+    // opens it on the history, the double-up game on its way back with the amount won.
+    [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info);
+    [[nodiscard]] static EgyptSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
+
+    // A complete stack in a column of four ids (top first): the stack, and the row of its middle
+    // part (1: rows 0 to 2, 2: rows 1 to 3); null when the column holds none.
+    static const EgyptStack* completeStack(const std::vector<int>& column, int* middleRow);
+
+    void onWheelStoped(eng::Ref* index) override;
+    void onSlotsMachineStoped() override;
+    void checkFreeSpin() override;
+
+    // Every reel whose column of `matrix` holds a complete stack plays it over and over in the
+    // animation layer, until that layer is emptied.
+    void loopStacks(const std::vector<std::vector<int> >& matrix);
+
+    // The strip reel `reel` was given at the set-up.
+    const std::vector<int>& getStrip(size_t reel) const { return m_strips.at(reel); }
+
+protected:
+    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
+    ThemedPaytableLayer* createPaytableLayer() override;
+    std::vector<int> reelStrip(int reel) override;
+    void showFiveOfAKind(size_t index) override;
+
+private:
+    EgyptSlotsScene();
+
+    // The stack animation of reel `reel`'s column, when it holds a complete stack: once on `layer`
+    // then gone, or repeated until the layer is emptied.
+    void playStack(size_t reel, const std::vector<int>& column, eng::Layer* layer, bool repeated);
+
+    std::vector<std::vector<int> > m_strips;
+};

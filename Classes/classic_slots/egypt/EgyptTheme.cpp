@@ -1,0 +1,66 @@
+#include "classic_slots/egypt/EgyptTheme.h"
+
+#include <string>
+
+const SlotsTheme& EgyptTheme::get() {
+    static const SlotsTheme theme = [] {
+        SlotsTheme t;
+        t.gameId = kGameId;
+        t.word = "egypt";
+        t.requestWord = "egypt";
+        t.reels = 5;
+        t.rows = 4;
+        t.lines = 50;
+        t.atlases = {"egypt",
+                     "egypt_item_pharaoh_anim",
+                     "egypt_item_cleopatra_anim",
+                     "egypt_collection",
+                     "egypt_collection_anim",
+                     "egypt_collection_ticket_anim",
+                     "egypt_scatter_select_anim",
+                     "egypt_select_column_anim"};
+        for (int id = 1; id <= 10; ++id)
+            t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
+        const char* const parts[] = {"top", "middle", "bottom"};
+        for (int k = 0; k < 3; ++k) {
+            t.symbols[11 + k] = WheelImageData(t.frame(std::string("item_pharaoh_") + parts[k]), 1);
+            t.symbols[14 + k] = WheelImageData(t.frame(std::string("item_cleopatra_") + parts[k]), 1);
+        }
+        t.symbols[100] = WheelImageData(t.frame("item_collection"), 1);
+        // No wild, yet the line highlight lifts 10 as the template lifts its wild.
+        t.raisedInLine = 10;
+        t.reelSize = eng::Size(180, 500);
+        t.firstReelX = 150;
+        t.reelStep = 165;
+        t.reelY = 360;
+        t.framePosition = eng::Vec2(480, 372);
+        t.cellBackgroundOffset = eng::Vec2(0, 0.5f);
+        t.freeSpinBackground = false;
+        t.selectFrameFrames = 18;
+        t.columnHighlightFrames = 16;
+        t.spinMusic = "sound/egypt_spin";
+        t.freeSpinMusic = "sound/egypt_free_bg";
+        t.paytable.pageBackground = eng::Vec2(480, 350);
+        t.paytable.leftArrow = eng::Vec2(280, 155);
+        t.paytable.rightArrow = eng::Vec2(680, 155);
+        t.paytable.back = eng::Vec2(480, 155);
+        t.paytable.frame = eng::Vec2(480, 372);
+        return t;
+    }();
+    return theme;
+}
+
+const std::vector<EgyptStack>& EgyptTheme::stacks() {
+    static const std::vector<EgyptStack> list = {
+        {11, 12, 13, "item_pharaoh_anim", 24, 1.0f / 24, 1.0f / 23, eng::Vec2(0, 0)},
+        {14, 15, 16, "item_cleopatra_anim", 19, 1.0f / 18, 1.0f / 18, eng::Vec2(-4, 1)},
+    };
+    return list;
+}
+
+bool EgyptTheme::isStackPart(int id) {
+    for (const EgyptStack& stack : stacks()) {
+        if (stack.holds(id)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,136 @@
+// Egypt against the demo lobby server as a process: the server's boards of four rows with their
+// whole and cut stacks and the cells it marks when three whole stacks win free spins, and the
+// machine opened from a guest's lobby auto-spinning on the server's balance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGuest.h"
+#include "DemoPlay.h"
+#include "Harness.h"
+#include "classic_slots/egypt/EgyptAPI.h"
+#include "classic_slots/egypt/EgyptLoadingScene.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/NumberLabel.h"
+
+namespace {
+
+using testing_support::DemoGuest;
+
+class EgyptDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    DemoGuest guest{{"--seed", "5"}};
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+// The first row of a run of one stack's parts in order from the top part down, the run's length
+// (0: none); the column holds no other part.
+struct StackRun {
+    int first = 0;
+    int length = 0;
+    bool ok = true;
+};
+StackRun stackRun(const std::vector<int>& column) {
+    StackRun run;
+    for (size_t row = 0; row < column.size(); ++row) {
+        const int id = column[row];
+        if (id < 11) continue;
+        if (run.length == 0) {
+            run.first = static_cast<int>(row);
+        } else if (id != column[row - 1] + 1 || static_cast<int>(row) != run.first + run.length) {
+            run.ok = false;
+        }
+        ++run.length;
+    }
+    if (run.length == 0) return run;
+    const int firstId = column[static_cast<size_t>(run.first)];
+    const int top = firstId <= 13 ? 11 : 14;
+    const int lastId = firstId + run.length - 1;
+    // Whole, cut by the top edge (it starts above the top part), or by the bottom edge.
+    const bool whole = firstId == top && run.length == 3;
+    const bool cutAbove = run.first == 0 && lastId == top + 2;
+    const bool cutBelow = firstId == top && run.first + run.length == static_cast<int>(column.size());
+    run.ok = run.ok && lastId <= top + 2 && (whole || cutAbove || cutBelow);
+    return run;
+}
+
+TEST_F(EgyptDemoServerTest, TheServersBoardsHoldWholeAndCutStacksAndThreeWholeOnesAreMarked) {
+    ASSERT_TRUE(guest.logIn(h));
+    const GameInfo info = DemoGuest::machine("egypt");
+    ASSERT_EQ(info.gameId, 5);
+    ASSERT_EQ(info.level_restriction, 0) << "a new player may open it";
+    int whole = 0, cut = 0, awards = 0;
+    for (int spin = 0; spin < 120; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin + 1));
+        const std::int64_t balance = dc()->getCoin();
+        DemoGuest::Caller caller;
+        eng::RefPtr<EgyptAPI> request(EgyptAPI::createSpinAPI(&caller, info, 25));
+        ASSERT_TRUE(DemoGuest::send(h, request.get(), caller));
+        ASSERT_FALSE(request->m_spinDatas.empty());
+        const SpinData& record = request->m_spinDatas.front();
+        ASSERT_EQ(record.matrix.size(), 5u);
+        int wholeHere = 0;
+        std::vector<std::vector<int> > marks(5, std::vector<int>(4, 0));
+        for (size_t reel = 0; reel < 5; ++reel) {
+            ASSERT_EQ(record.matrix[reel].size(), 4u);
+            for (int id : record.matrix[reel]) EXPECT_TRUE(id >= 1 && id <= 16) << id;
+            const StackRun run = stackRun(record.matrix[reel]);
+            EXPECT_TRUE(run.ok) << "reel " << reel;
+            if (run.length == 3) {
+                ++wholeHere;
+                for (int k = 0; k < 3; ++k) marks[reel][static_cast<size_t>(run.first + k)] = 1;
+            } else if (run.length > 0) {
+                ++cut;
+            }
+        }
+        whole += wholeHere;
+        if (wholeHere >= 3) {
+            ++awards;
+            EXPECT_EQ(record.scatterChoose, marks) << "the whole stacks' cells";
+        } else {
+            EXPECT_TRUE(record.scatterChoose.empty());
+        }
+        for (const Combination& c : record.combinations) {
+            EXPECT_LE(c.element, 10) << "the stack parts pay nothing on a line";
+            EXPECT_LE(c.lineNumber, 50);
+        }
+        if (!dc()->level_up && wholeHere < 3) {
+            EXPECT_EQ(dc()->getCoin(), balance - 25 * 50 + record.win) << "bet x 50 lines";
+        }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(awards, 0);
+}
+
+TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalance) {
+    h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
+    ASSERT_TRUE(guest.logIn(h));
+    const GameInfo info = DemoGuest::machine("egypt");
+    ASSERT_EQ(info.gameId, 5);
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
+
+    EgyptSlotsScene* egypt =
+        testing_support::openFromLoading<EgyptSlotsScene>(h, EgyptLoadingScene::scene(info));
+    ASSERT_NE(egypt, nullptr) << h.sceneTree();
+    eng::RefPtr<EgyptSlotsScene> machine(egypt);
+
+    testing_support::holdSpin(h, machine.get());
+    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
+    testing_support::playUntil(h, machine.get(), "egypt", 21);
+    auto spins = [&] { return testing_support::spinsLogged(h, "egypt"); };
+    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+}  // namespace

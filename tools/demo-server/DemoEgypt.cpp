@@ -1,0 +1,79 @@
+// Egypt's boards: the ordinary symbols 1 to 10 on five reels of four rows, and now and then on a
+// reel a stack of three cells, the pharaoh (11, 12, 13 from the top) or the cleopatra (14, 15, 16),
+// whole on the board or cut by its top or bottom edge. Three complete stacks or more win free spins.
+#include "DemoMachines.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int kStackParts = 3;
+// The pharaoh's and the cleopatra's top parts; the middle and bottom follow.
+constexpr int kStackTops[] = {11, 14};
+// One reel in two carries a stack.
+constexpr double kStackChance = 0.5;
+
+// The first row of the complete stack in a reel's column, or -1.
+int completeStackRow(const std::vector<int>& column) {
+    for (int top : kStackTops) {
+        for (size_t first = 0; first + kStackParts <= column.size(); ++first) {
+            bool whole = true;
+            for (int k = 0; k < kStackParts; ++k) whole = whole && column[first + k] == top + k;
+            if (whole) return static_cast<int>(first);
+        }
+    }
+    return -1;
+}
+
+Board drawEgypt(const Machine& machine, std::mt19937& random) {
+    Board board(static_cast<size_t>(machine.reels));
+    std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
+    std::bernoulli_distribution stacked(kStackChance);
+    std::uniform_int_distribution<size_t> which(0, 1);
+    // The stack's top part from one row above the board to one row past where it fits whole, so
+    // half the stacks show whole and the others lose a part to an edge.
+    std::uniform_int_distribution<int> firstRow(-1, machine.rows - kStackParts + 1);
+    for (auto& reel : board) {
+        for (int row = 0; row < machine.rows; ++row) reel.push_back(machine.symbols[pick(random)]);
+        if (!stacked(random)) continue;
+        const int top = kStackTops[which(random)];
+        const int first = firstRow(random);
+        for (int k = 0; k < kStackParts; ++k) {
+            const int row = first + k;
+            if (row >= 0 && row < machine.rows) reel[static_cast<size_t>(row)] = top + k;
+        }
+    }
+    return board;
+}
+
+Board egyptFreeSpinCells(const Machine& machine, const Board& board) {
+    Board cells(board.size(), std::vector<int>(static_cast<size_t>(machine.rows), 0));
+    int stacks = 0;
+    for (size_t reel = 0; reel < board.size(); ++reel) {
+        const int first = completeStackRow(board[reel]);
+        if (first < 0) continue;
+        ++stacks;
+        for (int k = 0; k < kStackParts; ++k) cells[reel][static_cast<size_t>(first + k)] = 1;
+    }
+    return stacks >= 3 ? cells : Board();
+}
+
+}  // namespace
+
+Machine egypt() {
+    Machine m;
+    m.id = 5;
+    m.name = "egypt";
+    m.displayName = "Egypt";
+    m.reels = 5;
+    m.rows = 4;
+    m.lines = payLines(m.reels, m.rows, 50);
+    for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
+    // The stack parts pay nothing on a line; the stacks win free spins.
+    m.highestPaying = 10;
+    m.draw = drawEgypt;
+    m.freeSpinCells = egyptFreeSpinCells;
+    return m;
+}
+
+}  // namespace demo
