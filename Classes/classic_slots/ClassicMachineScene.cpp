@@ -31,6 +31,8 @@ const SpinData& emptyRecord() {
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();
+    if (m_buyTimeAPI) m_buyTimeAPI->cancel();
+    if (m_historyBuyTimeAPI) m_historyBuyTimeAPI->cancel();
 }
 
 const SpinData& ClassicMachineScene::firstRecord() const {
@@ -94,8 +96,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
     buildBoard(freeSpinPending);
 
-    m_collectionLayer->setVisible(false);
-    addChild(m_collectionLayer.get());
+    buildCollectionDisplay();
     addChild(m_animLayer.get());
     addChild(m_stopAnimLayer.get());
     addChild(m_paytableLayer.get());
@@ -155,6 +156,10 @@ void ClassicMachineScene::onEnterTransitionDidFinish() {
     dismissCover();
     ThemedSlotsScene::onEnterTransitionDidFinish();
     if (restoreCollection()) return;
+    startPlay();
+}
+
+void ClassicMachineScene::startPlay() {
     if (!m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1) {
         m_status = StatusFreeSpin;
         setFreeSpinNumber(m_freeSpinLeft);
@@ -172,6 +177,10 @@ void ClassicMachineScene::onExit() {
     if (m_spinAPI) {
         m_spinAPI->cancel();
         m_spinAPI.reset();
+    }
+    for (eng::RefPtr<CollectionBuyTimeAPI>* request : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
+        if (*request) (*request)->cancel();
+        request->reset();
     }
     sound()->stopSound(m_winSoundId);
     sound()->stopMusic();
@@ -240,6 +249,13 @@ void ClassicMachineScene::onStopAutoSpin() {
 
 void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
     eng::log("requestFinished");
+    // The buy-time answers, each released once handled.
+    for (eng::RefPtr<CollectionBuyTimeAPI>* buyTime : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
+        if (!*buyTime || request != buyTime->get()) continue;
+        const eng::RefPtr<CollectionBuyTimeAPI> answer = std::move(*buyTime);
+        onBuyTimeAnswer(answer.get(), buyTime == &m_historyBuyTimeAPI);
+        return;
+    }
     if (!m_spinAPI || request != m_spinAPI.get()) return;
     // Released once this call returns, whatever the answer: leaving later has nothing to cancel.
     eng::RefPtr<ClassicSlotsBasicAPI> answer(m_spinAPI);
@@ -275,6 +291,8 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     showConnectionErrorDialog();
     if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
+    if (m_buyTimeAPI && request == m_buyTimeAPI.get()) m_buyTimeAPI.reset();
+    if (m_historyBuyTimeAPI && request == m_historyBuyTimeAPI.get()) m_historyBuyTimeAPI.reset();
 }
 
 // --- the reels land

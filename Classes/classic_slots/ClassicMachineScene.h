@@ -5,10 +5,13 @@
 // winning lines that unlock the buttons or start the next spin). A machine derives with its record
 // and its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Ref.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicSlotsBasicAPI.h"
+#include "classic_slots/CollectionBuyTimeAPI.h"
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsSceneData.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -16,7 +19,9 @@
 
 namespace eng {
 class Sprite;
-}
+class TextLabel;
+}  // namespace eng
+class ZQButton;
 
 class ClassicMachineScene : public ThemedSlotsScene {
 public:
@@ -106,6 +111,17 @@ public:
     virtual void onHistoryCollectionBuyTime();
     virtual void onHistoryDismissCollection();
     virtual void collectionIntroAction();
+    // The display's parts and its seconds left.
+    eng::Sprite* getTicketNumberBg() const { return m_ticketNumberBg.get(); }
+    eng::Sprite* getCountBg() const { return m_countBg.get(); }
+    eng::Sprite* getTimeBg() const { return m_timeBg.get(); }
+    ZQButton* getTicketButton() const { return m_ticketButton.get(); }
+    eng::TextLabel* getTicketLabel() const { return m_ticketLabel.get(); }
+    eng::TextLabel* getCountLabel() const { return m_countLabel.get(); }
+    eng::TextLabel* getTimeLabel() const { return m_timeLabel.get(); }
+    int getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
+    // The use-gems dialog while it is open; null when none.
+    ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
 
     // --- what a machine's hooks and the tests read
     const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
@@ -143,7 +159,10 @@ protected:
                                                                       : std::vector<int>();
     }
     // Restores the collection event on entering; true when it holds the spin back itself.
-    virtual bool restoreCollection() { return false; }
+    virtual bool restoreCollection();
+    // The entrance's last step, also when the opening's use-gems dialog is answered: the pending free
+    // spins start, else the spin buttons unlock.
+    void startPlay();
     // Free spins won; by default the lines follow (the machine enters its free spins itself).
     virtual void showWinFreeSpin();
     virtual void showWinMoreFreeSpin();
@@ -175,6 +194,17 @@ protected:
 
 private:
     void buildBoard(bool freeSpinPending);
+    void buildCollectionDisplay();
+    // The labels from the collection state; setSecondsLeft also restarts the seconds left from it.
+    void setCollectionLabels();
+    void setSecondsLeft();
+    // Cells of the last record that hold a ticket: (reel, row).
+    std::vector<std::pair<size_t, int> > ticketCells() const;
+    // The dialog that follows the ticket animation, or the step the chain goes on with.
+    void showCollectionOutcome();
+    void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
+    // A buy-time request's answer; `opening` for the one sent from the opening's dialog.
+    void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening);
     void stopRemaining(float step);
     void chainNextSpin();
 
@@ -195,5 +225,18 @@ private:
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
     std::vector<SlotsColumn*> m_columns;  // children of the wheel layer
+    // The collection display, children of the collection layer (the labels of their backgrounds).
+    eng::RefPtr<eng::Sprite> m_ticketNumberBg;
+    eng::RefPtr<eng::Sprite> m_countBg;
+    eng::RefPtr<eng::Sprite> m_timeBg;
+    eng::RefPtr<ZQButton> m_ticketButton;
+    eng::RefPtr<eng::TextLabel> m_ticketLabel;
+    eng::RefPtr<eng::TextLabel> m_countLabel;
+    eng::RefPtr<eng::TextLabel> m_timeLabel;
+    int m_collectionSecondsLeft = 0;
+    eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
+    // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
+    eng::RefPtr<CollectionBuyTimeAPI> m_buyTimeAPI;
+    eng::RefPtr<CollectionBuyTimeAPI> m_historyBuyTimeAPI;
     unsigned int m_winSoundId = 0;
 };

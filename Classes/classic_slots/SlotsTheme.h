@@ -83,6 +83,23 @@ struct SlotsTheme {
     };
     Paytable paytable;
 
+    // The ticket-collection event: the tickets' animations on the board and the look of the event's
+    // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
+    // "<word>/<word>_collection" in the download root. The defaults are the template's.
+    struct Collection {
+        // "<word>_collection_anim_%d.png" on a ticket's cell, and the intro dialog's ticket.
+        int cellAnimFrames = 23;
+        int introTicketFrames = 23;
+        // "<word>_collection_ticket_anim_%d.png" where the tickets arrive, from the ticket button.
+        int arrivalAnimFrames = 21;
+        eng::Vec2 arrivalOffset{-1, 2};
+        // The price on the use-gems button, in the button.
+        eng::Vec2 useGemTitle{110, 38};
+        // The finish dialog's two turning lights.
+        float lightScale = 1.0f;
+    };
+    Collection collection;
+
     // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
     std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
     // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.

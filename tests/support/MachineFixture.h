@@ -51,6 +51,12 @@ public:
         route(spinPath(word), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")), false);
     }
 
+    // Serves `path` too, from its queue and then `fallback` (a route the machine does not serve by
+    // default, such as the buy-time request).
+    void serve(const std::string& path, testnet::Response fallback) {
+        route(path, std::move(fallback), false);
+    }
+
     // The next request to `path` gets the JSON answer in this file of tests/fixtures/; later ones
     // the next queued answer, then the route's default.
     void queue(const std::string& path, const std::string& fixtureName) {

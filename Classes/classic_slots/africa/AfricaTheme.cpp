@@ -40,6 +40,12 @@ const SlotsTheme& AfricaTheme::get() {
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/africa_spin";
         t.freeSpinMusic = "sound/africa_free_bg";
+        t.collection.cellAnimFrames = 23;
+        t.collection.introTicketFrames = 23;
+        t.collection.arrivalAnimFrames = 21;
+        t.collection.arrivalOffset = eng::Vec2(-1, 2);
+        t.collection.useGemTitle = eng::Vec2(110, 38);
+        t.collection.lightScale = 1.0f;
         return t;
     }();
     return theme;
