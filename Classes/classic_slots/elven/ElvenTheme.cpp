@@ -88,6 +88,12 @@ const SlotsTheme& ElvenTheme::get() {
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/elven_spin";
         t.freeSpinMusic = "sound/elven_free_bg";
+        t.collection.cellAnimFrames = 21;
+        t.collection.introTicketFrames = 21;
+        t.collection.arrivalAnimFrames = 19;
+        t.collection.arrivalOffset = eng::Vec2(-2, 7);
+        t.collection.useGemTitle = eng::Vec2(110, 38);
+        t.collection.lightScale = 2.0f;
         t.paytable.pages = 3;
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);
