@@ -8,6 +8,7 @@
 #include "art/TextureCache.h"
 #include "base/Geometry.h"
 #include "base/Log.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "lua/LuaEngine.h"
 #include "network/CurlSession.h"
@@ -93,6 +94,7 @@ AppDelegate::AppDelegate() {
     // The lower layers reach the higher ones only through what is registered here.
     PlatformAPI::registerRoutes();
     LobbyLoadingScene::registerRoutes();
+    MachineTable::registerRoutes();
 }
 
 AppDelegate::~AppDelegate() {

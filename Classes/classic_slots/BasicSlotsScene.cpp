@@ -258,6 +258,11 @@ void BasicSlotsScene::setBottomBar() {
     m_happyLabel->setPosition(eng::Vec2(140, 38));
     m_happyButton->addChild(m_happyLabel.get());
 
+    m_doubleButton = ZQButton::create("ui/double/double_button.png", false);
+    m_doubleButton->setPosition(eng::Vec2(668, 130));
+    bar->addChild(m_doubleButton.get());
+    dismissDouble();
+
     using eng::ControlEvent::DragEnter;
     using eng::ControlEvent::DragOutside;
     using eng::ControlEvent::TouchCancel;
@@ -286,6 +291,7 @@ void BasicSlotsScene::setBottomBar() {
                                                           others);
     m_paytableButton->addTargetWithActionForControlEvents(this, &BasicSlotsScene::_onHelp, TouchDown);
     m_happyButton->addTargetWithActionForControlEvents(this, &BasicSlotsScene::happyAction, TouchUpInside);
+    m_doubleButton->addTargetWithActionForControlEvents(this, &BasicSlotsScene::doubleAction, TouchUpInside);
 }
 
 // --- life on the stage
@@ -756,6 +762,22 @@ void BasicSlotsScene::resetBuyTimeAPI() {
 void BasicSlotsScene::happyAction(eng::Ref*) {
     playClick();
     if (HappyTimeDialog* dialog = HappyTimeDialog::create()) dialog->show();
+}
+
+void BasicSlotsScene::showDouble() {
+    m_doubleButton->setVisible(true);
+    m_doubleButton->setEnabled(true);
+}
+
+void BasicSlotsScene::dismissDouble() {
+    m_doubleButton->setVisible(false);
+    m_doubleButton->setEnabled(false);
+}
+
+void BasicSlotsScene::doubleAction(eng::Ref*) {
+    // One game per win: a second tap while the game's screen fades in opens nothing more.
+    dismissDouble();
+    _onDouble();
 }
 
 void BasicSlotsScene::_onDouble() {

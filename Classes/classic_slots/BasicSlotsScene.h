@@ -126,8 +126,9 @@ public:
     void showRate();
     void showBuyTimeNoGems();
     void happyAction(eng::Ref* sender);
-    void showDouble() {}
-    void dismissDouble() {}
+    // The double-up button on the bottom bar, above the win display; a tap opens the game.
+    void showDouble();
+    void dismissDouble();
     void _onDouble();
     void showTourStartDialog();
 
@@ -165,6 +166,7 @@ public:
     ZQButton* getLobbyButton() const { return m_lobbyButton.get(); }
     ZQButton* getReelAreaButton() const { return m_reelAreaButton.get(); }
     ZQButton* getHappyButton() const { return m_happyButton.get(); }
+    ZQButton* getDoubleButton() const { return m_doubleButton.get(); }
     eng::TextLabel* getTotalBetLabel() const { return m_totalBetLabel.get(); }
     eng::TextLabel* getFreeSpinLabel() const { return m_freeSpinLabel.get(); }
     eng::TextLabel* getLevelLabel() const { return m_levelLabel.get(); }
@@ -195,6 +197,7 @@ public:
     void freeSpinAction(eng::Ref* sender);
     void lobbyAction(eng::Ref* sender);
     void _onHelp(eng::Ref* sender);
+    void doubleAction(eng::Ref* sender);
 
 protected:
     BasicSlotsScene() = default;
@@ -256,4 +259,5 @@ protected:
     std::int64_t m_win = 0;
     eng::RefPtr<ZQButton> m_happyButton;
     eng::RefPtr<eng::TextLabel> m_happyLabel;
+    eng::RefPtr<ZQButton> m_doubleButton;
 };

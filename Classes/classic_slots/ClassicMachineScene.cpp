@@ -8,12 +8,14 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "classic_slots/BigWinLayer.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/KindWinLayer.h"
 #include "classic_slots/MachineSceneActions.h"
 #include "dialog/LevelUpDialog.h"
 #include "scene/actions/Actions.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
+#include "util/Util.h"
 #include "widgets/MusicFade.h"
 #include "widgets/SoundManager.h"
 
@@ -718,6 +720,19 @@ void ClassicMachineScene::chainNextSpin() {
 
 void ClassicMachineScene::onHelp() {
     m_paytableLayer->show();
+}
+
+void ClassicMachineScene::onDouble() {
+    SlotsSceneData data;
+    data.spinDatas = m_spinDatas;
+    data.haveCollectionInfo = m_haveCollectionInfo;
+    if (m_haveCollectionInfo) data.collectionInfo = m_collectionInfo;
+    eng::Scene* game = DoubleScene::scene(data, m_gameInfo);
+    if (!game) {
+        showConnectionErrorDialog();
+        return;
+    }
+    Util::replaceScene(game);
 }
 
 void ClassicMachineScene::onPayShow() {

@@ -49,6 +49,8 @@ public:
     void onFreeSpin() override;
     // The pay-table pages over the board.
     void onHelp() override;
+    // The double-up game on the current records, the machine's record beside them.
+    void onDouble() override;
 
     void requestFinished(ZQHTTPRequest* request) override;
     void requestFailed(ZQHTTPRequest* request) override;

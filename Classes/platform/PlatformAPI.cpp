@@ -153,6 +153,18 @@ std::string PlatformAPI::getAvatarDir() {
     return folderFromJava(m_avatarpath, &JniBridge::javaGetMgetAvatarPath);
 }
 
+namespace {
+PlatformAPI::VibrateListener g_vibrateListener = nullptr;
+}  // namespace
+
+void PlatformAPI::playVibrateEffect(const std::string& name) {
+    if (g_vibrateListener) g_vibrateListener(name);
+}
+
+void PlatformAPI::setVibrateListener(VibrateListener listener) {
+    g_vibrateListener = listener;
+}
+
 void PlatformAPI::registerRoutes() {
     Util::setAvatarFolderSource(&PlatformAPI::getAvatarDir);
 }

@@ -124,7 +124,10 @@ public:
     static void removeFileAtPath(const char* path);
 
     // --- device effects and analytics
-    static void playVibrateEffect(const std::string&) {}
+    // Does nothing on this platform but tell the listener, when one is set (the tests' recorder).
+    static void playVibrateEffect(const std::string& name);
+    using VibrateListener = void (*)(const std::string& name);
+    static void setVibrateListener(VibrateListener listener);
     static void stopVibrateEffect() {}
     static void initDNA();
     static void uploadDNAEvents();

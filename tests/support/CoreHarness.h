@@ -3,7 +3,10 @@
 // gamecore; the engine's do not include this). Declare it before the Harness: these objects live for
 // the whole process and count as live engine objects, so they must exist before the harness starts
 // counting, and each test starts from the state a fresh launch has.
+#include "Vibrations.h"
 #include "base/MainThread.h"
+#include "classic_slots/DoubleDataCenter.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "lobby_api/ProfileAPI.h"
@@ -24,13 +27,17 @@ public:
 
     // Back to a fresh launch: the shared state rebuilt (it reads the settings store open now), the
     // platform gateway's remembered answers forgotten, no download queued or running and no storage
-    // folder set. The profile services hold nothing to forget; they are only made here. The routes
-    // start-up registers for the lower layers are in place, as in a launch.
+    // folder set, nothing left in the double-up game's holder, no haptic effect recorded. The profile
+    // services hold nothing to forget; they are only made here. The routes start-up registers for the lower
+    // layers are in place, as in a launch.
     static void reset() {
         Singleton<DataCenter>::getInstance()->resetForTest();
         PlatformAPI::resetForTest();
         PlatformAPI::registerRoutes();
         LobbyLoadingScene::registerRoutes();
+        MachineTable::registerRoutes();
+        Singleton<DoubleDataCenter>::getInstance()->resetForTest();
+        Vibrations::start();
         Singleton<DownloadMgr>::getInstance()->resetForTest();
         Singleton<ProfileAPI>::getInstance();
     }

@@ -35,6 +35,8 @@ public:
     static std::string historyPath(const std::string& word) {
         return machineRoot(word) + "/app/" + word + ".gethistory";
     }
+    // The double-up game's turns, on every machine's server.
+    static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
 
     MachineServer() {
         route(kPlayerInfo, testnet::Response::json(fixture("machines/player_info_ok.json")), true);

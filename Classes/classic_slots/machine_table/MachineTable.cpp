@@ -1,7 +1,9 @@
 #include "classic_slots/machine_table/MachineTable.h"
 
 #include <iterator>
+#include <utility>
 
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/elven/ElvenLoadingScene.h"
@@ -46,4 +48,14 @@ bool MachineTable::isBuiltIn(int gameId) {
 const MachineTable::Row* MachineTable::find(int gameId) {
     if (!isBuiltIn(gameId)) return nullptr;
     return &kRows[gameId - MachineResources::kFirstGameId];
+}
+
+eng::Scene* MachineTable::afterDouble(int gameId, SlotsSceneData data, GameInfo info) {
+    const Row* row = find(gameId);
+    if (!row || !row->machineScene) return nullptr;
+    return row->machineScene(std::move(data), std::move(info));
+}
+
+void MachineTable::registerRoutes() {
+    DoubleScene::setMachineRoute(&MachineTable::afterDouble);
 }

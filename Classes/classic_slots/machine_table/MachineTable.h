@@ -32,6 +32,11 @@ public:
     static bool isBuiltIn(int gameId);
     // The row of a built-in machine; null for any other id.
     static const Row* find(int gameId);
+    // The machine of `gameId` rebuilt on the double-up game's hand-over; null for an id without a
+    // return (a machine not built yet, a script machine) or when it cannot be built.
+    static eng::Scene* afterDouble(int gameId, SlotsSceneData data, GameInfo info);
+    // Gives the double-up game its way back (start-up calls it).
+    static void registerRoutes();
 
     MachineTable() = delete;
 };
