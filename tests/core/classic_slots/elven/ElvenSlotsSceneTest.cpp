@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ElvenFixture.h"
+#include "Vibrations.h"
 #include "art/FrameCache.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
@@ -177,6 +178,47 @@ TEST_F(ElvenSlotsSceneTest, ScattersPlayTheirStopSoundsAndHoldEveryLaterReel) {
     }
 }
 
+TEST_F(ElvenSlotsSceneTest, AReelAboutToStopOnAScatterOfTheFirstRecordAsksForAPulse) {
+    using testing_support::Vibrations;
+    struct Case {
+        const char* name;
+        std::string records;      // the answer's records after the first one's board
+        std::vector<int> pulsed;  // the reels whose will-stop asked, in order
+    };
+    const Case cases[] = {
+        {"no scatter", R"("scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]}])", {}},
+        {"reels 1 and 3", R"("scatter_matrix":[[0,0,0],[0,1,0],[0,0,0],[1,0,1],[0,0,0]]}])", {1, 3}},
+        {"any mark above 0", R"("scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,2]]}])", {4}},
+        {"only the last record's",
+         R"("scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]},{"win":0,"matrix":[[1,2,3],[4,5,6],)"
+         R"([7,8,9],[1,2,3],[4,5,6]],"scatter_matrix":[[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1]]}])",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEmpty();
+        answerJson(R"({"status":"ok","result":{"account":{"credits":999000},"data":[{"win":0,"matrix":)" +
+                   std::string(kBoard) + "," + c.records + "}}");
+        h.tap(m_scene->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        Vibrations::start();
+        std::vector<int> pulsed;
+        size_t heard = 0;
+        for (int n = 0; n < 2000 && !allStopped(); ++n) {
+            h.frames(1);
+            for (; heard < Vibrations::names().size(); ++heard) {
+                if (Vibrations::names()[heard] != "Elven_Elven exist") continue;
+                // The reel that asked is the one about to stop: it has not reported yet.
+                int reel = 0;
+                while (reel < 5 && m_scene->getColumns()[static_cast<size_t>(reel)]->isStoped()) ++reel;
+                pulsed.push_back(reel);
+            }
+        }
+        ASSERT_TRUE(allStopped());
+        EXPECT_EQ(pulsed, c.pulsed);
+    }
+}
+
 TEST_F(ElvenSlotsSceneTest, ALandedScatterPlaysOnceFromItsOwnPictureAndStaysHiddenIntoTheChain) {
     openEmpty();
     spinOn(oneRecord(kBoard, R"("scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[1,0,0]])"));
@@ -216,6 +258,7 @@ TEST_F(ElvenSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryCellNormalL
         R"("win":600,"total_win":600,"combinations":[{"win":600,"lineIndex":2,"winLine":[0,0,0,1,0],"lineChoose":[1,1,1,1,0]}])";
     for (const bool free : {true, false}) {
         SCOPED_TRACE(free ? "free spins" : "normal play");
+        testing_support::Vibrations::start();
         openOn({record(kGrid, free ? 3 : 0)});
         answerJson(R"({"status":"ok","result":{"account":{"credits":999000},"data":[{"free_count":)" +
                    std::string(free ? "2" : "0") + R"(,"matrix":[[1,2,3],[1,5,6],[1,8,9],[2,1,3],[4,5,6]],)" +
@@ -229,6 +272,7 @@ TEST_F(ElvenSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryCellNormalL
         ASSERT_GE(untilLanded(), 0);
         ASSERT_GE(until([this] { return m_scene->getAnimLayer()->getChildrenCount() > 0; }, 200), 0);
         const std::vector<eng::Sprite*> marks = tripleMarks();
+        EXPECT_EQ(testing_support::Vibrations::count("Elven_Bonus3X"), free ? 1 : 0);
         if (!free) {
             EXPECT_TRUE(marks.empty());
             continue;
