@@ -1,40 +1,398 @@
-// The template machine's free spins: the award banners, the flip of the board into free spins and
-// the summary and flip back out of them.
+// The template machine's free spins: the award banners, the card flip of the board into free spins
+// and the summary and flip back out of them. The flips turn over snapshots: plain pictures of a
+// board (cell grid, cells and symbols) drawn in the reels' places, so the reels themselves can
+// change their art unseen while the node stands edge-on.
+#include <string>
+
+#include "art/Sprite.h"
+#include "base/Log.h"
+#include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "scene/actions/OrbitCamera.h"
+#include "text/TextLabel.h"
+#include "util/Util.h"
+#include "widgets/NumberLabel.h"
+#include "widgets/ZQButton.h"
 
 using namespace machine_scene;
 
-void ClassicMachineScene::showWinFreeSpin() {
-    startAnimLine();
+namespace {
+
+const eng::Color3B kWhite(255, 255, 255);
+const eng::Color3B kGrey(127, 127, 127);
+const char* const kBannerFont = "fonts/Bebas Neue.ttf";
+constexpr float kBannerFontSize = 50;
+// The more-free-spins banner and the summary stay this long.
+constexpr float kMoreFreeSeconds = 3.0f;
+constexpr float kSummarySeconds = 4.0f;
+
+// A 960x640 layer centred in a window-sized parent: its own coordinates are the board's.
+eng::Layer* centredBoard() {
+    eng::Layer* layer = boardLayer();
+    layer->ignoreAnchorPointForPosition(false);
+    layer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    layer->setPosition(eng::Vec2(480, 320));
+    return layer;
 }
+
+eng::Node* fadingIn(eng::Node* node, const eng::Vec2& at) {
+    node->setPosition(at);
+    node->runAction(eng::FadeIn::create(1.0f));
+    return node;
+}
+
+std::string summaryText(std::int64_t total) {
+    return "$ " + Util::formatNumber(total);
+}
+
+}  // namespace
+
+// --- shared pieces
+
+eng::Layer* ClassicMachineScene::newFlipLayer(int z) {
+    if (m_flipLayer && m_flipLayer->getParent()) m_flipLayer->removeFromParent();
+    m_flipLayer = eng::Layer::create();
+    m_flipLayer->ignoreAnchorPointForPosition(false);
+    m_flipLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_flipLayer->setPosition(eng::Vec2(480, 320));
+    m_slotsLayer->addChild(m_flipLayer.get(), z);
+    return m_flipLayer.get();
+}
+
+eng::Sprite* ClassicMachineScene::boardFrame() {
+    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
+    frame->setPosition(theme().framePosition);
+    return frame;
+}
+
+void ClassicMachineScene::addFlipFrame() {
+    eng::Sprite* frame = boardFrame();
+    frame->setPosition(m_wheelLayer->convertToWorldSpace(theme().framePosition));
+    m_flipLayer->addChild(frame, 3);
+}
+
+void ClassicMachineScene::runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)()) {
+    // A quarter turn to edge-on, the half step, and a quarter turn on to the back, between a shrink
+    // and a grow: 2 s in all.
+    m_flipLayer->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0.5f, 0.5f), eng::OrbitCamera::create(0.5f, 1, 0, 0, 90, 0, 0),
+         eng::CallFunc::create(this, half), eng::OrbitCamera::create(0.5f, 1, 0, 90, 90, 0, 0),
+         eng::ScaleTo::create(0.5f, 1.0f), eng::CallFunc::create(this, end)}));
+}
+
+void ClassicMachineScene::setCellBackgrounds(const std::string& frame) {
+    for (eng::Sprite* bg : m_itemBgs) bg->setSpriteFrame(frame);
+    for (SlotsColumn* reel : m_columns) reel->setBackground(frame);
+}
+
+void ClassicMachineScene::setFreeSpinPictures(bool freeSpin) {
+    for (const auto& entry : theme().freeSpinSymbols) {
+        const auto normal = theme().symbols.find(entry.first);
+        if (freeSpin) {
+            m_itemMap[entry.first] = entry.second;
+        } else if (normal != theme().symbols.end()) {
+            m_itemMap[entry.first] = normal->second;
+        }
+    }
+    for (SlotsColumn* reel : m_columns) reel->setItemMap(m_itemMap);
+}
+
+void ClassicMachineScene::fadeFreeBackground(bool in) {
+    if (!theme().freeSpin.fadeBackground) return;
+    m_bgFree->runAction(in ? static_cast<eng::FiniteTimeAction*>(eng::FadeIn::create(1.0f))
+                           : eng::FadeOut::create(1.0f));
+    m_bg->runAction(in ? static_cast<eng::FiniteTimeAction*>(eng::FadeOut::create(1.0f))
+                       : eng::FadeIn::create(1.0f));
+}
+
+const SpinData& ClassicMachineScene::lastHistoryRecord() const {
+    // An answer that ends free spins without its history leaves the last free spin on the board.
+    return m_historyDatas.empty() ? lastRecord() : m_historyDatas.back();
+}
+
+void ClassicMachineScene::showScatterMark(const eng::Vec2& point) {
+    const SlotsTheme& t = theme();
+    if (t.scatterAnimFrames > 0) {
+        const std::string pattern = t.framePattern("item_scatter_anim");
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        anim->setPosition(point);
+        m_animLayer->addChild(anim);
+        anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
+    }
+    showSelectFrame(point);
+}
+
+eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
+    const SlotsTheme& t = theme();
+    const std::string cellFrame = t.frame(shot.cellStem);
+    eng::Layer* node = eng::Layer::create();
+    node->ignoreAnchorPointForPosition(false);
+    node->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    node->setPosition(eng::Vec2(480, 320));
+    eng::Layer* content = eng::Layer::create();
+    node->addChild(content);
+
+    eng::ColorLayer* grid = eng::ColorLayer::create();
+    grid->setContentSize(eng::Size(960, 640));
+    grid->ignoreAnchorPointForPosition(false);
+    grid->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    const eng::Size size = content->getContentSize();
+    grid->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    content->addChild(grid);
+    for (eng::Sprite* cell : m_itemBgs) {
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame);
+        bg->setPosition(cell->getPosition());
+        bg->setColor(shot.colour);
+        grid->addChild(bg);
+    }
+
+    const size_t n = m_columns.size();
+    auto drawCell = [&](size_t column, int row) {
+        const int id = cellOf(*shot.board, column, static_cast<size_t>(row));
+        const size_t reel = shot.reversed ? n - 1 - column : column;
+        const eng::Vec2 p = m_columns[reel]->getItemPosition(row);
+        const auto symbol = m_itemMap.find(id);
+        std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
+        const size_t r = static_cast<size_t>(row);
+        if (t.scatter != 0 && id == t.scatter && r < t.freeSpin.scatterFlipStems.size() &&
+            !t.freeSpin.scatterFlipStems[r].empty())
+            picture = t.frame(t.freeSpin.scatterFlipStems[r]);
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame);
+        eng::Sprite* item =
+            picture.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(picture);
+        for (eng::Sprite* s : {bg, item}) {
+            s->setPosition(p);
+            s->setColor(shot.colour);
+            if (shot.mirrored) s->setScaleX(-1);
+        }
+        content->addChild(bg);
+        const int priority = symbol != m_itemMap.end() ? symbol->second.priority : 0;
+        content->addChild(item, priority + shot.zBoost);
+    };
+    auto priorityOf = [&](size_t column, int row) {
+        const auto symbol = m_itemMap.find(cellOf(*shot.board, column, static_cast<size_t>(row)));
+        return symbol != m_itemMap.end() ? symbol->second.priority : 0;
+    };
+    // Cells of higher priority last, so their overhang lies over their neighbours.
+    for (int pass = 0; pass < (shot.priorityLast ? 2 : 1); ++pass) {
+        for (size_t column = 0; column < n; ++column) {
+            for (int row = 0; row < t.rows; ++row) {
+                if (shot.priorityLast && (priorityOf(column, row) > 0) != (pass == 1)) continue;
+                drawCell(column, row);
+            }
+        }
+    }
+    return node;
+}
+
+// --- the snapshots
+
+eng::Node* ClassicMachineScene::createEnterFreeSpinSnapShot(const eng::Color3B& colour) {
+    return snapShot({&lastRecord().matrix, "item_bg", colour, false, false, 0, false});
+}
+
+eng::Node* ClassicMachineScene::createEnterNormalSnapShot(const eng::Color3B& colour) {
+    return snapShot({&lastRecord().matrix, theme().freeSpin.cellBackground, colour, false, false, 0, false});
+}
+
+eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B& colour) {
+    return snapShot({&lastHistoryRecord().matrix, "item_bg", colour, true, true, 0, false});
+}
+
+eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& colour) {
+    const SlotsTheme& t = theme();
+    const unsigned kinds = static_cast<unsigned>(t.freeSpin.randomSymbols > 0 ? t.freeSpin.randomSymbols : 1);
+    m_randomColumns.assign(static_cast<size_t>(t.reels), std::vector<int>(static_cast<size_t>(t.rows), 0));
+    for (std::vector<int>& column : m_randomColumns) {
+        for (int& id : column) id = static_cast<int>(Util::randNum() % kinds) + 1;
+    }
+    return snapShot({&m_randomColumns, t.freeSpin.cellBackground, colour, true, false, 1, true});
+}
+
+// --- into free spins
+
+void ClassicMachineScene::showWinFreeSpin() {
+    const SlotsTheme& t = theme();
+    lockSpin();
+    if (!t.freeSpin.enterSound.empty()) sound()->playSound(getResPath(t.freeSpin.enterSound).c_str(), false);
+    m_animLayer->removeAllChildren();
+    setCellBackgrounds(t.frame(t.freeSpin.cellBackground));
+    m_wheelLayer->setVisible(false);
+
+    eng::Layer* flip = newFlipLayer(5);
+    flip->addChild(createEnterFreeSpinSnapShot(kGrey));
+    eng::Layer* dim = centredBoard();
+    eng::Sprite* frame = boardFrame();
+    frame->runAction(eng::TintTo::create(1.0f, kGrey));
+    dim->addChild(frame);
+    flip->addChild(dim);
+
+    eng::Layer* banner = centredBoard();
+    ZQButton* start = ZQButton::create("ui/touch_to_start.png", false);
+    start->addTargetWithActionForControlEvents(this, &ClassicMachineScene::touchDownStartAction,
+                                               eng::ControlEvent::TouchDown);
+    banner->addChild(fadingIn(start, t.freeSpin.touchToStart));
+    eng::Sprite* light = eng::Sprite::create("ui/touch_to_start_light.png");
+    banner->addChild(fadingIn(light, t.freeSpin.touchToStart));
+    light->runAction(forever(eng::Blink::create(0.5f, 1)));
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.awarded)),
+                              t.freeSpin.awardedPosition));
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(
+                                  t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount))),
+                              t.freeSpin.numberPosition));
+    flip->addChild(banner);
+}
+
+void ClassicMachineScene::touchDownStartAction(eng::Ref*) {
+    flip2FreeSpin();
+}
+
+void ClassicMachineScene::flip2FreeSpin() {
+    sound()->stopMusic();
+    sound()->playSound("sound/speed_up", false);
+    m_wheelLayer->setVisible(false);
+    newFlipLayer(0)->addChild(createEnterFreeSpinSnapShot(kWhite));
+    addFlipFrame();
+    runFlip(&ClassicMachineScene::flip2FreeSpinHalf, &ClassicMachineScene::flip2FreeSpinEnd);
+}
+
+void ClassicMachineScene::flip2FreeSpinHalf() {
+    setFreeSpinPictures(true);
+    m_flipLayer->removeAllChildren();
+    m_flipLayer->addChild(createShowFreeSpinSnapShot(kWhite));
+    addFlipFrame();
+    fadeFreeBackground(true);
+}
+
+void ClassicMachineScene::flip2FreeSpinEnd() {
+    m_flipLayer->removeAllChildren();
+    m_wheelLayer->setVisible(true);
+    // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i.
+    const size_t n = m_columns.size();
+    for (size_t i = 0; i < n; ++i) m_columns[i]->reset(columnOf(m_randomColumns, n - 1 - i), true);
+    m_status = StatusFreeSpin;
+    setFreeSpinNumber(m_freeSpinLeft);
+    showFreeSpin();
+    unlockFreeSpin(0);
+    runAction(after(1.0f, [this] { spin(); }));
+    sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
+}
+
+// --- more free spins
 
 void ClassicMachineScene::showWinMoreFreeSpin() {
-    startAnimLine();
+    const SlotsTheme& t = theme();
+    m_animLayer->removeAllChildren();
+    setFreeSpinNumber(m_freeSpinLeft);
+    m_status = StatusFreeSpin;
+    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+
+    eng::Layer* flip = newFlipLayer(0);
+    flip->addChild(createEnterNormalSnapShot(kGrey));
+    eng::Layer* banner = centredBoard();
+    eng::Sprite* frame = boardFrame();
+    frame->runAction(eng::TintTo::create(1.0f, kGrey));
+    banner->addChild(frame);
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.moreAwarded)),
+                              t.freeSpin.moreAwardedPosition));
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(
+                                  t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount))),
+                              t.freeSpin.moreNumberPosition));
+    flip->addChild(banner);
+    runAction(after(kMoreFreeSeconds, [this] {
+        m_flipLayer->removeAllChildren();
+        startAnimLine();
+    }));
 }
+
+// --- out of free spins
 
 void ClassicMachineScene::showNormal() {
+    eng::log("showNormal");
+    const SlotsTheme& t = theme();
+    sound()->playSound("sound/summary", false);
+    sound()->stopMusic();
+    setCellBackgrounds(t.frame("item_bg"));
+    m_wheelLayer->setVisible(false);
+    m_animLayer->removeAllChildren();
+
+    eng::Layer* flip = newFlipLayer(5);
+    flip->addChild(createEnterNormalSnapShot(kGrey));
+    eng::Layer* summary = centredBoard();
+    eng::Sprite* frame = boardFrame();
+    frame->setColor(kGrey);
+    summary->addChild(frame);
+    eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
+    won->setPosition(t.freeSpin.creditsWon);
+    summary->addChild(won);
+    eng::Sprite* coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
+    coinBg->setPosition(t.freeSpin.totalWin);
+    summary->addChild(coinBg);
+    NumberLabel* total = NumberLabel::create(0, kBannerFont, kBannerFontSize, "$ ", "", NumberFormatOriginal);
+    total->setPosition(t.freeSpin.totalWin);
+    total->setNumber(lastRecord().totalWin, true, 2.0f);
+    summary->addChild(total);
+    flip->addChild(summary);
+    runAction(after(kSummarySeconds, [this] { flip2Normal(); }));
+}
+
+void ClassicMachineScene::flip2Normal() {
+    const SlotsTheme& t = theme();
+    sound()->playSound("sound/speed_down", false);
+    m_wheelLayer->setVisible(false);
+    eng::Layer* flip = newFlipLayer(0);
+    flip->addChild(createEnterNormalSnapShot(kWhite));
+    eng::Layer* summary = centredBoard();
+    eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
+    won->setPosition(t.freeSpin.creditsWon);
+    summary->addChild(won);
+    eng::Sprite* coinBg = eng::Sprite::createWithSpriteFrameName("big_win_coin_bg.png");
+    coinBg->setPosition(t.freeSpin.totalWin);
+    summary->addChild(coinBg);
+    eng::TextLabel* total =
+        eng::TextLabel::create(summaryText(lastRecord().totalWin), kBannerFont, kBannerFontSize);
+    total->setPosition(t.freeSpin.totalWin);
+    summary->addChild(total);
+    flip->addChild(summary);
+    addFlipFrame();
+    runFlip(&ClassicMachineScene::flip2NormalHalf, &ClassicMachineScene::flip2NormalEnd);
+}
+
+void ClassicMachineScene::flip2NormalHalf() {
+    setFreeSpinPictures(false);
+    m_flipLayer->removeAllChildren();
+    m_flipLayer->addChild(createShowNormalSnapShot(kWhite));
+    addFlipFrame();
+    fadeFreeBackground(false);
+}
+
+void ClassicMachineScene::flip2NormalEnd() {
+    m_flipLayer->removeAllChildren();
+    m_wheelLayer->setVisible(true);
+    const SpinData& trigger = lastHistoryRecord();
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        m_columns[i]->showAllItem();
+        m_columns[i]->reset(columnOf(trigger.matrix, i), true);
+    }
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        for (int row = 0; row < theme().rows; ++row) {
+            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) == 1)
+                showScatterMark(m_columns[i]->getItemPosition(row));
+        }
+    }
     m_status = StatusNormal;
     showSpin();
-    unlockSpin(0);
-}
-
-void ClassicMachineScene::flip2FreeSpin() {}
-void ClassicMachineScene::flip2FreeSpinHalf() {}
-void ClassicMachineScene::flip2FreeSpinEnd() {}
-void ClassicMachineScene::flip2Normal() {}
-void ClassicMachineScene::flip2NormalHalf() {}
-void ClassicMachineScene::flip2NormalEnd() {}
-
-eng::Node* ClassicMachineScene::createEnterFreeSpinSnapShot(const eng::Color3B&) {
-    return nullptr;
-}
-eng::Node* ClassicMachineScene::createEnterNormalSnapShot(const eng::Color3B&) {
-    return nullptr;
-}
-eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B&) {
-    return nullptr;
-}
-eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B&) {
-    return nullptr;
+    syncAccount();
+    if (m_totalWinTypes.empty()) {
+        unlockSpin(0);
+        return;
+    }
+    const float n = static_cast<float>(m_totalWinTypes.size());
+    BigWinLayer* celebration = BigWinLayer::create();
+    if (!celebration) {
+        unlockSpin(0);
+        return;
+    }
+    celebration->showBigWin(m_totalWinTypes, 3 * n + 2, eng::CallFunc::create([this] { unlockSpin(0); }));
 }

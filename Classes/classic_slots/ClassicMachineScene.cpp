@@ -125,7 +125,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
 void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
-    const std::string cellBg = t.frame(freeSpinPending ? "item_bg_free" : "item_bg");
+    const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
     const float cell = t.reelSize.height / static_cast<float>(t.rows);
     const float bottom = t.reelY - t.reelSize.height / 2 + cell / 2;
     for (int i = 0; i < t.reels; ++i) {
@@ -528,17 +528,8 @@ void ClassicMachineScene::checkFreeSpin() {
         for (size_t i = 0; i < m_columns.size(); ++i) {
             for (int row = 0; row < t.rows; ++row) {
                 if (cellOf(chosen, i, static_cast<size_t>(row)) != 1) continue;
-                const eng::Vec2 p = m_columns[i]->getItemPosition(row);
-                if (t.scatterAnimFrames > 0) {
-                    const std::string pattern = t.framePattern("item_scatter_anim");
-                    eng::Sprite* anim =
-                        eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-                    anim->setPosition(p);
-                    m_animLayer->addChild(anim);
-                    anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
-                }
+                showScatterMark(m_columns[i]->getItemPosition(row));
                 m_columns[i]->hideItem(row);
-                showSelectFrame(p);
             }
         }
     }
@@ -614,7 +605,7 @@ void ClassicMachineScene::animLine(size_t index) {
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
-    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? "item_bg_free" : "item_bg");
+    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     for (size_t i = 0; i < m_columns.size(); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;

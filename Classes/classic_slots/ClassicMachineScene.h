@@ -5,6 +5,8 @@
 // winning lines that unlock the buttons or start the next spin). A machine derives with its record
 // and its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,10 @@ public:
     bool isLineAnimating() const { return m_isLineAnimating; }
     int getFreeSpinLeft() const { return m_freeSpinLeft; }
     bool isQuickStop() const { return m_quickStop; }
+    // Symbol id to the picture the reels draw it with now.
+    const std::map<int, WheelImageData>& getItemMap() const { return m_itemMap; }
+    // The random board of the last turned free-spin snapshot, one column per reel.
+    const std::vector<std::vector<int> >& getRandomColumns() const { return m_randomColumns; }
 
 protected:
     explicit ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {}
@@ -194,7 +200,40 @@ protected:
     // After the cells that won free spins are marked: the award, or else the lines.
     void announceFreeSpins();
 
+    // --- pieces of the free-spin steps a machine's own steps reuse
+    // A new banner or flip node on the board layer at `z`, in place of the last one.
+    eng::Layer* newFlipLayer(int z);
+    // The board frame at its place in the board layer.
+    eng::Sprite* boardFrame();
+    // The board frame into the flip node, over the snapshot, where the board shows it.
+    void addFlipFrame();
+    // The 2 s card turn of the flip node, `half` when it stands edge-on, `end` when it is done.
+    void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
+    // Every cell background of the board and the reels shows `frame`.
+    void setCellBackgrounds(const std::string& frame);
+    // The symbol map (and every reel's copy) takes the free-spin pictures, or the normal ones back.
+    void setFreeSpinPictures(bool freeSpin);
+    // The free-spin background fades in over the normal one, or out; nothing without one.
+    void fadeFreeBackground(bool in);
+    // The record the flip back shows: the last history record, else the last record.
+    const SpinData& lastHistoryRecord() const;
+    // A won scatter's looping animation and select frame at a cell.
+    virtual void showScatterMark(const eng::Vec2& point);
+
+    // What a snapshot draws: a board's cells in the reels' places, every sprite tinted.
+    struct SnapShot {
+        const std::vector<std::vector<int> >* board;
+        std::string cellStem;  // after the theme word
+        eng::Color3B colour;
+        bool mirrored;      // every cell sprite flipped left to right
+        bool reversed;      // column c drawn at reel n - 1 - c
+        int zBoost;         // added to each symbol's priority
+        bool priorityLast;  // cells of priority 0 first, then the others
+    };
+    eng::Node* snapShot(const SnapShot& shot);
+
 private:
+    void touchDownStartAction(eng::Ref* sender);
     void buildBoard(bool freeSpinPending);
     void buildCollectionDisplay();
     // The labels from the collection state; setSecondsLeft also restarts the seconds left from it.

@@ -100,6 +100,38 @@ struct SlotsTheme {
     };
     Collection collection;
 
+    // Free spins: the award banners over the dimmed board, the card flip into free spins and the
+    // summary and flip back out. Frame stems are after the theme word ("free_awarded" gives
+    // "africa_free_awarded.png"); positions are in the 960x640 board layer; the defaults are those of
+    // the classic machines' template.
+    struct FreeSpin {
+        // The cell background of free spins, on the board and in the free-spin snapshots.
+        std::string cellBackground = "item_bg_free";
+        // The machine has a free-spin background ("bg_free.png") the flips fade in and out.
+        bool fadeBackground = true;
+        // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
+        std::string enterSound;
+        // The random board turned over into free spins holds ids 1 to randomSymbols.
+        int randomSymbols = 10;
+        // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
+        std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
+                                                  "item_scatter_free_flip_bottom"};
+        // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button.
+        std::string awarded = "free_awarded";
+        eng::Vec2 awardedPosition{480, 350};
+        std::string number = "free_num";
+        eng::Vec2 numberPosition{480, 480};
+        eng::Vec2 touchToStart{480, 220};
+        // More free spins won during free spins.
+        std::string moreAwarded = "more_free_awarded";
+        eng::Vec2 moreAwardedPosition{480, 320};
+        eng::Vec2 moreNumberPosition{480, 450};
+        // The summary of the free spins' total.
+        eng::Vec2 creditsWon{480, 380};
+        eng::Vec2 totalWin{480, 280};
+    };
+    FreeSpin freeSpin;
+
     // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
     std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
     // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.

@@ -46,6 +46,7 @@ const SlotsTheme& AfricaTheme::get() {
         t.collection.arrivalOffset = eng::Vec2(-1, 2);
         t.collection.useGemTitle = eng::Vec2(110, 38);
         t.collection.lightScale = 1.0f;
+        t.freeSpin.enterSound = "sound/africa_enter_free_spin";
         return t;
     }();
     return theme;

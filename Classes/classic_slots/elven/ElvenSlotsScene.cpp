@@ -1,10 +1,13 @@
 #include "classic_slots/elven/ElvenSlotsScene.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/SlotsItem.h"
 #include "classic_slots/elven/ElvenAPI.h"
 #include "classic_slots/elven/ElvenPaytableLayer.h"
 #include "classic_slots/elven/ElvenTheme.h"
@@ -27,6 +30,13 @@ constexpr int kTripleZOrder = 4;
 const char* const kScatterAhead = "Elven_Elven exist";
 const char* const kTripleLine = "Elven_Bonus3X";
 const char* const kBoardTurns = "ScreenFlip";
+
+// Every picture under `node` of a counted number ("<prefix><count>.png") becomes `picture`.
+void numberAsOnePicture(eng::Node* node, const std::string& prefix, const std::string& picture) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(node);
+    if (sprite && sprite->getResourceName().rfind(prefix, 0) == 0) sprite->setSpriteFrame(picture);
+    for (eng::Node* child : node->getChildren()) numberAsOnePicture(child, prefix, picture);
+}
 
 // The reel index a reel's notice carries; -1 for anything else.
 int reelOf(eng::Ref* object) {
@@ -126,27 +136,40 @@ void ElvenSlotsScene::onSlotsMachineStoped() {
     startChain(false);
 }
 
-void ElvenSlotsScene::playScatterWins(const std::vector<std::vector<int> >& marks) {
+void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
-    const std::vector<SlotsColumn*>& reels = getColumns();
-    for (size_t i = 0; i < reels.size(); ++i) {
-        for (int row = 0; row < t.rows; ++row) {
-            if (cellOf(marks, i, static_cast<size_t>(row)) != 1) continue;
-            const eng::Vec2 p = reels[i]->getItemPosition(row);
-            eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
-            anim->setPosition(p);
-            getAnimLayer()->addChild(anim);
-            anim->runAction(forever(
-                frames(t.framePattern("item_scatter_anim"), t.scatterAnimFrames, kScatterWinFrameSeconds)));
-            reels[i]->hideItem(row);
-            showSelectFrame(p);
-        }
-    }
+    eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+    anim->setPosition(point);
+    getAnimLayer()->addChild(anim);
+    anim->runAction(
+        forever(frames(t.framePattern("item_scatter_anim"), t.scatterAnimFrames, kScatterWinFrameSeconds)));
+    showSelectFrame(point);
 }
 
-void ElvenSlotsScene::checkFreeSpin() {
-    if (m_isWinFree || m_isWinMoreFree) playScatterWins(lastRecord().scatterChoose);
-    announceFreeSpins();
+void ElvenSlotsScene::showOneNumberPicture() {
+    eng::Layer* flip = getFlipLayer();
+    if (!flip) return;
+    numberAsOnePicture(flip, theme().word + "_" + theme().freeSpin.number + "_",
+                       theme().frame(theme().freeSpin.number));
+}
+
+void ElvenSlotsScene::showWinFreeSpin() {
+    ClassicMachineScene::showWinFreeSpin();
+    showOneNumberPicture();
+}
+
+void ElvenSlotsScene::showWinMoreFreeSpin() {
+    // The cells the scatters' win hid stay hidden under the banner.
+    std::vector<std::pair<size_t, int> > hidden;
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        for (int row = 0; row < theme().rows; ++row) {
+            SlotsItem* cell = getColumns()[i]->getItemAtRow(row);
+            if (cell && cell->getSymbol() && !cell->getSymbol()->isVisible()) hidden.emplace_back(i, row);
+        }
+    }
+    ClassicMachineScene::showWinMoreFreeSpin();
+    for (const auto& cell : hidden) getColumns()[cell.first]->hideItem(cell.second);
+    showOneNumberPicture();
 }
 
 void ElvenSlotsScene::animLine(size_t index) {
@@ -181,4 +204,16 @@ void ElvenSlotsScene::flip2FreeSpin() {
 void ElvenSlotsScene::flip2Normal() {
     PlatformAPI::playVibrateEffect(kBoardTurns);
     ClassicMachineScene::flip2Normal();
+}
+
+void ElvenSlotsScene::flip2NormalEnd() {
+    ClassicMachineScene::flip2NormalEnd();
+    // As when free spins were won: the scatters that won them play over their hidden cells.
+    const SpinData& trigger = lastHistoryRecord();
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        for (int row = 0; row < theme().rows; ++row) {
+            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) == 1)
+                getColumns()[i]->hideItem(row);
+        }
+    }
 }

@@ -20,20 +20,22 @@ public:
     void onWheelWillStop(eng::Ref* index) override;
     void onWheelStoped(eng::Ref* index) override;
     void onSlotsMachineStoped() override;
-    void checkFreeSpin() override;
     void animLine(size_t index) override;
     void flip2FreeSpin() override;
     void flip2Normal() override;
+    void flip2NormalEnd() override;
 
 protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
     ThemedPaytableLayer* createPaytableLayer() override;
     void decorateLineCell(eng::Node* holder) override;
+    void showScatterMark(const eng::Vec2& point) override;
+    void showWinFreeSpin() override;
+    void showWinMoreFreeSpin() override;
 
 private:
     ElvenSlotsScene();
 
-    // The scatter's win on each cell marked 1 in `marks`: the cell hidden under its looping frames
-    // and the select frame.
-    void playScatterWins(const std::vector<std::vector<int> >& marks);
+    // The award's number of spins is one picture, whatever the count.
+    void showOneNumberPicture();
 };

@@ -94,6 +94,8 @@ const SlotsTheme& ElvenTheme::get() {
         t.collection.arrivalOffset = eng::Vec2(-2, 7);
         t.collection.useGemTitle = eng::Vec2(110, 38);
         t.collection.lightScale = 2.0f;
+        t.freeSpin.fadeBackground = false;
+        t.freeSpin.enterSound = "sound/elven_enter_free_spin";
         t.paytable.pages = 3;
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);
