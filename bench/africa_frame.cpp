@@ -1,11 +1,14 @@
-// One frame of the Africa machine in its busiest states, beside the engine's reference frame (2,000
-// sprites, 500 actions, 100 timers) in the same run: five reels rolling; a five-cell line with the
-// animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense (the
-// next reel highlighted, a scatter playing, the later reels rolling); Egypt's busiest frames; and
-// the double-up screen with its card turning. The goal: each median at most 0.25 ms, 1.5 % of the
-// 16.7 ms frame. Also the collection event's intro dialog 1.5 s after it entered, its 200 coins and
-// 100 gems jumping out over the machine, and the frame of the flip into free spins at its half step
-// (a 45-sprite snapshot built, the map copied to five reels): their goal is 0.5 ms, 3 % of a frame.
+// One frame of each built machine in its busiest states, beside the engine's reference frame (2,000
+// sprites, 500 actions, 100 timers) in the same run. Africa: five reels rolling; a five-cell line
+// with the animated wild and 9s while the win counts and ten level diamonds fly; the scatter suspense
+// (the next reel highlighted, a scatter playing, the later reels rolling). Egypt: five 4-row reels
+// rolling; a pharaoh beside reel 1's highlight; a five-cell line with two stacks looping. The
+// double-up screen with its card turning; Zeus with five wilds growing; Knight with five long wilds
+// over rolling reels and a line through two of them; Elven's free-spin line of five marked cells.
+// Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
+// dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
+// into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels) have
+// 0.5 ms, 3 % of the frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,6 +24,8 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
+#include "classic_slots/elven/ElvenTheme.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
@@ -357,6 +362,34 @@ void BM_KnightFrame(benchmark::State& state) {
     timeFrames(state, scene, reenter, 90);
 }
 
+// Elven in free spins with a line of five cells shown: each lifted cell carries the triple mark, the
+// wild and the scatter play their own frames.
+SpinData elvenRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.freeCount = 3;
+    record.matrix = {{10, 2, 3}, {11, 5, 6}, {4, 8, 9}, {4, 2, 3}, {4, 5, 6}};
+    Combination line;
+    line.winLine = {0, 0, 0, 0, 0};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterElven(ElvenSlotsScene* machine, int) {
+    // In free spins, without the spin that would follow.
+    machine->stopAllActions();
+    machine->animLine(0);
+}
+
+void BM_ElvenFrame(benchmark::State& state) {
+    // The line loops for ever; drawn afresh now and then, as the chain would.
+    machineFrame<ElvenSlotsScene>(state, machineInfo(ElvenTheme::kGameId, "elven"), elvenRecord(), enterElven,
+                                  60);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -401,6 +434,13 @@ BENCHMARK(BM_ZeusFrame)
 BENCHMARK(BM_KnightFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_ElvenFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{0}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

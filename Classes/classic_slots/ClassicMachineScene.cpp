@@ -643,6 +643,7 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
             animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
         anim->runAction(forever(frames(pattern, animated.frames, delay)));
     }
+    decorateLineCell(picture->getParent());
 }
 
 eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const std::string& coverFrame,

@@ -76,6 +76,8 @@ public:
     void startAnimLine();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
+    // A winning line's cell as it is lifted: `holder` moves with the cell's picture.
+    virtual void decorateLineCell(eng::Node* /*holder*/) {}
     void showLineFinished();
     void stopAnimLine();
     void setLineAnimating() { m_isLineAnimating = true; }
@@ -159,7 +161,11 @@ protected:
     // The machine's pay-table layer, kept over the board, empty until the pay table is asked for.
     virtual ThemedPaytableLayer* createPaytableLayer() { return ThemedPaytableLayer::create(theme()); }
     // The strip reel `reel` rolls on; empty: random symbols of the map.
-    virtual std::vector<int> reelStrip(int /*reel*/) { return {}; }
+    virtual std::vector<int> reelStrip(int reel) {
+        const auto& strips = theme().reelStrips;
+        return reel >= 0 && static_cast<size_t>(reel) < strips.size() ? strips[static_cast<size_t>(reel)]
+                                                                      : std::vector<int>();
+    }
     // Restores the collection event on entering; true when it holds the spin back itself.
     virtual bool restoreCollection();
     // The entrance's last step, also when the opening's use-gems dialog is answered: the pending free

@@ -34,6 +34,8 @@ struct SlotsTheme {
     std::vector<std::string> atlases;
     // Symbol id to its picture on the reels.
     std::map<int, WheelImageData> symbols;
+    // The strip each reel rolls on, reel 0 first; a reel without one rolls random symbols of the map.
+    std::vector<std::vector<int> > reelStrips;
 
     // --- the board, in the board layer's coordinates (960 x 640)
     eng::Size reelSize{180, 462};

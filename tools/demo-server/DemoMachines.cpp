@@ -35,6 +35,16 @@ Machine africa() {
     return m;
 }
 
+// Elven: Africa's symbols, wild and scatter on thirty lines.
+Machine elven() {
+    Machine m = africa();
+    m.id = 3;
+    m.name = "elven";
+    m.displayName = "Elven";
+    m.lines = payLines(m.reels, m.rows, 30);
+    return m;
+}
+
 bool steps(const PayLine& line) {
     for (size_t i = 1; i < line.size(); ++i) {
         if (std::abs(line[i] - line[i - 1]) > 1) return false;
@@ -48,7 +58,7 @@ const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
         plain(1, "aladdin", "Aladdin"),
         plain(2, "cowboy", "Cowboy"),
-        plain(3, "elven", "Elven"),
+        elven(),
         zeus(),
         egypt(),
         knight(),

@@ -7,6 +7,7 @@
 #include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/knight/KnightLoadingScene.h"
+#include "classic_slots/elven/ElvenLoadingScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/zeus/ZeusLoadingScene.h"
@@ -22,7 +23,7 @@ eng::Scene* knightAfterDouble(SlotsSceneData data, GameInfo info) {
 const MachineTable::Row kRows[] = {
     {1, &MachinePlaceholderScene::scene},                                          // Aladdin
     {2, &MachinePlaceholderScene::scene},                                          // Cowboy
-    {3, &MachinePlaceholderScene::scene},                                          // Elven
+    {3, &ElvenLoadingScene::scene, &ElvenTheme::get, &ElvenSlotsScene::scene},     // Elven
     {4, &ZeusLoadingScene::scene, &ZeusTheme::get, &ZeusSlotsScene::scene},        // Zeus
     {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
     {6, &KnightLoadingScene::scene, &KnightTheme::get, &knightAfterDouble},        // Knight

@@ -29,6 +29,7 @@ using testing_support::MachineServer;
 const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"egypt", "$ 998,750"},
     {"zeus", "$ 999,250"},
+    {"elven", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {

@@ -1,0 +1,3 @@
+#include "classic_slots/elven/ElvenAPI.h"
+
+ElvenAPI::~ElvenAPI() = default;

@@ -1,0 +1,3 @@
+#include "classic_slots/elven/ElvenLoadingScene.h"
+
+ElvenLoadingScene::~ElvenLoadingScene() = default;

@@ -1,0 +1,219 @@
+#include "classic_slots/elven/ElvenSlotsScene.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "art/Sprite.h"
+#include "base/Value.h"
+#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/SlotsItem.h"
+#include "classic_slots/elven/ElvenAPI.h"
+#include "classic_slots/elven/ElvenPaytableLayer.h"
+#include "classic_slots/elven/ElvenTheme.h"
+#include "platform/PlatformAPI.h"
+
+using namespace machine_scene;
+
+namespace {
+
+// A landed scatter's frames, once: a second in all.
+constexpr int kLandingFrames = 25;
+constexpr float kLandingFrameSeconds = 0.04f;
+// The scatters' win on their cells, looping.
+constexpr float kScatterWinFrameSeconds = 0.1f;
+// The triple mark on every cell of a line in free spins.
+constexpr int kTripleFrames = 18;
+constexpr float kTripleFrameSeconds = 0.1f;
+constexpr int kTripleZOrder = 4;
+
+const char* const kScatterAhead = "Elven_Elven exist";
+const char* const kTripleLine = "Elven_Bonus3X";
+const char* const kBoardTurns = "ScreenFlip";
+
+// Every picture under `node` of a counted number ("<prefix><count>.png") becomes `picture`.
+void numberAsOnePicture(eng::Node* node, const std::string& prefix, const std::string& picture) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(node);
+    if (sprite && sprite->getResourceName().rfind(prefix, 0) == 0) sprite->setSpriteFrame(picture);
+    for (eng::Node* child : node->getChildren()) numberAsOnePicture(child, prefix, picture);
+}
+
+// The reel index a reel's notice carries; -1 for anything else.
+int reelOf(eng::Ref* object) {
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    return integer ? static_cast<int>(integer->intValue()) : -1;
+}
+
+}  // namespace
+
+ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {}
+
+eng::Scene* ElvenSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+    eng::Scene* scene = eng::Scene::create();
+    ElvenSlotsScene* layer = create(data, info);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+ElvenSlotsScene* ElvenSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
+    auto* layer = new ElvenSlotsScene();
+    if (!layer->initWithData(data, info)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ClassicSlotsBasicAPI* ElvenSlotsScene::createSpinAPI(int bet) {
+    return ElvenAPI::createSpinAPI(this, m_gameInfo, bet);
+}
+
+ThemedPaytableLayer* ElvenSlotsScene::createPaytableLayer() {
+    return ElvenPaytableLayer::create(theme());
+}
+
+void ElvenSlotsScene::onWheelWillStop(eng::Ref* object) {
+    const int n = reelOf(object);
+    if (n < 0) return;
+    for (int row = 0; row < theme().rows; ++row) {
+        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(n), static_cast<size_t>(row)) > 0) {
+            PlatformAPI::playVibrateEffect(kScatterAhead);
+            return;
+        }
+    }
+}
+
+void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
+    const int reel = reelOf(object);
+    if (reel < 0 || static_cast<size_t>(reel) >= getColumns().size()) return;
+    const size_t n = static_cast<size_t>(reel);
+    for (SlotsColumn* column : getColumns()) column->showAllItem();
+    getAnimLayer()->removeAllChildren();
+
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    int count = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        for (int row = 0; row < t.rows; ++row) count += cellOf(scatters, i, static_cast<size_t>(row)) == 1;
+    }
+    bool here = false;
+    for (int row = 0; row < t.rows; ++row) here = here || cellOf(scatters, n, static_cast<size_t>(row)) == 1;
+    if (here) {
+        sound()->playRollSpecial(count - 1);
+    } else {
+        sound()->playRollStop();
+    }
+
+    SlotsColumn* landed = getColumns()[n];
+    eng::Layer* landing = getStopAnimLayer();
+    for (int row = 0; row < t.rows; ++row) {
+        if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
+        landed->hideItem(row);
+        const int tag = kLandingTagStep * reel + row;
+        // The cell still plays its last landing: it keeps that one.
+        if (landing->getChildByTag(tag)) continue;
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+        anim->setPosition(landed->getItemPosition(row));
+        landing->addChild(anim, 0, tag);
+        anim->runAction(eng::Sequence::create(
+            frames(t.framePattern("item_scatter_anim"), kLandingFrames, kLandingFrameSeconds),
+            eng::CallFunc::create([this, reel, row] { showScatterOver(reel, row); }),
+            eng::RemoveSelf::create()));
+    }
+
+    float delay = 0;
+    if (count >= 2) {
+        delay = kSuspenseSeconds;
+        highlightReel(n + 1);
+    }
+    finishLanding(n, delay);
+}
+
+void ElvenSlotsScene::onSlotsMachineStoped() {
+    // The landed scatters keep playing over their hidden cells.
+    startChain(false);
+}
+
+void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {
+    const SlotsTheme& t = theme();
+    eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+    anim->setPosition(point);
+    getAnimLayer()->addChild(anim);
+    anim->runAction(
+        forever(frames(t.framePattern("item_scatter_anim"), t.scatterAnimFrames, kScatterWinFrameSeconds)));
+    showSelectFrame(point);
+}
+
+void ElvenSlotsScene::showOneNumberPicture() {
+    eng::Layer* flip = getFlipLayer();
+    if (!flip) return;
+    numberAsOnePicture(flip, theme().word + "_" + theme().freeSpin.number + "_",
+                       theme().frame(theme().freeSpin.number));
+}
+
+void ElvenSlotsScene::showWinFreeSpin() {
+    ClassicMachineScene::showWinFreeSpin();
+    showOneNumberPicture();
+}
+
+void ElvenSlotsScene::showWinMoreFreeSpin() {
+    // The cells the scatters' win hid stay hidden under the banner.
+    std::vector<std::pair<size_t, int> > hidden;
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        for (int row = 0; row < theme().rows; ++row) {
+            SlotsItem* cell = getColumns()[i]->getItemAtRow(row);
+            if (cell && cell->getSymbol() && !cell->getSymbol()->isVisible()) hidden.emplace_back(i, row);
+        }
+    }
+    ClassicMachineScene::showWinMoreFreeSpin();
+    for (const auto& cell : hidden) getColumns()[cell.first]->hideItem(cell.second);
+    showOneNumberPicture();
+}
+
+void ElvenSlotsScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    const Combination& line = last.combinations[index];
+    if (m_status == StatusFreeSpin && !line.winLine.empty()) PlatformAPI::playVibrateEffect(kTripleLine);
+    // A scatter of the line plays its win from the start: any landing still running on it ends.
+    for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
+        if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
+        if (cellOf(last.matrix, i, static_cast<size_t>(line.winLine[i])) == theme().scatter) {
+            getStopAnimLayer()->removeAllChildren();
+            break;
+        }
+    }
+    ClassicMachineScene::animLine(index);
+}
+
+void ElvenSlotsScene::decorateLineCell(eng::Node* holder) {
+    if (m_status != StatusFreeSpin) return;
+    const std::string pattern = theme().framePattern("x3_anim");
+    eng::Sprite* mark = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    holder->addChild(mark, kTripleZOrder);
+    mark->runAction(forever(frames(pattern, kTripleFrames, kTripleFrameSeconds)));
+}
+
+void ElvenSlotsScene::flip2FreeSpin() {
+    PlatformAPI::playVibrateEffect(kBoardTurns);
+    ClassicMachineScene::flip2FreeSpin();
+}
+
+void ElvenSlotsScene::flip2Normal() {
+    PlatformAPI::playVibrateEffect(kBoardTurns);
+    ClassicMachineScene::flip2Normal();
+}
+
+void ElvenSlotsScene::flip2NormalEnd() {
+    ClassicMachineScene::flip2NormalEnd();
+    // As when free spins were won: the scatters that won them play over their hidden cells.
+    const SpinData& trigger = lastHistoryRecord();
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        for (int row = 0; row < theme().rows; ++row) {
+            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) == 1)
+                getColumns()[i]->hideItem(row);
+        }
+    }
+}

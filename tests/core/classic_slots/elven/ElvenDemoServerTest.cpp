@@ -1,0 +1,84 @@
+// Elven against the demo lobby server as a process: the server's Elven boards (five reels of three
+// rows of ids 1 to 11, the scatters marked, thirty lines at stake), and the machine opened from a
+// guest's lobby auto-spinning on the server's balance without an error, the token in no log line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoGuest.h"
+#include "DemoPlay.h"
+#include "Harness.h"
+#include "classic_slots/elven/ElvenAPI.h"
+#include "classic_slots/elven/ElvenLoadingScene.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/NumberLabel.h"
+
+namespace {
+
+using testing_support::DemoGuest;
+
+class ElvenDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    DemoGuest guest{{"--seed", "7"}};
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+TEST_F(ElvenDemoServerTest, TheServersBoardsAreElvensAndCostThirtyLines) {
+    ASSERT_TRUE(guest.logIn(h));
+    const GameInfo info = DemoGuest::machine("elven");
+    ASSERT_EQ(info.gameId, 3);
+    int scatters = 0, wilds = 0;
+    for (int spin = 0; spin < 40; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin + 1));
+        const std::int64_t balance = dc()->getCoin();
+        DemoGuest::Caller caller;
+        eng::RefPtr<ElvenAPI> request(ElvenAPI::createSpinAPI(&caller, info, 25));
+        ASSERT_TRUE(DemoGuest::send(h, request.get(), caller));
+        const SpinData& record = request->m_spinDatas.front();
+        for (size_t reel = 0; reel < 5; ++reel) {
+            for (size_t row = 0; row < 3; ++row) {
+                const int id = record.matrix[reel][row];
+                EXPECT_GE(id, 1);
+                EXPECT_LE(id, 11);
+                scatters += id == 11;
+                wilds += id == 10;
+                ASSERT_EQ(record.scatterMatrix.size(), 5u);
+                EXPECT_EQ(record.scatterMatrix[reel][row], id == 11 ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(dc()->getCoin(),
+                  balance - 750 + record.win + (dc()->level_up ? dc()->leveled_up_bonus : 0));
+    }
+    EXPECT_GT(scatters, 0);
+    EXPECT_GT(wilds, 0);
+}
+
+TEST_F(ElvenDemoServerTest, TheLobbysElvenAutoSpinsTwentyTimesOnTheServersBalance) {
+    h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const GameInfo info = DemoGuest::machine("elven");
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
+
+    ElvenSlotsScene* elven =
+        testing_support::openFromLoading<ElvenSlotsScene>(h, ElvenLoadingScene::scene(info));
+    ASSERT_NE(elven, nullptr) << h.sceneTree();
+    eng::RefPtr<ElvenSlotsScene> machine(elven);
+
+    testing_support::holdSpin(h, machine.get());
+    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
+    testing_support::playUntil(h, machine.get(), "elven", 21);
+    auto spins = [&] { return testing_support::spinsLogged(h, "elven"); };
+    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+}  // namespace
