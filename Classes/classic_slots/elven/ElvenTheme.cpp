@@ -82,7 +82,6 @@ const SlotsTheme& ElvenTheme::get() {
         t.reelStep = 166;
         t.reelY = 360;
         t.framePosition = eng::Vec2(480, 362);
-        t.freeSpinBackground = false;
         t.scatterAnimFrames = 25;
         t.selectFrameFrames = 20;
         t.columnHighlightFrames = 16;
