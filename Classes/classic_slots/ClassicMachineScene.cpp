@@ -69,9 +69,13 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
-    // A machine without a background of its own for free spins keeps an empty one.
-    m_bgFree = theme().freeSpin.fadeBackground ? eng::Sprite::create(getResPath("bg_free.png"))
-                                               : eng::Sprite::create();
+    // Only a machine with a background of its own for free spins has one to fade in.
+    if (theme().freeSpin.fadeBackground) {
+        m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+        if (!m_bgFree) return false;
+        m_bgFree->setPosition(centre);
+        m_bgFree->setOpacity(0);
+    }
     m_wheelLayer = boardLayer();
     m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
