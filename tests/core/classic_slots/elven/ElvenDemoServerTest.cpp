@@ -3,6 +3,7 @@
 // guest's lobby auto-spinning on the server's balance without an error, the token in no log line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "DemoGuest.h"
@@ -34,6 +35,7 @@ TEST_F(ElvenDemoServerTest, TheServersBoardsAreElvensAndCostThirtyLines) {
     const GameInfo info = DemoGuest::machine("elven");
     ASSERT_EQ(info.gameId, 3);
     int scatters = 0, wilds = 0;
+    bool freeSpin = false;  // the spin after one that leaves free spins to play costs nothing
     for (int spin = 0; spin < 40; ++spin) {
         SCOPED_TRACE("spin " + std::to_string(spin + 1));
         const std::int64_t balance = dc()->getCoin();
@@ -44,16 +46,23 @@ TEST_F(ElvenDemoServerTest, TheServersBoardsAreElvensAndCostThirtyLines) {
         for (size_t reel = 0; reel < 5; ++reel) {
             for (size_t row = 0; row < 3; ++row) {
                 const int id = record.matrix[reel][row];
+                const bool ticket = reel < record.collectionMatrix.size() &&
+                                    row < record.collectionMatrix[reel].size() &&
+                                    record.collectionMatrix[reel][row] == 1;
+                EXPECT_EQ(id == 100, ticket) << "a ticket only where the event marks it";
                 EXPECT_GE(id, 1);
-                EXPECT_LE(id, 11);
+                if (!ticket) {
+                    EXPECT_LE(id, 11);
+                }
                 scatters += id == 11;
                 wilds += id == 10;
                 ASSERT_EQ(record.scatterMatrix.size(), 5u);
                 EXPECT_EQ(record.scatterMatrix[reel][row], id == 11 ? 1 : 0);
             }
         }
-        EXPECT_EQ(dc()->getCoin(),
-                  balance - 750 + record.win + (dc()->level_up ? dc()->leveled_up_bonus : 0));
+        EXPECT_EQ(dc()->getCoin(), balance - (freeSpin ? 0 : 750) + record.win +
+                                       (dc()->level_up ? dc()->leveled_up_bonus : 0));
+        freeSpin = record.freeCount > 0;
     }
     EXPECT_GT(scatters, 0);
     EXPECT_GT(wilds, 0);
@@ -74,6 +83,11 @@ TEST_F(ElvenDemoServerTest, TheLobbysElvenAutoSpinsTwentyTimesOnTheServersBalanc
     testing_support::holdSpin(h, machine.get());
     ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
     testing_support::playUntil(h, machine.get(), "elven", 21);
+    // Auto-spin ends with the spin it is on; free spins still to come play out, then their summary.
+    if (machine->getStatus() == StatusAutoSpin) machine->onStopAutoSpin();
+    testing_support::playUntil(h, machine.get(), "elven", SIZE_MAX);
+    h.settle(10.0);
+    h.frames(600);
     auto spins = [&] { return testing_support::spinsLogged(h, "elven"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
