@@ -151,7 +151,7 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
 }
 
 // Egypt joins once its machine is on the table.
-INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa", "egypt"),
+INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa", "egypt", "knight"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace
