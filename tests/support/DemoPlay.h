@@ -46,30 +46,59 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
     return h.log().count(requestWord + ".spin?");
 }
 
-// Runs frames (bounded) until `spins` spin requests are in the log, the machine is back in normal
-// play or a connection-error dialog shows. On the way it closes a level-up dialog once it may
-// close, answers the rating prompt "later", touches the free-spin award's start button and closes
+// Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
+// the frames it has shown), the rating prompt with "later", the free-spin award's start button and
 // the ticket-collection event's start dialog.
+inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
+    levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
+    if (levelUpFrames > 150) {
+        h.touchDown(eng::Vec2(480, 320));
+        h.touchUp(eng::Vec2(480, 320));
+    }
+    if (RateDialog* rate = h.find<RateDialog>()) {
+        if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
+    }
+    if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) {
+        if (start->isVisible()) h.tap(start);
+    }
+    // The ticket-collection event's first spin opens its start dialog.
+    if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
+}
+
+// Runs frames (bounded) until `spins` spin requests are in the log, the machine is back in normal
+// play or a connection-error dialog shows, closing what asks for a tap on the way.
 inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins) {
     int levelUpFrames = 0;
     for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->getStatus() != StatusNormal;
          ++i) {
         h.settle(0.005);
         if (h.find<ConnectionErrorDialog>()) return;
-        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-        if (levelUpFrames > 150) {
-            h.touchDown(eng::Vec2(480, 320));
-            h.touchUp(eng::Vec2(480, 320));
-        }
-        if (RateDialog* rate = h.find<RateDialog>()) {
-            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
-        }
-        if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) {
-            if (start->isVisible()) h.tap(start);
-        }
-        // The ticket-collection event's first spin opens its start dialog.
-        if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
+        closePrompts(h, requestWord, levelUpFrames);
     }
+}
+
+// Plays on until a whole series of free spins has been played and the machine is back in normal
+// play, holding auto-spin again whenever normal play comes back with the buttons open; stops at a
+// connection-error dialog or once `maxSpins` spin requests are in the log. True when a series ended.
+inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std::string& requestWord,
+                                 size_t maxSpins) {
+    int levelUpFrames = 0, idleFrames = 0;
+    bool inFreeSpins = false, seriesEnded = false;
+    for (int i = 0; i < 400000 && spinsLogged(h, requestWord) < maxSpins; ++i) {
+        h.settle(0.005);
+        if (h.find<ConnectionErrorDialog>()) return false;
+        closePrompts(h, requestWord, levelUpFrames);
+        const int status = machine->getStatus();
+        seriesEnded = seriesEnded || (inFreeSpins && status == StatusNormal);
+        inFreeSpins = inFreeSpins || status == StatusFreeSpin;
+        idleFrames = status == StatusNormal && machine->getSpinButton()->isEnabled() &&
+                             machine->getSpinButton()->isVisible()
+                         ? idleFrames + 1
+                         : 0;
+        if (seriesEnded && idleFrames > 0) return true;
+        if (idleFrames > 60) holdSpin(h, machine);
+    }
+    return seriesEnded;
 }
 
 }  // namespace testing_support

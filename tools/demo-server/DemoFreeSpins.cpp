@@ -13,6 +13,13 @@ int scatterCount(const Machine& machine, const Json::Value& record) {
     return count;
 }
 
+// Free spins are won by three scatters or more, or on a machine that marks the cells that win them
+// itself (Egypt's whole stacks) by the marks its record carries.
+bool wonFreeSpins(const Machine& machine, const Json::Value& record) {
+    if (machine.freeSpinCells) return record.isMember("scatter_choose");
+    return machine.scatter != 0 && scatterCount(machine, record) >= kScattersForFreeSpins;
+}
+
 // The big-win steps of the free spins' total, empty below the first.
 Json::Value bigWinTypes(std::int64_t total, std::int64_t totalBet) {
     Json::Value all = winTypes(total, totalBet);
@@ -33,7 +40,7 @@ Json::Value settleFreeSpins(const Machine& machine, FreeSpins& state, Json::Valu
                             std::int64_t totalBet) {
     Json::Value members(Json::objectValue);
     const bool wasRunning = state.running();
-    const bool won = machine.scatter != 0 && scatterCount(machine, record) >= kScattersForFreeSpins;
+    const bool won = wonFreeSpins(machine, record);
     int wonCount = 0;
     if (wasRunning) {
         --state.left;
@@ -47,7 +54,7 @@ Json::Value settleFreeSpins(const Machine& machine, FreeSpins& state, Json::Valu
     }
     members["win_free"] = !wasRunning && won;
     members["win_more_free"] = wasRunning && won;
-    if (won) record["scatter_choose"] = record["scatter_matrix"];
+    if (won && !machine.freeSpinCells) record["scatter_choose"] = record["scatter_matrix"];
     record["win_free_count"] = wonCount;
     record["free_count"] = state.left;
     // The trigger as it is saved: with its free spins to come and the cells that won them.

@@ -70,6 +70,7 @@ TEST_F(EgyptDemoServerTest, TheServersBoardsHoldWholeAndCutStacksAndThreeWholeOn
     ASSERT_EQ(info.gameId, 5);
     ASSERT_EQ(info.level_restriction, 0) << "a new player may open it";
     int whole = 0, cut = 0, awards = 0;
+    bool freeSpin = false;  // the spin after one that leaves free spins to play costs nothing
     for (int spin = 0; spin < 120; ++spin) {
         SCOPED_TRACE("spin " + std::to_string(spin + 1));
         const std::int64_t balance = dc()->getCoin();
@@ -107,9 +108,10 @@ TEST_F(EgyptDemoServerTest, TheServersBoardsHoldWholeAndCutStacksAndThreeWholeOn
             EXPECT_LE(c.element, 10) << "the stack parts pay nothing on a line";
             EXPECT_LE(c.lineNumber, 50);
         }
-        if (!dc()->level_up && wholeHere < 3) {
-            EXPECT_EQ(dc()->getCoin(), balance - 25 * 50 + record.win) << "bet x 50 lines";
+        if (!dc()->level_up) {
+            EXPECT_EQ(dc()->getCoin(), balance - (freeSpin ? 0 : 25 * 50) + record.win) << "bet x 50 lines";
         }
+        freeSpin = record.freeCount > 0;
     }
     EXPECT_GT(whole, 0);
     EXPECT_GT(cut, 0);
@@ -134,6 +136,11 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
     testing_support::playUntil(h, machine.get(), "egypt", 21);
     auto spins = [&] { return testing_support::spinsLogged(h, "egypt"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    // Then on to a whole series of free spins and back; its summary and flip back play out.
+    EXPECT_TRUE(testing_support::playThroughFreeSpins(h, machine.get(), "egypt", 600))
+        << "a series of free spins";
+    h.settle(10.0);
+    h.frames(600);
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;

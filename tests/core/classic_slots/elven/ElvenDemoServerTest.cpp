@@ -90,6 +90,11 @@ TEST_F(ElvenDemoServerTest, TheLobbysElvenAutoSpinsTwentyTimesOnTheServersBalanc
     h.frames(600);
     auto spins = [&] { return testing_support::spinsLogged(h, "elven"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    // Then on to a whole series of free spins and back; its summary and flip back play out.
+    EXPECT_TRUE(testing_support::playThroughFreeSpins(h, machine.get(), "elven", 600))
+        << "a series of free spins";
+    h.settle(10.0);
+    h.frames(600);
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
