@@ -34,13 +34,15 @@ Json::Value DemoCollection::spin(const Machine& machine, const std::string& play
         e.overReported = true;
         return describe(e, false, gems, tickets, now);
     }
-    // About one board in four shows a ticket, on any cell but a scatter's.
+    // About one board in four shows a ticket, on any cell but a scatter's, nor on a machine whose wilds
+    // hold or grow over their reels a wild's.
     if (random() % 4 == 0) {
         std::uniform_int_distribution<size_t> reel(0, board.size() - 1);
         std::vector<int>& column = board[reel(random)];
         std::uniform_int_distribution<size_t> row(0, column.size() - 1);
         int& cell = column[row(random)];
-        if (cell != machine.scatter) {
+        const bool wildStays = (machine.holdsWildReels || machine.records) && cell == machine.wild;
+        if (cell != machine.scatter && !wildStays) {
             cell = machine.ticket;
             ++e.count;
             e.ticket += bet;

@@ -14,6 +14,7 @@ Machine knight() {
     for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
     m.wild = 9;
     m.scatter = 10;
+    m.ticket = 100;  // the ticket-collection event's, as on Africa
     // The wild makes many more lines: each pays less.
     m.threeBase = 6;
     m.threeStep = 1;

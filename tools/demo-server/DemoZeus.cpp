@@ -85,6 +85,7 @@ Machine zeus() {
     for (int s = 1; s <= kScatter; ++s) m.symbols.push_back(s);
     m.wild = kWild;
     m.scatter = kScatter;
+    m.ticket = 100;  // the ticket-collection event's, as on Africa
     m.records = zeusRecords;
     // The wilds, and the reels they fill, make many more lines: each pays less.
     m.threeBase = 4;

@@ -77,6 +77,8 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
         if (RateDialog* rate = h.find<RateDialog>()) {
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
+        // The ticket-collection event's first spin opens its start dialog.
+        if (eng::Node* start = h.findByResource("knight_collection_start_button.png")) h.tap(start);
         if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer()))
             if (start->getOpacity() == 255) h.tap(start);
         const bool free = machine->getStatus() == StatusFreeSpin;

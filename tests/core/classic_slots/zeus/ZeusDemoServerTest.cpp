@@ -61,6 +61,7 @@ protected:
                 if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
                     h.tap(later);
             }
+            if (eng::Node* start = h.findByResource("zeus_collection_start_button.png")) h.tap(start);
         }
         return false;
     }
@@ -154,6 +155,8 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
         if (RateDialog* rate = h.find<RateDialog>()) {
             if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
         }
+        // The ticket-collection event's first spin opens its start dialog.
+        if (eng::Node* start = h.findByResource("zeus_collection_start_button.png")) h.tap(start);
         if (machine->getFlipLayer()) {
             if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer())) {
                 h.frames(60);

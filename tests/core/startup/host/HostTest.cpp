@@ -426,7 +426,8 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     // a second starts auto-spin.
     const HostRun run = runHost(
         {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "40", "--print-tree"},
-        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 15\n");
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 9\ntap "
+        "480 160\nwait 10\n");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
