@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MachineFixture.h"
+#include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/SlotsItem.h"
@@ -70,6 +71,8 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
         scene = machine();
     }
     ASSERT_NE(scene, nullptr) << h.sceneTree();
+    // Kept, so that the rebuilt machine cannot be handed the same address once this one is freed.
+    const eng::RefPtr<ThemedSlotsScene> opened(scene);
     EXPECT_EQ(&scene->theme(), &m_theme);
     EXPECT_EQ(scene->getGameInfo().gameId, GetParam());
     const auto history = server.requestsTo(MachineServer::historyPath(m_theme.requestWord));
