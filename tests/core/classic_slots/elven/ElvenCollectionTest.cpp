@@ -44,14 +44,19 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
         R"("collection_matrix":[[0,0,0],[1,0,0],[0,0,0],[0,0,0],[0,0,0]],"collection_count":1}]}})");
     ASSERT_GE(untilLanded(), 0);
     std::set<std::string> cell, arrival;
-    eng::Node* arriving = nullptr;
+    // Where the arriving ticket's sprite stands when it first shows: it removes itself once played.
+    bool arriving = false;
+    eng::Vec2 arrivingAt;
     for (int n = 0; n < 320; ++n) {
         collect(m_scene->getAnimLayer(), "elven_collection_anim_", cell);
         collect(m_scene->getCollectionLayer(), "elven_collection_ticket_anim_", arrival);
         if (!arriving) {
             for (eng::Node* child : m_scene->getCollectionLayer()->getChildren()) {
                 auto* s = dynamic_cast<eng::Sprite*>(child);
-                if (s && s->getResourceName().empty()) arriving = s;
+                if (s && s->getResourceName().empty()) {
+                    arriving = true;
+                    arrivingAt = s->getPosition();
+                }
             }
         }
         h.frames(1);
@@ -61,8 +66,8 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
     EXPECT_EQ(cell.count("elven_collection_anim_19.png"), 1u);
     EXPECT_EQ(arrival.size(), 19u);
     EXPECT_EQ(arrival.count("elven_collection_ticket_anim_18.png"), 1u);
-    ASSERT_NE(arriving, nullptr) << h.sceneTree();
-    EXPECT_EQ(arriving->getPosition(), m_scene->getTicketButton()->getPosition() + eng::Vec2(-2, 7));
+    ASSERT_TRUE(arriving) << h.sceneTree();
+    EXPECT_EQ(arrivingAt, m_scene->getTicketButton()->getPosition() + eng::Vec2(-2, 7));
 }
 
 TEST_F(ElvenCollectionTest, ItsDialogsAreTheTemplatesOnElvensRecord) {
