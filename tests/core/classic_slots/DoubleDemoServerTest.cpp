@@ -108,7 +108,11 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
         ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
         h.tap(machine->getSpinButton());
-        ASSERT_TRUE(until([&] { return machine->isLineAnimating(); }, 20000)) << h.sceneTree();
+        // A win's lines start with the double-up button; a spin without a win raises the flag. (A win of
+        // one or two lines clears the flag in the frame that raises it, as the line cycle begins again.)
+        ASSERT_TRUE(until([&] { return machine->isLineAnimating() || machine->getDoubleButton()->isVisible(); },
+                          20000))
+            << h.sceneTree();
         h.frames(70);
     }
     ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
@@ -150,8 +154,8 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
-// Egypt joins once its machine is on the table.
-INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::Values("africa", "egypt", "knight"),
+INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest,
+                         ::testing::Values("africa", "egypt", "elven", "knight", "zeus"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace
