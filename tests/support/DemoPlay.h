@@ -2,6 +2,8 @@
 // A machine played against the demo lobby server as a player would: auto-spin started by holding
 // the spin button, and what asks the player for a tap closed on the way. Header-only, like
 // CoreHarness.h: the support library does not link the core.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Harness.h"
@@ -65,15 +67,34 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
 }
 
+// What a test looks at in every frame of play, after the frame ran and the prompts were closed.
+using FrameWatch = std::function<void()>;
+
+// Runs frames until `done` holds, closing what asks for a tap on the way; false at the limit or at a
+// connection-error dialog. `done` is asked before each frame and may itself tap.
+template <class Done>
+bool playFramesUntil(Harness& h, const std::string& requestWord, Done done, int limit = 6000) {
+    int levelUpFrames = 0;
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (h.find<ConnectionErrorDialog>()) return false;
+        h.settle(0.005);
+        closePrompts(h, requestWord, levelUpFrames);
+    }
+    return false;
+}
+
 // Runs frames (bounded) until `spins` spin requests are in the log, the machine is back in normal
 // play or a connection-error dialog shows, closing what asks for a tap on the way.
-inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins) {
+inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins,
+                      const FrameWatch& watch = {}) {
     int levelUpFrames = 0;
     for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->getStatus() != StatusNormal;
          ++i) {
         h.settle(0.005);
         if (h.find<ConnectionErrorDialog>()) return;
         closePrompts(h, requestWord, levelUpFrames);
+        if (watch) watch();
     }
 }
 
@@ -81,13 +102,14 @@ inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& r
 // play, holding auto-spin again whenever normal play comes back with the buttons open; stops at a
 // connection-error dialog or once `maxSpins` spin requests are in the log. True when a series ended.
 inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std::string& requestWord,
-                                 size_t maxSpins) {
+                                 size_t maxSpins, const FrameWatch& watch = {}) {
     int levelUpFrames = 0, idleFrames = 0;
     bool inFreeSpins = false, seriesEnded = false;
     for (int i = 0; i < 400000 && spinsLogged(h, requestWord) < maxSpins; ++i) {
         h.settle(0.005);
         if (h.find<ConnectionErrorDialog>()) return false;
         closePrompts(h, requestWord, levelUpFrames);
+        if (watch) watch();
         const int status = machine->getStatus();
         seriesEnded = seriesEnded || (inFreeSpins && status == StatusNormal);
         inFreeSpins = inFreeSpins || status == StatusFreeSpin;
@@ -99,6 +121,25 @@ inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std
         if (idleFrames > 60) holdSpin(h, machine);
     }
     return seriesEnded;
+}
+
+// The machine's round of the end-to-end tests: auto-spin held for twenty spins or more, the spin it
+// ends on and any free spins it won played out, then a whole series of free spins and back, each
+// end's celebrations and flips given time. True when the series ended; `watch` sees every played frame.
+inline bool playTwentySpinsAndASeries(Harness& h, BasicSlotsScene* machine, const std::string& requestWord,
+                                      const FrameWatch& watch = {}) {
+    holdSpin(h, machine);
+    if (machine->getStatus() != StatusAutoSpin) return false;
+    playUntil(h, machine, requestWord, 21, watch);
+    // Auto-spin ends with the spin it is on; free spins still to come play out, then their summary.
+    if (machine->getStatus() == StatusAutoSpin) machine->onStopAutoSpin();
+    playUntil(h, machine, requestWord, SIZE_MAX, watch);
+    h.settle(10.0);
+    h.frames(600);
+    const bool series = playThroughFreeSpins(h, machine, requestWord, 600, watch);
+    h.settle(10.0);
+    h.frames(600);
+    return series;
 }
 
 }  // namespace testing_support

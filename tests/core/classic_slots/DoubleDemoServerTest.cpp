@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DemoGuest.h"
+#include "DemoPlay.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
 #include "classic_slots/ClassicCollectionDialog.h"
@@ -16,8 +17,6 @@
 #include "classic_slots/GetPlayerInfoAPI.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "dialog/LevelUpDialog.h"
-#include "dialog/RateDialog.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/DataCenter.h"
@@ -43,41 +42,25 @@ protected:
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    // Runs frames until `done` holds, closing what asks the player for a tap; false at the limit or
-    // at a connection error.
+    // Runs frames until `done` holds, closing what asks the player for a tap, the ticket event's
+    // dialogs among them; false at the limit or at a connection error.
     template <class Done>
     bool until(Done done, int limit = 6000) {
-        int levelUpFrames = 0;
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            if (h.find<ConnectionErrorDialog>()) return false;
-            h.settle(0.005);
-            levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-            if (levelUpFrames > 150) {
-                h.touchDown(eng::Vec2(480, 320));
-                h.touchUp(eng::Vec2(480, 320));
-            }
-            // The ticket event's dialogs: started, acknowledged, closed.
-            for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
-                if (dialog->isDismissing()) continue;
-                if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
-                    h.tap(start);
-                } else if (eng::Node* ok = h.findByResource("africa_collection_ok_button.png", dialog)) {
-                    h.tap(ok);
-                } else if (dialog->isFinish() && dialog->canDismiss()) {
-                    h.touchDown(eng::Vec2(20, 20));
-                    h.touchUp(eng::Vec2(20, 20));
-                }
-            }
-            if (RateDialog* rate = h.find<RateDialog>()) {
-                if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
-                    h.tap(later);
-            }
-            // The ticket-collection event's first spin opens its start dialog.
-            if (eng::Node* start = h.findByResource(std::string(GetParam()) + "_collection_start_button.png"))
+        return testing_support::playFramesUntil(h, GetParam(), [&] { return closeTicketDialogs(), done(); }, limit);
+    }
+    // The ticket event's dialogs: started, acknowledged, closed.
+    void closeTicketDialogs() {
+        for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
+            if (dialog->isDismissing()) continue;
+            if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
                 h.tap(start);
+            } else if (eng::Node* ok = h.findByResource("africa_collection_ok_button.png", dialog)) {
+                h.tap(ok);
+            } else if (dialog->isFinish() && dialog->canDismiss()) {
+                h.touchDown(eng::Vec2(20, 20));
+                h.touchUp(eng::Vec2(20, 20));
+            }
         }
-        return false;
     }
     bool shown(eng::Node* node) { return !dynamic_cast<eng::Transition*>(h.runningScene()) && node; }
 
@@ -155,7 +138,7 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest,
-                         ::testing::Values("africa", "egypt", "elven", "knight", "zeus"),
+                         ::testing::Values("africa", "egypt", "elven", "knight"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace

@@ -131,16 +131,9 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
     ASSERT_NE(egypt, nullptr) << h.sceneTree();
     eng::RefPtr<EgyptSlotsScene> machine(egypt);
 
-    testing_support::holdSpin(h, machine.get());
-    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
-    testing_support::playUntil(h, machine.get(), "egypt", 21);
-    auto spins = [&] { return testing_support::spinsLogged(h, "egypt"); };
-    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
-    // Then on to a whole series of free spins and back; its summary and flip back play out.
-    EXPECT_TRUE(testing_support::playThroughFreeSpins(h, machine.get(), "egypt", 600))
-        << "a series of free spins";
-    h.settle(10.0);
-    h.frames(600);
+    EXPECT_TRUE(testing_support::playTwentySpinsAndASeries(h, machine.get(), "egypt"))
+        << "twenty auto-spins, then a series of free spins";
+    EXPECT_GE(testing_support::spinsLogged(h, "egypt"), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;

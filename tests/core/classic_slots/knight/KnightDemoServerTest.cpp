@@ -1,6 +1,7 @@
 // Knight end to end against the demo lobby server as a process: a guest's Knight opens on its
-// history and auto-spins twenty times without an error, the shown balance staying the server's,
-// the long wilds following the server's held reels, and no log line holding the player's token.
+// history, auto-spins twenty times and plays a series of free spins without an error, the shown
+// balance staying the server's, the long wilds following the server's held reels, and no log line
+// holding the player's token.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +9,12 @@
 #include <vector>
 
 #include "DemoGuest.h"
+#include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/knight/KnightAPI.h"
 #include "classic_slots/knight/KnightLoadingScene.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "dialog/LevelUpDialog.h"
-#include "dialog/RateDialog.h"
 #include "scene/Scene.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -47,61 +47,15 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     ASSERT_NE(machine.get(), nullptr) << h.sceneTree();
     h.frames(60);
 
-    // Held past a second, the spin button starts auto-spin; free spins end it, and it starts again.
-    const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
-    auto startAutoSpin = [&] {
-        h.touchDown(at);
-        h.frames(72);
-        h.touchUp(at);
-    };
-    startAutoSpin();
-    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
-
-    // The player closes what asks for a tap: a level-up once it may close, the rating's "later", the
-    // free spins' "touch to start".
-    auto spins = [&] { return h.log().count("knight.spin?"); };
-    int levelUpFrames = 0, idleFrames = 0;
-    bool wildsFollowTheList = true, heldSeen = false, seriesEnded = false, inFreeSpins = false;
-    auto playing = [&] {
-        const int status = machine->getStatus();
-        return spins() < 21 || !seriesEnded || status == StatusFreeSpin || status == 4;
-    };
-    for (int i = 0; i < 60000 && playing(); ++i) {
-        h.settle(0.005);
-        ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
-        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-        if (levelUpFrames > 150) {
-            h.touchDown(eng::Vec2(480, 320));
-            h.touchUp(eng::Vec2(480, 320));
-        }
-        if (RateDialog* rate = h.find<RateDialog>()) {
-            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
-        }
-        // The ticket-collection event's first spin opens its start dialog.
-        if (eng::Node* start = h.findByResource("knight_collection_start_button.png")) h.tap(start);
-        if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer()))
-            if (start->getOpacity() == 255) h.tap(start);
-        const bool free = machine->getStatus() == StatusFreeSpin;
-        if (free && machine->isLineAnimating()) {
-            wildsFollowTheList =
-                wildsFollowTheList && machine->longWilds().size() == machine->getHoldColumns().size();
-            heldSeen = heldSeen || !machine->getHoldColumns().empty();
-        }
-        seriesEnded = seriesEnded || (inFreeSpins && machine->getStatus() == StatusNormal);
-        inFreeSpins = inFreeSpins || free;
-        // Back in normal play with the buttons open: auto-spin again.
-        idleFrames = machine->getStatus() == StatusNormal && machine->getSpinButton()->isEnabled() &&
-                             machine->getSpinButton()->isVisible()
-                         ? idleFrames + 1
-                         : 0;
-        if (idleFrames > 60 && playing()) startAutoSpin();
-    }
-    // Auto-spin ends with the spin it is on; its chain and any celebration play out.
-    if (machine->getStatus() == StatusAutoSpin) machine->onStopAutoSpin();
-    h.settle(10.0);
-    h.frames(600);
-    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
-    EXPECT_TRUE(seriesEnded) << "a whole series of free spins";
+    // Once the reels of a free spin stand, a long wild stands over every held reel.
+    bool wildsFollowTheList = true, heldSeen = false;
+    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "knight", [&] {
+        if (machine->getStatus() != StatusFreeSpin || !machine->isLineAnimating()) return;
+        wildsFollowTheList = wildsFollowTheList && machine->longWilds().size() == machine->getHoldColumns().size();
+        heldSeen = heldSeen || !machine->getHoldColumns().empty();
+    });
+    EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
+    EXPECT_GE(testing_support::spinsLogged(h, "knight"), 20u) << "auto-spin kept going";
     EXPECT_TRUE(heldSeen) << "held reels in the series";
     EXPECT_TRUE(wildsFollowTheList) << "a long wild for every held reel once the reels stand";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DemoGuest.h"
+#include "DemoPlay.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
 #include "classic_slots/ContinueDoubleDialog.h"
@@ -15,8 +16,6 @@
 #include "classic_slots/zeus/ZeusLoadingScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "dialog/LevelUpDialog.h"
-#include "dialog/RateDialog.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -43,27 +42,11 @@ protected:
 
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    // Runs frames until `done` holds, closing what asks the player for a tap: a level-up once it
-    // may close, the rating's "later"; false at the limit or at a connection error.
+    // Runs frames until `done` holds, closing what asks the player for a tap; false at the limit or
+    // at a connection error.
     template <class Done>
     bool until(Done done, int limit = 6000) {
-        int levelUpFrames = 0;
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            if (h.find<ConnectionErrorDialog>()) return false;
-            h.settle(0.005);
-            levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-            if (levelUpFrames > 150) {
-                h.touchDown(eng::Vec2(480, 320));
-                h.touchUp(eng::Vec2(480, 320));
-            }
-            if (RateDialog* rate = h.find<RateDialog>()) {
-                if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate))
-                    h.tap(later);
-            }
-            if (eng::Node* start = h.findByResource("zeus_collection_start_button.png")) h.tap(start);
-        }
-        return false;
+        return testing_support::playFramesUntil(h, "zeus", done, limit);
     }
     // The scene's layer of this type once no transition plays; null before.
     template <class T>
@@ -121,58 +104,21 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
     eng::RefPtr<ZeusSlotsScene> machine(openZeus());
     ASSERT_NE(machine.get(), nullptr);
 
-    // Held past a second, the spin button starts auto-spin.
-    auto autoSpin = [&] {
-        const eng::Vec2 at = testing_support::Harness::centreOf(machine->getSpinButton());
-        h.touchDown(at);
-        h.frames(72);
-        h.touchUp(at);
-    };
-    autoSpin();
-    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
-
-    // The player closes what asks for a tap: a level-up once it may close, the rating's "later";
-    // starts free spins won from their banner, and auto-spin again once they are over.
+    // Every answer of two records grows wilds; the growth's sound counts them.
     const std::string scale = PlatformAPI::getExtpath() + "zeus/sound/zeus_scale.mp3";
-    auto spins = [&] { return h.log().count("zeus.spin?"); };
-    int levelUpFrames = 0, grown = 0, series = 0;
-    bool inFreeSpins = false;
+    int grown = 0;
     size_t checkedAt = 0;
-    for (int i = 0; i < 80000 && (spins() < 21 || series < 1); ++i) {
-        h.settle(0.005);
-        ASSERT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
-        if (machine->getSpinDatas().size() > 1 && checkedAt != spins()) {
+    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "zeus", [&] {
+        const size_t spins = testing_support::spinsLogged(h, "zeus");
+        if (machine->getSpinDatas().size() > 1 && checkedAt != spins) {
             EXPECT_TRUE(grows(machine->getSpinDatas()));
-            checkedAt = spins();
+            checkedAt = spins;
         }
         for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) grown += c.file == scale;
         eng::Audio::getInstance()->clearCalls();
-        levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
-        if (levelUpFrames > 150) {
-            h.touchDown(eng::Vec2(480, 320));
-            h.touchUp(eng::Vec2(480, 320));
-        }
-        if (RateDialog* rate = h.find<RateDialog>()) {
-            if (eng::Node* later = h.findByResource("ui/dialog/rate_game/later_btn.png", rate)) h.tap(later);
-        }
-        // The ticket-collection event's first spin opens its start dialog.
-        if (eng::Node* start = h.findByResource("zeus_collection_start_button.png")) h.tap(start);
-        if (machine->getFlipLayer()) {
-            if (eng::Node* start = h.findByResource("ui/touch_to_start.png", machine->getFlipLayer())) {
-                h.frames(60);
-                h.tap(start);
-            }
-        }
-        if (machine->getStatus() == StatusFreeSpin) {
-            inFreeSpins = true;
-        } else if (machine->getStatus() == StatusNormal) {
-            if (inFreeSpins) ++series;
-            inFreeSpins = false;
-            if (machine->getSpinButton()->isEnabled() && spins() < 21) autoSpin();
-        }
-    }
-    EXPECT_GE(series, 1) << "a free-spin series played through";
-    EXPECT_GE(spins(), 20u) << "auto-spin kept going";
+    });
+    EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
+    EXPECT_GE(testing_support::spinsLogged(h, "zeus"), 20u) << "auto-spin kept going";
     EXPECT_GE(grown, 1) << "a wild grew";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
