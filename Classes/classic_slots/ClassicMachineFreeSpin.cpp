@@ -56,8 +56,18 @@ eng::Layer* ClassicMachineScene::newFlipLayer(int z) {
     m_flipLayer->ignoreAnchorPointForPosition(false);
     m_flipLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_flipLayer->setPosition(eng::Vec2(480, 320));
-    m_slotsLayer->addChild(m_flipLayer.get(), z);
+    addFlipLayer(m_flipLayer.get(), z);
     return m_flipLayer.get();
+}
+
+void ClassicMachineScene::addFlipLayer(eng::Layer* flip, int z) {
+    m_slotsLayer->addChild(flip, z);
+}
+
+std::string ClassicMachineScene::freeSpinNumberFrame() const {
+    const SlotsTheme::FreeSpin& free = theme().freeSpin;
+    if (!free.countedNumber) return theme().frame(free.number);
+    return theme().frame(free.number + "_" + std::to_string(lastRecord().winFreeCount));
 }
 
 eng::Sprite* ClassicMachineScene::boardFrame() {
@@ -262,8 +272,7 @@ void ClassicMachineScene::showWinFreeSpin() {
     light->runAction(forever(eng::Blink::create(0.5f, 1)));
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.awarded)),
                               t.freeSpin.awardedPosition));
-    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(
-                                  t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount))),
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()),
                               t.freeSpin.numberPosition));
     flip->addChild(banner);
 }
@@ -316,8 +325,7 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
     banner->addChild(frame);
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.moreAwarded)),
                               t.freeSpin.moreAwardedPosition));
-    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(
-                                  t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount))),
+    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()),
                               t.freeSpin.moreNumberPosition));
     flip->addChild(banner);
     runAction(after(kMoreFreeSeconds, [this] {

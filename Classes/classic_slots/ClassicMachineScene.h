@@ -203,8 +203,12 @@ protected:
     void announceFreeSpins();
 
     // --- pieces of the free-spin steps a machine's own steps reuse
-    // A new banner or flip node on the board layer at `z`, in place of the last one.
+    // A new banner or flip node, at the board's centre, in place of the last one; `addFlipLayer` puts
+    // it in the scene, by default on the board layer at `z`.
     eng::Layer* newFlipLayer(int z);
+    virtual void addFlipLayer(eng::Layer* flip, int z);
+    // The picture of the number of free spins the last record won, on the award banners.
+    std::string freeSpinNumberFrame() const;
     // The board frame at its place in the board layer.
     eng::Sprite* boardFrame();
     // The board frame into the flip node, over the snapshot, where the board shows it.

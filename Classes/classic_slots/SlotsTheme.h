@@ -99,10 +99,12 @@ struct SlotsTheme {
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};
-        // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button.
+        // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
+        // without `countedNumber` shows the one picture "<number>" whatever the count.
         std::string awarded = "free_awarded";
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
+        bool countedNumber = true;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
         // More free spins won during free spins.

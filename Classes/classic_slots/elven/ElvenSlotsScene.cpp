@@ -31,13 +31,6 @@ const char* const kScatterAhead = "Elven_Elven exist";
 const char* const kTripleLine = "Elven_Bonus3X";
 const char* const kBoardTurns = "ScreenFlip";
 
-// Every picture under `node` of a counted number ("<prefix><count>.png") becomes `picture`.
-void numberAsOnePicture(eng::Node* node, const std::string& prefix, const std::string& picture) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(node);
-    if (sprite && sprite->getResourceName().rfind(prefix, 0) == 0) sprite->setSpriteFrame(picture);
-    for (eng::Node* child : node->getChildren()) numberAsOnePicture(child, prefix, picture);
-}
-
 // The reel index a reel's notice carries; -1 for anything else.
 int reelOf(eng::Ref* object) {
     const auto* integer = dynamic_cast<eng::Integer*>(object);
@@ -146,18 +139,6 @@ void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {
     showSelectFrame(point);
 }
 
-void ElvenSlotsScene::showOneNumberPicture() {
-    eng::Layer* flip = getFlipLayer();
-    if (!flip) return;
-    numberAsOnePicture(flip, theme().word + "_" + theme().freeSpin.number + "_",
-                       theme().frame(theme().freeSpin.number));
-}
-
-void ElvenSlotsScene::showWinFreeSpin() {
-    ClassicMachineScene::showWinFreeSpin();
-    showOneNumberPicture();
-}
-
 void ElvenSlotsScene::showWinMoreFreeSpin() {
     // The cells the scatters' win hid stay hidden under the banner.
     std::vector<std::pair<size_t, int> > hidden;
@@ -169,7 +150,6 @@ void ElvenSlotsScene::showWinMoreFreeSpin() {
     }
     ClassicMachineScene::showWinMoreFreeSpin();
     for (const auto& cell : hidden) getColumns()[cell.first]->hideItem(cell.second);
-    showOneNumberPicture();
 }
 
 void ElvenSlotsScene::animLine(size_t index) {

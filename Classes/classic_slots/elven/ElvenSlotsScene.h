@@ -30,12 +30,8 @@ protected:
     ThemedPaytableLayer* createPaytableLayer() override;
     void decorateLineCell(eng::Node* holder) override;
     void showScatterMark(const eng::Vec2& point) override;
-    void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;
 
 private:
     ElvenSlotsScene();
-
-    // The award's number of spins is one picture, whatever the count.
-    void showOneNumberPicture();
 };

@@ -95,6 +95,7 @@ const SlotsTheme& ElvenTheme::get() {
         t.collection.lightScale = 2.0f;
         t.freeSpin.fadeBackground = false;
         t.freeSpin.enterSound = "sound/elven_enter_free_spin";
+        t.freeSpin.countedNumber = false;
         t.paytable.pages = 3;
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);

@@ -19,15 +19,6 @@ constexpr int kLongWildFrames = 17;
 // A marked wild's frames when free spins are won.
 constexpr int kWildFrames = 16;
 
-// The sprites under `node` showing `frame`.
-void spritesShowing(eng::Node* node, const std::string& frame, std::vector<eng::Sprite*>& out) {
-    for (eng::Node* child : node->getChildren()) {
-        auto* sprite = dynamic_cast<eng::Sprite*>(child);
-        if (sprite && sprite->getResourceName() == frame) out.push_back(sprite);
-        spritesShowing(child, frame, out);
-    }
-}
-
 }  // namespace
 
 KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {}
@@ -191,29 +182,6 @@ void KnightSlotsScene::showNormal() {
     // The held reels end with the free spins.
     getStopAnimLayer()->removeAllChildren();
     ClassicMachineScene::showNormal();
-    flipOnScene();
-}
-
-void KnightSlotsScene::showWinFreeSpin() {
-    ClassicMachineScene::showWinFreeSpin();
-    showFixedNumber();
-    flipOnScene();
-}
-
-void KnightSlotsScene::showWinMoreFreeSpin() {
-    ClassicMachineScene::showWinMoreFreeSpin();
-    showFixedNumber();
-    flipOnScene();
-}
-
-void KnightSlotsScene::flip2FreeSpin() {
-    ClassicMachineScene::flip2FreeSpin();
-    flipOnScene();
-}
-
-void KnightSlotsScene::flip2Normal() {
-    ClassicMachineScene::flip2Normal();
-    flipOnScene();
 }
 
 eng::Node* KnightSlotsScene::createEnterNormalSnapShot(const eng::Color3B& colour) {
@@ -230,29 +198,12 @@ eng::Node* KnightSlotsScene::createEnterNormalSnapShot(const eng::Color3B& colou
     return shot;
 }
 
-void KnightSlotsScene::flipOnScene() {
-    eng::Layer* flip = getFlipLayer();
-    if (!flip || flip->getParent() == this) return;
-    const eng::RefPtr<eng::Layer> keep(flip);
-    eng::Node* parent = flip->getParent();
-    const eng::Vec2 at =
-        parent ? convertToNodeSpace(parent->convertToWorldSpace(flip->getPosition())) : flip->getPosition();
-    // Moved with its turn still running.
-    flip->removeFromParentAndCleanup(false);
-    flip->setPosition(at);
+void KnightSlotsScene::addFlipLayer(eng::Layer* flip, int) {
+    // Where the board layer's own flip layer would stand.
+    flip->setPosition(convertToNodeSpace(getSlotsLayer()->convertToWorldSpace(flip->getPosition())));
     addChild(flip);
     if (m_firstFlipLayer) {
         m_firstFlipLayer->removeFromParent();
         m_firstFlipLayer.reset();
     }
-}
-
-void KnightSlotsScene::showFixedNumber() {
-    eng::Layer* flip = getFlipLayer();
-    if (!flip) return;
-    const SlotsTheme::FreeSpin& free = theme().freeSpin;
-    const std::string counted = theme().frame(free.number + "_" + std::to_string(lastRecord().winFreeCount));
-    std::vector<eng::Sprite*> numbers;
-    spritesShowing(flip, counted, numbers);
-    for (eng::Sprite* sprite : numbers) sprite->setSpriteFrame(theme().frame(free.number));
 }

@@ -37,20 +37,13 @@ protected:
     void animLineCell(size_t reel, int row, int id, float dx) override;
     void markFreeSpinCell(size_t reel, int row) override;
     void showNormal() override;
-    void showWinFreeSpin() override;
-    void showWinMoreFreeSpin() override;
+    // The banners and flips are plain layers of the scene, over the long wilds; the first replaces
+    // the flip layer the scene was built with.
+    void addFlipLayer(eng::Layer* flip, int z) override;
 
 public:
-    void flip2FreeSpin() override;
-    void flip2Normal() override;
     // The free-spin board as it stands, with the long wilds over it.
     eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour) override;
-
-private:
-    // The banners and flips are plain layers of the scene, over the long wilds.
-    void flipOnScene();
-    // Knight's award banners show one number picture whatever the count.
-    void showFixedNumber();
 
 private:
     KnightSlotsScene();

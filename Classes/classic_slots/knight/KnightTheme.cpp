@@ -40,6 +40,7 @@ const SlotsTheme& KnightTheme::get() {
         t.freeSpin.fadeBackground = false;
         t.freeSpin.scatterFlipStems.clear();
         t.freeSpin.enterSound = "sound/knight_enter_free_spin";
+        t.freeSpin.countedNumber = false;
         t.selectFrameFrames = 16;
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/knight_spin";

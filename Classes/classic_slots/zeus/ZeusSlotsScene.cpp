@@ -164,26 +164,9 @@ void ZeusSlotsScene::checkCollection() {
 void ZeusSlotsScene::showWinFreeSpin() {
     getStopAnimLayer()->removeAllChildren();
     ClassicMachineScene::showWinFreeSpin();
-    showFixedNumber();
 }
 
 void ZeusSlotsScene::showWinMoreFreeSpin() {
     getStopAnimLayer()->removeAllChildren();
     ClassicMachineScene::showWinMoreFreeSpin();
-    showFixedNumber();
-}
-
-void ZeusSlotsScene::showFixedNumber() {
-    const SlotsTheme& t = theme();
-    const std::string counted = t.frame(t.freeSpin.number + "_" + std::to_string(lastRecord().winFreeCount));
-    std::vector<eng::Node*> open = {getFlipLayer()};
-    while (!open.empty()) {
-        eng::Node* node = open.back();
-        open.pop_back();
-        if (!node) continue;
-        auto* sprite = dynamic_cast<eng::Sprite*>(node);
-        if (sprite && sprite->getResourceName() == counted)
-            sprite->setSpriteFrame(t.frame(t.freeSpin.number));
-        for (eng::Node* child : node->getChildren()) open.push_back(child);
-    }
 }

@@ -36,6 +36,4 @@ private:
 
     // The first wild of each reel the first record marks grows over its reel; true when one grew.
     bool growWilds();
-    // The award banners show Zeus's one number picture, "zeus_free_num.png", whatever the count.
-    void showFixedNumber();
 };

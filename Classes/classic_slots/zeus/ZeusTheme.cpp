@@ -47,6 +47,7 @@ const SlotsTheme& ZeusTheme::get() {
         t.paytable.back = eng::Vec2(480, 155);
         t.paytable.page = eng::Vec2(480, 394);
         t.freeSpin.enterSound = "sound/zeus_enter_free_spin";
+        t.freeSpin.countedNumber = false;
         // The flips draw the scatter with its reel picture on every row.
         t.freeSpin.scatterFlipStems = {"", "", ""};
         t.collection.cellAnimFrames = 31;
