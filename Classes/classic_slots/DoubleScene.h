@@ -35,7 +35,7 @@ public:
 
     // The machine scene a game of `gameId` returns to, built from the records with the win to show;
     // null when the machine has no way back. Start-up registers the machine table's.
-    using MachineRoute = eng::Scene* (*)(int gameId, SlotsSceneData data, GameInfo info);
+    using MachineRoute = eng::Scene* (*)(int gameId, const SlotsSceneData& data, const GameInfo& info);
     static void setMachineRoute(MachineRoute route);
 
     // A new engine scene holding the game; autoreleased, null on failure. The starting win is the

@@ -6,7 +6,7 @@
 
 AfricaSlotsScene::AfricaSlotsScene() : ClassicMachineScene(AfricaTheme::get()) {}
 
-eng::Scene* AfricaSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+eng::Scene* AfricaSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
     AfricaSlotsScene* layer = create(data, info);
     if (!scene || !layer) return nullptr;

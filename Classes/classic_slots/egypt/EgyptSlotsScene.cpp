@@ -14,7 +14,7 @@ using namespace machine_scene;
 
 EgyptSlotsScene::EgyptSlotsScene() : ClassicMachineScene(EgyptTheme::get()) {}
 
-eng::Scene* EgyptSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+eng::Scene* EgyptSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
     EgyptSlotsScene* layer = create(data, info);
     if (!scene || !layer) return nullptr;

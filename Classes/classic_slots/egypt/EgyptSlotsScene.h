@@ -13,7 +13,7 @@ class EgyptSlotsScene final : public ClassicMachineScene {
 public:
     // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
     // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info);
+    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
     [[nodiscard]] static EgyptSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
     // A complete stack in a column of four ids (top first): the stack, and the row of its middle

@@ -41,7 +41,7 @@ int reelOf(eng::Ref* object) {
 
 ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {}
 
-eng::Scene* ElvenSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+eng::Scene* ElvenSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
     ElvenSlotsScene* layer = create(data, info);
     if (!scene || !layer) return nullptr;

@@ -14,7 +14,7 @@ public:
 
     // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
     // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(SlotsSceneData data, GameInfo info);
+    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
     [[nodiscard]] static ElvenSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
     void onWheelWillStop(eng::Ref* index) override;

@@ -23,7 +23,8 @@ constexpr int kWildFrames = 16;
 
 KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {}
 
-eng::Scene* KnightSlotsScene::scene(SlotsSceneData data, GameInfo info, std::vector<int> holdColumns) {
+eng::Scene* KnightSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info,
+                                    const std::vector<int>& holdColumns) {
     eng::Scene* scene = eng::Scene::create();
     KnightSlotsScene* layer = create(data, info, holdColumns);
     if (!scene || !layer) return nullptr;

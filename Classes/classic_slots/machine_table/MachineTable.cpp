@@ -1,7 +1,6 @@
 #include "classic_slots/machine_table/MachineTable.h"
 
 #include <iterator>
-#include <utility>
 
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/africa/AfricaLoadingScene.h"
@@ -15,7 +14,7 @@
 namespace {
 
 // Back from the double-up game, Knight holds no reels.
-eng::Scene* knightAfterDouble(SlotsSceneData data, GameInfo info) {
+eng::Scene* knightAfterDouble(const SlotsSceneData& data, const GameInfo& info) {
     return KnightSlotsScene::scene(data, info, {});
 }
 
@@ -57,10 +56,10 @@ const MachineTable::Row* MachineTable::find(int gameId) {
     return &kRows[gameId - MachineResources::kFirstGameId];
 }
 
-eng::Scene* MachineTable::afterDouble(int gameId, SlotsSceneData data, GameInfo info) {
+eng::Scene* MachineTable::afterDouble(int gameId, const SlotsSceneData& data, const GameInfo& info) {
     const Row* row = find(gameId);
     if (!row || !row->machineScene) return nullptr;
-    return row->machineScene(std::move(data), std::move(info));
+    return row->machineScene(data, info);
 }
 
 void MachineTable::registerRoutes() {

@@ -18,7 +18,7 @@ public:
 
     // The machine scene on a hand-over (the double-up game passes the amount won); autoreleased,
     // null when it cannot be built.
-    using MachineSceneFactory = eng::Scene* (*)(SlotsSceneData data, GameInfo info);
+    using MachineSceneFactory = eng::Scene* (*)(const SlotsSceneData& data, const GameInfo& info);
     using ThemeRecord = const SlotsTheme& (*)();
 
     struct Row {
@@ -34,7 +34,7 @@ public:
     static const Row* find(int gameId);
     // The machine of `gameId` rebuilt on the double-up game's hand-over; null for an id without a
     // return (a machine not built yet, a script machine) or when it cannot be built.
-    static eng::Scene* afterDouble(int gameId, SlotsSceneData data, GameInfo info);
+    static eng::Scene* afterDouble(int gameId, const SlotsSceneData& data, const GameInfo& info);
     // Gives the double-up game its way back (start-up calls it).
     static void registerRoutes();
 

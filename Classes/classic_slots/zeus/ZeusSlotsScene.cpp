@@ -29,7 +29,7 @@ constexpr float kGrowSeconds = 1.0f;
 
 ZeusSlotsScene::ZeusSlotsScene() : ClassicMachineScene(ZeusTheme::get()) {}
 
-eng::Scene* ZeusSlotsScene::scene(SlotsSceneData data, GameInfo info) {
+eng::Scene* ZeusSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
     ZeusSlotsScene* layer = create(data, info);
     if (!scene || !layer) return nullptr;
