@@ -51,7 +51,7 @@ std::string writeTile(const std::string& name, int w, int h, double r, double g,
         cairo_fill(cr);
     }
     cairo_destroy(cr);
-    const std::string path = g_dir + "/" + name;
+    std::string path = g_dir + "/" + name;
     cairo_surface_write_to_png(s, path.c_str());
     cairo_surface_destroy(s);
     return path;

@@ -242,10 +242,11 @@ void ClassicCollectionDialog::setCanDismiss() {
 void ClassicCollectionDialog::run(const eng::RefPtr<eng::CallFunc>& callback) {
     if (!callback) return;
     // The callback may take the dialog's last reference (a scene that drops it), and with it the
-    // callback itself.
+    // callback itself: both are kept until it returns.
     retain();
-    eng::RefPtr<eng::CallFunc> call = callback;
-    call->execute();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what keeps it.
+    const eng::RefPtr<eng::CallFunc> keep = callback;
+    keep->execute();
     release();
 }
 

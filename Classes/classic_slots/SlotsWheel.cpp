@@ -135,11 +135,11 @@ void SlotsWheel::showValues(const std::vector<int>& values, int firstCell, int s
     }
 }
 
-void SlotsWheel::initial(std::vector<int> values) {
+void SlotsWheel::initial(const std::vector<int>& values) {
     showValues(values, m_rows, 1);
 }
 
-void SlotsWheel::reset(std::vector<int> values) {
+void SlotsWheel::reset(const std::vector<int>& values) {
     showValues(values, static_cast<int>(values.size()) - 1, -1);
 }
 

@@ -27,8 +27,8 @@ public:
     // values: R ids, top row first. `next` is accepted for the callers' sake and has no effect.
     void stop(std::vector<int> values, float delay, bool next);
     void setSpeedUp(bool on) { m_speedUp = on; }
-    void initial(std::vector<int> values);
-    void reset(std::vector<int> values);
+    void initial(const std::vector<int>& values);
+    void reset(const std::vector<int>& values);
 
     eng::Vec2 getItemPosition(int row) const;
     void hideItem(int row);

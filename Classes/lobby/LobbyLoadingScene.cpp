@@ -295,11 +295,9 @@ void LobbyLoadingScene::applyAnswer(const std::string& body) {
     DataCenter* dc = dataCenter();
 
     const Json::Value& adRate = ServerJson::member(answer, "applovin_rate");
-    if (adRate.isNull()) {
+    // Without a rate the advert always shows; with one, the draw decides.
+    if (adRate.isNull() || ServerJson::asInt(adRate) >= static_cast<int>(drawPercent()))
         PlatformAPI::adApplovin();
-    } else if (ServerJson::asInt(adRate) >= static_cast<int>(drawPercent())) {
-        PlatformAPI::adApplovin();
-    }
 
     const Json::Value& config = ServerJson::member(answer, "config");
     if (config.isObject()) dc->invite_bonus = ServerJson::getInt(config, "invite_bonus");

@@ -2,7 +2,7 @@
 
 #include "match/MatchNodes.h"
 
-MatchMgr* MatchMgr::create(GameInfo info) {
+MatchMgr* MatchMgr::create(const GameInfo& info) {
     return createInitialised<MatchMgr>(info);
 }
 

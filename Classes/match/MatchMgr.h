@@ -10,7 +10,7 @@ class MatchMgr : public eng::Layer {
 public:
     static constexpr const char* kShouldDismiss = "MATCH_LAYER_SHOULD_DISMISS";
 
-    [[nodiscard]] static MatchMgr* create(GameInfo info);
+    [[nodiscard]] static MatchMgr* create(const GameInfo& info);
     using eng::Layer::init;
     [[nodiscard]] virtual bool init(const GameInfo& info);
 

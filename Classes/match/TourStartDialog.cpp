@@ -2,7 +2,7 @@
 
 #include "match/MatchNodes.h"
 
-TourStartDialog* TourStartDialog::create(GameInfo info) {
+TourStartDialog* TourStartDialog::create(const GameInfo& info) {
     return createInitialised<TourStartDialog>(info);
 }
 

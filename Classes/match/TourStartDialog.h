@@ -9,7 +9,7 @@ public:
     static constexpr float kWidth = 600;
     static constexpr float kHeight = 400;
 
-    [[nodiscard]] static TourStartDialog* create(GameInfo info);
+    [[nodiscard]] static TourStartDialog* create(const GameInfo& info);
     using Dialog::init;
     [[nodiscard]] virtual bool init(const GameInfo& info);
 

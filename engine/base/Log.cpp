@@ -42,6 +42,7 @@ void log(const char* format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): started above; the analyzer loses it at va_copy.
     int needed = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
     va_end(args);
     if (needed < 0) {

@@ -54,7 +54,8 @@ Board egyptFreeSpinCells(const Machine& machine, const Board& board) {
         const int first = completeStackRow(board[reel]);
         if (first < 0) continue;
         ++stacks;
-        for (int k = 0; k < kStackParts; ++k) cells[reel][static_cast<size_t>(first + k)] = 1;
+        for (int k = 0; k < kStackParts; ++k)
+            cells[reel][static_cast<size_t>(first) + static_cast<size_t>(k)] = 1;
     }
     return stacks >= 3 ? cells : Board();
 }

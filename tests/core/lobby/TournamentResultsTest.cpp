@@ -352,7 +352,7 @@ TEST_F(TournamentResultsTest, TheResultDialogShowsTheMachinesIconWhenThereIsOne)
         if (c.icon) {
             eng::Node* icon = h.findByResource(iconPath, dialog);
             ASSERT_NE(icon, nullptr);
-            EXPECT_EQ(icon->getPosition(), eng::Vec2(298, 450 / 2 + 120));
+            EXPECT_EQ(icon->getPosition(), eng::Vec2(298, 450.0f / 2 + 120));
             EXPECT_FLOAT_EQ(icon->getScale(), 0.5f);
             EXPECT_EQ(frame->getPosition(), icon->getPosition());
         }

@@ -42,8 +42,9 @@ TEST_F(EgyptSlotsSceneTest, TheBoardHasFourRowsUnderItsFrameAndASpinCostsFiftyLi
     const std::vector<eng::Sprite*>& cells = m_scene->getItemBgs();
     ASSERT_EQ(cells.size(), 20u);
     for (size_t k = 0; k < cells.size(); ++k) {
-        EXPECT_EQ(cells[k]->getPosition(), eng::Vec2(150.0f + 165.0f * static_cast<float>(k / 4),
-                                                     173.0f + 125.0f * static_cast<float>(k % 4)));
+        const size_t reel = k / 4, row = k % 4;
+        EXPECT_EQ(cells[k]->getPosition(), eng::Vec2(150.0f + 165.0f * static_cast<float>(reel),
+                                                     173.0f + 125.0f * static_cast<float>(row)));
         EXPECT_EQ(cells[k]->getResourceName(), "egypt_item_bg.png");
     }
     eng::Node* frame =

@@ -72,7 +72,7 @@ TEST_F(KnightSlotsSceneTest, TheBoardStandsOnKnightsGridWithItsLayersInOrder) {
     const int pages = indexOf(m_scene->getPaytableLayer());
     ASSERT_GE(landing, 0);
     ASSERT_LT(landing + 1, static_cast<int>(children.size()));
-    auto* flip = dynamic_cast<eng::Layer*>(children[static_cast<size_t>(landing + 1)]);
+    auto* flip = dynamic_cast<eng::Layer*>(children[static_cast<size_t>(landing) + 1]);
     ASSERT_NE(flip, nullptr) << "the first flip layer";
     EXPECT_EQ(flip->getChildrenCount(), 0u);
     EXPECT_GT(effect, landing + 1);
