@@ -272,8 +272,8 @@ void ClassicMachineScene::showWinFreeSpin() {
     light->runAction(forever(eng::Blink::create(0.5f, 1)));
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.awarded)),
                               t.freeSpin.awardedPosition));
-    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()),
-                              t.freeSpin.numberPosition));
+    banner->addChild(
+        fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()), t.freeSpin.numberPosition));
     flip->addChild(banner);
 }
 

@@ -17,7 +17,7 @@ public:
     // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
     // opens it on the history with the reels it holds, the double-up game with none.
     [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info,
-                                                   const std::vector<int>& holdColumns);
+                                           const std::vector<int>& holdColumns);
     [[nodiscard]] static KnightSlotsScene* create(const SlotsSceneData& data, const GameInfo& info,
                                                   const std::vector<int>& holdColumns);
 

@@ -46,7 +46,13 @@ protected:
     // dialogs among them; false at the limit or at a connection error.
     template <class Done>
     bool until(Done done, int limit = 6000) {
-        return testing_support::playFramesUntil(h, GetParam(), [&] { return closeTicketDialogs(), done(); }, limit);
+        return testing_support::playFramesUntil(
+            h, GetParam(),
+            [&] {
+                closeTicketDialogs();
+                return done();
+            },
+            limit);
     }
     // The ticket event's dialogs: started, acknowledged, closed.
     void closeTicketDialogs() {
@@ -93,8 +99,8 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
         h.tap(machine->getSpinButton());
         // A win's lines start with the double-up button; a spin without a win raises the flag. (A win of
         // one or two lines clears the flag in the frame that raises it, as the line cycle begins again.)
-        ASSERT_TRUE(until([&] { return machine->isLineAnimating() || machine->getDoubleButton()->isVisible(); },
-                          20000))
+        ASSERT_TRUE(until(
+            [&] { return machine->isLineAnimating() || machine->getDoubleButton()->isVisible(); }, 20000))
             << h.sceneTree();
         h.frames(70);
     }

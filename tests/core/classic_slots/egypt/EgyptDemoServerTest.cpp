@@ -92,7 +92,8 @@ TEST_F(EgyptDemoServerTest, TheServersBoardsHoldWholeAndCutStacksAndThreeWholeOn
             EXPECT_TRUE(run.ok || ticket) << "reel " << reel;
             if (run.length == 3) {
                 ++wholeHere;
-                for (int k = 0; k < 3; ++k) marks[reel][static_cast<size_t>(run.first) + static_cast<size_t>(k)] = 1;
+                for (int k = 0; k < 3; ++k)
+                    marks[reel][static_cast<size_t>(run.first) + static_cast<size_t>(k)] = 1;
             } else if (run.length > 0) {
                 ++cut;
             }

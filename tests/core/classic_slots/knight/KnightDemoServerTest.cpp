@@ -51,7 +51,8 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     bool wildsFollowTheList = true, heldSeen = false;
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "knight", [&] {
         if (machine->getStatus() != StatusFreeSpin || !machine->isLineAnimating()) return;
-        wildsFollowTheList = wildsFollowTheList && machine->longWilds().size() == machine->getHoldColumns().size();
+        wildsFollowTheList =
+            wildsFollowTheList && machine->longWilds().size() == machine->getHoldColumns().size();
         heldSeen = heldSeen || !machine->getHoldColumns().empty();
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
