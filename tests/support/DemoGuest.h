@@ -17,10 +17,8 @@
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "network/BaseNetworkRequest.h"
-#include "scene/Scene.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 
 namespace testing_support {
 
@@ -67,22 +65,6 @@ public:
             if (info.name == word) return info;
         }
         return GameInfo();
-    }
-
-    // Opens `loading`, a machine's loading scene, over a blank scene through the game's cross-fade
-    // and runs frames until the machine scene `Machine` stands; null when it never does.
-    template <class Machine>
-    static Machine* openMachine(Harness& h, eng::Scene* loading) {
-        const eng::RefPtr<eng::Scene> keep(loading);  // past the frame that drains its pool
-        h.run(eng::Scene::create());
-        h.frames(1);
-        Util::replaceScene(loading);
-        Machine* machine = nullptr;
-        for (int i = 0; i < 3000 && !machine; ++i) {
-            h.settle(0.01);
-            machine = h.find<Machine>();
-        }
-        return machine;
     }
 
 private:

@@ -17,11 +17,9 @@
 #include "classic_slots/GetPlayerInfoAPI.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 
 namespace {
 
@@ -82,15 +80,9 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     const GameInfo info = DemoGuest::machine(GetParam());
     ASSERT_NE(MachineTable::find(info.gameId), nullptr) << GetParam();
     const std::string token = dc()->token;
-    h.run(eng::Scene::create());
-    h.frames(1);
-    Util::replaceScene(MachineTable::find(info.gameId)->loadingScene(info));
-    eng::RefPtr<ClassicMachineScene> machine;
-    ASSERT_TRUE(until([&] {
-        machine = h.find<ClassicMachineScene>();
-        return shown(machine.get());
-    })) << h.sceneTree();
-    h.frames(60);
+    eng::RefPtr<ClassicMachineScene> machine(testing_support::openFromLoading<ClassicMachineScene>(
+        h, MachineTable::find(info.gameId)->loadingScene(info)));
+    ASSERT_NE(machine.get(), nullptr) << h.sceneTree();
 
     // Spins until a win offers the game.
     int spins = 0;

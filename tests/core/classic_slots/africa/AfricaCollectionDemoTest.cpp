@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DemoGuest.h"
+#include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/GetPlayerInfoAPI.h"
@@ -18,11 +19,9 @@
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
-#include "scene/Scene.h"
 #include "text/TextLabel.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
 
@@ -117,15 +116,8 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     const std::int64_t gems = dc()->getGem();
     ASSERT_GE(gems, 10);
 
-    h.run(eng::Scene::create());
-    h.frames(1);
-    Util::replaceScene(AfricaLoadingScene::scene(info));
-    for (int i = 0; i < 3000 && !m_machine; ++i) {
-        h.settle(0.01);
-        m_machine = h.find<AfricaSlotsScene>();
-    }
+    m_machine = testing_support::openFromLoading<AfricaSlotsScene>(h, AfricaLoadingScene::scene(info));
     ASSERT_TRUE(m_machine) << h.sceneTree();
-    h.frames(60);
     EXPECT_FALSE(m_machine->getCollectionLayer()->isVisible()) << "no window before the first spin";
 
     // Auto-spin (the spin button held past a second) until tickets have flown to the display and

@@ -15,10 +15,8 @@
 #include "classic_slots/knight/KnightLoadingScene.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
-#include "scene/Scene.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -43,9 +41,8 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     ASSERT_FALSE(token.empty());
 
     eng::RefPtr<KnightSlotsScene> machine(
-        DemoGuest::openMachine<KnightSlotsScene>(h, KnightLoadingScene::scene(info)));
+        testing_support::openFromLoading<KnightSlotsScene>(h, KnightLoadingScene::scene(info)));
     ASSERT_NE(machine.get(), nullptr) << h.sceneTree();
-    h.frames(60);
 
     // Once the reels of a free spin stand, a long wild stands over every held reel.
     bool wildsFollowTheList = true, heldSeen = false;

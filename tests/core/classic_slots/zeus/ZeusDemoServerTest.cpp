@@ -17,11 +17,9 @@
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "platform/PlatformAPI.h"
-#include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
-#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -57,12 +55,7 @@ protected:
     ZeusSlotsScene* openZeus() {
         const GameInfo info = DemoGuest::machine("zeus");
         EXPECT_EQ(info.gameId, 4);
-        h.run(eng::Scene::create());
-        h.frames(1);
-        Util::replaceScene(ZeusLoadingScene::scene(info));
-        EXPECT_TRUE(until([this] { return shown<ZeusSlotsScene>() != nullptr; })) << h.sceneTree();
-        h.frames(60);
-        return shown<ZeusSlotsScene>();
+        return testing_support::openFromLoading<ZeusSlotsScene>(h, ZeusLoadingScene::scene(info));
     }
 
     // What an answer of two records must hold: the first marks wilds of the middle reels only,
