@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "MachineFixture.h"
 #include "TestMachineScene.h"
 #include "art/ArtManifest.h"
+#include "art/Sprite.h"
+#include "classic_slots/SpinRecordReader.h"
 #include "services/Audio.h"
 #include "util/DataCenter.h"
+#include "util/ServerJson.h"
 #include "util/Util.h"
 
 namespace slots_scene_test {
@@ -73,6 +77,42 @@ protected:
         int n = 0;
         for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect";
         return n;
+    }
+    // The sound effects played, in order.
+    std::vector<std::string> effectFiles() const {
+        std::vector<std::string> out;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            if (c.op == "playEffect") out.push_back(c.file);
+        return out;
+    }
+    int playedPrefix(const std::string& prefix) const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            n += c.op == "playEffect" && c.file.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    }
+    int musicCalls(const std::string& op, const std::string& musicFile) const {
+        int n = 0;
+        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
+            n += c.op == op && c.file == musicFile;
+        return n;
+    }
+    // The sprites under `node` showing this frame, and how many they are.
+    std::vector<eng::Sprite*> spritesOf(eng::Node* node, const std::string& frame) {
+        std::vector<eng::Sprite*> out;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(node))
+            if (s->getResourceName() == frame) out.push_back(s);
+        return out;
+    }
+    int spriteCount(eng::Node* node, const std::string& frame) {
+        return static_cast<int>(spritesOf(node, frame).size());
+    }
+    // The records of the history answer in this file of tests/fixtures/, as the loading scene hands
+    // them over.
+    static std::vector<SpinData> historyRecords(const std::string& fixtureFile) {
+        Json::Value parsed;
+        EXPECT_TRUE(ServerJson::parse(testing_support::fixture(fixtureFile), parsed));
+        return SpinRecordReader::readSpins(ServerJson::member(ServerJson::member(parsed, "result"), "data"));
     }
     std::vector<std::string> calls() const { return m_machine->calls(); }
     int count(const std::string& call) const {

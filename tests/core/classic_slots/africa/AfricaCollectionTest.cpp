@@ -183,7 +183,7 @@ TEST_F(AfricaCollectionSceneTest, TicketsPlayOnTheirCellsThenFlyToTheDisplayAndT
     }
     EXPECT_EQ(spritesFrom(anim, "africa_collection_anim_"), 0);
     EXPECT_EQ(played("sound/ticket_fly.mp3"), 1);
-    EXPECT_EQ(spritesOf(anim, "africa_item_collection.png"), 2);
+    EXPECT_EQ(spriteCount(anim, "africa_item_collection.png"), 2);
     EXPECT_FALSE(cellHidden(1, 0));
 
     const eng::Vec2 button =
@@ -200,7 +200,7 @@ TEST_F(AfricaCollectionSceneTest, TicketsPlayOnTheirCellsThenFlyToTheDisplayAndT
     }
     EXPECT_FALSE(spinUnlocked());
     h.frames(1);
-    EXPECT_EQ(spritesOf(anim, "africa_item_collection.png"), 0);
+    EXPECT_EQ(spriteCount(anim, "africa_item_collection.png"), 0);
     EXPECT_EQ(countText(), "3/30");
     EXPECT_EQ(h.find<ClassicCollectionDialog>(), nullptr);
     h.frames(30);
@@ -270,7 +270,7 @@ TEST_F(AfricaCollectionSceneTest, ShortOrMissingGridsReadAsNoTicketsAndNoScatter
     EXPECT_EQ(spritesFrom(m_scene->getAnimLayer(), "africa_collection_anim_"), 1);
     EXPECT_TRUE(cellHidden(0, 1));
     h.frames(120);
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_item_collection.png"), 1);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_item_collection.png"), 1);
     h.frames(90);
     EXPECT_TRUE(spinUnlocked());
 

@@ -91,37 +91,9 @@ protected:
         SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
         return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
     }
-    int musicCalls(const std::string& op, const std::string& musicFile) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == op && c.file == musicFile;
-        return n;
-    }
-    int playedPrefix(const std::string& prefix) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == "playEffect" && c.file.compare(0, prefix.size(), prefix) == 0;
-        return n;
-    }
-    std::vector<std::string> effectFiles() const {
-        std::vector<std::string> out;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            if (c.op == "playEffect") out.push_back(c.file);
-        return out;
-    }
-    // Sprites in the layer showing this frame.
-    int spritesOf(eng::Node* layer, const std::string& frame) {
-        int n = 0;
-        for (eng::Sprite* s : h.findAll<eng::Sprite>(layer)) n += s->getResourceName() == frame;
-        return n;
-    }
 
     // The records of a history fixture, as the loading scene hands them over.
-    static std::vector<SpinData> history(const std::string& name) {
-        Json::Value parsed;
-        EXPECT_TRUE(ServerJson::parse(testing_support::fixture(file(name)), parsed));
-        return SpinRecordReader::readSpins(ServerJson::member(ServerJson::member(parsed, "result"), "data"));
-    }
+    static std::vector<SpinData> history(const std::string& name) { return historyRecords(file(name)); }
 
     eng::RefPtr<AfricaSlotsScene> m_scene;
 };

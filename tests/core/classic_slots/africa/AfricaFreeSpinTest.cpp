@@ -49,7 +49,7 @@ protected:
     std::string picture(int id) const { return m_scene->theme().symbolMap(false).at(id).imgName; }
     bool spinLocked() const { return !m_scene->getSpinButton()->isEnabled(); }
     // The cells a line lifts on the free-spin cells.
-    int liftedFreeCells() { return spritesOf(m_scene->getAnimLayer(), "africa_item_bg_free.png") / 3; }
+    int liftedFreeCells() { return spriteCount(m_scene->getAnimLayer(), "africa_item_bg_free.png") / 3; }
 
     // The answer in `name`, with `member` of its result taken out.
     static std::string without(const std::string& name, const std::string& member) {
@@ -84,7 +84,7 @@ TEST_F(AfricaFreeSpinTest, FreeSpinsWonShowTheBannerThenTheTouchFlipsTheBoardInt
     const std::int64_t credits = dc()->getCoin(), experience = dc()->experience;
 
     // The three scatters play and are framed; the bell rings.
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_item_scatter_anim_0.png"), 3);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_item_scatter_anim_0.png"), 3);
     std::set<std::pair<float, float> > framed;
     for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getAnimLayer())) {
         if (s->getResourceName() != "africa_scatter_select_0.png") continue;
@@ -331,11 +331,11 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
             EXPECT_EQ(symbolAt(0, 2), "africa_item_6.png");
             EXPECT_EQ(symbolAt(0, 1), "africa_item_scatter.png");
             EXPECT_EQ(symbolAt(2, 0), "africa_item_scatter.png");
-            EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_scatter_select_0.png"), 3);
-            EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_item_scatter_anim_0.png"), 3);
+            EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_scatter_select_0.png"), 3);
+            EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_item_scatter_anim_0.png"), 3);
         } else {
             EXPECT_EQ(symbolAt(0, 1), "africa_item_6.png");
-            EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_scatter_select_0.png"), 0);
+            EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_scatter_select_0.png"), 0);
         }
         EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
         if (!c.celebrates) {
@@ -367,8 +367,8 @@ TEST_F(AfricaFreeSpinTest, OpenedWithFreeSpinsLeftTheFreePicturesShowOnTheReelsA
     EXPECT_EQ(symbolAt(1, 0), "africa_item_6_free.png") << "the first free spin's board";
     // The line of three 6s lifts their free pictures.
     EXPECT_EQ(liftedFreeCells(), 3);
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_item_6_free.png"), 3);
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "africa_item_6.png"), 0);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_item_6_free.png"), 3);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "africa_item_6.png"), 0);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
         return at;
     }
     // The cells a line lifts: each shows its picture in a holder over the board.
-    int liftedCells() { return spritesOf(m_scene->getAnimLayer(), "africa_item_bg.png") / 3; }
+    int liftedCells() { return spriteCount(m_scene->getAnimLayer(), "africa_item_bg.png") / 3; }
     // The tiny, small, middle and high win sounds.
     int lineWinSounds() const {
         return playedPrefix("sound/win_sound/") - playedPrefix("sound/win_sound/big_win_sound_");
@@ -172,8 +172,8 @@ TEST_F(AfricaSlotsSceneTest, ScattersPlayTheirStopSoundsAndHoldTheLaterReels) {
                 if (stopped[i] < 0 && !m_scene->getColumns()[i]->isRolling()) stopped[i] = n;
                 if (reported[i] < 0 && m_scene->getColumns()[i]->isStoped()) reported[i] = n;
             }
-            highlighted += spritesOf(m_scene->getAnimLayer(), "africa_select_column_anim_0.png") > 0;
-            scatterShown += spritesOf(m_scene->getStopAnimLayer(), "africa_item_scatter_anim_0.png") > 0;
+            highlighted += spriteCount(m_scene->getAnimLayer(), "africa_select_column_anim_0.png") > 0;
+            scatterShown += spriteCount(m_scene->getStopAnimLayer(), "africa_item_scatter_anim_0.png") > 0;
             if (h.log().contains("onSlotsMachineStoped")) chainAt = n;
             h.frames(1);
         }
@@ -201,7 +201,7 @@ TEST_F(AfricaSlotsSceneTest, ALandingScatterHidesUnderItsAnimationForTwentyFourF
     ASSERT_GE(until([this] { return m_scene->getColumns()[0]->isStoped(); }), 0);
     // The reel's landing notice ran in this frame.
     SlotsItem* cell = m_scene->getColumns()[0]->getItemAtRow(1);
-    ASSERT_EQ(spritesOf(m_scene->getStopAnimLayer(), "africa_item_scatter_anim_0.png"), 1);
+    ASSERT_EQ(spriteCount(m_scene->getStopAnimLayer(), "africa_item_scatter_anim_0.png"), 1);
     EXPECT_FALSE(cell->getSymbol()->isVisible());
     // 24 frames of 1/23 s: a little over 62 drawn frames.
     const int shown = until([this] { return m_scene->getStopAnimLayer()->getChildrenCount() == 0; });

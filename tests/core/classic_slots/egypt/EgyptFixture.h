@@ -47,11 +47,7 @@ protected:
     EgyptSlotsScene* openEmpty() { return openOn({}); }
 
     // The records of a history fixture, as the loading scene hands them over.
-    static std::vector<SpinData> history(const std::string& name) {
-        Json::Value parsed;
-        EXPECT_TRUE(ServerJson::parse(testing_support::fixture(file(name)), parsed));
-        return SpinRecordReader::readSpins(ServerJson::member(ServerJson::member(parsed, "result"), "data"));
-    }
+    static std::vector<SpinData> history(const std::string& name) { return historyRecords(file(name)); }
 
     // The next spin's answer: a file of the machine's fixtures, or a record of this board.
     void answer(const std::string& name) { server.queue(kSpinPath, file(name)); }
@@ -86,19 +82,6 @@ protected:
             }
         }
         return true;
-    }
-    // The sprites in `layer` showing this frame.
-    std::vector<eng::Sprite*> spritesOf(eng::Node* layer, const std::string& frame) {
-        std::vector<eng::Sprite*> out;
-        for (eng::Sprite* s : h.findAll<eng::Sprite>(layer))
-            if (s->getResourceName() == frame) out.push_back(s);
-        return out;
-    }
-    std::vector<std::string> effectFiles() const {
-        std::vector<std::string> out;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            if (c.op == "playEffect") out.push_back(c.file);
-        return out;
     }
 
     GameInfo m_info = [this] {

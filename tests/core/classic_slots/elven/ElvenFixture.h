@@ -100,31 +100,9 @@ protected:
         return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
     }
     bool cellShown(int reel, int row) const { return cellAt(reel, row)->getSymbol()->isVisible(); }
-    std::vector<std::string> effectFiles() const {
-        std::vector<std::string> out;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            if (c.op == "playEffect") out.push_back(c.file);
-        return out;
-    }
-    int musicCalls(const std::string& op, const std::string& musicFile) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == op && c.file == musicFile;
-        return n;
-    }
-    // Sprites under `node` showing this frame.
-    int spritesOf(eng::Node* node, const std::string& frame) {
-        int n = 0;
-        for (eng::Sprite* s : h.findAll<eng::Sprite>(node)) n += s->getResourceName() == frame;
-        return n;
-    }
 
     // The records of a history fixture, as the loading scene hands them over.
-    static std::vector<SpinData> history(const std::string& name) {
-        Json::Value parsed;
-        EXPECT_TRUE(ServerJson::parse(testing_support::fixture(file(name)), parsed));
-        return SpinRecordReader::readSpins(ServerJson::member(ServerJson::member(parsed, "result"), "data"));
-    }
+    static std::vector<SpinData> history(const std::string& name) { return historyRecords(file(name)); }
 
     GameInfo elven;
     eng::RefPtr<ElvenSlotsScene> m_scene;

@@ -54,11 +54,11 @@ TEST_F(ElvenFreeSpinTest, TheWinningScattersPlayAndTheAwardShowsOneNumberPicture
         winFreeSpins(withWonCount(count));
         // Scatters on (0,0), (1,1) and (2,2): hidden under their win, each framed.
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(cellShown(i, i)) << i;
-        EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "elven_item_scatter.png"), 3)
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "elven_item_scatter.png"), 3)
             << "from their own picture";
         h.frames(1);
-        EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "elven_item_scatter_anim_0.png"), 3);
-        EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "elven_scatter_select_0.png"), 3);
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "elven_item_scatter_anim_0.png"), 3);
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "elven_scatter_select_0.png"), 3);
         h.frames(180);
         EXPECT_EQ(played(art("sound/elven_enter_free_spin.mp3")), 1);
         ASSERT_NE(onFlip("elven_free_awarded.png"), nullptr) << h.sceneTree();
@@ -154,8 +154,8 @@ TEST_F(ElvenFreeSpinTest, TheFlipBackTurnsWithAPulseAndPlaysTheScattersThatWonTh
     // The spin that won them, its scatters playing over their hidden cells.
     EXPECT_EQ(symbolAt(0, 0), "elven_item_scatter.png");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(cellShown(i, i)) << i;
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "elven_item_scatter.png"), 3);
-    EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "elven_scatter_select_0.png"), 3);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "elven_item_scatter.png"), 3);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "elven_scatter_select_0.png"), 3);
 }
 
 }  // namespace

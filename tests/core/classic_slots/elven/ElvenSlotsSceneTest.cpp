@@ -249,7 +249,7 @@ TEST_F(ElvenSlotsSceneTest, ALandingOnACellThatStillPlaysHidesItAndAddsNoSecondP
     ASSERT_GE(until([this] { return m_scene->getColumns()[0]->isStoped(); }), 0);
     EXPECT_FALSE(cellShown(0, 1));
     EXPECT_EQ(m_scene->getStopAnimLayer()->getChildrenCount(), 1u);
-    EXPECT_EQ(spritesOf(m_scene->getStopAnimLayer(), "elven_item_scatter.png"), 0);
+    EXPECT_EQ(spriteCount(m_scene->getStopAnimLayer(), "elven_item_scatter.png"), 0);
     EXPECT_EQ(played("sound/reel_sound/reel_special_stop_0.mp3"), 1);
 }
 

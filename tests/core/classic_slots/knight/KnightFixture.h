@@ -114,18 +114,6 @@ protected:
         return at;
     }
 
-    std::vector<eng::Sprite*> spritesOf(eng::Node* layer, const std::string& frame) {
-        std::vector<eng::Sprite*> out;
-        for (eng::Sprite* s : h.findAll<eng::Sprite>(layer))
-            if (s->getResourceName() == frame) out.push_back(s);
-        return out;
-    }
-    std::vector<std::string> effectFiles() const {
-        std::vector<std::string> out;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            if (c.op == "playEffect") out.push_back(c.file);
-        return out;
-    }
     // What running sprites show over the next `frames` drawn frames: per sprite the frames shown and
     // the drawn frame in which it first changed (-1: never).
     struct Shown {

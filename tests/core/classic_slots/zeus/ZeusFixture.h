@@ -99,18 +99,6 @@ protected:
         SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
         return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
     }
-    int playedPrefix(const std::string& prefix) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == "playEffect" && c.file.compare(0, prefix.size(), prefix) == 0;
-        return n;
-    }
-    std::vector<eng::Sprite*> spritesOf(eng::Node* layer, const std::string& frame) {
-        std::vector<eng::Sprite*> out;
-        for (eng::Sprite* s : h.findAll<eng::Sprite>(layer))
-            if (s->getResourceName() == frame) out.push_back(s);
-        return out;
-    }
 
     GameInfo zeus;
     eng::RefPtr<ZeusSlotsScene> m_scene;
