@@ -2,6 +2,7 @@
 // machine's strips) and the scatter 10. Now and then the wilds grow: the answer then holds two
 // records, the first with a wild or more where they landed on the middle reels, marked in
 // "wild_matrix", the last with each of those reels wholly wild and the wins read on it.
+#include <algorithm>
 #include <random>
 
 #include "DemoMachines.h"
@@ -42,19 +43,31 @@ Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std
         records.append(spinRecord(machine, board, bet));
         return records;
     }
+    // A reel holding the ticket the event placed does not grow, so the ticket stays on the board.
+    const auto holdsTicket = [&](size_t reel) {
+        return std::find(board[reel].begin(), board[reel].end(), machine.ticket) != board[reel].end();
+    };
     // At least one middle reel shows a wild to grow.
     bool any = false;
     for (size_t reel = kFirstWildReel; reel <= kLastWildReel; ++reel) {
+        if (holdsTicket(reel)) continue;
         for (int cell : board[reel]) any = any || cell == kWild;
     }
     if (!any) {
         std::uniform_int_distribution<size_t> reel(kFirstWildReel, kLastWildReel);
         std::uniform_int_distribution<size_t> row(0, static_cast<size_t>(machine.rows) - 1);
-        board[reel(random)][row(random)] = kWild;
+        const size_t at = reel(random);
+        const size_t where = row(random);
+        if (holdsTicket(at)) {
+            records.append(spinRecord(machine, board, bet));
+            return records;
+        }
+        board[at][where] = kWild;
     }
     Board marks(board.size(), std::vector<int>(static_cast<size_t>(machine.rows), 0));
     Board grown = board;
     for (size_t reel = kFirstWildReel; reel <= kLastWildReel; ++reel) {
+        if (holdsTicket(reel)) continue;
         bool wild = false;
         for (size_t row = 0; row < board[reel].size(); ++row) {
             if (board[reel][row] != kWild) continue;

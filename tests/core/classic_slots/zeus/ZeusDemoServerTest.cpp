@@ -13,6 +13,7 @@
 #include "art/ArtManifest.h"
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleScene.h"
+#include "classic_slots/zeus/ZeusAPI.h"
 #include "classic_slots/zeus/ZeusLoadingScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -116,6 +117,34 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(ZeusDemoServerTest, EveryTicketTheEventCountsStandsOnTheLastBoardEvenWhereWildsGrew) {
+    ASSERT_TRUE(guest.logIn(h));
+    const GameInfo info = DemoGuest::machine("zeus");
+    int tickets = 0, growths = 0;
+    for (int spin = 0; spin < 300; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin + 1));
+        DemoGuest::Caller caller;
+        eng::RefPtr<ZeusAPI> request(ZeusAPI::createSpinAPI(&caller, info, 25));
+        ASSERT_TRUE(DemoGuest::send(h, request.get(), caller));
+        const std::vector<SpinData>& records = request->m_spinDatas;
+        ASSERT_FALSE(records.empty());
+        if (records.size() > 1) {
+            EXPECT_TRUE(grows(records));
+            ++growths;
+        }
+        const SpinData& last = records.back();
+        for (size_t reel = 0; reel < last.collectionMatrix.size(); ++reel) {
+            for (size_t row = 0; row < last.collectionMatrix[reel].size(); ++row) {
+                if (last.collectionMatrix[reel][row] != 1) continue;
+                ++tickets;
+                EXPECT_EQ(last.matrix[reel][row], 100) << "reel " << reel << ", row " << row;
+            }
+        }
+    }
+    EXPECT_GT(tickets, 0);
+    EXPECT_GT(growths, 0);
 }
 
 TEST_F(ZeusDemoServerTest, AWinDoubledUntilTheGameEndsComesBackToZeusOnTheServersBalance) {
