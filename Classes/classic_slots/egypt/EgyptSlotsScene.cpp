@@ -133,18 +133,9 @@ void EgyptSlotsScene::showFiveOfAKind(size_t index) {
     if (!m_isWinFree && !m_isWinMoreFree) animLine(index);
 }
 
-void EgyptSlotsScene::checkFreeSpin() {
-    if (m_isWinFree || m_isWinMoreFree) {
-        // Only the frame marks the cells that won: the symbols stay as they landed.
-        const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
-        for (size_t i = 0; i < getColumns().size(); ++i) {
-            for (int row = 0; row < theme().rows; ++row) {
-                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1)
-                    showSelectFrame(getColumns()[i]->getItemPosition(row));
-            }
-        }
-    }
-    announceFreeSpins();
+void EgyptSlotsScene::markFreeSpinCell(size_t reel, int row) {
+    // Only the frame marks the cells that won: the symbols stay as they landed.
+    showSelectFrame(getColumns()[reel]->getItemPosition(row));
 }
 
 void EgyptSlotsScene::loopStacks(const std::vector<std::vector<int> >& matrix) {

@@ -22,7 +22,7 @@ public:
 
     void onWheelStoped(eng::Ref* index) override;
     void onSlotsMachineStoped() override;
-    void checkFreeSpin() override;
+    void markFreeSpinCell(size_t reel, int row) override;
     void flip2NormalEnd() override;
     eng::Node* createEnterFreeSpinSnapShot(const eng::Color3B& colour) override;
     eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour) override;

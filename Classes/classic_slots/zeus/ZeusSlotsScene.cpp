@@ -55,10 +55,6 @@ ThemedPaytableLayer* ZeusSlotsScene::createPaytableLayer() {
     return ZeusPaytableLayer::create(theme());
 }
 
-std::vector<int> ZeusSlotsScene::reelStrip(int reel) {
-    return reel < 0 ? std::vector<int>() : ZeusTheme::strip(static_cast<size_t>(reel));
-}
-
 void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
     const auto* integer = dynamic_cast<eng::Integer*>(object);
     if (!integer || integer->intValue() < 0) return;

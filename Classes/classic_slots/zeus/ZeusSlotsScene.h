@@ -26,7 +26,6 @@ public:
 protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
     ThemedPaytableLayer* createPaytableLayer() override;
-    std::vector<int> reelStrip(int reel) override;
     void afterLanding() override;
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;

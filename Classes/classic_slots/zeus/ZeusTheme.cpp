@@ -2,6 +2,27 @@
 
 #include <string>
 
+namespace {
+
+const std::vector<std::vector<int> >& strips() {
+    // The wild stands only on the middle three reels; every strip holds the scatter twice.
+    static const std::vector<std::vector<int> > strips = {
+        {7, 7, 7, 6, 6, 6, 2, 2, 2, 3, 3, 3, 2, 2, 2, 1,  1, 1, 4, 4, 4, 5, 5,
+         5, 1, 1, 1, 8, 8, 8, 3, 3, 3, 6, 1, 8, 2, 3, 10, 2, 1, 3, 4, 7, 5, 10},
+        {4, 4, 4, 2, 2, 2, 2, 2,  2, 5, 5, 5, 6, 6, 6, 8, 8, 8, 10, 1, 1, 1, 7, 7,
+         7, 3, 3, 3, 3, 3, 3, 10, 1, 1, 1, 4, 5, 7, 1, 3, 9, 3, 6,  2, 2, 1, 8, 9},
+        {5, 5, 5, 7, 7, 7, 9, 6, 6, 6, 1, 1, 1, 3, 3, 3, 10, 8, 8, 8, 4, 4, 4, 10,
+         3, 3, 3, 2, 2, 2, 1, 1, 1, 2, 2, 2, 5, 2, 8, 3, 4,  6, 1, 3, 7, 1, 2, 9},
+        {3, 3,  3, 8, 8, 8, 3, 3, 3, 2, 2, 2, 1, 1, 1, 10, 7, 7, 7, 5, 5, 5, 1, 1,
+         1, 10, 6, 6, 6, 4, 4, 4, 2, 2, 2, 5, 8, 1, 1, 3,  3, 9, 6, 2, 2, 4, 7, 9},
+        {1, 1, 1, 6, 6, 6, 2, 2, 2, 3, 3, 3, 4, 4, 4,  7, 7, 7, 8, 8, 8, 5, 5,
+         5, 1, 1, 1, 3, 3, 3, 2, 2, 2, 6, 3, 2, 4, 10, 7, 1, 1, 3, 2, 5, 8, 10},
+    };
+    return strips;
+}
+
+}  // namespace
+
 const SlotsTheme& ZeusTheme::get() {
     static const SlotsTheme theme = [] {
         SlotsTheme t;
@@ -56,25 +77,14 @@ const SlotsTheme& ZeusTheme::get() {
         t.collection.arrivalOffset = eng::Vec2(-1, 4);
         t.collection.useGemTitle = eng::Vec2(110, 32);
         t.collection.lightScale = 2.0f;
+        t.reelStrips = strips();
         return t;
     }();
     return theme;
 }
 
 const std::vector<int>& ZeusTheme::strip(size_t reel) {
-    // The wild stands only on the middle three reels; every strip holds the scatter twice.
-    static const std::vector<std::vector<int> > strips = {
-        {7, 7, 7, 6, 6, 6, 2, 2, 2, 3, 3, 3, 2, 2, 2, 1,  1, 1, 4, 4, 4, 5, 5,
-         5, 1, 1, 1, 8, 8, 8, 3, 3, 3, 6, 1, 8, 2, 3, 10, 2, 1, 3, 4, 7, 5, 10},
-        {4, 4, 4, 2, 2, 2, 2, 2,  2, 5, 5, 5, 6, 6, 6, 8, 8, 8, 10, 1, 1, 1, 7, 7,
-         7, 3, 3, 3, 3, 3, 3, 10, 1, 1, 1, 4, 5, 7, 1, 3, 9, 3, 6,  2, 2, 1, 8, 9},
-        {5, 5, 5, 7, 7, 7, 9, 6, 6, 6, 1, 1, 1, 3, 3, 3, 10, 8, 8, 8, 4, 4, 4, 10,
-         3, 3, 3, 2, 2, 2, 1, 1, 1, 2, 2, 2, 5, 2, 8, 3, 4,  6, 1, 3, 7, 1, 2, 9},
-        {3, 3,  3, 8, 8, 8, 3, 3, 3, 2, 2, 2, 1, 1, 1, 10, 7, 7, 7, 5, 5, 5, 1, 1,
-         1, 10, 6, 6, 6, 4, 4, 4, 2, 2, 2, 5, 8, 1, 1, 3,  3, 9, 6, 2, 2, 4, 7, 9},
-        {1, 1, 1, 6, 6, 6, 2, 2, 2, 3, 3, 3, 4, 4, 4,  7, 7, 7, 8, 8, 8, 5, 5,
-         5, 1, 1, 1, 3, 3, 3, 2, 2, 2, 6, 3, 2, 4, 10, 7, 1, 1, 3, 2, 5, 8, 10},
-    };
     static const std::vector<int> none;
-    return reel < strips.size() ? strips[reel] : none;
+    const auto& all = get().reelStrips;
+    return reel < all.size() ? all[reel] : none;
 }
