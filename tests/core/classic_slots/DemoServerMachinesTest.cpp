@@ -643,7 +643,7 @@ TEST_F(DemoServerMachinesTest, AfricasTicketEventCountsTicketsRunsOutSellsTimeAn
     EXPECT_EQ(c.price, 10);
     EXPECT_EQ(c.extraTime, 600);
     EXPECT_EQ(c.count, first->m_spinDatas[0].collectionCount);
-    int count = c.count, boardsWithTickets = count;
+    int count = c.count;
     // Spins within the window count the tickets that land, 25 Lucky Tickets each at 25 a line.
     for (int i = 0; i < 12 && !c.isTimeOver; ++i) {
         eng::RefPtr<TestSlotsAPI> s = spin(25);
@@ -653,14 +653,13 @@ TEST_F(DemoServerMachinesTest, AfricasTicketEventCountsTicketsRunsOutSellsTimeAn
         EXPECT_FALSE(c.isBegin);
         EXPECT_TRUE(wellFormed(s->m_spinDatas[0]));
         count += s->m_spinDatas[0].collectionCount;
-        boardsWithTickets += s->m_spinDatas[0].collectionCount;
         EXPECT_EQ(c.count, count);
         EXPECT_EQ(c.ticket, 25 * count);
     }
-    EXPECT_GT(boardsWithTickets, 0);
+    EXPECT_GT(count, 0) << "tickets landed";
 
-    // After the window: the history and the next spin say so, with gems enough to buy time; the
-    // spin counts no ticket.
+    // After the window: the history says so (once: the spin after a reported end opens a new
+    // window), with gems enough to buy time.
     std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     eng::RefPtr<TestSlotsAPI> late = history();
     ASSERT_TRUE(late && late->m_haveCollectionInfo);
