@@ -4,11 +4,11 @@ namespace demo {
 
 namespace {
 
-// The scatters the record's board shows.
-int scatterCount(const Machine& machine, const Json::Value& record) {
+// The scatters the record's board shows, as its "scatter_matrix" marks them.
+int scatterCount(const Json::Value& record) {
     int count = 0;
-    for (const Json::Value& column : record["matrix"]) {
-        for (const Json::Value& id : column) count += machine.scatter != 0 && id.asInt() == machine.scatter;
+    for (const Json::Value& column : record["scatter_matrix"]) {
+        for (const Json::Value& mark : column) count += mark.asInt() == 1;
     }
     return count;
 }
@@ -17,7 +17,7 @@ int scatterCount(const Machine& machine, const Json::Value& record) {
 // itself (Egypt's whole stacks) by the marks its record carries.
 bool wonFreeSpins(const Machine& machine, const Json::Value& record) {
     if (machine.freeSpinCells) return record.isMember("scatter_choose");
-    return machine.scatter != 0 && scatterCount(machine, record) >= kScattersForFreeSpins;
+    return machine.scatter != 0 && scatterCount(record) >= kScattersForFreeSpins;
 }
 
 // The big-win steps of the free spins' total, empty below the first.

@@ -6,12 +6,8 @@
 namespace demo {
 
 Machine knight() {
-    Machine m;
-    m.id = 6;
-    m.name = "knight";
-    m.displayName = "Knight";
-    m.lines = payLines(m.reels, m.rows, 30);
-    for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
+    Machine m = plain(6, "knight", "Knight");
+    m.symbols.push_back(10);
     m.wild = 9;
     m.scatter = 10;
     m.ticket = 100;  // the ticket-collection event's, as on Africa

@@ -7,18 +7,6 @@ namespace demo {
 
 namespace {
 
-// A board a machine of the demo has not been given one of its own: five reels of three rows,
-// thirty lines and the nine ordinary symbols.
-Machine plain(int id, const char* name, const char* displayName) {
-    Machine m;
-    m.id = id;
-    m.name = name;
-    m.displayName = displayName;
-    m.lines = payLines(m.reels, m.rows, 30);
-    for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);
-    return m;
-}
-
 // Africa: forty lines, the nine ordinary symbols, the wild (10) and the scatter (11); its ticket
 // (100) belongs to the ticket-collection event.
 Machine africa() {
@@ -146,14 +134,29 @@ std::int64_t linePay(const Machine& machine, int symbol, int count) {
     return count == 3 ? three : count == 4 ? 3 * three : 10 * three;
 }
 
-Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
-    Json::Value record;
-    Json::Value& matrix = record["matrix"] = Json::Value(Json::arrayValue);
+Machine plain(int id, const char* name, const char* displayName) {
+    Machine m;
+    m.id = id;
+    m.name = name;
+    m.displayName = displayName;
+    m.lines = payLines(m.reels, m.rows, 30);
+    for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);
+    return m;
+}
+
+Json::Value gridOf(const Board& board) {
+    Json::Value grid(Json::arrayValue);
     for (const auto& reel : board) {
         Json::Value column(Json::arrayValue);
-        for (int symbol : reel) column.append(symbol);
-        matrix.append(column);
+        for (int cell : reel) column.append(cell);
+        grid.append(column);
     }
+    return grid;
+}
+
+Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
+    Json::Value record;
+    record["matrix"] = gridOf(board);
     int highest = 0;
     for (int s : machine.symbols) {
         if (s != machine.wild && s != machine.scatter && linePay(machine, s, 3) > 0)
@@ -198,14 +201,7 @@ Json::Value spinRecord(const Machine& machine, const Board& board, int bet) {
     }
     if (machine.freeSpinCells) {
         const Board cells = machine.freeSpinCells(machine, board);
-        if (!cells.empty()) {
-            Json::Value& marks = record["scatter_choose"] = Json::Value(Json::arrayValue);
-            for (const auto& reel : cells) {
-                Json::Value column(Json::arrayValue);
-                for (int mark : reel) column.append(mark);
-                marks.append(column);
-            }
-        }
+        if (!cells.empty()) record["scatter_choose"] = gridOf(cells);
     }
     record["win"] = Json::Int64(win);
     record["total_win"] = Json::Int64(win);

@@ -76,6 +76,13 @@ std::vector<PayLine> payLines(int reels, int rows, int count);
 
 Board drawBoard(const Machine& machine, std::mt19937& random);
 
+// A machine the demo has not been given a board of its own: five reels of three rows, thirty lines
+// and the nine ordinary symbols; a machine's own row starts from it.
+Machine plain(int id, const char* name, const char* displayName);
+
+// A board (or a board of marks) as the answers' grid: one array per reel, top row first.
+Json::Value gridOf(const Board& board);
+
 // What a line of `count` alike symbols from the left pays, in bets per line (0: nothing).
 std::int64_t linePay(const Machine& machine, int symbol, int count);
 

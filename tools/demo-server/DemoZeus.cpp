@@ -19,16 +19,6 @@ constexpr size_t kLastWildReel = 3;
 // One spin in four lets its wilds grow.
 constexpr double kGrowChance = 0.25;
 
-Json::Value gridOf(const Board& board) {
-    Json::Value grid(Json::arrayValue);
-    for (const auto& reel : board) {
-        Json::Value column(Json::arrayValue);
-        for (int cell : reel) column.append(cell);
-        grid.append(column);
-    }
-    return grid;
-}
-
 Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std::mt19937& random) {
     Board board = drawn;
     std::uniform_int_distribution<int> plain(1, 8);
@@ -90,12 +80,8 @@ Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std
 }  // namespace
 
 Machine zeus() {
-    Machine m;
-    m.id = 4;
-    m.name = "zeus";
-    m.displayName = "Zeus";
-    m.lines = payLines(m.reels, m.rows, 30);
-    for (int s = 1; s <= kScatter; ++s) m.symbols.push_back(s);
+    Machine m = plain(4, "zeus", "Zeus");
+    m.symbols.push_back(kScatter);
     m.wild = kWild;
     m.scatter = kScatter;
     m.ticket = 100;  // the ticket-collection event's, as on Africa
