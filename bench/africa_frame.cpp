@@ -145,9 +145,11 @@ void BM_ReferenceFrame(benchmark::State& state) {
     finish();
 }
 
-// The machine scene `Machine` of `info` opened on `record` as the running scene, drawing or not.
-template <class Machine>
-Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records, bool painted) {
+// The machine scene `Machine` of `info` opened on `record` as the running scene, drawing or not;
+// `extra` goes on to the machine's scene() after the records and the record.
+template <class Machine, class... Extra>
+Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records, bool painted,
+                     const Extra&... extra) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
@@ -155,7 +157,7 @@ Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records,
     dc->setCoin(100000000);
     SlotsSceneData data;
     data.spinDatas = records;
-    eng::Scene* scene = Machine::scene(data, info);
+    eng::Scene* scene = Machine::scene(data, info, extra...);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
     director->setDrawingEnabled(painted);
@@ -333,21 +335,9 @@ SpinData knightRecord() {
 // Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
 void BM_KnightFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    prepareEngine();
-    DataCenter* dc = Singleton<DataCenter>::getInstance();
-    dc->denominations = {25, 50, 100, 250, 500};
-    dc->defaultBetIndex = 4;
-    dc->setCoin(100000000);
-    SlotsSceneData data;
-    data.spinDatas = {knightRecord()};
-    eng::Scene* scene = KnightSlotsScene::scene(data, machineInfo(6, "knight"), {1, 2, 3, 4, 5});
-    eng::Director* director = eng::Director::getInstance();
-    director->runWithScene(scene);
-    director->setDrawingEnabled(state.range(1) != 0);
-    KnightSlotsScene* machine = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* m = dynamic_cast<KnightSlotsScene*>(child)) machine = m;
-    }
+    KnightSlotsScene* machine = openMachine<KnightSlotsScene>(
+        machineInfo(6, "knight"), {knightRecord()}, state.range(1) != 0, std::vector<int>{1, 2, 3, 4, 5});
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     // The free spin it would start a second after entering is not asked for.
     machine->stopAllActions();
     const int which = static_cast<int>(state.range(0));
