@@ -6,6 +6,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "classic_slots/CelebrationCoins.h"
 #include "classic_slots/ResUtil.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -142,11 +143,17 @@ bool ClassicCollectionDialog::initIntroDialog(int max, int secondsLeft, eng::Cal
         ->runAction(frameLoop(ticketAnim, m_look.introTicketFrames, 0.1f));
 
     // The fountain: coins and gems jump out from under the wheel and lie where they land.
-    eng::FrameCache::getInstance()->addSpriteFramesWithFile("ui/coin_anim.plist", "ui/coin_anim.png");
+    // Each coin turns at one of ten paces; a pace's frames are looked up once, not once a coin.
+    CelebrationCoins::loadAtlas();
+    eng::RefPtr<eng::Animation> paces[CelebrationCoins::kPaces];
     for (int i = 0; i < kIntroCoins; ++i) {
         eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
         addChild(coin, 8 + static_cast<int>(r() % 10));
-        coin->runAction(frameLoop("coin_anim_%d.png", 20, static_cast<float>(r() % 10 + 1) * 0.01f));
+        const unsigned pace = r() % CelebrationCoins::kPaces;
+        if (!paces[pace])
+            paces[pace] = eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, 19,
+                                                                     static_cast<float>(pace + 1) * 0.01f);
+        coin->runAction(eng::RepeatForever::create(eng::Animate::create(paces[pace].get())));
         addFlyer(coin);
     }
     for (int i = 0; i < kIntroGems; ++i) {
