@@ -55,9 +55,8 @@ bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info,
 
 void KnightSlotsScene::addOverlayLayers() {
     m_firstFlipLayer = eng::Layer::create();
-    if (!m_firstFlipLayer) return;
     addChild(getStopAnimLayer());
-    addChild(m_firstFlipLayer.get());
+    if (m_firstFlipLayer) addChild(m_firstFlipLayer.get());
     addChild(getAnimLayer(), 1);
     addChild(getPaytableLayer(), 1);
 }
