@@ -308,22 +308,48 @@ void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
 
 // --- the reels land
 
-void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
+int ClassicMachineScene::landedReel(eng::Ref* object) {
     const auto* integer = dynamic_cast<eng::Integer*>(object);
-    if (!integer) return;
-    const size_t n = static_cast<size_t>(integer->intValue());
-    if (n >= m_columns.size()) return;
+    if (!integer || integer->intValue() < 0 || static_cast<size_t>(integer->intValue()) >= m_columns.size())
+        return -1;
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     m_animLayer->removeAllChildren();
+    return static_cast<int>(integer->intValue());
+}
+
+ClassicMachineScene::ScatterTally ClassicMachineScene::scattersUpTo(size_t n) const {
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    ScatterTally tally;
+    for (size_t reel = 0; reel <= n; ++reel) {
+        for (int row = 0; row < theme().rows; ++row) {
+            if (cellOf(scatters, reel, static_cast<size_t>(row)) != 1) continue;
+            ++tally.count;
+            tally.here = tally.here || reel == n;
+        }
+    }
+    return tally;
+}
+
+void ClassicMachineScene::endLanding(size_t n, int special, bool hold) {
+    if (special >= 0) {
+        sound()->playRollSpecial(special);
+    } else {
+        sound()->playRollStop();
+    }
+    if (hold) highlightReel(n + 1);
+    finishLanding(n, hold ? kSuspenseSeconds : 0);
+}
+
+void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
+    const int reel = landedReel(object);
+    if (reel < 0) return;
+    const size_t n = static_cast<size_t>(reel);
 
     const SlotsTheme& t = theme();
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
     SlotsColumn* landed = m_columns[n];
-    bool here = false;
-    for (int row = 0; row < t.rows; ++row) {
+    for (int row = 0; row < t.rows && t.scatterAnimFrames > 0; ++row) {
         if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
-        here = true;
-        if (t.scatterAnimFrames <= 0) continue;
         landed->hideItem(row);
         const std::string pattern = t.framePattern("item_scatter_anim");
         eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
@@ -340,22 +366,8 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
             eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
             eng::RemoveSelf::create()));
     }
-    int count = 0;
-    for (size_t reel = 0; reel <= n; ++reel) {
-        for (int row = 0; row < t.rows; ++row) count += cellOf(scatters, reel, static_cast<size_t>(row)) == 1;
-    }
-    if (here) {
-        sound()->playRollSpecial(count - 1);
-    } else {
-        sound()->playRollStop();
-    }
-
-    float delay = 0;
-    if (count >= 2) {
-        delay = kSuspenseSeconds;
-        highlightReel(n + 1);
-    }
-    finishLanding(n, delay);
+    const ScatterTally tally = scattersUpTo(n);
+    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
 void ClassicMachineScene::highlightReel(size_t reel) {

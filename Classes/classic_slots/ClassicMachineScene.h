@@ -185,6 +185,18 @@ protected:
     std::vector<int> columnOf(const std::vector<std::vector<int> >& grid, size_t reel) const;
 
     // --- pieces of a reel's landing a machine's own landing reuses
+    // The reel a landing notice names, once every reel shows all its cells and the effect layer is
+    // empty again; -1 for a notice that names no reel of the board.
+    int landedReel(eng::Ref* object);
+    // The scatters the first record marks on reels 0 to `n`, and whether reel `n` holds one.
+    struct ScatterTally {
+        int count = 0;
+        bool here = false;
+    };
+    ScatterTally scattersUpTo(size_t n) const;
+    // The end of reel `n`'s landing: reel `special`'s suspense sound (below 0: the plain stop); with
+    // `hold` the next reel lit and held back the suspense's length; then `finishLanding`.
+    void endLanding(size_t n, int special, bool hold);
     // The suspense light over `reel` for the suspense's length (nothing past the last reel).
     void highlightReel(size_t reel);
     // After reel `n` landed: the chain when every reel stands, else the next reel stops `delay` later.

@@ -91,13 +91,9 @@ void EgyptSlotsScene::playStack(size_t reel, const std::vector<int>& column, eng
 }
 
 void EgyptSlotsScene::onWheelStoped(eng::Ref* object) {
-    const auto* integer = dynamic_cast<eng::Integer*>(object);
-    if (!integer) return;
-    const size_t n = static_cast<size_t>(integer->intValue());
-    const std::vector<SlotsColumn*>& reels = getColumns();
-    if (n >= reels.size()) return;
-    for (SlotsColumn* reel : reels) reel->showAllItem();
-    getAnimLayer()->removeAllChildren();
+    const int landed = landedReel(object);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
 
     const std::vector<std::vector<int> >& matrix = firstRecord().matrix;
     playStack(n, columnOf(matrix, n), getStopAnimLayer(), false);
@@ -109,18 +105,8 @@ void EgyptSlotsScene::onWheelStoped(eng::Ref* object) {
         }
         return false;
     };
-    float delay = 0;
-    if (n == 0 && holdsPart(0)) {
-        sound()->playRollSpecial(0);
-        delay = kSuspenseSeconds;
-    } else if (n == 1 && holdsPart(0) && holdsPart(1)) {
-        sound()->playRollSpecial(1);
-        delay = kSuspenseSeconds;
-    } else {
-        sound()->playRollStop();
-    }
-    if (delay > 0) highlightReel(n + 1);
-    finishLanding(n, delay);
+    const int special = n == 0 && holdsPart(0) ? 0 : n == 1 && holdsPart(0) && holdsPart(1) ? 1 : -1;
+    endLanding(n, special, special >= 0);
 }
 
 void EgyptSlotsScene::onSlotsMachineStoped() {

@@ -79,26 +79,12 @@ void ElvenSlotsScene::onWheelWillStop(eng::Ref* object) {
 }
 
 void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
-    const int reel = reelOf(object);
-    if (reel < 0 || static_cast<size_t>(reel) >= getColumns().size()) return;
+    const int reel = landedReel(object);
+    if (reel < 0) return;
     const size_t n = static_cast<size_t>(reel);
-    for (SlotsColumn* column : getColumns()) column->showAllItem();
-    getAnimLayer()->removeAllChildren();
 
     const SlotsTheme& t = theme();
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
-    int count = 0;
-    for (size_t i = 0; i <= n; ++i) {
-        for (int row = 0; row < t.rows; ++row) count += cellOf(scatters, i, static_cast<size_t>(row)) == 1;
-    }
-    bool here = false;
-    for (int row = 0; row < t.rows; ++row) here = here || cellOf(scatters, n, static_cast<size_t>(row)) == 1;
-    if (here) {
-        sound()->playRollSpecial(count - 1);
-    } else {
-        sound()->playRollStop();
-    }
-
     SlotsColumn* landed = getColumns()[n];
     eng::Layer* landing = getStopAnimLayer();
     for (int row = 0; row < t.rows; ++row) {
@@ -116,12 +102,8 @@ void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
             eng::RemoveSelf::create()));
     }
 
-    float delay = 0;
-    if (count >= 2) {
-        delay = kSuspenseSeconds;
-        highlightReel(n + 1);
-    }
-    finishLanding(n, delay);
+    const ScatterTally tally = scattersUpTo(n);
+    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
 void ElvenSlotsScene::onSlotsMachineStoped() {

@@ -86,28 +86,15 @@ bool KnightSlotsScene::holdsSymbol(size_t reel, int id) const {
 }
 
 void KnightSlotsScene::onWheelStoped(eng::Ref* object) {
-    const auto* integer = dynamic_cast<eng::Integer*>(object);
-    if (!integer || integer->intValue() < 0) return;
-    const size_t n = static_cast<size_t>(integer->intValue());
-    if (n >= getColumns().size()) return;
-    for (SlotsColumn* reel : getColumns()) reel->showAllItem();
-    getAnimLayer()->removeAllChildren();
+    const int landed = landedReel(object);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
 
     // Only the first two reels build suspense, read off the board the reels land on.
     const bool scatterFirst = holdsSymbol(0, KnightTheme::kScatter);
-    float delay = 0;
-    if (n == 0 && scatterFirst) {
-        sound()->playRollSpecial(0);
-        delay = kSuspenseSeconds;
-    } else if (n == 1 && scatterFirst &&
-               (holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter))) {
-        sound()->playRollSpecial(1);
-        delay = kSuspenseSeconds;
-    } else {
-        sound()->playRollStop();
-    }
-    if (delay > 0) highlightReel(n + 1);
-    finishLanding(n, delay);
+    const bool second = holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter);
+    const int special = n == 0 && scatterFirst ? 0 : n == 1 && scatterFirst && second ? 1 : -1;
+    endLanding(n, special, special >= 0);
 }
 
 void KnightSlotsScene::onSlotsMachineStoped() {

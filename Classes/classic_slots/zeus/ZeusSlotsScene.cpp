@@ -56,33 +56,15 @@ ThemedPaytableLayer* ZeusSlotsScene::createPaytableLayer() {
 }
 
 void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
-    const auto* integer = dynamic_cast<eng::Integer*>(object);
-    if (!integer || integer->intValue() < 0) return;
-    const size_t n = static_cast<size_t>(integer->intValue());
+    const int reel = landedReel(object);
+    if (reel < 0) return;
+    const size_t n = static_cast<size_t>(reel);
     const std::vector<SlotsColumn*>& reels = getColumns();
-    if (n >= reels.size()) return;
-    for (SlotsColumn* reel : reels) reel->showAllItem();
-    getAnimLayer()->removeAllChildren();
-
-    // The suspense and the stop sounds go by the scatters the answer marks...
     const SlotsTheme& t = theme();
     const SpinData& first = firstRecord();
-    int count = 0;
-    bool here = false;
-    for (size_t reel = 0; reel <= n; ++reel) {
-        for (int row = 0; row < t.rows; ++row) {
-            if (cellOf(first.scatterMatrix, reel, static_cast<size_t>(row)) != 1) continue;
-            ++count;
-            here = here || reel == n;
-        }
-    }
-    if (here) {
-        sound()->playRollSpecial(count - 1);
-    } else {
-        sound()->playRollStop();
-    }
 
-    // ...while every scatter the board shows plays its landing once.
+    // Every scatter the board shows plays its landing once, while the suspense and the stop sounds
+    // go by the scatters the answer marks.
     SlotsColumn* landed = reels[n];
     eng::Layer* landing = getStopAnimLayer();
     const std::string pattern = t.framePattern("item_scatter_anim");
@@ -102,12 +84,8 @@ void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
             eng::RemoveSelf::create()));
     }
 
-    float delay = 0;
-    if (count >= 2) {
-        delay = kSuspenseSeconds;
-        highlightReel(n + 1);
-    }
-    finishLanding(n, delay);
+    const ScatterTally tally = scattersUpTo(n);
+    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
 void ZeusSlotsScene::onSlotsMachineStoped() {
