@@ -176,16 +176,18 @@ void ClassicMachineScene::showTimeOverDialog() {
         over->show();
 }
 
-void ClassicMachineScene::sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request) {
+void ClassicMachineScene::sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request,
+                                      eng::RefPtr<ClassicCollectionDialog>& from) {
     // One use-gems tap through until the answer (or the gem store closing) arms the guard again.
     if (!m_canBuyTime) return;
     m_canBuyTime = false;
     request = CollectionBuyTimeAPI::create(this, m_gameInfo);
+    from = m_useGemDialog;
     if (request) request->start();
 }
 
 void ClassicMachineScene::onHistoryCollectionBuyTime() {
-    sendBuyTime(m_historyBuyTimeAPI);
+    sendBuyTime(m_historyBuyTimeAPI, m_historyBuyTimeFrom);
 }
 
 void ClassicMachineScene::onHistoryDismissCollection() {
@@ -320,7 +322,7 @@ void ClassicMachineScene::onCollectionOver() {
 }
 
 void ClassicMachineScene::onCollectionBuyTime() {
-    sendBuyTime(m_buyTimeAPI);
+    sendBuyTime(m_buyTimeAPI, m_buyTimeFrom);
 }
 
 void ClassicMachineScene::onCollectionBuyTimeCancel() {
@@ -332,7 +334,8 @@ void ClassicMachineScene::onCollectionBuyTimeCancel() {
 
 // --- the buy-time answers
 
-void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening) {
+void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening,
+                                          ClassicCollectionDialog* from) {
     if (!answer->isDecoded) {
         showBuyTimeNoGems();
         return;
@@ -341,8 +344,10 @@ void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool ope
     setCollectionLabels();
     setSecondsLeft();
     // The chain (or the opening's play) goes on once: a cancel that came first has moved it on and
-    // closed the dialog. The time bought then still shows, if the event runs again.
-    const eng::RefPtr<ClassicCollectionDialog> dialog = std::move(m_useGemDialog);
+    // closed the dialog, and a use-gems dialog opened since belongs to a later chain. The time bought
+    // then still shows, if the event runs again.
+    eng::RefPtr<ClassicCollectionDialog> dialog;
+    if (from && from == m_useGemDialog.get()) dialog = std::move(m_useGemDialog);
     if (!dialog) {
         if (!m_collectionInfo.isFinished && !m_collectionInfo.isTimeOver) {
             showCollection();

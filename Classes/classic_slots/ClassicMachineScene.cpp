@@ -189,6 +189,8 @@ void ClassicMachineScene::onExit() {
         if (*request) (*request)->cancel();
         request->reset();
     }
+    m_buyTimeFrom.reset();
+    m_historyBuyTimeFrom.reset();
     sound()->stopSound(m_winSoundId);
     sound()->stopMusic();
     unscheduleAllSelectors();
@@ -263,8 +265,11 @@ void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
     // The buy-time answers, each released once handled.
     for (eng::RefPtr<CollectionBuyTimeAPI>* buyTime : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
         if (!*buyTime || request != buyTime->get()) continue;
+        const bool opening = buyTime == &m_historyBuyTimeAPI;
         const eng::RefPtr<CollectionBuyTimeAPI> answer = std::move(*buyTime);
-        onBuyTimeAnswer(answer.get(), buyTime == &m_historyBuyTimeAPI);
+        const eng::RefPtr<ClassicCollectionDialog> from =
+            std::move(opening ? m_historyBuyTimeFrom : m_buyTimeFrom);
+        onBuyTimeAnswer(answer.get(), opening, from.get());
         return;
     }
     if (!m_spinAPI || request != m_spinAPI.get()) return;
@@ -302,8 +307,14 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     showConnectionErrorDialog();
     if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
-    if (m_buyTimeAPI && request == m_buyTimeAPI.get()) m_buyTimeAPI.reset();
-    if (m_historyBuyTimeAPI && request == m_historyBuyTimeAPI.get()) m_historyBuyTimeAPI.reset();
+    if (m_buyTimeAPI && request == m_buyTimeAPI.get()) {
+        m_buyTimeAPI.reset();
+        m_buyTimeFrom.reset();
+    }
+    if (m_historyBuyTimeAPI && request == m_historyBuyTimeAPI.get()) {
+        m_historyBuyTimeAPI.reset();
+        m_historyBuyTimeFrom.reset();
+    }
 }
 
 // --- the reels land

@@ -1,7 +1,8 @@
 // Buying more time for Africa's ticket-collection event with gems, from the use-gems dialog after a
 // spin and from the one the machine opens with: one request per purchase, the new time and gems,
 // the gem store for a refused purchase, and the chain (or the opening's play) moving on once even
-// when the dialog is cancelled while the answer is on its way.
+// when the dialog is cancelled while the answer is on its way, and only while the dialog it was sent
+// from is the one open.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -208,6 +209,44 @@ TEST_F(AfricaBuyTimeTest, ACancelOnTheOpeningWhileTheAnswerIsOnItsWayStartsTheFr
     ASSERT_TRUE(answered());
     EXPECT_EQ(spinRequests(), 1u);
     ASSERT_GE(untilLanded(), 0);
+}
+
+TEST_F(AfricaBuyTimeTest, AnOpeningsAnswerAfterItsCancelLeavesALaterUseGemsDialogOpen) {
+    ClassicCollectionDialog* opening = timeOverOnOpening(0);
+    ASSERT_NE(opening, nullptr);
+    holdBuyTime();
+    dc()->setGem(50);
+    tapUseGems(opening);
+    ASSERT_TRUE(buyTimeArrived());
+    tapCancel(opening);
+    h.frames(30);
+    ASSERT_TRUE(spinUnlocked());
+
+    // A spin whose answer says the time ran out again, played while the opening's answer is held.
+    server.queue(kSpinPath, file("spin_africa_collection_time_over"));
+    tapSpin();
+    ClassicCollectionDialog* later = nullptr;
+    for (int i = 0; i < 3000 && !later; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        h.frames(1);
+        later = useGemDialog();
+    }
+    ASSERT_NE(later, nullptr) << h.sceneTree();
+    h.frames(30);
+
+    server.loopback().setMode(kBuyTimePath, testnet::Mode());
+    server.loopback().release();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(timeText(), "00:08:20") << "the time bought still shows";
+    EXPECT_FALSE(later->isDismissing()) << "the later dialog is not the opening's";
+    EXPECT_EQ(m_scene->getUseGemDialog(), later);
+    EXPECT_EQ(levelUps(), 0u) << "the later chain waits on its own dialog";
+
+    tapUseGems(later);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(buyTimeRequests(), 2u);
+    EXPECT_TRUE(later->isDismissing());
+    EXPECT_EQ(levelUps(), 1u);
 }
 
 }  // namespace
