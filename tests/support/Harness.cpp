@@ -160,13 +160,18 @@ void Harness::advance(double seconds) {
     frames(static_cast<int>(std::lround(seconds * 60.0)));
 }
 
-bool Harness::settle(double timeoutSeconds) {
+bool Harness::waitIdle(double timeoutSeconds) {
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (eng::inFlightCount() > 0) {
         if (clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
+}
+
+bool Harness::settle(double timeoutSeconds) {
+    if (!waitIdle(timeoutSeconds)) return false;
     frames(1);
     return true;
 }

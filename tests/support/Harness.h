@@ -41,7 +41,10 @@ public:
     // Frames run since the harness started.
     std::uint64_t frameCount() const { return m_frames; }
     // Waits in real time (without running frames) until no worker holds an
-    // in-flight token, then runs one frame. False when the timeout passed.
+    // in-flight token. False when the timeout passed.
+    bool waitIdle(double timeoutSeconds = 10.0);
+    // waitIdle, then runs one frame (which takes the results). False when the
+    // timeout passed.
     bool settle(double timeoutSeconds = 10.0);
     // Moves the wall clock without running frames.
     void jumpWall(double ms);

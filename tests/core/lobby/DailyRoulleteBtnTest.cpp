@@ -35,10 +35,12 @@ protected:
         if (b) h.runningScene()->addChild(b);
         return b;
     }
-    // Runs `frames` and lets a request started in them end; how many the server has seen.
+    // Runs `frames` and one frame more that takes what they asked for; how many requests the server
+    // has seen, counting one that last frame started.
     size_t after(int frames) {
         h.frames(frames);
         EXPECT_TRUE(h.settle());
+        EXPECT_TRUE(h.waitIdle());
         return server.requestCount(kConfigPath);
     }
 
@@ -79,8 +81,9 @@ TEST_F(DailyRoulleteBtnTest, ThreeFailedAttemptsFiveSecondsApartAndNoFourth) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(after(0), 1u);
         for (size_t attempt = 2; attempt <= 3; ++attempt) {
-            // The frame that brought the failure counts as the first of the 5.0 s.
-            EXPECT_EQ(after(298), attempt - 1);
+            // The frame that brought the failure counts as the first of the 5.0 s: through the 299th
+            // nothing is asked, the 300th asks (and the frame after it takes the answer).
+            EXPECT_EQ(after(297), attempt - 1);
             EXPECT_EQ(after(1), attempt) << "5.0 s after the failure";
         }
         EXPECT_EQ(after(20 * 60), 3u);
