@@ -115,6 +115,7 @@ TEST_F(AfricaCollectionSceneTest, CancellingTheOpeningsUseGemsDialogHidesTheDisp
             EXPECT_FALSE(spinUnlocked());
             h.frames(46);
             ASSERT_TRUE(answered());  // its frame the 59th after the cancel
+            ASSERT_TRUE(h.waitIdle());  // a spin that frame started would be counted
             EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins);
             h.frames(1);
             ASSERT_TRUE(answered());

@@ -358,9 +358,11 @@ TEST_F(ZeusSlotsSceneTest, TheAwardScreensShowOneNumberPictureAndEmptyTheLanding
                          R"("win_more_free":true,)"));
             const size_t asked = server.requestsTo(kSpinPath).size();
             openOn({saved});
-            // The free spin starts by itself a second after the entrance.
-            ASSERT_GE(until([&] { return server.requestsTo(kSpinPath).size() > asked; }, 120), 0);
+            // The free spin starts by itself a second after the entrance (its request reaches the server
+            // in real time, whatever the frames).
+            ASSERT_GE(until([&] { return m_scene->getSpinAPI() != nullptr; }, 120), 0);
             ASSERT_TRUE(h.settle(10.0));
+            ASSERT_GT(server.requestsTo(kSpinPath).size(), asked);
         } else {
             openOn();
             spinOn(answerOf(

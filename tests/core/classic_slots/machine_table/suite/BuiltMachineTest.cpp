@@ -18,6 +18,7 @@
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
+#include "network/ZQHTTPRequest.h"
 #include "scene/Transition.h"
 #include "widgets/NumberLabel.h"
 
@@ -100,8 +101,12 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
         ASSERT_NE(paid, kAfterOnePaidSpin.end()) << "the suite's table has no row for " << m_theme.word;
         EXPECT_EQ(scene->getCreditsLabel()->getString(), paid->second);
     }
-    for (int i = 0; i < 240 && server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty(); ++i)
+    // Until the spin starts (on the main thread); its request then reaches the server in real time.
+    for (int i = 0; i < 240 && ZQHTTPRequest::transfersInFlight() == 0 &&
+                    server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty();
+         ++i)
         h.frames(1);
+    ASSERT_TRUE(h.waitIdle());
     const auto spins = server.requestsTo(MachineServer::spinPath(m_theme.requestWord));
     ASSERT_EQ(spins.size(), 1u);
     EXPECT_EQ(spins[0].rawQuery, "bet=25&uid=100001&token=tok1&device=1");
