@@ -315,7 +315,9 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
     m_animLayer->removeAllChildren();
     setFreeSpinNumber(m_freeSpinLeft);
     m_status = StatusFreeSpin;
-    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    if (!t.freeSpin.marksHideCells) {
+        for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    }
 
     eng::Layer* flip = newFlipLayer(0);
     flip->addChild(createEnterNormalSnapShot(kGrey));
@@ -382,8 +384,9 @@ void ClassicMachineScene::flip2NormalEnd() {
     }
     for (size_t i = 0; i < m_columns.size(); ++i) {
         for (int row = 0; row < theme().rows; ++row) {
-            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) == 1)
-                showScatterMark(m_columns[i]->getItemPosition(row));
+            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1) continue;
+            showScatterMark(m_columns[i]->getItemPosition(row));
+            if (theme().freeSpin.marksHideCells) m_columns[i]->hideItem(row);
         }
     }
     m_status = StatusNormal;

@@ -94,6 +94,10 @@ struct SlotsTheme {
         bool fadeBackground = true;
         // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
         std::string enterSound;
+        // The cells whose scatters won free spins stay hidden under the marks that play over them: the
+        // award of more free spins shows no cell again, and the flip back hides the marked cells of the
+        // spin that won them.
+        bool marksHideCells = false;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
         int randomSymbols = 10;
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.

@@ -1,13 +1,11 @@
 #include "classic_slots/elven/ElvenSlotsScene.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/SlotsItem.h"
 #include "classic_slots/elven/ElvenAPI.h"
 #include "classic_slots/elven/ElvenPaytableLayer.h"
 #include "classic_slots/elven/ElvenTheme.h"
@@ -121,19 +119,6 @@ void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {
     showSelectFrame(point);
 }
 
-void ElvenSlotsScene::showWinMoreFreeSpin() {
-    // The cells the scatters' win hid stay hidden under the banner.
-    std::vector<std::pair<size_t, int> > hidden;
-    for (size_t i = 0; i < getColumns().size(); ++i) {
-        for (int row = 0; row < theme().rows; ++row) {
-            SlotsItem* cell = getColumns()[i]->getItemAtRow(row);
-            if (cell && cell->getSymbol() && !cell->getSymbol()->isVisible()) hidden.emplace_back(i, row);
-        }
-    }
-    ClassicMachineScene::showWinMoreFreeSpin();
-    for (const auto& cell : hidden) getColumns()[cell.first]->hideItem(cell.second);
-}
-
 void ElvenSlotsScene::animLine(size_t index) {
     const SpinData& last = lastRecord();
     if (index >= last.combinations.size()) return;
@@ -166,16 +151,4 @@ void ElvenSlotsScene::flip2FreeSpin() {
 void ElvenSlotsScene::flip2Normal() {
     PlatformAPI::playVibrateEffect(kBoardTurns);
     ClassicMachineScene::flip2Normal();
-}
-
-void ElvenSlotsScene::flip2NormalEnd() {
-    ClassicMachineScene::flip2NormalEnd();
-    // As when free spins were won: the scatters that won them play over their hidden cells.
-    const SpinData& trigger = lastHistoryRecord();
-    for (size_t i = 0; i < getColumns().size(); ++i) {
-        for (int row = 0; row < theme().rows; ++row) {
-            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) == 1)
-                getColumns()[i]->hideItem(row);
-        }
-    }
 }

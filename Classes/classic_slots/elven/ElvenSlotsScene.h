@@ -23,14 +23,12 @@ public:
     void animLine(size_t index) override;
     void flip2FreeSpin() override;
     void flip2Normal() override;
-    void flip2NormalEnd() override;
 
 protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
     ThemedPaytableLayer* createPaytableLayer() override;
     void decorateLineCell(eng::Node* holder) override;
     void showScatterMark(const eng::Vec2& point) override;
-    void showWinMoreFreeSpin() override;
 
 private:
     ElvenSlotsScene();

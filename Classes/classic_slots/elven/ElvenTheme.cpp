@@ -96,6 +96,8 @@ const SlotsTheme& ElvenTheme::get() {
         t.freeSpin.fadeBackground = false;
         t.freeSpin.enterSound = "sound/elven_enter_free_spin";
         t.freeSpin.countedNumber = false;
+        // The scatters that won free spins play over their hidden cells until the lines show.
+        t.freeSpin.marksHideCells = true;
         t.paytable.pages = 3;
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);
