@@ -247,10 +247,7 @@ void ClassicMachineScene::selectCollectionAnim() {
     const std::string pattern = theme().framePattern("collection_anim");
     for (const auto& [reel, row] : ticketCells()) {
         const eng::Vec2 p = m_columns[reel]->getItemPosition(row);
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setPosition(p);
-        m_animLayer->addChild(anim);
-        anim->runAction(forever(frames(pattern, theme().collection.cellAnimFrames, 0.1f)));
+        looping(m_animLayer.get(), pattern, theme().collection.cellAnimFrames, 0.1f, p);
         m_columns[reel]->hideItem(row);
         showSelectFrame(p);
     }

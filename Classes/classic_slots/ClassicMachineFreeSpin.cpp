@@ -126,9 +126,8 @@ void ClassicMachineScene::turnOver(bool intoFreeSpins) {
     fadeFreeBackground(intoFreeSpins);
 }
 
-eng::Layer* ClassicMachineScene::summaryBoard(eng::Node* total) {
+eng::Layer* ClassicMachineScene::summaryBoard(eng::Layer* summary, eng::Node* total) {
     const SlotsTheme& t = theme();
-    eng::Layer* summary = centredBoard();
     eng::Sprite* won = eng::Sprite::create("ui/credits_won.png");
     won->setPosition(t.freeSpin.creditsWon);
     summary->addChild(won);
@@ -140,6 +139,21 @@ eng::Layer* ClassicMachineScene::summaryBoard(eng::Node* total) {
     return summary;
 }
 
+eng::Layer* ClassicMachineScene::dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce) {
+    eng::Layer* flip = newFlipLayer(z);
+    flip->addChild(snapshot);
+    eng::Layer* board = centredBoard();
+    eng::Sprite* frame = boardFrame();
+    if (greyAtOnce) {
+        frame->setColor(kGrey);
+    } else {
+        frame->runAction(eng::TintTo::create(1.0f, kGrey));
+    }
+    board->addChild(frame, -1);
+    flip->addChild(board);
+    return board;
+}
+
 const SpinData& ClassicMachineScene::lastHistoryRecord() const {
     // An answer that ends free spins without its history leaves the last free spin on the board.
     return m_historyDatas.empty() ? lastRecord() : m_historyDatas.back();
@@ -147,13 +161,8 @@ const SpinData& ClassicMachineScene::lastHistoryRecord() const {
 
 void ClassicMachineScene::showScatterMark(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
-    if (t.scatterAnimFrames > 0) {
-        const std::string pattern = t.framePattern("item_scatter_anim");
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setPosition(point);
-        m_animLayer->addChild(anim);
-        anim->runAction(forever(frames(pattern, t.scatterAnimFrames, 0.1f)));
-    }
+    if (t.scatterAnimFrames > 0)
+        looping(m_animLayer.get(), t.framePattern("item_scatter_anim"), t.scatterAnimFrames, 0.1f, point);
     showSelectFrame(point);
 }
 
@@ -254,14 +263,7 @@ void ClassicMachineScene::showWinFreeSpin() {
     setCellBackgrounds(t.frame(t.freeSpin.cellBackground));
     m_wheelLayer->setVisible(false);
 
-    eng::Layer* flip = newFlipLayer(5);
-    flip->addChild(createEnterFreeSpinSnapShot(kGrey));
-    eng::Layer* dim = centredBoard();
-    eng::Sprite* frame = boardFrame();
-    frame->runAction(eng::TintTo::create(1.0f, kGrey));
-    dim->addChild(frame);
-    flip->addChild(dim);
-
+    dimmedBoard(5, createEnterFreeSpinSnapShot(kGrey), false);
     eng::Layer* banner = centredBoard();
     ZQButton* start = ZQButton::create("ui/touch_to_start.png", false);
     start->addTargetWithActionForControlEvents(this, &ClassicMachineScene::touchDownStartAction,
@@ -274,7 +276,7 @@ void ClassicMachineScene::showWinFreeSpin() {
                               t.freeSpin.awardedPosition));
     banner->addChild(
         fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()), t.freeSpin.numberPosition));
-    flip->addChild(banner);
+    m_flipLayer->addChild(banner);
 }
 
 void ClassicMachineScene::touchDownStartAction(eng::Ref*) {
@@ -319,17 +321,11 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
         for (SlotsColumn* reel : m_columns) reel->showAllItem();
     }
 
-    eng::Layer* flip = newFlipLayer(0);
-    flip->addChild(createEnterNormalSnapShot(kGrey));
-    eng::Layer* banner = centredBoard();
-    eng::Sprite* frame = boardFrame();
-    frame->runAction(eng::TintTo::create(1.0f, kGrey));
-    banner->addChild(frame);
+    eng::Layer* banner = dimmedBoard(0, createEnterNormalSnapShot(kGrey), false);
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.moreAwarded)),
                               t.freeSpin.moreAwardedPosition));
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()),
                               t.freeSpin.moreNumberPosition));
-    flip->addChild(banner);
     runAction(after(kMoreFreeSeconds, [this] {
         m_flipLayer->removeAllChildren();
         startAnimLine();
@@ -347,15 +343,10 @@ void ClassicMachineScene::showNormal() {
     m_wheelLayer->setVisible(false);
     m_animLayer->removeAllChildren();
 
-    eng::Layer* flip = newFlipLayer(5);
-    flip->addChild(createEnterNormalSnapShot(kGrey));
+    eng::Layer* summary = dimmedBoard(5, createEnterNormalSnapShot(kGrey), true);
     NumberLabel* total = NumberLabel::create(0, kBannerFont, kBannerFontSize, "$ ", "", NumberFormatOriginal);
     total->setNumber(lastRecord().totalWin, true, 2.0f);
-    eng::Layer* summary = summaryBoard(total);
-    eng::Sprite* frame = boardFrame();
-    frame->setColor(kGrey);
-    summary->addChild(frame, -1);
-    flip->addChild(summary);
+    summaryBoard(summary, total);
     runAction(after(kSummarySeconds, [this] { flip2Normal(); }));
 }
 
@@ -364,8 +355,8 @@ void ClassicMachineScene::flip2Normal() {
     m_wheelLayer->setVisible(false);
     eng::Layer* flip = newFlipLayer(0);
     flip->addChild(createEnterNormalSnapShot(kWhite));
-    flip->addChild(summaryBoard(
-        eng::TextLabel::create(summaryText(lastRecord().totalWin), kBannerFont, kBannerFontSize)));
+    flip->addChild(summaryBoard(centredBoard(), eng::TextLabel::create(summaryText(lastRecord().totalWin),
+                                                                       kBannerFont, kBannerFontSize)));
     addFlipFrame();
     runFlip(&ClassicMachineScene::flip2NormalHalf, &ClassicMachineScene::flip2NormalEnd);
 }

@@ -384,11 +384,9 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
 void ClassicMachineScene::highlightReel(size_t reel) {
     const SlotsTheme& t = theme();
     if (reel >= m_columns.size() || t.columnHighlightFrames <= 0) return;
-    const std::string pattern = t.framePattern("select_column_anim");
-    eng::Sprite* light = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-    light->setPosition(m_wheelLayer->convertToWorldSpace(m_columns[reel]->getPosition()));
-    m_animLayer->addChild(light);
-    light->runAction(forever(frames(pattern, t.columnHighlightFrames, 0.05f)));
+    eng::Sprite* light =
+        looping(m_animLayer.get(), t.framePattern("select_column_anim"), t.columnHighlightFrames, 0.05f,
+                m_wheelLayer->convertToWorldSpace(m_columns[reel]->getPosition()));
     light->runAction(
         eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
 }
@@ -585,12 +583,9 @@ void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
 void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
     if (t.selectFrameFrames <= 0) return;
-    const std::string pattern = t.framePattern("scatter_select");
-    eng::Sprite* frame = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    eng::Sprite* frame =
+        looping(m_animLayer.get(), t.framePattern("scatter_select"), t.selectFrameFrames, 0.05f, point, 5);
     frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
-    frame->setPosition(point);
-    m_animLayer->addChild(frame, 5);
-    frame->runAction(forever(frames(pattern, t.selectFrameFrames, 0.05f)));
 }
 
 void ClassicMachineScene::startAnimLine() {
@@ -661,14 +656,11 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
 
     for (const AnimatedSymbol& animated : t.animatedSymbols) {
         if (animated.id != id || animated.frames < 2) continue;
-        const std::string pattern = t.framePattern(animated.stem);
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
         const eng::Size size = picture->getContentSize();
-        anim->setPosition(eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
-        picture->addChild(anim);
         const float delay =
             animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
-        anim->runAction(forever(frames(pattern, animated.frames, delay)));
+        looping(picture, t.framePattern(animated.stem), animated.frames, delay,
+                eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
     }
     decorateLineCell(picture->getParent());
 }

@@ -236,8 +236,13 @@ protected:
     // The half step of a flip: the pictures of the mode it turns into, the other side of the flip
     // node, the backgrounds' fades.
     void turnOver(bool intoFreeSpins);
-    // The summary of the free spins' total on a 960x640 layer, `total` its amount.
-    eng::Layer* summaryBoard(eng::Node* total);
+    // The summary of the free spins' total added to the 960x640 layer `summary`, `total` its amount;
+    // the layer.
+    eng::Layer* summaryBoard(eng::Layer* summary, eng::Node* total);
+    // The board dimmed behind a banner: a new flip node at `z` holding `snapshot`, and in it a centred
+    // 960x640 layer with the board frame under its other parts, greying over 1 s (or `greyAtOnce`);
+    // that layer, for the banner's parts.
+    eng::Layer* dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
     // A won scatter's looping animation and select frame at a cell; a machine whose free spins are

@@ -8,6 +8,7 @@
 
 #include "art/Animate.h"
 #include "art/Animation.h"
+#include "art/Sprite.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
 #include "util/DataCenter.h"
@@ -45,6 +46,17 @@ inline eng::Animate* frames(const std::string& pattern, int count, float delay) 
 
 inline eng::Action* forever(eng::ActionInterval* action) {
     return eng::RepeatForever::create(action);
+}
+
+// A sprite at `at` in `parent` (at `z`) on frame 0 of the numbered frames "<pattern>", playing the
+// `count` of them over and over, each shown for `delay`.
+inline eng::Sprite* looping(eng::Node* parent, const std::string& pattern, int count, float delay,
+                            const eng::Vec2& at, int z = 0) {
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    sprite->runAction(forever(frames(pattern, count, delay)));
+    return sprite;
 }
 
 inline eng::FiniteTimeAction* after(float seconds, std::function<void()> call) {

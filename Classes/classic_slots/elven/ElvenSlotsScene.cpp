@@ -137,10 +137,8 @@ void ElvenSlotsScene::animLine(size_t index) {
 
 void ElvenSlotsScene::decorateLineCell(eng::Node* holder) {
     if (m_status != StatusFreeSpin) return;
-    const std::string pattern = theme().framePattern("x3_anim");
-    eng::Sprite* mark = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-    holder->addChild(mark, kTripleZOrder);
-    mark->runAction(forever(frames(pattern, kTripleFrames, kTripleFrameSeconds)));
+    looping(holder, theme().framePattern("x3_anim"), kTripleFrames, kTripleFrameSeconds, eng::Vec2(),
+            kTripleZOrder);
 }
 
 void ElvenSlotsScene::flip2FreeSpin() {

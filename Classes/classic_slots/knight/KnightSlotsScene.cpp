@@ -156,11 +156,7 @@ void KnightSlotsScene::markFreeSpinCell(size_t reel, int row) {
     // A marked wild animates over its hidden cell; other marked cells keep their symbol.
     if (cellOf(lastRecord().matrix, reel, static_cast<size_t>(row)) == KnightTheme::kWild) {
         column->hideItem(row);
-        const std::string pattern = theme().framePattern("item_wild_anim");
-        eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        wild->setPosition(p);
-        getAnimLayer()->addChild(wild);
-        wild->runAction(forever(frames(pattern, kWildFrames, 0.1f)));
+        looping(getAnimLayer(), theme().framePattern("item_wild_anim"), kWildFrames, 0.1f, p);
     }
     showSelectFrame(p);
 }
