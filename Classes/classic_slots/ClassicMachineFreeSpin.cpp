@@ -183,9 +183,9 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     const eng::Size size = content->getContentSize();
     grid->setPosition(eng::Vec2(size.width / 2, size.height / 2));
     content->addChild(grid);
-    for (eng::Sprite* cell : m_itemBgs) {
+    for (const eng::Vec2& at : snapShotBackdrop()) {
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame);
-        bg->setPosition(cell->getPosition());
+        bg->setPosition(at);
         bg->setColor(shot.colour);
         grid->addChild(bg);
     }
@@ -227,6 +227,13 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         }
     }
     return node;
+}
+
+std::vector<eng::Vec2> ClassicMachineScene::snapShotBackdrop() const {
+    std::vector<eng::Vec2> cells;
+    cells.reserve(m_itemBgs.size());
+    for (const eng::Sprite* cell : m_itemBgs) cells.push_back(cell->getPosition());
+    return cells;
 }
 
 // --- the snapshots

@@ -134,42 +134,14 @@ void EgyptSlotsScene::flip2NormalEnd() {
     loopStacks(lastHistoryRecord().matrix);
 }
 
-eng::Node* EgyptSlotsScene::withBackdrop(eng::Node* snapshot) {
-    // The snapshot holds its content layer, which holds the colour layer of the backdrop first.
-    if (!snapshot || snapshot->getChildren().empty() || snapshot->getChildren()[0]->getChildren().empty())
-        return snapshot;
-    eng::Node* backdrop = snapshot->getChildren()[0]->getChildren()[0];
-    if (backdrop->getChildren().empty()) return snapshot;
-    const auto* model = dynamic_cast<eng::Sprite*>(backdrop->getChildren()[0]);
-    if (!model) return snapshot;
-    const std::string cell = model->getResourceName();
-    const eng::Color3B colour = model->getColor();
-    backdrop->removeAllChildren();
+std::vector<eng::Vec2> EgyptSlotsScene::snapShotBackdrop() const {
+    std::vector<eng::Vec2> cells;
     for (int c = 0; c < EgyptTheme::kBackdropColumns; ++c) {
         for (int r = 0; r < EgyptTheme::kBackdropRows; ++r) {
-            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cell);
-            bg->setPosition(EgyptTheme::kBackdropOrigin +
+            cells.push_back(EgyptTheme::kBackdropOrigin +
                             eng::Vec2(EgyptTheme::kBackdropStep.x * static_cast<float>(c),
                                       EgyptTheme::kBackdropStep.y * static_cast<float>(r)));
-            bg->setColor(colour);
-            backdrop->addChild(bg);
         }
     }
-    return snapshot;
-}
-
-eng::Node* EgyptSlotsScene::createEnterFreeSpinSnapShot(const eng::Color3B& colour) {
-    return withBackdrop(ClassicMachineScene::createEnterFreeSpinSnapShot(colour));
-}
-
-eng::Node* EgyptSlotsScene::createEnterNormalSnapShot(const eng::Color3B& colour) {
-    return withBackdrop(ClassicMachineScene::createEnterNormalSnapShot(colour));
-}
-
-eng::Node* EgyptSlotsScene::createShowNormalSnapShot(const eng::Color3B& colour) {
-    return withBackdrop(ClassicMachineScene::createShowNormalSnapShot(colour));
-}
-
-eng::Node* EgyptSlotsScene::createShowFreeSpinSnapShot(const eng::Color3B& colour) {
-    return withBackdrop(ClassicMachineScene::createShowFreeSpinSnapShot(colour));
+    return cells;
 }

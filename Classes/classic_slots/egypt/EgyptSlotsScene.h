@@ -24,10 +24,6 @@ public:
     void onSlotsMachineStoped() override;
     void markFreeSpinCell(size_t reel, int row) override;
     void flip2NormalEnd() override;
-    eng::Node* createEnterFreeSpinSnapShot(const eng::Color3B& colour) override;
-    eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour) override;
-    eng::Node* createShowNormalSnapShot(const eng::Color3B& colour) override;
-    eng::Node* createShowFreeSpinSnapShot(const eng::Color3B& colour) override;
 
     // Every reel whose column of `matrix` holds a complete stack plays it over and over in the
     // animation layer, until that layer is emptied.
@@ -43,6 +39,9 @@ protected:
     void showFiveOfAKind(size_t index) override;
     // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
     void showScatterMark(const eng::Vec2&) override {}
+    // The snapshots' backdrop of cell backgrounds as the art lays it: three rows of five, not the
+    // board's four rows (the cells drawn over it are the board's).
+    std::vector<eng::Vec2> snapShotBackdrop() const override;
 
 private:
     EgyptSlotsScene();
@@ -50,9 +49,5 @@ private:
     // The stack animation of reel `reel`'s column, when it holds a complete stack: once on `layer`
     // then gone, or repeated until the layer is emptied.
     void playStack(size_t reel, const std::vector<int>& column, eng::Layer* layer, bool repeated);
-    // A snapshot with its backdrop of cell backgrounds laid as the art has it: three rows of five,
-    // not the board's four rows (the cells drawn over it are the board's).
-    eng::Node* withBackdrop(eng::Node* snapshot);
-
     std::vector<std::vector<int> > m_strips;
 };
