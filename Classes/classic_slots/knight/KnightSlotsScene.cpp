@@ -169,14 +169,13 @@ void KnightSlotsScene::showNormal() {
 
 eng::Node* KnightSlotsScene::createEnterNormalSnapShot(const eng::Color3B& colour) {
     eng::Node* shot = ClassicMachineScene::createEnterNormalSnapShot(colour);
-    if (!shot || shot->getChildren().empty()) return shot;
-    // Over the cells, in the reels' places as the cells are.
-    eng::Node* cells = shot->getChildren()[0];
+    if (!shot) return shot;
+    // Over the whole picture, whose coordinates are the board's as its cells' are.
     for (int reel : m_holdColumns) {
         eng::Sprite* wild = longWildOver(reel);
         if (!wild) continue;
         wild->setColor(colour);
-        cells->addChild(wild, 3);
+        shot->addChild(wild, 3);
     }
     return shot;
 }
