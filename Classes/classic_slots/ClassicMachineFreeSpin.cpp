@@ -283,7 +283,7 @@ void ClassicMachineScene::showWinFreeSpin() {
                               t.freeSpin.awardedPosition));
     banner->addChild(
         fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()), t.freeSpin.numberPosition));
-    m_flipLayer->addChild(banner);
+    m_flipLayer->addChild(banner);  // over the dimmed board, in the flip layer it was laid in
 }
 
 void ClassicMachineScene::touchDownStartAction(eng::Ref*) {
