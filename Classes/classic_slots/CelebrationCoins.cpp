@@ -47,11 +47,15 @@ eng::Animation* CelebrationCoins::spin(unsigned pace) {
     return spin.get();
 }
 
+eng::Action* CelebrationCoins::spinning() {
+    return eng::RepeatForever::create(eng::Animate::create(spin(r() % kPaces)));
+}
+
 eng::Sprite* CelebrationCoins::addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale) {
     eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
     coin->setPosition(at);
     batch->addChild(coin, kZOrder);
-    coin->runAction(eng::RepeatForever::create(eng::Animate::create(spin(r() % kPaces))));
+    coin->runAction(spinning());
     coin->setScale(scale);
     coin->setRotation(static_cast<float>(r()));
     return coin;

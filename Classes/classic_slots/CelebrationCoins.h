@@ -21,6 +21,8 @@ public:
 
     // A coin of `batch` at `at`: spinning at a random pace, scaled, turned a random number of degrees.
     eng::Sprite* addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale);
+    // A coin's turning at a random pace, over and over.
+    eng::Action* spinning();
 
     // The whole-number part of a running total, 0 below 0 and held within the 64-bit range.
     static std::int64_t whole(double total);

@@ -143,17 +143,13 @@ bool ClassicCollectionDialog::initIntroDialog(int max, int secondsLeft, eng::Cal
         ->runAction(frameLoop(ticketAnim, m_look.introTicketFrames, 0.1f));
 
     // The fountain: coins and gems jump out from under the wheel and lie where they land.
-    // Each coin turns at one of ten paces; a pace's frames are looked up once, not once a coin.
+    // Each coin turns at one of the celebrations' paces, whose frames are looked up once, not once a coin.
     CelebrationCoins::loadAtlas();
-    eng::RefPtr<eng::Animation> paces[CelebrationCoins::kPaces];
+    CelebrationCoins coins;
     for (int i = 0; i < kIntroCoins; ++i) {
         eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("coin_anim_0.png");
         addChild(coin, 8 + static_cast<int>(r() % 10));
-        const unsigned pace = r() % CelebrationCoins::kPaces;
-        if (!paces[pace])
-            paces[pace] = eng::Animation::createWithFrameNamePattern("coin_anim_%d.png", 0, 19,
-                                                                     static_cast<float>(pace + 1) * 0.01f);
-        coin->runAction(eng::RepeatForever::create(eng::Animate::create(paces[pace].get())));
+        coin->runAction(coins.spinning());
         addFlyer(coin);
     }
     for (int i = 0; i < kIntroGems; ++i) {
