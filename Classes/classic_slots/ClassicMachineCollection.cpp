@@ -176,18 +176,17 @@ void ClassicMachineScene::showTimeOverDialog() {
         over->show();
 }
 
-void ClassicMachineScene::sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request,
-                                      eng::RefPtr<ClassicCollectionDialog>& from) {
+void ClassicMachineScene::sendBuyTime(BuyTime& slot) {
     // One use-gems tap through until the answer (or the gem store closing) arms the guard again.
     if (!m_canBuyTime) return;
     m_canBuyTime = false;
-    request = CollectionBuyTimeAPI::create(this, m_gameInfo);
-    from = m_useGemDialog;
-    if (request) request->start();
+    slot.request = CollectionBuyTimeAPI::create(this, m_gameInfo);
+    slot.from = m_useGemDialog;
+    if (slot.request) slot.request->start();
 }
 
 void ClassicMachineScene::onHistoryCollectionBuyTime() {
-    sendBuyTime(m_historyBuyTimeAPI, m_historyBuyTimeFrom);
+    sendBuyTime(m_historyBuyTime);
 }
 
 void ClassicMachineScene::onHistoryDismissCollection() {
@@ -319,7 +318,7 @@ void ClassicMachineScene::onCollectionOver() {
 }
 
 void ClassicMachineScene::onCollectionBuyTime() {
-    sendBuyTime(m_buyTimeAPI, m_buyTimeFrom);
+    sendBuyTime(m_buyTime);
 }
 
 void ClassicMachineScene::onCollectionBuyTimeCancel() {

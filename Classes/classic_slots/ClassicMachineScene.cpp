@@ -1,6 +1,7 @@
 #include "classic_slots/ClassicMachineScene.h"
 
 #include <string>
+#include <utility>
 
 #include "art/Animate.h"
 #include "art/Animation.h"
@@ -33,8 +34,9 @@ const SpinData& emptyRecord() {
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();
-    if (m_buyTimeAPI) m_buyTimeAPI->cancel();
-    if (m_historyBuyTimeAPI) m_historyBuyTimeAPI->cancel();
+    for (const BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (buyTime->request) buyTime->request->cancel();
+    }
 }
 
 const SpinData& ClassicMachineScene::firstRecord() const {
@@ -185,12 +187,10 @@ void ClassicMachineScene::onExit() {
         m_spinAPI->cancel();
         m_spinAPI.reset();
     }
-    for (eng::RefPtr<CollectionBuyTimeAPI>* request : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
-        if (*request) (*request)->cancel();
-        request->reset();
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (buyTime->request) buyTime->request->cancel();
+        *buyTime = BuyTime();
     }
-    m_buyTimeFrom.reset();
-    m_historyBuyTimeFrom.reset();
     sound()->stopSound(m_winSoundId);
     sound()->stopMusic();
     unscheduleAllSelectors();
@@ -263,13 +263,10 @@ void ClassicMachineScene::onStopAutoSpin() {
 void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
     eng::log("requestFinished");
     // The buy-time answers, each released once handled.
-    for (eng::RefPtr<CollectionBuyTimeAPI>* buyTime : {&m_buyTimeAPI, &m_historyBuyTimeAPI}) {
-        if (!*buyTime || request != buyTime->get()) continue;
-        const bool opening = buyTime == &m_historyBuyTimeAPI;
-        const eng::RefPtr<CollectionBuyTimeAPI> answer = std::move(*buyTime);
-        const eng::RefPtr<ClassicCollectionDialog> from =
-            std::move(opening ? m_historyBuyTimeFrom : m_buyTimeFrom);
-        onBuyTimeAnswer(answer.get(), opening, from.get());
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (!buyTime->request || request != buyTime->request.get()) continue;
+        const BuyTime answered = std::exchange(*buyTime, BuyTime());
+        onBuyTimeAnswer(answered.request.get(), buyTime == &m_historyBuyTime, answered.from.get());
         return;
     }
     if (!m_spinAPI || request != m_spinAPI.get()) return;
@@ -307,13 +304,8 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     showConnectionErrorDialog();
     if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
-    if (m_buyTimeAPI && request == m_buyTimeAPI.get()) {
-        m_buyTimeAPI.reset();
-        m_buyTimeFrom.reset();
-    }
-    if (m_historyBuyTimeAPI && request == m_historyBuyTimeAPI.get()) {
-        m_historyBuyTimeAPI.reset();
-        m_historyBuyTimeFrom.reset();
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (buyTime->request && request == buyTime->request.get()) *buyTime = BuyTime();
     }
 }
 

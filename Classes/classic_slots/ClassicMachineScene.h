@@ -290,9 +290,14 @@ private:
     // The dialog that follows the ticket animation, or the step the chain goes on with.
     void showCollectionOutcome();
     void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
-    // Starts a buy-time request into `request` when the guard lets it through; `from` keeps the
-    // use-gems dialog it is sent from.
-    void sendBuyTime(eng::RefPtr<CollectionBuyTimeAPI>& request, eng::RefPtr<ClassicCollectionDialog>& from);
+    // A buy-time request and the use-gems dialog it was sent from.
+    struct BuyTime {
+        eng::RefPtr<CollectionBuyTimeAPI> request;
+        eng::RefPtr<ClassicCollectionDialog> from;
+    };
+    // Starts a buy-time request from the open use-gems dialog into `slot` when the guard lets it
+    // through.
+    void sendBuyTime(BuyTime& slot);
     // A buy-time request's answer; `opening` for the one sent from the opening's dialog, `from` the
     // dialog it was sent from (it moves the chain on only while that dialog is still the open one).
     void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening, ClassicCollectionDialog* from);
@@ -326,11 +331,8 @@ private:
     eng::RefPtr<eng::TextLabel> m_timeLabel;
     int m_collectionSecondsLeft = 0;
     eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
-    // Buy-time requests from the use-gems dialog after a spin, and from the opening's, each with the
-    // dialog it was sent from.
-    eng::RefPtr<CollectionBuyTimeAPI> m_buyTimeAPI;
-    eng::RefPtr<CollectionBuyTimeAPI> m_historyBuyTimeAPI;
-    eng::RefPtr<ClassicCollectionDialog> m_buyTimeFrom;
-    eng::RefPtr<ClassicCollectionDialog> m_historyBuyTimeFrom;
+    // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
+    BuyTime m_buyTime;
+    BuyTime m_historyBuyTime;
     unsigned int m_winSoundId = 0;
 };
