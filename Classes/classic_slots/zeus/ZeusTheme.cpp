@@ -1,12 +1,13 @@
 #include "classic_slots/zeus/ZeusTheme.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::vector<std::vector<int> >& strips() {
+std::vector<std::vector<int> > strips() {
     // The wild stands only on the middle three reels; every strip holds the scatter twice.
-    static const std::vector<std::vector<int> > strips = {
+    return {
         {7, 7, 7, 6, 6, 6, 2, 2, 2, 3, 3, 3, 2, 2, 2, 1,  1, 1, 4, 4, 4, 5, 5,
          5, 1, 1, 1, 8, 8, 8, 3, 3, 3, 6, 1, 8, 2, 3, 10, 2, 1, 3, 4, 7, 5, 10},
         {4, 4, 4, 2, 2, 2, 2, 2,  2, 5, 5, 5, 6, 6, 6, 8, 8, 8, 10, 1, 1, 1, 7, 7,
@@ -18,7 +19,6 @@ const std::vector<std::vector<int> >& strips() {
         {1, 1, 1, 6, 6, 6, 2, 2, 2, 3, 3, 3, 4, 4, 4,  7, 7, 7, 8, 8, 8, 5, 5,
          5, 1, 1, 1, 3, 3, 3, 2, 2, 2, 6, 3, 2, 4, 10, 7, 1, 1, 3, 2, 5, 8, 10},
     };
-    return strips;
 }
 
 }  // namespace
@@ -81,10 +81,4 @@ const SlotsTheme& ZeusTheme::get() {
         return t;
     }();
     return theme;
-}
-
-const std::vector<int>& ZeusTheme::strip(size_t reel) {
-    static const std::vector<int> none;
-    const auto& all = get().reelStrips;
-    return reel < all.size() ? all[reel] : none;
 }

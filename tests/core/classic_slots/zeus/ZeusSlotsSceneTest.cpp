@@ -52,21 +52,22 @@ TEST_F(ZeusSlotsSceneTest, TheBoardStandsOnZeussGridAndItsStripsHoldTheirCounts)
     EXPECT_EQ(reels[1]->getItemPosition(0), eng::Vec2(307, 534)) << "row 0 is the top";
     EXPECT_EQ(m_scene->getLinesCount(), 30);
 
-    EXPECT_EQ(ZeusTheme::strip(0),
+    const auto& strips = ZeusTheme::get().reelStrips;
+    ASSERT_EQ(strips.size(), 5u) << "a strip per reel and no more";
+    EXPECT_EQ(strips[0],
               (std::vector<int>{7, 7, 7, 6, 6, 6, 2, 2, 2, 3, 3, 3, 2, 2, 2, 1,  1, 1, 4, 4, 4, 5, 5,
                                 5, 1, 1, 1, 8, 8, 8, 3, 3, 3, 6, 1, 8, 2, 3, 10, 2, 1, 3, 4, 7, 5, 10}));
     const size_t lengths[] = {46, 48, 48, 48, 46};
     for (size_t reel = 0; reel < 5; ++reel) {
         SCOPED_TRACE(reel);
         std::map<int, int> counts;
-        for (int id : ZeusTheme::strip(reel)) ++counts[id];
-        EXPECT_EQ(ZeusTheme::strip(reel).size(), lengths[reel]);
+        for (int id : strips[reel]) ++counts[id];
+        EXPECT_EQ(strips[reel].size(), lengths[reel]);
         for (int id = 1; id <= 10; ++id) {
             const int expected = id <= 3 ? 8 : id <= 8 ? 4 : id == 10 ? 2 : (reel >= 1 && reel <= 3 ? 2 : 0);
             EXPECT_EQ(counts[id], expected) << "id " << id;
         }
     }
-    EXPECT_TRUE(ZeusTheme::strip(5).empty());
 }
 
 TEST_F(ZeusSlotsSceneTest, OpeningWithFreeSpinsLeftShowsTheFreeBoardAndSpinsBySelf) {
