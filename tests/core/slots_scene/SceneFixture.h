@@ -4,6 +4,7 @@
 // first scene or entered through the game's cross-fade, and the sounds it played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,17 +68,6 @@ protected:
         return m_machine.get();
     }
 
-    int played(const std::string& file) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == "playEffect" && c.file == file;
-        return n;
-    }
-    int effects() const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) n += c.op == "playEffect";
-        return n;
-    }
     // The sound effects played, in order.
     std::vector<std::string> effectFiles() const {
         std::vector<std::string> out;
@@ -85,11 +75,16 @@ protected:
             if (c.op == "playEffect") out.push_back(c.file);
         return out;
     }
+    int played(const std::string& file) const {
+        const std::vector<std::string> files = effectFiles();
+        return static_cast<int>(std::count(files.begin(), files.end(), file));
+    }
+    int effects() const { return static_cast<int>(effectFiles().size()); }
     int playedPrefix(const std::string& prefix) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::Audio::getInstance()->calls())
-            n += c.op == "playEffect" && c.file.compare(0, prefix.size(), prefix) == 0;
-        return n;
+        const std::vector<std::string> files = effectFiles();
+        return static_cast<int>(std::count_if(files.begin(), files.end(), [&](const std::string& f) {
+            return f.compare(0, prefix.size(), prefix) == 0;
+        }));
     }
     int musicCalls(const std::string& op, const std::string& musicFile) const {
         int n = 0;
