@@ -423,11 +423,13 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
 
     // The lobby opens with the free-coins advert, closed at its top right corner. Zeus is the fourth
     // icon of the first page: one tap downloads it, the next opens it, and the spin button held past
-    // a second starts auto-spin.
+    // a second starts auto-spin. The first spin opens the ticket event's start dialog, whose button
+    // lets auto-spin go on; when it opens follows the host's clock, which a loaded machine slows, so
+    // its button is tapped three times 2 s apart (a tap there without the dialog lands on the board).
     const HostRun run = runHost(
         {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "40", "--print-tree"},
-        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 9\ntap "
-        "480 160\nwait 10\n");
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 8\n"
+        "tap 480 160\nwait 2\ntap 480 160\nwait 2\ntap 480 160\nwait 6\n");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
