@@ -123,7 +123,8 @@ void HappyTimeDialog::createCard(int k) {
     const float onlyY[kCards] = {190, 180, 170};
     addShadowed(card, "for only", {30 + grow, {125, onlyY[k]}, dark, {2, -2}, 2, 2});
     const eng::Vec2 priceAt[kCards] = {{130, 150}, {130, 130}, {135, 115}};
-    addShadowed(card, "$ " + o.price, {50 + grow, priceAt[k], pink, {2, -2}, 2, 2}, k == 0 ? 115 : 100);
+    // The store's price text carries its own currency ("$9.99"): shown as given, as the coin store does.
+    addShadowed(card, o.price, {50 + grow, priceAt[k], pink, {2, -2}, 2, 2}, k == 0 ? 115 : 100);
     eng::Sprite* buyPicture = eng::Sprite::create(file("buy_btn.png"));
     buyPicture->setPosition(eng::Vec2(125, 105 - 20.0f * k));
     card->addChild(buyPicture, 100);

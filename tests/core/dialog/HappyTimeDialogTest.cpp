@@ -1,5 +1,6 @@
 // The happy hour's store: the cards rise in one after the other once the entrance has ended, each
-// with a burst that clears itself, and show the offer's total, former amount and bonus share.
+// with a burst that clears itself, and show the offer's total, former amount, bonus share and the
+// store's price text as the store gives it, its currency included.
 #include "PurchaseFixture.h"
 #include "art/Sprite.h"
 #include "dialog/HappyTimeDialog.h"
@@ -28,8 +29,8 @@ protected:
 };
 
 TEST_F(HappyTimeDialogTest, TheCardsRiseInOneAfterTheOtherWithTheirBursts) {
-    dc()->pays_happyTime = {offer("happy_1", 1000, 500, "1.99"), offer("happy_2", 2000, 1000, "2.99"),
-                            offer("happy_3", 3000, 3000, "3.99")};
+    dc()->pays_happyTime = {offer("happy_1", 1000, 500, "$1.99"), offer("happy_2", 2000, 1000, "$2.99"),
+                            offer("happy_3", 3000, 3000, "$3.99")};
     HappyTimeDialog* d = HappyTimeDialog::create();
     ASSERT_NE(d, nullptr);
     d->show();
@@ -56,7 +57,7 @@ TEST_F(HappyTimeDialogTest, TheCardsRiseInOneAfterTheOtherWithTheirBursts) {
 }
 
 TEST_F(HappyTimeDialogTest, TwoOffersGiveTwoCardsAndTheThirdBurstAddsNothing) {
-    dc()->pays_happyTime = {offer("happy_1", 5000, 2500, "4.99"), offer("happy_2", 0, 1000, "2.99")};
+    dc()->pays_happyTime = {offer("happy_1", 5000, 2500, "$4.99"), offer("happy_2", 0, 1000, "2,99 €")};
     HappyTimeDialog* d = HappyTimeDialog::create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getCard(2), nullptr);
@@ -74,7 +75,7 @@ TEST_F(HappyTimeDialogTest, TwoOffersGiveTwoCardsAndTheThirdBurstAddsNothing) {
     };
     for (const Text& t :
          {Text{"7,500", 50, {125, 370}}, Text{"5,000", 30, {125, 270}}, Text{"+50%", 40, {125, 230}},
-          Text{"for only", 30, {125, 190}}, Text{"$ 4.99", 50, {130, 150}}}) {
+          Text{"for only", 30, {125, 190}}, Text{"$4.99", 50, {130, 150}}}) {
         auto* label = static_cast<eng::TextLabel*>(m_h.findByText(t.text, card));
         ASSERT_NE(label, nullptr) << t.text;
         EXPECT_EQ(label->getPosition(), t.at) << t.text;
@@ -82,8 +83,9 @@ TEST_F(HappyTimeDialogTest, TwoOffersGiveTwoCardsAndTheThirdBurstAddsNothing) {
     }
     EXPECT_EQ(m_h.findByText("-", card)->getScaleX(), 10);
     EXPECT_NE(m_h.findByText("+0%", d->getCard(1)), nullptr) << "no coins: no share, no division by zero";
-    EXPECT_NE(m_h.findByText("$ 2.99", d->getCard(1)), nullptr);
-    EXPECT_EQ(static_cast<eng::TextLabel*>(m_h.findByText("$ 2.99", d->getCard(1)))->getFontSize(), 55);
+    auto* price = static_cast<eng::TextLabel*>(m_h.findByText("2,99 €", d->getCard(1)));
+    ASSERT_NE(price, nullptr) << "the price as the store gives it, in its own currency";
+    EXPECT_EQ(price->getFontSize(), 55);
 
     // The list shrank since the cards were built: the second card has no offer to buy any more.
     dc()->pays_happyTime.resize(1);
