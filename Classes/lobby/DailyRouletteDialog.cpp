@@ -153,6 +153,9 @@ bool DailyRouletteDialog::initWheel(int wheelIndex, int autoStopIndex, std::int6
     m_closeButton->addTargetWithActionForControlEvents(this, &DailyRouletteDialog::closeAction,
                                                        eng::ControlEvent::TouchUpInside);
     content->addChild(m_closeButton.get(), 1);
+    // The automatic spin is paid and credited already: from the entrance on nothing may close the
+    // wheel before it has shown it.
+    if (isAutomatic()) m_closeButton->setEnabled(false);
 
     m_nextFreeCaption = eng::TextLabel::create("THE NEXT FREE SPIN WILL COME IN", kFont, 45);
     m_nextFreeCaption->setColor(eng::Color3B(255, 233, 45));

@@ -10,7 +10,7 @@
 // connection-error notice instead of leaving it spinning; the free spin then stays.
 //
 // Opened with an automatic stop index (the respin offer after a verified purchase) the wheel spins
-// by itself to it, without price buttons and with its close button off.
+// by itself to it, without price buttons and with its close button off from the start.
 #include <cstdint>
 #include <vector>
 

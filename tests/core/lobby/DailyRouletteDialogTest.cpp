@@ -283,6 +283,38 @@ TEST_F(DailyRouletteDialogTest, APaidWheelIsBoughtThroughTheJavaSideAndSpinsToTh
     EXPECT_EQ(DesktopU::callsOf("buyRoulette").size(), 2u);
 }
 
+TEST_F(DailyRouletteDialogTest, AnAutomaticSpinCannotBeClosedFromItsEntranceOnAndAlwaysShowsItsPrize) {
+    // The respin offer's verified purchase: paid and credited already, so it must be shown whole.
+    dc()->isFreeRoulette = false;
+    DailyRouletteDialog* d = DailyRouletteDialog::create(2, 5, 300000);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->getCloseButton()->isEnabled()) << "off before the dialog is even shown";
+    d->show();
+    // Taps on the close button at frames 1, 9 and 17 of the 18-frame entrance.
+    for (int frame = 1; frame <= 17; frame += 8) {
+        SCOPED_TRACE("entrance frame " + std::to_string(frame));
+        h.frames(frame == 1 ? 1 : 8);
+        h.tap(d->getCloseButton());
+        ASSERT_EQ(wheel(), d);
+        ASSERT_FALSE(d->isDismissing());
+    }
+    h.frames(30);
+    ASSERT_EQ(wheel(), d);
+    EXPECT_EQ(d->getState(), DailyRouletteDialog::kAccelerating) << "it spins by itself";
+    EXPECT_TRUE(d->getPayButtons().empty());
+    EXPECT_EQ(h.findByResource("click_here_arrow.png"), nullptr);
+    h.tap(d->getCloseButton());
+
+    runToLanding(d);
+    EXPECT_EQ(d->getWheel()->getRotation(), 270.0f);
+    EXPECT_EQ(m_accounts.count, 1) << "the balance is told to show the credited prize";
+    h.frames(120);
+    EXPECT_EQ(d->getCoinLabel()->getString(), "$ 300,000");
+    h.frames(3 * 60 + 30);
+    EXPECT_NE(h.find<RouletteRespinDialog>(), nullptr);
+    EXPECT_TRUE(DesktopU::callsOf("buyRoulette").empty());
+}
+
 TEST_F(DailyRouletteDialogTest, ShortValueListsLeavePetalsEmptyAndAWheelWithoutOneCannotBeChosen) {
     dc()->rouletteValues = values(10, 7);
     dc()->dollarRoulettes.resize(5);
