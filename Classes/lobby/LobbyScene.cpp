@@ -236,6 +236,7 @@ void LobbyScene::onExit() {
 void LobbyScene::cancelRequests() {
     drop(m_nextBonusRequest);
     drop(m_collectRequest);
+    drop(m_userInfoRequest);
     drop(m_lastRankRequest);
     drop(m_tournamentRequest);
     drop(m_mysteryGiftRequest);
@@ -415,6 +416,21 @@ void LobbyScene::sendNextBonusRequest() {
     drop(m_nextBonusRequest);
     m_nextBonusRequest = RLM_API::GetNextBonusTimeAPI::create(this);
     if (m_nextBonusRequest) m_nextBonusRequest->start();
+}
+
+void LobbyScene::sendUserInfoRequest() {
+    drop(m_userInfoRequest);
+    m_userInfoRequest = GetUserInfoAPI::create(this);
+    if (m_userInfoRequest) m_userInfoRequest->start();
+}
+
+void LobbyScene::onUserInfo(GetUserInfoAPI* request) {
+    // Its decoding has written the server's balance into DataCenter.
+    if (request->isDecoded)
+        m_topBar->updateAccount();
+    else
+        eng::log("the player's balance did not come");
+    m_userInfoRequest.reset();
 }
 
 void LobbyScene::onNextBonusTime(RLM_API::GetNextBonusTimeAPI* request) {
@@ -697,6 +713,8 @@ void LobbyScene::requestFinished(ZQHTTPRequest* request) {
         onNextBonusTime(m_nextBonusRequest.get());
     } else if (request == m_collectRequest.get()) {
         onBonusCollected(m_collectRequest.get());
+    } else if (request == m_userInfoRequest.get()) {
+        onUserInfo(m_userInfoRequest.get());
     } else if (request == m_lastRankRequest.get()) {
         onLastRank(m_lastRankRequest.get());
     } else if (request == m_tournamentRequest.get()) {
@@ -711,6 +729,8 @@ void LobbyScene::requestFailed(ZQHTTPRequest* request) {
     if (request && request == m_collectRequest.get()) {
         m_collectRequest.reset();
         sendNextBonusRequest();
+        // The server may have booked the bonus before the answer was lost: its balance says.
+        sendUserInfoRequest();
         return;
     }
     if (letGo(request)) return;
@@ -722,5 +742,6 @@ void LobbyScene::requestFailed(ZQHTTPRequest* request) {
 
 bool LobbyScene::letGo(ZQHTTPRequest* request) {
     return clearIfKept(m_nextBonusRequest, request) || clearIfKept(m_collectRequest, request) ||
-           clearIfKept(m_lastRankRequest, request) || clearIfKept(m_tournamentRequest, request);
+           clearIfKept(m_userInfoRequest, request) || clearIfKept(m_lastRankRequest, request) ||
+           clearIfKept(m_tournamentRequest, request);
 }

@@ -3,9 +3,11 @@
 // fading its cover and sliding both bars in, asks for the time until the next bonus and for the
 // mystery gifts, offers an optional upgrade on the first answer, and from a second after it appeared
 // opens the exit question on the back key. It listens to the pages, the top bar and the settings
-// panel. It collects the timed bonus with a coin flight, runs the happy-hour button on the server's
-// clock, shows one advert a visit (one more after a collected bonus), and, when a tournament
-// countdown runs out, refreshes the billboards and shows the player's result once per tournament.
+// panel. It collects the timed bonus with a coin flight (a collect whose answer was lost may still
+// have been booked, so the balance is then asked for and shown), runs the happy-hour button on the
+// server's clock, shows one advert a visit (one more after a collected bonus), and, when a
+// tournament countdown runs out, refreshes the billboards and shows the player's result once per
+// tournament.
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -18,6 +20,7 @@
 #include "lobby_api/GetMysteryGiftAPI.h"
 #include "lobby_api/GetNextBonusTimeAPI.h"
 #include "lobby_api/GetTournamentInfoAPI.h"
+#include "lobby_api/GetUserInfoAPI.h"
 #include "match/GetLastRankApi.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
@@ -132,6 +135,9 @@ private:
     void onBonusCollected(RLM_API::CollectBonusAPI* request);
     // Drops any next-bonus request under way and asks again.
     void sendNextBonusRequest();
+    // Asks for the player's balance, which the top bar shows once it comes.
+    void sendUserInfoRequest();
+    void onUserInfo(GetUserInfoAPI* request);
     void showHappyTime();
     void sendTournamentInfoRequest();
     void onTournamentInfo(GetTournamentInfoAPI* request);
@@ -151,6 +157,7 @@ private:
     eng::RefPtr<eng::TextLabel> m_happyLabel;
     eng::RefPtr<RLM_API::GetNextBonusTimeAPI> m_nextBonusRequest;
     eng::RefPtr<RLM_API::CollectBonusAPI> m_collectRequest;
+    eng::RefPtr<GetUserInfoAPI> m_userInfoRequest;
     eng::RefPtr<GetMysteryGiftAPI> m_mysteryGiftRequest;
     eng::RefPtr<GetLastRankApi> m_lastRankRequest;
     eng::RefPtr<GetTournamentInfoAPI> m_tournamentRequest;

@@ -1,8 +1,11 @@
 // The timed bonus from the lobby: the next-bonus answer asking for a reminder and showing the collect
 // button, the collect request a tap sends, the coin flight of a bonus the server gave (and only of
-// that), the balance and the next-bonus request after every collect answer or failure.
+// that), the balance and the next-bonus request after every collect answer or failure, and the
+// server's balance shown after a collect whose answer was lost.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace lobby_visit {
 namespace {
 
 constexpr const char* kCollectButton = "ui/lobby/lobbytop/bonus_btn.png";
+// The player's information, by the player id and token of the fixture's player (decoded).
+constexpr const char* kUserInfoPath = "/user/getUserInfo/playerId/123456/token/tok/+ &=9";
 
 class TimedBonusTest : public LobbyVisitFixture {
 protected:
@@ -190,6 +195,48 @@ TEST_F(TimedBonusTest, OnlyAnOkAnswerFliesCoinsAndEveryEndAsksForTheNextBonus) {
         ASSERT_TRUE(h.settle());
         EXPECT_TRUE(button(kCollectButton)->isVisible()) << "the next answer shows the button again";
     }
+}
+
+TEST_F(TimedBonusTest, ACollectTheServerBookedButWhoseAnswerWasLostShowsTheServersBalance) {
+    // The server books the bonus, then the connection drops inside its answer. Shared with the
+    // server's threads, which may still answer after the test's body.
+    auto booked = std::make_shared<std::atomic<int>>(0);
+    const std::string due = mutated("lobby_api/bonus_next_ok.json", [](Json::Value& v) { v["seconds"] = 0; });
+    const std::string waiting =
+        mutated("lobby_api/bonus_next_ok.json", [](Json::Value& v) { v["seconds"] = 3600; });
+    server.on("GET", kCollectPath, [booked](const Request&) {
+        ++*booked;
+        return Response::json(fixture("lobby_api/bonus_collect_ok.json"));
+    });
+    testnet::Mode cut;
+    cut.closeAfter = 10;
+    server.setMode(kCollectPath, cut);
+    server.on("GET", kBonusPath,
+              [booked, due, waiting](const Request&) { return Response::json(*booked ? waiting : due); });
+    server.on("GET", kUserInfoPath, [booked](const Request&) {
+        return Response::json(R"({"status": "ok", "playerId": 123456, "name": "Lucky Lu", "credits": )" +
+                              std::to_string(1000 + 25000 * *booked) + "}");
+    });
+    dc()->name = "Lucky Lu";
+    dc()->setCoin(1000);
+    LobbyScene* lobby = openWithBonusDue();
+    h.advance(2.0);
+    ASSERT_EQ(balanceText(lobby), "1,000");
+    EXPECT_TRUE(requestsTo(kUserInfoPath).empty())
+        << "the lobby asks for the balance only after a lost collect";
+
+    // Every request the lost collect leads to has ended once the harness has settled.
+    h.tap(button(kCollectButton));
+    ASSERT_TRUE(h.settle());
+    h.advance(2.0);
+    EXPECT_EQ(booked->load(), 1);
+    EXPECT_EQ(requestsTo(kCollectPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kUserInfoPath).size(), 1u) << "the lost collect asks for the player's balance";
+    EXPECT_EQ(dc()->getCoin(), 26000);
+    EXPECT_EQ(balanceText(lobby), "26,000") << "the bar shows what the server counted";
+    EXPECT_TRUE(coins(lobby).empty()) << "no coin flight for an answer that never came";
+    EXPECT_FALSE(button(kCollectButton)->isVisible()) << "the server's new countdown runs";
+    EXPECT_EQ(dc()->name, "Lucky Lu");
 }
 
 }  // namespace
