@@ -270,7 +270,11 @@ void LobbyScene::onGameSelected(GameInfo info) {  // NOLINT(performance-unnecess
     stopAllActions();
     // From here on the lobby is on its way into a machine: no advert any more.
     m_opening = true;
-    (void)MachinePackage::open(info);
+    if (MachinePackage::open(info)) return;
+    // Nothing opened (logged): the lobby stays and takes taps and the back key again at once.
+    eng::log("machine %d did not open, the lobby stays", info.gameId);
+    m_opening = false;
+    setKeybackEnabled(eng::Bool::create(true));
 }
 
 bool LobbyScene::checkRes(GameInfo info) {  // NOLINT(performance-unnecessary-value-param)

@@ -7,7 +7,7 @@
 // have been booked, so the balance is then asked for and shown), runs the happy-hour button on the
 // server's clock, shows one advert a visit (one more after a collected bonus), and, when a
 // tournament countdown runs out, refreshes the billboards and shows the player's result once per
-// tournament.
+// tournament. A machine that fails to open leaves the lobby as it was, taps and back key live.
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -122,7 +122,8 @@ public:
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
     LobbyPage* getPage() const { return m_page.get(); }
     const PlayerInfo& getPlayerInfo() const { return m_playerInfo; }
-    // Set once a machine is on its way in: nothing else opens over it.
+    // Set once a machine is on its way in: nothing else opens over it. A machine that fails to open
+    // clears it again.
     bool isOpeningGame() const { return m_opening; }
 
 private:

@@ -1,12 +1,14 @@
 // A machine tapped in the lobby: its package checked file by file in a real download folder, the
-// way out to its loading scene, and the damaged-package dialog whose OK removes the package through
-// the Java side and downloads it again from a loopback archive server.
+// way out to its loading scene, a machine that fails to open (the lobby stays usable), and the
+// damaged-package dialog whose OK removes the package through the Java side and downloads it again
+// from a loopback archive server.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../lobby_api/LobbyTestSupport.h"
+#include "../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
@@ -136,6 +138,57 @@ TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
     tapIcon(lobby, 0);
     EXPECT_EQ(h.log().count("id : "), 1u);
     h.frames(40);
+    EXPECT_NE(h.findByText("Cowboy is not built yet"), nullptr) << h.sceneTree();
+}
+
+// With the scripts' engine, for the machines the scripts open.
+class LobbySceneScriptMachineTest : public LobbySceneMachineTest {
+protected:
+    scripting_test::CoreLua m_lua;
+};
+
+TEST_F(LobbySceneScriptMachineTest, AMachineThatFailsToOpenLeavesTheLobbyUsableAtOnce) {
+    ASSERT_TRUE(m_lua.opened());
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), cowboy = machine(2, "cowboy", "Cowboy");
+    installPackage(aladdin);
+    installPackage(cowboy);
+    LobbyScene* lobby = open({aladdin, cowboy});
+    ASSERT_NE(lobby, nullptr);
+    GameInfo gold = machine(21, "gold", "Gold");
+    gold.isLua = true;
+
+    struct Case {
+        const char* what;
+        const char* loadSlot;  // the scripts' slots.loadSlot, after a checkRes that finds gold ready
+    };
+    const Case cases[] = {
+        {"loadSlot raises", "function() error('no machine here') end"},
+        {"no loadSlot at all", "nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_lua.run(
+            std::string(
+                "slots = { checkRes = function() DataCenter:getInstance().checkGameResFlag = true end }\n"
+                "slots.loadSlot = ") +
+            c.loadSlot));
+        h.log().clear();
+        lobby->onGameSelected(gold);
+        EXPECT_TRUE(h.log().contains("id : 21"));
+        EXPECT_TRUE(h.log().contains("slots.loadSlot() failed for machine 21"));
+        EXPECT_FALSE(lobby->isOpeningGame()) << "nothing is on its way in";
+        EXPECT_TRUE(lobby->isKeypadEnabled()) << "the back key works again at once";
+        h.frames(2);
+        EXPECT_EQ(h.find<LobbyScene>(), lobby);
+        EXPECT_EQ(h.find<ConfirmDialog>(), nullptr) << "the package itself is sound";
+    }
+
+    // The next tap opens its machine.
+    h.log().clear();
+    tapIcon(lobby, 1);
+    EXPECT_TRUE(h.log().contains("id : 2"));
+    EXPECT_TRUE(lobby->isOpeningGame());
+    h.frames(37);
     EXPECT_NE(h.findByText("Cowboy is not built yet"), nullptr) << h.sceneTree();
 }
 
