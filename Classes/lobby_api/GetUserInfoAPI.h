@@ -1,5 +1,6 @@
 #pragma once
-// The player's balance, id and name, for the tournament dialog. Decoded only for an "ok" answer.
+// The player's balance, id and name: for the tournament dialog, and for the lobby after a bonus collect whose
+// answer was lost. Decoded only for an "ok" answer.
 #include <string>
 
 #include "network/BaseNetworkRequest.h"
