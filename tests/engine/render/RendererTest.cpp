@@ -365,7 +365,7 @@ TEST_F(RendererTest, BadInputDrawsNothingForItsNodeAndTheFrameGoesOn) {
 namespace {
 
 // Every kind of drawing a shrinking node does: pictures whole and in nine
-// parts, tinted and faded, text, a placeholder, a fill and a clip.
+// parts, tinted and faded, text, a placeholder, fills, lines and clips.
 eng::Node* shrinkingNode(RendererTest& t) {
     eng::Node* node = eng::Node::create();
     node->setPosition(480, 320);
@@ -382,6 +382,12 @@ eng::Node* shrinkingNode(RendererTest& t) {
     node->addChild(eng::TextLabel::create("Shrinking away", "Arial", 40, eng::Size(400, 100)));
     node->addChild(eng::Sprite::create("ui/dialog/missing_bg.png"));
     node->addChild(eng::ColorLayer::create(eng::Color4B(255, 255, 0, 255), 50, 50));
+    eng::LineNode* lines = eng::LineNode::create();
+    lines->drawSegment(eng::Vec2(-100, -100), eng::Vec2(100, -100), 2, eng::Color4F(0, 1, 0, 1));
+    lines->drawDot(eng::Vec2(0, 100), 5, eng::Color4F(0, 0, 1, 1));
+    lines->drawPolygon({eng::Vec2(0, 0), eng::Vec2(40, 0), eng::Vec2(40, 40)}, eng::Color4F(1, 0, 0, 1), 1,
+                       eng::Color4F(1, 1, 1, 1));
+    node->addChild(lines);
     eng::ClipNode* rect = eng::ClipNode::createWithRect(eng::Rect(-20, -20, 40, 40));
     t.sprite(frame, 0, 0, rect);
     node->addChild(rect);
