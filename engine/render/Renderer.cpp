@@ -24,6 +24,14 @@ bool finite(const Affine& t) {
            std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
+// A world transform that flattens the plane (a scale of 0) or whose inverse
+// does not fit a double has nothing to show; cairo would put the context
+// into an error for the rest of the frame.
+bool flattens(double xx, double yx, double xy, double yy) {
+    const double det = xx * yy - yx * xy;
+    return !std::isfinite(det) || det == 0 || !std::isfinite(1 / det);
+}
+
 void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
@@ -113,7 +121,35 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     cairo_surface_flush(m_surface.get());
+    remakeBrokenPicture();
     ++m_frames;
+}
+
+void Renderer::remakeBrokenPicture() {
+    // cairo keeps an error for good: a context draws nothing more in its
+    // frame, a surface nothing in any frame after.
+    cairo_status_t status = cairo_status(m_cr);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(m_surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    cairo_destroy(m_cr);
+    m_cr = cairo_create(m_surface.get());
+    m_stencilDepth.clear();
+    // A surface that a new context cannot draw on is made anew.
+    const bool surfaceBroken = cairo_status(m_cr) != CAIRO_STATUS_SUCCESS;
+    if (surfaceBroken) {
+        cairo_destroy(m_cr);
+        m_surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height));
+        m_cr = cairo_create(m_surface.get());
+        cairo_set_source_rgb(m_cr, 0, 0, 0);
+        cairo_paint(m_cr);
+        cairo_surface_flush(m_surface.get());
+    }
+    const std::string reason = cairo_status_to_string(status);
+    const std::string frame = std::to_string(m_frames + 1);
+    logOnce("broken:" + reason, surfaceBroken ? "Renderer: the picture failed in frame " + frame + " (" +
+                                                    reason + "), drawing goes on in a new one"
+                                              : "Renderer: drawing failed in frame " + frame + " (" + reason +
+                                                    "), the next frame starts afresh");
 }
 
 bool Renderer::pushTransform(const Affine& t) {
@@ -127,7 +163,7 @@ bool Renderer::pushTransform(const Affine& t) {
     f.y0 = p.yx * t.tx + p.yy * t.ty + p.y0;
     m_stack.push_back(f);
     const bool ok = finite(t);
-    if (!ok || m_blocked) ++m_blocked;
+    if (!ok || m_blocked || flattens(f.xx, f.yx, f.xy, f.yy)) ++m_blocked;
     return ok;
 }
 
@@ -135,6 +171,17 @@ void Renderer::popTransform() {
     if (m_stack.size() <= 1) return;
     m_stack.pop_back();
     if (m_blocked) --m_blocked;
+}
+
+bool Renderer::coversAPixel(const Size& size) const {
+    // The box's sides in the frame's pixels; the thinnest extent of the
+    // parallelogram they span is its area over its longer side.
+    const Frame& f = m_stack.back();
+    const double ux = f.xx * size.width, uy = f.yx * size.width;
+    const double vx = f.xy * size.height, vy = f.yy * size.height;
+    const double area = std::abs(ux * vy - uy * vx);
+    const double longer = std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+    return std::isfinite(area) && area >= longer;
 }
 
 void Renderer::applyMatrix() {
@@ -155,6 +202,7 @@ void Renderer::endGroup(float alpha) {
 
 void Renderer::pushClipRect(const Rect& rect) {
     cairo_save(m_cr);
+    if (!canPaint()) return;
     applyMatrix();
     cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(m_cr);
@@ -162,6 +210,7 @@ void Renderer::pushClipRect(const Rect& rect) {
 
 void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
     cairo_save(m_cr);
+    if (!canPaint()) return;
     applyMatrix();
     for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);
     cairo_close_path(m_cr);
@@ -230,6 +279,9 @@ void Renderer::fillRect(const Rect& rect, const Color4F& color) {
 void Renderer::drawImage(const ImageDraw& d) {
     if (!canPaint() || !d.surface || d.alpha <= 0) return;
     if (d.source.size.width <= 0 || d.source.size.height <= 0) return;
+    // Sampling a picture shrunk below a pixel overflows pixman's fixed-point
+    // transform, and cairo then marks the whole target surface out of memory.
+    if (!coversAPixel(d.destination.size)) return;
     applyMatrix();
     const bool tinted = d.tint != Color3B();
     if (tinted) {
@@ -375,6 +427,7 @@ void Renderer::drawText(const TextDraw& t) {
     const int width = static_cast<int>(std::ceil(t.box.width));
     const int height = static_cast<int>(std::ceil(t.box.height));
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) return;
+    if (!coversAPixel(t.box)) return;
     for (const std::string& line : t.lines) {
         if (!isValidUtf8(line)) {
             std::string shown;
@@ -494,6 +547,7 @@ Color4B Renderer::pixelAt(int x, int y) const {
     if (x < 0 || x >= m_width || row < 0 || row >= m_height) return Color4B(0, 0, 0, 0);
     cairo_surface_flush(m_surface.get());
     const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+    if (!data) return Color4B(0, 0, 0, 0);
     const int stride = cairo_image_surface_get_stride(m_surface.get());
     const std::uint32_t p =
         reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(row) * stride)[x];

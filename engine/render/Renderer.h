@@ -5,7 +5,10 @@
 // node being visited, the clips, and the groups that fade a subtree as one.
 // Problems with one node or resource (a transform that is not finite, text
 // that is not UTF-8, a picture that cannot be shown) draw nothing for it and
-// are logged once. Main thread only.
+// are logged once. A node scaled to 0, or a picture or text shrunk thinner
+// than a pixel, is simply not drawn. Should cairo still fail inside a frame,
+// the failure is logged once and the next frame draws on a fresh context (and
+// picture, when the picture itself failed). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,7 +86,9 @@ public:
     std::uint64_t framesDrawn() const { return m_frames; }
 
     // The node's own transform on top of its parent's. False when the result
-    // is not finite; then nothing paints until the matching pop.
+    // is not finite; then nothing paints until the matching pop. A transform
+    // that flattens the node (a scale of 0) paints nothing either, but is no
+    // fault: shrinking and growing nodes pass through it.
     bool pushTransform(const Affine& nodeToParent);
     void popTransform();
     bool canPaint() const { return m_blocked == 0; }
@@ -131,6 +136,10 @@ public:
 
 private:
     void applyMatrix();
+    // Whether a box of the current node's space would reach across at least
+    // one pixel in every direction; thinner pictures are not drawn.
+    bool coversAPixel(const Size& size) const;
+    void remakeBrokenPicture();
     cairo_surface_t* textSurface(const TextDraw& text, int width, int height);
 
     int m_width;

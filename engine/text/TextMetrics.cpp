@@ -21,30 +21,61 @@ std::vector<std::string> lines(const std::string& text) {
     }
 }
 
+namespace {
+
+// Appends `line` broken into pieces of at most `perLine` code points. Breaks
+// fall on runs of blanks, which they take the place of; a word longer than a
+// whole line is broken between its code points, starting on a line of its own.
+void wrapLine(const std::string& line, size_t perLine, std::vector<std::string>& out) {
+    std::string current;
+    size_t count = 0;  // code points in `current`
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t wordStart = i;
+        while (wordStart < line.size() && line[wordStart] == ' ') ++wordStart;
+        const size_t blanks = wordStart - i;
+        size_t wordEnd = wordStart, points = 0;
+        while (wordEnd < line.size() && line[wordEnd] != ' ') {
+            wordEnd += utf8::pointLength(line, wordEnd);
+            ++points;
+        }
+        if (count + blanks + points <= perLine) {
+            current.append(line, i, wordEnd - i);
+            count += blanks + points;
+        } else if (points > 0) {
+            // Blanks at the end of a line are dropped, the word starts the next.
+            if (count > 0) out.push_back(current);
+            current.clear();
+            size_t at = wordStart;
+            for (; points > perLine; points -= perLine) {
+                std::string piece;
+                for (size_t n = 0; n < perLine; ++n) {
+                    const size_t len = utf8::pointLength(line, at);
+                    piece.append(line, at, len);
+                    at += len;
+                }
+                out.push_back(piece);
+            }
+            current.assign(line, at, wordEnd - at);
+            count = points;
+        }
+        i = wordEnd;
+    }
+    out.push_back(current);
+}
+
+}  // namespace
+
 std::vector<std::string> wrap(const std::string& text, float advance, float maxWidth) {
     std::vector<std::string> in = lines(text);
     if (maxWidth <= 0 || advance <= 0) return in;
-    size_t perLine = std::max<size_t>(1, static_cast<size_t>(std::floor(maxWidth / advance + 1e-4)));
+    const size_t perLine = std::max<size_t>(1, static_cast<size_t>(std::floor(maxWidth / advance + 1e-4)));
     std::vector<std::string> out;
     for (const std::string& line : in) {
-        if (line.empty()) {
+        if (utf8::codePoints(line) <= perLine)
             out.push_back(line);
-            continue;
-        }
-        std::string piece;
-        size_t count = 0;
-        for (size_t i = 0; i < line.size();) {
-            size_t len = utf8::pointLength(line, i);
-            if (count == perLine) {
-                out.push_back(piece);
-                piece.clear();
-                count = 0;
-            }
-            piece.append(line, i, len);
-            ++count;
-            i += len;
-        }
-        out.push_back(piece);
+        else
+            wrapLine(line, perLine, out);
     }
     return out;
 }

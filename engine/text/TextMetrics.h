@@ -18,7 +18,9 @@ namespace text_metrics {
 // Splits on "\n"; empty text has no lines, "a\n" has two.
 std::vector<std::string> lines(const std::string& text);
 // The lines after breaking any wider than `maxWidth` (0 = no limit) into
-// pieces of at most that width, with each code point `advance` wide.
+// pieces of at most that width, with each code point `advance` wide. Lines
+// break between words, at the blanks, which the break drops; only a word
+// wider than the whole width is broken inside.
 std::vector<std::string> wrap(const std::string& text, float advance, float maxWidth);
 // Width of the widest line and the lines' height, for the given advance and line height.
 Size measure(const std::vector<std::string>& lines, float advance, float lineHeight);

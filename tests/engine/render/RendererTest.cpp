@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "text/TextLabel.h"
+#include "ui/ClipNode.h"
 #include "ui/LineNode.h"
 #include "ui/ProgressBar.h"
 
@@ -119,6 +121,9 @@ TEST_F(RendererTest, SmallScenesPaintTheirKnownPixels) {
           {250, 150, eng::Color3B(128, 128, 128)},
           {99, 150, kBlack},
           {401, 150, kBlack}}},
+        {"squeezed to 2 pixels high, a picture is still drawn",
+         [&](RendererTest& t) { t.sprite(t.flat("strip.png", 40, 10, red), 100, 100)->setScaleY(0.2f); },
+         {{100, 100, kRed}, {110, 100, kRed}, {100, 102, kBlack}, {100, 98, kBlack}}},
         {"colour layer fills its size",
          [](RendererTest& t) {
              eng::ColorLayer* layer = eng::ColorLayer::create(eng::Color4B(0, 0, 255, 255), 50, 40);
@@ -356,3 +361,126 @@ TEST_F(RendererTest, BadInputDrawsNothingForItsNodeAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind of drawing a shrinking node does: pictures whole and in nine
+// parts, tinted and faded, text, a placeholder, fills, lines and clips.
+eng::Node* shrinkingNode(RendererTest& t) {
+    eng::Node* node = eng::Node::create();
+    node->setPosition(480, 320);
+    const std::string frame = t.flat("frame.png", 30, 30, Rgba{255, 255, 255, 255});
+    eng::NineSlice* dialog = eng::NineSlice::create(frame, eng::Rect(), eng::Rect(10, 10, 10, 10));
+    dialog->setPreferredSize(eng::Size(600, 400));
+    node->addChild(dialog);
+    eng::NineSlice* tinted = eng::NineSlice::create(frame, eng::Rect(), eng::Rect(10, 10, 10, 10));
+    tinted->setPreferredSize(eng::Size(300, 200));
+    tinted->setColor(eng::Color3B(0, 0, 255));
+    tinted->setOpacity(200);
+    node->addChild(tinted);
+    t.sprite(frame, 0, 0, node)->setOpacity(100);
+    node->addChild(eng::TextLabel::create("Shrinking away", "Arial", 40, eng::Size(400, 100)));
+    node->addChild(eng::Sprite::create("ui/dialog/missing_bg.png"));
+    node->addChild(eng::ColorLayer::create(eng::Color4B(255, 255, 0, 255), 50, 50));
+    eng::LineNode* lines = eng::LineNode::create();
+    lines->drawSegment(eng::Vec2(-100, -100), eng::Vec2(100, -100), 2, eng::Color4F(0, 1, 0, 1));
+    lines->drawDot(eng::Vec2(0, 100), 5, eng::Color4F(0, 0, 1, 1));
+    lines->drawPolygon({eng::Vec2(0, 0), eng::Vec2(40, 0), eng::Vec2(40, 40)}, eng::Color4F(1, 0, 0, 1), 1,
+                       eng::Color4F(1, 1, 1, 1));
+    node->addChild(lines);
+    eng::ClipNode* rect = eng::ClipNode::createWithRect(eng::Rect(-20, -20, 40, 40));
+    t.sprite(frame, 0, 0, rect);
+    node->addChild(rect);
+    eng::ClipNode* stencil = eng::ClipNode::create(eng::Sprite::create(frame));
+    t.sprite(frame, 10, 10, stencil);
+    node->addChild(stencil);
+    return node;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, NodesShrunkToNothingOrScaledToZeroLeaveTheRestOfEveryFrameDrawn) {
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    sprite(flat("red.png", 10, 10, red), 100, 100);
+    eng::Node* shrinking = shrinkingNode(*this);
+    scene->addChild(shrinking);
+    eng::Sprite* after = sprite(flat("green.png", 10, 10, green), 800, 500);
+    // Scales from 1e-7 to 1e-3, ten to a decade, as a dialog shrinking away
+    // passes them, in both axes and in one.
+    for (int step = 0; step <= 81; ++step) {
+        const float scale = static_cast<float>(std::pow(10.0, -7 + (step % 41) / 10.0));
+        const bool yOnly = step > 40;
+        SCOPED_TRACE(testing::Message() << "scale " << scale << (yOnly ? " in y" : ""));
+        shrinking->setScaleX(yOnly ? 1 : scale);
+        shrinking->setScaleY(scale);
+        h.frames(1);
+        expectNear(100, 100, kRed, "the node before");
+        expectNear(800, 500, kGreen, "the node after");
+    }
+    EXPECT_TRUE(h.director().renderToPng(art.file("shot.png"))) << "the frame is still a picture";
+    // Exactly 0, in one axis and in both: that node and its children are not
+    // drawn, the next ones are.
+    for (const eng::Vec2& scale : {eng::Vec2(0, 1), eng::Vec2(1, 0), eng::Vec2(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale.x << " x " << scale.y);
+        shrinking->setScaleX(scale.x);
+        shrinking->setScaleY(scale.y);
+        h.frames(1);
+        expectNear(100, 100, kRed, "the node before");
+        expectNear(800, 500, kGreen, "the node after");
+        expectNear(480, 320, kBlack, "the node at scale 0");
+        expectNear(190, 320, kBlack, "the node at scale 0");
+    }
+    // Later frames show what changes.
+    shrinking->setScale(1);
+    after->setPosition(850, 550);
+    h.frames(1);
+    expectNear(190, 320, kWhite, "the node back at scale 1");
+    expectNear(850, 550, kGreen, "the moved node");
+    expectNear(800, 500, kBlack, "where it was");
+    EXPECT_EQ(rendererLogLines(), 0) << "shrinking is no fault";
+}
+
+namespace {
+
+// A node whose drawing leaves cairo's context in an error: it restores a
+// state it never saved.
+class UnbalancedNode : public eng::Node {
+public:
+    static UnbalancedNode* create() {
+        auto* node = new UnbalancedNode();
+        node->autorelease();
+        return node;
+    }
+    void paint(eng::Renderer& renderer) override { renderer.popClip(); }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, ABrokenPictureOrContextIsLoggedOnceAndTheNextFrameDrawsAgain) {
+    struct BreakCase {
+        const char* name;
+        std::function<void(RendererTest&)> breakIt;
+    };
+    const std::vector<BreakCase> cases = {
+        {"a node that breaks the context mid-frame",
+         [](RendererTest& t) { t.scene->addChild(UnbalancedNode::create(), -1, 7); }},
+        {"a picture that can no longer be drawn on",
+         [](RendererTest& t) { cairo_surface_finish(t.h.director().getLastFrame()->surface()); }},
+    };
+    eng::Sprite* red = sprite(flat("red.png", 10, 10, Rgba{255, 0, 0, 255}), 100, 100);
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = rendererLogLines();
+        // Twice: each time the frame after draws; the fault is logged once.
+        for (int round = 0; round < 2; ++round) {
+            red->setPositionX(100.0f + 50 * round);
+            c.breakIt(*this);
+            h.frames(1);
+            scene->removeChildByTag(7);
+            h.frames(1);
+            expectNear(100 + 50 * round, 100, kRed, "the frame after");
+            EXPECT_TRUE(h.director().renderToPng(art.file("shot.png")));
+        }
+        EXPECT_EQ(rendererLogLines() - before, 1);
+    }
+}

@@ -27,6 +27,7 @@ const MetricsCase kMetrics[] = {
     {"box size", "Win!", 40, {300, 80}, {300, 80}, 1},
     {"box smaller than the text", "A long message", 40, {50, 20}, {50, 20}, 7},
     {"width only wraps", "abcdefghij", 10, {20, 0}, {20, 30}, 3},
+    {"wrapped at words", "the more expensive", 10, {30, 0}, {30, 40}, 4},
 };
 
 TEST_F(ArtTest, TextLabelsUseTheFixedMetrics) {
