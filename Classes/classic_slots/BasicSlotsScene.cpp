@@ -8,6 +8,7 @@
 #include "art/TextureCache.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "classic_slots/ClassicSlotsBasicAPI.h"
 #include "classic_slots/LevelDiamond.h"
 #include "classic_slots/ResUtil.h"
 #include "dialog/AdsDialog.h"
@@ -103,6 +104,8 @@ const Entry* pickAdvert(const std::vector<Entry>& list) {
 
 BasicSlotsScene::~BasicSlotsScene() {
     eng::log("~BasicSlotsScene");
+    // A prompt that outlives the scene calls nothing of it.
+    if (m_rateDialog) m_rateDialog->setCallBack(nullptr);
     eng::TextureCache::getInstance()->removeUnusedTextures();
 }
 
@@ -322,8 +325,36 @@ void BasicSlotsScene::onEnterTransitionDidFinish() {
     }
 }
 
+void BasicSlotsScene::onExitTransitionDidStart() {
+    eng::Layer::onExitTransitionDidStart();
+    startLeaving();
+}
+
+void BasicSlotsScene::startLeaving() {
+    if (m_leaving) return;
+    m_leaving = true;
+    eng::log("BasicSlotsScene: leaving");
+    // The pending steps of the scene (the next spin, the chain's waits, delayed unlocks) and the
+    // press-and-hold timers go; the happy-hour clock goes on until the scene has left.
+    stopAllActions();
+    unschedule(&BasicSlotsScene::autoSpinBegin);
+    unschedule(&BasicSlotsScene::autoSpinEnd);
+    unschedule(&BasicSlotsScene::showBetRangeLater);
+    unschedule(&BasicSlotsScene::enabledKeypad);
+    setKeypadEnabled(false);
+    for (ZQButton* control :
+         {m_spinButton.get(), m_autoSpinButton.get(), m_stopButton.get(), m_freeSpinButton.get(),
+          m_totalBetButton.get(), m_paytableButton.get(), m_lobbyButton.get(), m_reelAreaButton.get(),
+          m_happyButton.get(), m_doubleButton.get()}) {
+        if (control) control->setEnabled(false);
+    }
+    m_afterRating = nullptr;
+}
+
 void BasicSlotsScene::onExit() {
     eng::log("BasicSlotsScene::onExit()");
+    // Taken off the stage without a scene change (a parent removing it) is leaving too.
+    startLeaving();
     eng::Layer::onExit();
     setKeypadEnabled(false);
     stopAllActions();
@@ -379,8 +410,9 @@ void BasicSlotsScene::lockSpin() {
 
 void BasicSlotsScene::unlockSpin(float delay) {
     auto unlock = [this] {
+        if (m_leaving) return;
         m_spinButton->setEnabled(true);
-        m_totalBetButton->setEnabled(true);
+        m_totalBetButton->setEnabled(!m_betHeld);
         m_paytableButton->setEnabled(true);
     };
     if (delay < 0.0001f) {
@@ -396,11 +428,24 @@ void BasicSlotsScene::lockFreeSpin() {
 
 void BasicSlotsScene::unlockFreeSpin(float delay) {
     if (delay == 0) {
-        m_freeSpinButton->setEnabled(true);
+        if (!m_leaving) m_freeSpinButton->setEnabled(true);
         return;
     }
-    runAction(eng::Sequence::create(eng::DelayTime::create(delay),
-                                    eng::CallFunc::create([this] { m_freeSpinButton->setEnabled(true); })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([this] {
+                                        if (!m_leaving) m_freeSpinButton->setEnabled(true);
+                                    })));
+}
+
+void BasicSlotsScene::holdBet() {
+    m_betHeld = true;
+    unschedule(&BasicSlotsScene::showBetRangeLater);
+    if (m_isShowBetRange) dismissBetRange();
+    m_totalBetButton->setEnabled(false);
+}
+
+void BasicSlotsScene::releaseBet() {
+    m_betHeld = false;
+    if (!m_leaving) m_totalBetButton->setEnabled(m_spinButton->isEnabled());
 }
 
 void BasicSlotsScene::setFreeSpinNumber(int n) {
@@ -627,6 +672,22 @@ float BasicSlotsScene::levelPercent() {
     return static_cast<float>(std::clamp(percent, 0.0, 100.0));
 }
 
+void BasicSlotsScene::chargeSpin(ClassicSlotsBasicAPI* request) {
+    // Bet x lines can pass 32 bits.
+    const std::int64_t cost = static_cast<std::int64_t>(getBet()) * getLinesCount();
+    // View mode takes nothing, so there is nothing to give back.
+    if (request && !m_viewMode) request->setCharge(cost, cost);
+    addExp(cost);
+    reduceCredits(cost);
+}
+
+void BasicSlotsScene::showAccount() {
+    if (m_viewMode) return;
+    showCreditsLabel();
+    m_levelProgress->stopAllActions();
+    m_levelProgress->setPercentage(levelPercent());
+}
+
 void BasicSlotsScene::addExp(std::int64_t exp) {
     if (m_viewMode) return;
     dc()->experience += exp;
@@ -715,11 +776,16 @@ void BasicSlotsScene::showConnectionErrorDialog() {
 }
 
 void BasicSlotsScene::onConnectError() {
+    // One way out: a scene already on its way asks for no second change.
+    if (m_leaving) return;
+    startLeaving();
     Util::replaceSceneGameList2Lobby(DataCenter::gameListScene());
 }
 
 void BasicSlotsScene::onToLobby() {
+    if (m_leaving) return;
     playClick();
+    startLeaving();
     Util::replaceSceneGameList2Lobby(DataCenter::gameListScene());
 }
 
@@ -737,13 +803,35 @@ void BasicSlotsScene::showAppLovin() {
 }
 
 void BasicSlotsScene::showRate() {
+    // One prompt at a time: a big win while it is open asks nothing more.
+    if (getRateDialog()) return;
     RateDialog* dialog = nullptr;
     if (!dc()->isRated()) {
         dialog = RateDialog::create(RateDialogNormal);
     } else if (!dc()->isUpdateRated()) {
         dialog = RateDialog::create(RateDialogUpdate);
     }
-    if (dialog) dialog->show();
+    if (!dialog) return;
+    dialog->setCallBack(eng::CallFunc::create([this] {
+        m_rateDialog.reset();
+        std::function<void()> then = std::move(m_afterRating);
+        m_afterRating = nullptr;
+        if (then && !m_leaving) then();
+    }));
+    dialog->show();
+    m_rateDialog = dialog;
+}
+
+RateDialog* BasicSlotsScene::getRateDialog() const {
+    // A prompt taken off the stage some other way counts as gone.
+    return m_rateDialog && m_rateDialog->getParent() && !m_rateDialog->isDismissing() ? m_rateDialog.get()
+                                                                                      : nullptr;
+}
+
+bool BasicSlotsScene::waitForRating(std::function<void()> then) {
+    if (!getRateDialog()) return false;
+    m_afterRating = std::move(then);
+    return true;
 }
 
 void BasicSlotsScene::showBuyTimeNoGems() {
@@ -765,6 +853,7 @@ void BasicSlotsScene::happyAction(eng::Ref*) {
 }
 
 void BasicSlotsScene::showDouble() {
+    if (m_leaving) return;
     m_doubleButton->setVisible(true);
     m_doubleButton->setEnabled(true);
 }
@@ -848,7 +937,7 @@ void BasicSlotsScene::showBetRange() {
 
 void BasicSlotsScene::dismissBetRange() {
     m_isShowBetRange = false;
-    m_totalBetButton->setEnabled(true);
+    m_totalBetButton->setEnabled(!m_betHeld && !m_leaving);
     m_betRangeView->stopAllActions();
     m_betRangeView->dismissBetRange();
     if (m_matchLayer) m_matchLayer->hideLayer();

@@ -6,6 +6,7 @@
 // on its buttons become calls of the virtual operations each machine implements; the machines add
 // their board to the layers and call the operations below to charge a spin and show its result.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "classic_slots/CollectionInfo.h"
 #include "classic_slots/SpinData.h"
 #include "classic_slots/WheelImageData.h"
+#include "dialog/RateDialog.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
 #include "text/TextLabel.h"
@@ -25,6 +27,7 @@
 #include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
 
+class ClassicSlotsBasicAPI;
 class MatchLayer;
 
 // The spin mode (the machines also use 4, without a name, while free spins end).
@@ -42,6 +45,7 @@ public:
     [[nodiscard]] bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void keyBackClicked() override;
 
@@ -102,6 +106,20 @@ public:
     }
     static void printMatrix(const std::vector<std::vector<int> >& grid);
 
+    // --- leaving
+    // Set once the scene starts leaving: by the lobby button, the back key, the connection error and
+    // the double-up game as they ask for the next scene, and by any other scene change as it begins.
+    // From then on no delayed step of the scene runs (machine_scene::after, the delayed unlocks), no
+    // control of the bar answers and no spin starts, so nothing is charged or sent on the way out.
+    bool isLeaving() const { return m_leaving; }
+
+    // --- the bet held for auto-spin's wait before its next spin: the bet list closes and the
+    // total-bet button stays off, whatever unlocks the buttons meanwhile, until releaseBet, after
+    // which it follows the spin button again
+    void holdBet();
+    void releaseBet();
+    bool isBetHeld() const { return m_betHeld; }
+
     // --- credits, win and level; in view mode none of these changes anything
     int getBet() const { return m_bet; }
     void setWin(std::int64_t value, bool animate, float seconds);
@@ -114,6 +132,12 @@ public:
     // The credits label to the shared balance, also in view mode.
     void updateInfo();
     void addExp(std::int64_t exp);
+    // Takes a paid spin's cost, bet x lines, off the credits and onto the experience, and tells
+    // `request` (the spin's, not started) what was taken, so that it can give it back should the
+    // server not take the spin.
+    void chargeSpin(ClassicSlotsBasicAPI* request);
+    // The credits and the level bar from the shared state at once (a spin's charge given back).
+    void showAccount();
     void updateLevel();
     void showLevelAnim();
 
@@ -123,7 +147,13 @@ public:
     void showConnectionErrorDialog();
     bool checkMaintenance();
     void showAppLovin();
+    // The rating prompt, unless one is open already.
     void showRate();
+    // The rating prompt while it is open, else null.
+    RateDialog* getRateDialog() const;
+    // True while the rating prompt is open: `then` runs once it has gone (not once the scene is
+    // leaving); false, and nothing kept, when none is open.
+    bool waitForRating(std::function<void()> then);
     void showBuyTimeNoGems();
     void happyAction(eng::Ref* sender);
     // The double-up button on the bottom bar, above the win display; a tap opens the game.
@@ -202,6 +232,10 @@ public:
 protected:
     BasicSlotsScene() = default;
 
+    // Starts the leaving (isLeaving): the scene's pending steps, hold timers and back key stop and
+    // every control of the bar turns off. A machine extends it for the work it keeps running.
+    virtual void startLeaving();
+
     void setBottomBar();
     void autoSpinBegin(float dt);
     void autoSpinEnd(float dt);
@@ -260,4 +294,8 @@ protected:
     eng::RefPtr<ZQButton> m_happyButton;
     eng::RefPtr<eng::TextLabel> m_happyLabel;
     eng::RefPtr<ZQButton> m_doubleButton;
+    bool m_leaving = false;
+    bool m_betHeld = false;
+    eng::RefPtr<RateDialog> m_rateDialog;
+    std::function<void()> m_afterRating;
 };

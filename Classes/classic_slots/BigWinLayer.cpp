@@ -183,6 +183,12 @@ void BigWinLayer::updateAnim(float) {
         eng::RemoveSelf::create()));
 
     showAmount(CelebrationCoins::whole(m_shown));
+    // The count ends once the amount it shows has reached the target, so a target of 0 (whose step
+    // is 0) ends in its first frame rather than never.
+    if (!m_amounts.empty() && m_shown >= static_cast<float>(m_amounts.back())) {
+        stop();
+        return;
+    }
     m_shown += m_step;
     if (!m_amounts.empty() && m_shown > static_cast<float>(m_amounts.back())) stop();
 }

@@ -180,13 +180,19 @@ void ClassicMachineScene::startPlay() {
     }
 }
 
-void ClassicMachineScene::onExit() {
-    ThemedSlotsScene::onExit();
-    // Only a request still in flight is cancelled; an answered one has been released already.
+void ClassicMachineScene::startLeaving() {
+    if (isLeaving()) return;
+    ThemedSlotsScene::startLeaving();
+    // Only a request still in flight is kept here; an answered one has been released already.
     if (m_spinAPI) {
-        m_spinAPI->cancel();
+        m_spinAPI->carryOnWithoutCaller();
         m_spinAPI.reset();
     }
+}
+
+void ClassicMachineScene::onExit() {
+    // The base's leaving has let the spin request go on by itself.
+    ThemedSlotsScene::onExit();
     for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
         if (buyTime->request) buyTime->request->cancel();
         *buyTime = BuyTime();
@@ -199,6 +205,8 @@ void ClassicMachineScene::onExit() {
 // --- one spin
 
 void ClassicMachineScene::spin() {
+    // Nothing is charged or sent once the scene is on its way out.
+    if (isLeaving()) return;
     m_paytableLayer->dismiss();
     dismissBetRange();
     dismissDouble();
@@ -214,14 +222,18 @@ void ClassicMachineScene::spin() {
     }
     m_bg->setColor(eng::Color3B(255, 255, 255));
     stopAllActions();
+    releaseBet();
+    // The request first, so that a spin that cannot be sent takes nothing.
+    m_spinAPI = createSpinAPI(getBet());
+    if (!m_spinAPI) {
+        showConnectionErrorDialog();
+        return;
+    }
     if (m_status == StatusFreeSpin) {
         setFreeSpinNumber(m_freeSpinLeft - 1);
     } else {
-        // Bet x lines can pass 32 bits.
-        const std::int64_t cost = static_cast<std::int64_t>(getBet()) * getLinesCount();
-        addExp(cost);
         setWin(0, true, 2.0f);
-        reduceCredits(cost);
+        chargeSpin(m_spinAPI.get());
     }
     setTipGoodLuck();
     m_quickStop = false;
@@ -232,11 +244,6 @@ void ClassicMachineScene::spin() {
     for (SlotsColumn* reel : m_columns) {
         reel->showAllItem();
         reel->start();
-    }
-    m_spinAPI = createSpinAPI(getBet());
-    if (!m_spinAPI) {
-        showConnectionErrorDialog();
-        return;
     }
     m_spinAPI->start();
 }
@@ -277,12 +284,19 @@ void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
 }
 
 void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
+    // A spin the server did not take has had its charge given back by the request; an answer the
+    // machine cannot show leaves the balance the server gave, if any.
     if (!answer->isDecoded) {
+        showAccount();
         showConnectionErrorDialog();
         return;
     }
-    if (checkMaintenance()) return;
+    if (checkMaintenance()) {
+        showAccount();
+        return;
+    }
     if (answer->m_spinDatas.empty()) {
+        showAccount();
         showConnectionErrorDialog();
         return;
     }
@@ -303,7 +317,10 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     showConnectionErrorDialog();
-    if (m_spinAPI && request == m_spinAPI.get()) m_spinAPI.reset();
+    if (m_spinAPI && request == m_spinAPI.get()) {
+        m_spinAPI.reset();
+        showAccount();
+    }
     for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
         if (buyTime->request && request == buyTime->request.get()) *buyTime = BuyTime();
     }
@@ -312,6 +329,8 @@ void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
 // --- the reels land
 
 int ClassicMachineScene::landedReel(eng::Ref* object) {
+    // A reel that lands while the scene leaves starts no chain.
+    if (isLeaving()) return -1;
     const auto* integer = dynamic_cast<eng::Integer*>(object);
     if (!integer || integer->intValue() < 0 || static_cast<size_t>(integer->intValue()) >= m_columns.size())
         return -1;
@@ -448,6 +467,7 @@ void ClassicMachineScene::onSlotsMachineStoped() {
 }
 
 void ClassicMachineScene::startChain(bool showEveryCell) {
+    if (isLeaving()) return;
     eng::log("onSlotsMachineStoped");
     if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
     if (showEveryCell) {
@@ -484,6 +504,8 @@ void ClassicMachineScene::checkLevelUp() {
 }
 
 void ClassicMachineScene::checkWinKind() {
+    // Also the level-up dialog's continuation, which may come while the scene leaves.
+    if (isLeaving()) return;
     const SpinData& last = lastRecord();
     bool fiveOfAKind = false;
     for (size_t i = 0; i < last.combinations.size(); ++i) {
@@ -544,6 +566,8 @@ void ClassicMachineScene::checkBigWin() {
 }
 
 void ClassicMachineScene::checkFreeSpin() {
+    // Also the celebration's continuation, which may come while the scene leaves.
+    if (isLeaving()) return;
     const SlotsTheme& t = theme();
     if (m_isWinFree || m_isWinMoreFree) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
@@ -722,16 +746,31 @@ void ClassicMachineScene::showLineFinished() {
 }
 
 void ClassicMachineScene::chainNextSpin() {
+    if (isLeaving()) return;
     if (!checkCoinsEnoughAndShowBuy()) {
         m_status = StatusNormal;
         showSpin();
         unlockSpin(0);
         return;
     }
-    runAction(after(2.0f, [this] {
-        showLevelAnim();
-        spin();
-    }));
+    // The coins were checked for this bet: it stays until the spin goes.
+    holdBet();
+    runAction(after(2.0f, [this] { nextAutoSpin(); }));
+}
+
+void ClassicMachineScene::nextAutoSpin() {
+    // Auto-spin waits under the rating prompt and goes on once it has gone.
+    if (waitForRating([this] { nextAutoSpin(); })) return;
+    releaseBet();
+    // The balance may have fallen during the wait (another screen, a refund taken back).
+    if (!checkCoinsEnoughAndShowBuy()) {
+        m_status = StatusNormal;
+        showSpin();
+        unlockSpin(0);
+        return;
+    }
+    showLevelAnim();
+    spin();
 }
 
 void ClassicMachineScene::onHelp() {
@@ -748,6 +787,7 @@ void ClassicMachineScene::onDouble() {
         showConnectionErrorDialog();
         return;
     }
+    startLeaving();
     Util::replaceScene(game);
 }
 

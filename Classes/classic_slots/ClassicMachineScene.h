@@ -203,6 +203,9 @@ protected:
     void finishLanding(size_t n, float delay);
     // The answer of the spin request, released after this call.
     virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // Leaving lets a spin already sent run on without the scene: its answer still reaches the shared
+    // balance (and gives a refused spin's charge back) after the scene has gone.
+    void startLeaving() override;
 
     // --- pieces of the after-spin chain a machine's own steps reuse
     // The chain's start once every reel stands; `showEveryCell` first shows every reel's cells again.
@@ -302,7 +305,10 @@ private:
     // dialog it was sent from (it moves the chain on only while that dialog is still the open one).
     void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening, ClassicCollectionDialog* from);
     void stopRemaining(float step);
+    // Auto-spin's next spin: checked against the coins, then started after its wait with the bet held.
     void chainNextSpin();
+    // The end of that wait: paused while the rating prompt is open, the coins checked again.
+    void nextAutoSpin();
 
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
     eng::RefPtr<eng::Layer> m_wheelLayer;

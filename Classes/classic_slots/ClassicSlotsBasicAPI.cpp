@@ -4,6 +4,7 @@
 #include "classic_slots/SpinRecordReader.h"
 #include "lobby_api/MemberIndex.h"
 #include "network/LogRedaction.h"
+#include "services/Notifier.h"
 #include "services/SettingsStore.h"
 #include "util/BuildConstants.h"
 #include "util/DataCenter.h"
@@ -82,6 +83,43 @@ bool ClassicSlotsBasicAPI::init(ZQHTTPRequestDelegate* delegate, const char* url
     eng::log("URL -> %s", LogRedaction::url(url ? url : "").c_str());
     m_gameInfo = std::move(info);
     return BaseNetworkRequest::init(delegate, url, method, timeout);
+}
+
+void ClassicSlotsBasicAPI::setCharge(std::int64_t coins, std::int64_t exp) {
+    m_chargedCoins = coins;
+    m_chargedExp = exp;
+}
+
+void ClassicSlotsBasicAPI::carryOnWithoutCaller() {
+    m_withoutCaller = true;
+}
+
+void ClassicSlotsBasicAPI::giveBackCharge() {
+    if (m_chargedCoins == 0 && m_chargedExp == 0) return;
+    eng::log("spin not taken by the server: %lld coins given back", static_cast<long long>(m_chargedCoins));
+    DataCenter* d = dc();
+    d->addCoin(m_chargedCoins);
+    d->experience -= m_chargedExp;
+    m_chargedCoins = m_chargedExp = 0;
+}
+
+void ClassicSlotsBasicAPI::requestFinished(ZQHTTPRequest* request) {
+    decode();
+    if (!m_answeredOk) giveBackCharge();
+    if (m_withoutCaller) {
+        eng::Notifier::getInstance()->postNotification("updateAccount");
+    } else if (ZQHTTPRequestDelegate* caller = getCallerDelegate()) {
+        caller->requestFinished(request);
+    }
+}
+
+void ClassicSlotsBasicAPI::requestFailed(ZQHTTPRequest* request) {
+    giveBackCharge();
+    if (m_withoutCaller) {
+        eng::Notifier::getInstance()->postNotification("updateAccount");
+    } else if (ZQHTTPRequestDelegate* caller = getCallerDelegate()) {
+        caller->requestFailed(request);
+    }
 }
 
 void ClassicSlotsBasicAPI::decode(std::string) {

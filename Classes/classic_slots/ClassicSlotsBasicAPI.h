@@ -5,6 +5,7 @@
 // factories and, when it reads further keys, extends decode(const Json::Value&).
 #include <json/json.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,21 @@ public:
     // The last answer had "status" "ok" and was decoded by this class.
     bool answeredOk() const { return m_answeredOk; }
 
+    // What the spin took off the shared balance and added to the experience before it was sent.
+    // When the server does not take the spin (a failed transfer, an answer that is not JSON or whose
+    // status is not "ok", maintenance included) both are given back before anyone hears of the
+    // outcome; an "ok" answer's account is the server's word and stands as it is.
+    void setCharge(std::int64_t coins, std::int64_t exp);
+    // The caller is going (its scene leaves) while the transfer runs on: the answer is still decoded
+    // into the shared state and the stored settings as always, a spin the server did not take still
+    // gives its charge back, and then "updateAccount" tells whatever screen shows the balance; the
+    // caller hears nothing more. The request keeps itself alive until its answer (the transfer's
+    // reference and the poll's).
+    void carryOnWithoutCaller();
+
+    void requestFinished(ZQHTTPRequest* request) override;
+    void requestFailed(ZQHTTPRequest* request) override;
+
     std::vector<SpinData> m_spinDatas;
     std::vector<SpinData> m_historyDatas;
     bool m_isWinFree = false;
@@ -67,6 +83,11 @@ protected:
 
 private:
     void decodeAccount(const Json::Value& account);
+    // The charge back to the shared state, once.
+    void giveBackCharge();
 
     bool m_answeredOk = false;
+    std::int64_t m_chargedCoins = 0;
+    std::int64_t m_chargedExp = 0;
+    bool m_withoutCaller = false;
 };

@@ -9,6 +9,7 @@
 #include "art/Animate.h"
 #include "art/Animation.h"
 #include "art/Sprite.h"
+#include "classic_slots/BasicSlotsScene.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
 #include "util/DataCenter.h"
@@ -59,8 +60,15 @@ inline eng::Sprite* looping(eng::Node* parent, const std::string& pattern, int c
     return sprite;
 }
 
+// A delayed step of the machine scene it runs on: `call` after `seconds`, unless by then that scene
+// has started leaving (BasicSlotsScene::isLeaving), so no step of a leaving scene ever runs.
 inline eng::FiniteTimeAction* after(float seconds, std::function<void()> call) {
-    return eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(call)));
+    return eng::Sequence::create(eng::DelayTime::create(seconds),
+                                 eng::CallFuncWithNode::create([call = std::move(call)](eng::Node* on) {
+                                     const auto* scene = dynamic_cast<const BasicSlotsScene*>(on);
+                                     if (scene && scene->isLeaving()) return;
+                                     call();
+                                 }));
 }
 
 }  // namespace machine_scene

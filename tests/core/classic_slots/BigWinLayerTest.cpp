@@ -110,6 +110,20 @@ TEST_F(BigWinLayerTest, WithoutAmountsOnlyATapEndsItOnTheRunningTotal) {
     EXPECT_EQ(m_calls, std::vector<std::string>{"on stage"});
 }
 
+TEST_F(BigWinLayerTest, ATargetOfZeroEndsOnceItIsShown) {
+    for (const std::vector<int>& amounts : {std::vector<int>{0}, std::vector<int>{25000, 0}}) {
+        SCOPED_TRACE(amounts.size());
+        m_calls.clear();
+        BigWinLayer* big = BigWinLayer::create();
+        big->showBigWin(amounts, 5.0f, counted());
+        m_h.frames(1);
+        EXPECT_EQ(amount(), "$ 0");
+        m_h.frames(120);
+        EXPECT_EQ(m_calls, std::vector<std::string>{"on stage"}) << "held 1 s, left in 1 s";
+        EXPECT_EQ(layer(), nullptr);
+    }
+}
+
 TEST_F(BigWinLayerTest, ALengthOfOneSecondOrNoneCountsInOneFrame) {
     for (float seconds : {1.0f, 0.5f, 0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::infinity()}) {

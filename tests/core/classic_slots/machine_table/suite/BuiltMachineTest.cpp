@@ -1,16 +1,23 @@
 // Every built machine of the machine table, one run each, named by its theme word: its row opens its
 // loading scene with the tapped record, the loopback server sees its history and spin addresses,
 // and the double-up game on its records returns to the same machine with the amount won, on the last
-// record's board.
+// record's board. What the template gives every machine is played on each: a scene that leaves
+// sends nothing more, a spin sent before leaving still brings the server's balance, a spin the
+// server did not take costs nothing, auto-spin keeps its bet and waits under the rating prompt.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "MachineFixture.h"
 #include "base/Ref.h"
+#include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/SlotsItem.h"
@@ -18,8 +25,12 @@
 #include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
+#include "dialog/MaintenanceDialog.h"
+#include "dialog/RateDialog.h"
+#include "dialog/StoreDialog.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Transition.h"
+#include "util/ServerJson.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -57,9 +68,80 @@ protected:
         return h.find<ThemedSlotsScene>();
     }
 
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    size_t spins() const { return server.requestsTo(spinPath()).size(); }
+    // What a paid spin of the player's bet costs on this machine.
+    std::int64_t cost() const { return 25LL * m_theme.lines; }
+
+    // The machine straight from an empty history (normal play, whatever its saved state holds) as
+    // the running scene, past its entrance.
+    ClassicMachineScene* open() {
+        eng::Scene* scene = m_row->machineScene(SlotsSceneData(), m_info);
+        EXPECT_NE(scene, nullptr);
+        if (h.runningScene()) {
+            h.director().replaceScene(scene);
+        } else {
+            h.run(scene);
+        }
+        h.frames(10);
+        m_scene = h.find<ClassicMachineScene>();
+        EXPECT_NE(m_scene.get(), nullptr) << h.sceneTree();
+        return m_scene.get();
+    }
+    // A spin answer this machine lands on: the first board of its fixture answer alone, winning
+    // `win` (a big win by the thresholds when `big`), the account left at `credits`.
+    std::string spinAnswer(std::int64_t credits, int win = 0, bool big = false) const {
+        Json::Value fixture;
+        EXPECT_TRUE(ServerJson::parse(
+            testing_support::fixture("machines/" + m_theme.word + "/spin_" + m_theme.word + "_ok.json"),
+            fixture));
+        Json::Value record;
+        record["matrix"] = fixture["result"]["data"][0]["matrix"];
+        record["win"] = win;
+        record["total_win"] = win;
+        record["free_count"] = 0;
+        Json::Value answer;
+        answer["status"] = "ok";
+        Json::Value& result = answer["result"];
+        result["account"]["credits"] = static_cast<Json::Int64>(credits);
+        result["account"]["is_level_up"] = false;
+        result["win_free"] = false;
+        result["win_more_free"] = false;
+        if (big) result["win_type"]["BIG_WIN"] = win / 2;
+        result["data"].append(record);
+        return Json::writeString(Json::StreamWriterBuilder(), answer);
+    }
+    void press(eng::Node* button, int frames) {
+        const eng::Vec2 at = testing_support::Harness::centreOf(button);
+        h.touchDown(at);
+        h.frames(frames);
+        h.touchUp(at);
+    }
+    // Holds the spin button until auto-spin starts; its first spin is on its way.
+    void startAutoSpin() {
+        press(m_scene->getSpinButton(), 72);
+        ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
+    }
+    // Frames until `done` holds (bounded by `limit`); false when it never did.
+    bool until(const std::function<bool()>& done, int limit = 1800) {
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return true;
+            h.frames(1);
+            if (ZQHTTPRequest::transfersInFlight() > 0 && !h.settle(10.0)) return false;
+        }
+        return done();
+    }
+    // Auto-spin's first spin answered and landed: its win offers the double-up game, and the wait
+    // before the next spin begins in this frame.
+    void untilWaiting() {
+        ASSERT_TRUE(until([this] { return m_scene->getDoubleButton()->isVisible(); })) << h.sceneTree();
+        ASSERT_EQ(spins(), 1u);
+    }
+
     const MachineTable::Row* m_row;
     const SlotsTheme& m_theme;
     GameInfo m_info;
+    eng::RefPtr<ClassicMachineScene> m_scene;
 };
 
 TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsIt) {
@@ -159,6 +241,170 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
             }
         }
     }
+}
+
+TEST_P(BuiltMachineTest, OnceTheSceneStartsLeavingAutoSpinsNextSpinIsNeitherChargedNorSent) {
+    struct Exit {
+        const char* name;
+        std::function<void()> take;
+    };
+    const std::vector<Exit> exits = {
+        {"the lobby button", [this] { h.tap(m_scene->getLobbyButton()); }},
+        {"the back key", [this] { h.back(); }},
+        {"the double-up button", [this] { h.tap(m_scene->getDoubleButton()); }},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        server.loopback().clearRequests();
+        dc()->setCoin(1000000);
+        const std::int64_t left = 1000000 - cost() + 500;
+        server.setDefault(spinPath(), testnet::Response::json(spinAnswer(left, 500)));
+        open();
+        startAutoSpin();
+        untilWaiting();
+        // Late in the 2 s wait, so that the next spin would fall inside the way out.
+        h.frames(110);
+        ASSERT_EQ(spins(), 1u);
+        exit.take();
+        h.frames(90);
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(1);
+        EXPECT_EQ(spins(), 1u) << "no spin is sent on the way out";
+        EXPECT_EQ(dc()->getCoin(), left) << "nor charged";
+        EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
+    }
+}
+
+TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoinsAgain) {
+    const std::int64_t left = 1000000 - cost() + 500;
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(left, 500)));
+    open();
+    startAutoSpin();
+    untilWaiting();
+    h.frames(60);
+    press(m_scene->getTotalBetButton(), 18);
+    EXPECT_FALSE(m_scene->isShowBetRange()) << "the bet list stays shut during the wait";
+    EXPECT_FALSE(m_scene->getTotalBetButton()->isEnabled());
+    ASSERT_TRUE(until([this] { return spins() == 2; }, 120));
+    EXPECT_EQ(server.requestsTo(spinPath())[1].queryValue("bet"), "25");
+
+    // In the next wait the balance falls below a spin (another screen spent it): no spin goes.
+    ASSERT_TRUE(until([this] { return m_scene->getDoubleButton()->isVisible(); })) << h.sceneTree();
+    h.frames(30);
+    dc()->setCoin(cost() - 1);
+    h.frames(150);
+    ASSERT_TRUE(h.settle(10.0));
+    EXPECT_EQ(spins(), 2u);
+    EXPECT_EQ(dc()->getCoin(), cost() - 1);
+    EXPECT_NE(h.find<StoreDialog>(), nullptr) << "the coin offer instead";
+    EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+    EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
+    EXPECT_TRUE(m_scene->getTotalBetButton()->isEnabled()) << "the bet is free again";
+}
+
+TEST_P(BuiltMachineTest, ASpinAnsweredAfterTheSceneHasGoneStillSetsTheBalance) {
+    struct Case {
+        const char* name;
+        testnet::Response answer;
+        std::int64_t balance;  // what the player is left with
+    };
+    const std::int64_t credited = 1000000 - cost() + 50000;
+    for (const Case& c :
+         {Case{"taken, with a win", testnet::Response::json(spinAnswer(credited, 50000)), credited},
+          Case{"refused", testnet::Response::json(R"({"status":"error"})"), 1000000}}) {
+        SCOPED_TRACE(c.name);
+        server.loopback().clearRequests();
+        dc()->setCoin(1000000);
+        dc()->experience = 1200;
+        open();
+        server.queue(spinPath(), c.answer);
+        // Held until the scene has gone (at most 5 s).
+        testnet::Mode stalled;
+        stalled.hold = true;
+        stalled.stall = std::chrono::milliseconds(5000);
+        server.loopback().setMode(spinPath(), stalled);
+        h.tap(m_scene->getSpinButton());
+        ASSERT_TRUE(server.loopback().waitForRequests(1, std::chrono::seconds(5)));
+        EXPECT_EQ(dc()->getCoin(), 1000000 - cost());
+        h.tap(m_scene->getLobbyButton());
+        h.frames(60);
+        ASSERT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
+        m_scene.reset();
+        server.loopback().resetModes();
+        server.loopback().release();
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(2);
+        EXPECT_EQ(spins(), 1u);
+        EXPECT_EQ(dc()->getCoin(), c.balance);
+    }
+}
+
+TEST_P(BuiltMachineTest, ASpinTheServerDidNotTakeLeavesTheBalanceAsItWas) {
+    struct Case {
+        const char* name;
+        testnet::Response answer;
+        bool closeEarly;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", testnet::Response::text("<html>busy</html>"), false},
+        {"empty", testnet::Response::text(""), false},
+        {"HTTP 500", testnet::Response::html("<h1>Internal Server Error</h1>", 500), false},
+        {"refused", testnet::Response::json(R"({"status":"error","msg":"no"})"), false},
+        {"maintenance", testnet::Response::json(R"({"status":"maintance","maintance_time":600})"), false},
+        {"the connection closed early", testnet::Response::json(spinAnswer(2000000)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.loopback().clearRequests();
+        dc()->setCoin(1000000);
+        dc()->experience = 1200;
+        dc()->isMaintance = false;
+        open();
+        server.queue(spinPath(), c.answer);
+        if (c.closeEarly) {
+            testnet::Mode broken;
+            broken.closeAfter = 10;
+            server.loopback().setMode(spinPath(), broken);
+        }
+        h.tap(m_scene->getSpinButton());
+        EXPECT_EQ(dc()->getCoin(), 1000000 - cost()) << "taken while the spin is out";
+        ASSERT_TRUE(until([this] { return spins() == 1 && ZQHTTPRequest::transfersInFlight() == 0; }, 240));
+        h.frames(150);  // the credits count back up
+        server.loopback().resetModes();
+        EXPECT_EQ(spins(), 1u);
+        EXPECT_EQ(dc()->getCoin(), 1000000);
+        EXPECT_EQ(m_scene->getCreditsLabel()->getString(), "$ 1,000,000");
+        EXPECT_EQ(dc()->experience, 1200) << "the spin's experience goes with it";
+        const bool maintenance = std::string(c.name) == "maintenance";
+        EXPECT_EQ(h.find<MaintenanceDialog>() != nullptr, maintenance);
+        if (maintenance) continue;
+        // The connection error leads to the machine list with the same balance.
+        auto* error = h.find<ConnectionErrorDialog>();
+        ASSERT_NE(error, nullptr) << h.sceneTree();
+        error->okAction(nullptr);
+        h.frames(60);
+        EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
+        EXPECT_EQ(dc()->getCoin(), 1000000);
+    }
+}
+
+TEST_P(BuiltMachineTest, BigWinsOpenOneRatingPromptAndAutoSpinWaitsUnderIt) {
+    const std::int64_t left = 1000000 - cost() + 50000;
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(left, 50000, true)));
+    open();
+    startAutoSpin();
+    ASSERT_TRUE(until([this] { return h.find<RateDialog>() != nullptr; })) << h.sceneTree();
+    // Past the celebration and auto-spin's wait after it.
+    ASSERT_TRUE(until([this] { return h.find<BigWinLayer>() == nullptr; }, 600));
+    h.frames(180);
+    ASSERT_TRUE(h.settle(10.0));
+    EXPECT_EQ(spins(), 1u) << "no spin under the prompt";
+    EXPECT_EQ(h.findAll<RateDialog>().size(), 1u);
+    m_scene->showRate();
+    EXPECT_EQ(h.findAll<RateDialog>().size(), 1u) << "one prompt at a time";
+
+    h.find<RateDialog>()->laterAction(nullptr);
+    EXPECT_TRUE(until([this] { return spins() == 2; }, 120)) << "auto-spin goes on once it has gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
