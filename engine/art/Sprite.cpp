@@ -54,6 +54,12 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return build([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name, const Size& placeholderSize) {
+    Sprite* sprite = createWithSpriteFrameName(name);
+    if (sprite) sprite->setPlaceholderSize(placeholderSize);
+    return sprite;
+}
+
 bool Sprite::init() {
     if (!Node::init()) return false;
     return initWithTexture(nullptr, Rect(), false);

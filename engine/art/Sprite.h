@@ -23,6 +23,8 @@ public:
     static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
+    // The same for a picture that must fill a known space: see setPlaceholderSize.
+    static Sprite* createWithSpriteFrameName(const std::string& name, const Size& placeholderSize);
 
     Sprite() = default;
     [[nodiscard]] bool init() override;

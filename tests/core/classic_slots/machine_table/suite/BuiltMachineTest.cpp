@@ -1,15 +1,19 @@
 // Every built machine of the machine table, one run each, named by its theme word: its row opens its
 // loading scene with the tapped record, the loopback server sees its history and spin addresses,
 // and the double-up game on its records returns to the same machine with the amount won, on the last
-// record's board.
+// record's board; without its art, its board's placeholders fill the board's cells and its bottom
+// bar lays out by the art sizes the host ships.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "MachineFixture.h"
+#include "art/ArtManifest.h"
 #include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
@@ -55,6 +59,18 @@ protected:
     ThemedSlotsScene* machine() {
         if (dynamic_cast<eng::Transition*>(h.runningScene())) return nullptr;
         return h.find<ThemedSlotsScene>();
+    }
+
+    // The machine opened from its row, once its loading scene has handed over; null on a timeout.
+    ThemedSlotsScene* open() {
+        h.run(m_row->loadingScene(m_info));
+        h.frames(1);
+        ThemedSlotsScene* scene = nullptr;
+        for (int i = 0; i < 200 && !scene; ++i) {
+            if (!h.settle(10.0)) return nullptr;
+            scene = machine();
+        }
+        return scene;
     }
 
     const MachineTable::Row* m_row;
@@ -159,6 +175,87 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
             }
         }
     }
+}
+
+// A node's box in window coordinates.
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Size& size = node->getContentSize();
+    const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Boxes that share more than an edge (a hundredth of a pixel, for rounding).
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    constexpr float kEdge = 0.01f;
+    return a.minX() + kEdge < b.maxX() && b.minX() + kEdge < a.maxX() && a.minY() + kEdge < b.maxY() &&
+           b.minY() + kEdge < a.maxY();
+}
+
+std::string describe(const eng::Rect& r) {
+    return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ") " +
+           std::to_string(r.size.width) + "x" + std::to_string(r.size.height);
+}
+
+// With no art at all, every symbol and cell background on the board is the board's cell in size, and
+// no two symbols cover each other; the credits and the level boxes of the bottom bar sit apart, with
+// the balance inside its own box. A listed size of a symbol does not change what a cell fills.
+TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndTheBottomBarsBoxesSitApart) {
+    eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
+    ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
+    sizes.set(m_theme.symbols.begin()->second.imgName, eng::Size(300, 20));
+    ThemedSlotsScene* scene = open();
+    ASSERT_NE(scene, nullptr) << h.sceneTree();
+    auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
+    ASSERT_NE(classic, nullptr);
+
+    // A row of a reel, as wide as the step from reel to reel.
+    const eng::Size cell(std::min(m_theme.reelSize.width, m_theme.reelStep),
+                         m_theme.reelSize.height / static_cast<float>(m_theme.rows));
+    ASSERT_GT(cell.width, 0);
+    ASSERT_GT(cell.height, 0);
+    std::vector<std::pair<std::string, eng::Rect>> symbols;
+    for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
+        for (int row = 0; row < m_theme.rows; ++row) {
+            SCOPED_TRACE("reel " + std::to_string(reel) + ", row " + std::to_string(row));
+            SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(item->isPlaceholder());
+            EXPECT_EQ(item->getContentSize(), cell);
+            eng::Sprite* symbol = item->getSymbol();
+            if (!symbol->isPlaceholder()) continue;  // an id without a picture shows nothing
+            EXPECT_EQ(symbol->getContentSize(), cell) << symbol->getResourceName();
+            symbols.emplace_back("reel " + std::to_string(reel) + " row " + std::to_string(row),
+                                 worldBox(symbol));
+        }
+    }
+    EXPECT_EQ(symbols.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        for (size_t j = i + 1; j < symbols.size(); ++j) {
+            EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
+                << symbols[i].first << " " << describe(symbols[i].second) << " covers " << symbols[j].first
+                << " " << describe(symbols[j].second);
+        }
+    }
+    const auto& backgrounds = classic->getItemBgs();
+    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        EXPECT_EQ(backgrounds[i]->getContentSize(), cell) << "cell background " << i;
+        for (size_t j = i + 1; j < backgrounds.size(); ++j) {
+            EXPECT_FALSE(overlap(worldBox(backgrounds[i]), worldBox(backgrounds[j])))
+                << "cell backgrounds " << i << " and " << j;
+        }
+    }
+
+    // The bottom bar: the balance's box and the level's box.
+    const eng::Node* credits = scene->getCreditsLabel()->getParent();
+    const eng::Node* level = scene->getLevelLabel()->getParent();
+    ASSERT_TRUE(credits && level);
+    EXPECT_FALSE(overlap(worldBox(credits), worldBox(level)))
+        << "credits " << describe(worldBox(credits)) << ", level " << describe(worldBox(level));
+    const eng::Vec2 balance = credits->convertToWorldSpace(scene->getCreditsLabel()->getPosition());
+    EXPECT_TRUE(worldBox(credits).containsPoint(balance));
+    EXPECT_FALSE(worldBox(level).containsPoint(balance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
