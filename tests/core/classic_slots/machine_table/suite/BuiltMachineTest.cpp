@@ -199,8 +199,9 @@ std::string describe(const eng::Rect& r) {
 
 // With no art at all, every symbol and cell background on the board is the board's cell in size, and
 // no two symbols cover each other; the credits and the level boxes of the bottom bar sit apart, with
-// the balance inside its own box. A listed size of a symbol does not change what a cell fills.
-TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndTheBottomBarsBoxesSitApart) {
+// the balance inside its own box, and so do the ticket event's boxes. A listed size of a symbol does not
+// change what a cell fills.
+TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApart) {
     eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
     ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
     sizes.set(m_theme.symbols.begin()->second.imgName, eng::Size(300, 20));
@@ -256,6 +257,24 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndTheBottomBarsBoxesS
     const eng::Vec2 balance = credits->convertToWorldSpace(scene->getCreditsLabel()->getPosition());
     EXPECT_TRUE(worldBox(credits).containsPoint(balance));
     EXPECT_FALSE(worldBox(level).containsPoint(balance));
+
+    // The ticket event's display over the board: the two counters' boxes, each label in its own box,
+    // and the time box's title clear of the time.
+    EXPECT_FALSE(overlap(worldBox(classic->getTicketNumberBg()), worldBox(classic->getCountBg())));
+    for (eng::Node* label : {static_cast<eng::Node*>(classic->getTicketLabel()),
+                             static_cast<eng::Node*>(classic->getCountLabel()),
+                             static_cast<eng::Node*>(classic->getTimeLabel())}) {
+        const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
+        EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
+        EXPECT_FALSE(worldBox(classic->getTicketButton()).containsPoint(at)) << label->describe();
+    }
+    const eng::Node* timeTitle = nullptr;
+    for (const eng::Node* child : classic->getTimeBg()->getChildren()) {
+        if (child != classic->getTimeLabel()) timeTitle = child;
+    }
+    ASSERT_NE(timeTitle, nullptr);
+    classic->getTimeLabel()->setString("00:59:59");
+    EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(classic->getTimeLabel())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
