@@ -184,7 +184,7 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     grid->setPosition(eng::Vec2(size.width / 2, size.height / 2));
     content->addChild(grid);
     for (const eng::Vec2& at : snapShotBackdrop()) {
-        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame);
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, t.cellSize());
         bg->setPosition(at);
         bg->setColor(shot.colour);
         grid->addChild(bg);
@@ -201,9 +201,9 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         if (t.scatter != 0 && id == t.scatter && r < t.freeSpin.scatterFlipStems.size() &&
             !t.freeSpin.scatterFlipStems[r].empty())
             picture = t.frame(t.freeSpin.scatterFlipStems[r]);
-        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame);
-        eng::Sprite* item =
-            picture.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(picture);
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, t.cellSize());
+        eng::Sprite* item = picture.empty() ? eng::Sprite::create()
+                                            : eng::Sprite::createWithSpriteFrameName(picture, t.cellSize());
         for (eng::Sprite* s : {bg, item}) {
             s->setPosition(p);
             s->setColor(shot.colour);

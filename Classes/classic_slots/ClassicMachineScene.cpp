@@ -138,7 +138,7 @@ void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     for (int i = 0; i < t.reels; ++i) {
         const float x = t.firstReelX + t.reelStep * static_cast<float>(i);
         for (int j = 0; j < t.rows; ++j) {
-            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg);
+            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, t.cellSize());
             bg->setPosition(eng::Vec2(x, bottom + cell * static_cast<float>(j)) + t.cellBackgroundOffset);
             m_wheelLayer->addChild(bg, 1);
             m_itemBgs.push_back(bg);
@@ -146,7 +146,8 @@ void ClassicMachineScene::buildBoard(bool freeSpinPending) {
     }
     m_itemMap = t.symbolMap(freeSpinPending);
     for (int i = 0; i < t.reels; ++i) {
-        SlotsColumn* reel = SlotsColumn::create(t.reelSize, t.rows, m_itemMap, reelStrip(i), cellBg.c_str());
+        SlotsColumn* reel =
+            SlotsColumn::create(t.reelSize, t.rows, m_itemMap, reelStrip(i), cellBg.c_str(), t.cellSize());
         if (!reel) continue;
         reel->ignoreAnchorPointForPosition(false);
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -683,11 +684,12 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
 
 eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const std::string& coverFrame,
                                            const std::string& pictureFrame, bool raised, float dx) {
-    eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame);
+    const eng::Size cell = theme().cellSize();
+    eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
     cover->setColor(eng::Color3B(0, 0, 0));
     cover->setPosition(p);
     m_animLayer->addChild(cover, 2);
-    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(coverFrame);
+    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
     shadow->setColor(eng::Color3B(0, 0, 0));
     shadow->setOpacity(127);
     shadow->setPosition(p);
@@ -706,9 +708,9 @@ eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const std::string
                                                           eng::ScaleTo::create(0.5f, 1.05f)}),
                                       eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
                                                           eng::ScaleTo::create(0.5f, 1.0f)}))));
-    holder->addChild(eng::Sprite::createWithSpriteFrameName(coverFrame), raised ? 3 : 2);
-    eng::Sprite* picture =
-        pictureFrame.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(pictureFrame);
+    holder->addChild(eng::Sprite::createWithSpriteFrameName(coverFrame, cell), raised ? 3 : 2);
+    eng::Sprite* picture = pictureFrame.empty() ? eng::Sprite::create()
+                                                : eng::Sprite::createWithSpriteFrameName(pictureFrame, cell);
     holder->addChild(picture, raised ? 3 : 2);
     return picture;
 }

@@ -24,9 +24,9 @@ constexpr float kStoppedDelay = 0.2f;
 }  // namespace
 
 SlotsColumn* SlotsColumn::create(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                                 std::vector<int> strip, const char* background) {
+                                 std::vector<int> strip, const char* background, const eng::Size& cell) {
     auto* column = new SlotsColumn();
-    if (!column->init(size, rows, std::move(map), std::move(strip), background)) {
+    if (!column->init(size, rows, std::move(map), std::move(strip), background, cell)) {
         delete column;
         return nullptr;
     }
@@ -37,7 +37,7 @@ SlotsColumn* SlotsColumn::create(const eng::Size& size, int rows, std::map<int, 
 SlotsColumn::~SlotsColumn() = default;
 
 bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                       std::vector<int> strip, const char* background) {
+                       std::vector<int> strip, const char* background, const eng::Size& cell) {
     // A reel without rows or height has no cells to show and no cell height to roll by.
     if (rows <= 0 || !(size.height > 0)) {
         eng::log("SlotsColumn: refused %d rows in a window %.1f high", rows, size.height);
@@ -54,11 +54,13 @@ bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImage
     m_cellHeight = size.height / static_cast<float>(rows);
     m_symbols = ReelSymbols(std::move(map), "SlotsColumn");
     m_strip = std::move(strip);
+    const bool cellGiven = cell.width > 0 && cell.height > 0;
+    const eng::Size cellSize = cellGiven ? cell : eng::Size(m_width, m_cellHeight);
 
     for (int j = 0; j < m_rows + 2; ++j) {
         const int id =
             m_strip.empty() ? m_symbols.randomId() : m_strip[static_cast<size_t>(j) % m_strip.size()];
-        SlotsItem* item = SlotsItem::create(nullptr, background);
+        SlotsItem* item = SlotsItem::create(nullptr, background, cellSize);
         if (!item) return false;
         const int priority = m_symbols.show(item, id);
         item->setPosition(m_width / 2, static_cast<float>(j) * m_cellHeight + m_cellHeight / 2);

@@ -20,13 +20,16 @@ class SlotsItem;
 class SlotsColumn : public eng::ScrollView {
 public:
     // size: the window (W x H); rows R; the symbol pictures; the strip (empty: random symbols of the
-    // map's ids); the background frame of every cell (may be null). Null without rows or height.
+    // map's ids); the background frame of every cell (may be null); the space a cell fills on the
+    // board, which missing symbol and background art takes (0x0: W x H / R). Null without rows or
+    // height.
     [[nodiscard]] static SlotsColumn* create(const eng::Size& size, int rows,
                                              std::map<int, WheelImageData> map, std::vector<int> strip,
-                                             const char* background);
+                                             const char* background, const eng::Size& cell = eng::Size());
     ~SlotsColumn() override;
     [[nodiscard]] virtual bool init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
-                                    std::vector<int> strip, const char* background);
+                                    std::vector<int> strip, const char* background,
+                                    const eng::Size& cell = eng::Size());
     using eng::ScrollView::init;
 
     void start();

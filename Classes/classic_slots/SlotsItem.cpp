@@ -8,9 +8,9 @@ void sharpen(eng::Sprite* sprite) {
 
 }  // namespace
 
-SlotsItem* SlotsItem::create(const char* symbol, const char* background) {
+SlotsItem* SlotsItem::create(const char* symbol, const char* background, const eng::Size& cell) {
     auto* item = new SlotsItem();
-    if (!item->init(symbol, background)) {
+    if (!item->init(symbol, background, cell)) {
         delete item;
         return nullptr;
     }
@@ -18,11 +18,13 @@ SlotsItem* SlotsItem::create(const char* symbol, const char* background) {
     return item;
 }
 
-bool SlotsItem::init(const char* symbol, const char* background) {
+bool SlotsItem::init(const char* symbol, const char* background, const eng::Size& cell) {
     const bool ok = background ? initWithSpriteFrameName(background) : eng::Sprite::init();
     if (!ok) return false;
+    setPlaceholderSize(cell);
     sharpen(this);
     m_symbol = symbol ? eng::Sprite::createWithSpriteFrameName(symbol) : eng::Sprite::create();
+    m_symbol->setPlaceholderSize(cell);
     sharpen(m_symbol.get());
     addChild(m_symbol.get(), 1);
     centreSymbol();

@@ -2,6 +2,7 @@
 // A machine's parameter record: data only, what sets one machine apart from the next. A machine
 // scene is a small subclass over the base plus its record; the record holds the machine's own
 // values and leaves the rest at the defaults below.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ struct SlotsTheme {
     eng::Vec2 framePosition{480, 362};
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
+    // The space one cell takes on the board: a row of a reel, no wider than the step between reels
+    // (the reels' windows are wider and overlap). Missing symbol and cell art fills it.
+    eng::Size cellSize() const {
+        const float height = rows > 0 ? reelSize.height / static_cast<float>(rows) : 0;
+        return eng::Size(std::min(reelSize.width, reelStep), height);
+    }
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;

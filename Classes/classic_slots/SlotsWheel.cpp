@@ -42,7 +42,7 @@ bool SlotsWheel::init(const eng::Size& size, int rows, std::map<int, WheelImageD
     m_width = size.width;
     m_cellHeight = size.height / static_cast<float>(rows);
     for (int i = 0; i < 2 * m_rows + 1; ++i) {
-        SlotsItem* item = SlotsItem::create(nullptr, background);
+        SlotsItem* item = SlotsItem::create(nullptr, background, eng::Size(m_width, m_cellHeight));
         if (!item) return false;
         const int priority = m_symbols.show(item, m_symbols.randomId());
         item->setPosition(home(i));

@@ -54,6 +54,12 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return build([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name, const Size& placeholderSize) {
+    Sprite* sprite = createWithSpriteFrameName(name);
+    if (sprite) sprite->setPlaceholderSize(placeholderSize);
+    return sprite;
+}
+
 bool Sprite::init() {
     if (!Node::init()) return false;
     return initWithTexture(nullptr, Rect(), false);
@@ -84,6 +90,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
         m_blend = BlendFunc{kBlendSrcAlpha, kBlendOneMinusSrcAlpha};
     }
     setTextureRect(rect, rotated, rect.size);
+    fitPlaceholder();
     return true;
 }
 
@@ -97,6 +104,7 @@ bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     if (!initWithTexture(picture.texture, whole ? wholeOf(picture.texture) : rect, false)) return false;
     m_placeholder = picture.status != ResourceStatus::Found;
     m_resourceName = file;
+    fitPlaceholder();
     return true;
 }
 
@@ -125,6 +133,21 @@ void Sprite::showFrame(SpriteFrame* frame) {
     m_placeholder = frame->isPlaceholder();
     m_resourceName = frame->getName().empty() ? frame->getTextureName() : frame->getName();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    fitPlaceholder();
+}
+
+void Sprite::setPlaceholderSize(const Size& size) {
+    m_placeholderSize = size;
+    fitPlaceholder();
+}
+
+void Sprite::fitPlaceholder() {
+    // Only a picture that stands in for missing art: an empty sprite shows nothing, and an atlas
+    // frame whose pixels are not decoded here still has its real rectangle.
+    if (!m_placeholder || !m_texture || m_texture->getSurface()) return;
+    if (!(m_placeholderSize.width > 0) || !(m_placeholderSize.height > 0)) return;
+    m_frameOffset = Vec2();
+    setTextureRect(Rect(0, 0, m_placeholderSize.width, m_placeholderSize.height), false, m_placeholderSize);
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {

@@ -23,6 +23,8 @@ public:
     static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
+    // The same for a picture that must fill a known space: see setPlaceholderSize.
+    static Sprite* createWithSpriteFrameName(const std::string& name, const Size& placeholderSize);
 
     Sprite() = default;
     [[nodiscard]] bool init() override;
@@ -70,6 +72,11 @@ public:
 
     // True while the picture shown stands in for missing or unreadable art.
     bool isPlaceholder() const { return m_placeholder; }
+    // The size a placeholder takes in this sprite, now and for every later picture it shows, for a
+    // caller that knows the space the picture must fill (a reel cell). 0x0 (the default): the art
+    // manifest's size, else 100x100. A real picture always keeps its own size.
+    void setPlaceholderSize(const Size& size);
+    const Size& getPlaceholderSize() const { return m_placeholderSize; }
     // The file or frame name the picture came from (test finders use it).
     const std::string& getResourceName() const { return m_resourceName; }
 
@@ -81,6 +88,8 @@ protected:
 
 private:
     void showFrame(SpriteFrame* frame);
+    // A placeholder shown takes the placeholder size, when one is set.
+    void fitPlaceholder();
 
     RefPtr<Texture> m_texture;
     RefPtr<SpriteFrame> m_frame;
@@ -91,6 +100,7 @@ private:
     bool m_flipY = false;
     BlendFunc m_blend;
     bool m_placeholder = false;
+    Size m_placeholderSize;
     std::string m_resourceName;
 };
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "LoginListFixture.h"
+#include "art/ArtManifest.h"
+#include "art/Sprite.h"
 #include "art/TextureCache.h"
 #include "dialog/LoginFacebookErrorDialog.h"
 #include "dialog/UpgradeDialog.h"
@@ -171,6 +173,32 @@ TEST_F(LobbyLoadingSceneTest, TheScreenIsCentredAndTheBackKeyDoesNothing) {
     EXPECT_FALSE(h.director().isEnded());
     EXPECT_EQ(h.runningScene(), shown);
     EXPECT_TRUE(noDialog());
+    server.release();
+}
+
+// Without the app's art, the first screen lays out by the art sizes the host ships: the turning
+// spinner keeps its own small size, inside the band between the footer and "Connecting...".
+TEST_F(LobbyLoadingSceneTest, TheSpinnerKeepsItsOwnSizeBetweenTheTwoTexts) {
+    eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
+    ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
+    hold("/player/create");
+    runLogin();
+    ASSERT_TRUE(waitFor("/player/create"));
+    auto* spinner = dynamic_cast<eng::Sprite*>(h.findByResource("ui/loading.png"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isPlaceholder());
+    const eng::Size size = spinner->getContentSize();
+    EXPECT_EQ(size, sizes.sizeFor("ui/loading.png"));
+    EXPECT_TRUE(sizes.has("ui/loading.png"));
+    eng::Node* connecting = h.findByText("Connecting...");
+    ASSERT_NE(connecting, nullptr);
+    const float below = Harness::centreOf(connecting).y - connecting->getContentSize().height / 2;
+    const float footer = 31 + 28 / 2.0f;  // the footer line's top: a line is the font size high
+    const eng::Vec2 at = Harness::centreOf(spinner);
+    EXPECT_EQ(at, eng::Vec2(480, 99));
+    EXPECT_LE(at.y + size.height / 2, below);
+    EXPECT_GE(at.y - size.height / 2, footer);
+    EXPECT_LT(size.width, connecting->getContentSize().width);
     server.release();
 }
 

@@ -178,5 +178,56 @@ TEST_F(ArtTest, SpriteBatchTakesOnlySprites) {
     EXPECT_TRUE(h.log().contains("children must be sprites"));
 }
 
+// A sprite told the space its picture must fill (a reel cell) gives that size to every placeholder
+// it shows, whichever way the picture came, over the manifest's size; real pictures and real atlas
+// frames keep their own sizes, and an empty sprite stays empty.
+TEST_F(ArtTest, APlaceholderTakesTheSizeItMustFillAndRealArtKeepsItsOwn) {
+    const eng::Size cell(169, 154);
+    eng::ArtManifest::getInstance().set("listed.png", eng::Size(320, 48));
+    std::string real = dir.file("real.png");
+    ASSERT_TRUE(fx::writePng(real, 37, 21));
+    std::string plist = dir.file("reels.plist");
+    ASSERT_TRUE(fx::writePlistAtlas(plist, {{"framed.png", 0, 0, 64, 32, false, 0, 0, 0, 0}}));
+    ASSERT_TRUE(eng::FrameCache::getInstance()->addSpriteFramesWithFile(plist));
+
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName("missing.png");
+    ASSERT_EQ(sprite->getContentSize(), eng::Size(100, 100));
+    sprite->setPlaceholderSize(cell);
+    EXPECT_EQ(sprite->getContentSize(), cell);  // the picture shown now
+
+    struct Case {
+        const char* how;
+        std::function<void()> show;
+        bool placeholder;
+        eng::Size size;
+    };
+    const Case cases[] = {
+        {"a missing frame", [&] { sprite->setSpriteFrame("other_missing.png"); }, true, cell},
+        {"a frame the manifest lists", [&] { sprite->setSpriteFrame("listed.png"); }, true, cell},
+        {"a missing file", [&] { ASSERT_TRUE(sprite->initWithFile("gone.png")); }, true, cell},
+        {"a real picture", [&] { ASSERT_TRUE(sprite->initWithFile(real)); }, false, eng::Size(37, 21)},
+        {"a real frame", [&] { sprite->setSpriteFrame("framed.png"); }, false, eng::Size(64, 32)},
+        {"a missing frame again", [&] { ASSERT_TRUE(sprite->initWithSpriteFrameName("x.png")); }, true, cell},
+        {"nothing", [&] { ASSERT_TRUE(sprite->initWithTexture(nullptr, eng::Rect(), false)); }, false,
+         eng::Size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.show();
+        EXPECT_EQ(sprite->isPlaceholder(), c.placeholder);
+        EXPECT_EQ(sprite->getContentSize(), c.size);
+        if (c.placeholder) {
+            EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, cell.width, cell.height));
+        }
+    }
+
+    // 0x0 gives placeholders back the manifest's size, or the default.
+    sprite->setPlaceholderSize(eng::Size());
+    sprite->setSpriteFrame("listed.png");
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(320, 48));
+    sprite->setSpriteFrame("missing.png");
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(100, 100));
+}
+
 }  // namespace
 }  // namespace art_test

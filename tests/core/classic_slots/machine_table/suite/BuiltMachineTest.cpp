@@ -4,10 +4,14 @@
 // record's board. What the template gives every machine is played on each: a scene that leaves
 // sends nothing more, a spin sent before leaving still brings the server's balance, a spin the
 // server did not take costs nothing, auto-spin keeps its bet and waits under the rating prompt.
+// Without its art, its board's placeholders fill the board's cells and its bottom bar lays out by
+// the art sizes the host ships.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +20,7 @@
 
 #include "Files.h"
 #include "MachineFixture.h"
+#include "art/ArtManifest.h"
 #include "base/Ref.h"
 #include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
@@ -136,6 +141,18 @@ protected:
     void untilWaiting() {
         ASSERT_TRUE(until([this] { return m_scene->getDoubleButton()->isVisible(); })) << h.sceneTree();
         ASSERT_EQ(spins(), 1u);
+    }
+
+    // The machine opened from its row, once its loading scene has handed over; null on a timeout.
+    ThemedSlotsScene* openFromRow() {
+        h.run(m_row->loadingScene(m_info));
+        h.frames(1);
+        ThemedSlotsScene* scene = nullptr;
+        for (int i = 0; i < 200 && !scene; ++i) {
+            if (!h.settle(10.0)) return nullptr;
+            scene = machine();
+        }
+        return scene;
     }
 
     const MachineTable::Row* m_row;
@@ -405,6 +422,106 @@ TEST_P(BuiltMachineTest, BigWinsOpenOneRatingPromptAndAutoSpinWaitsUnderIt) {
 
     h.find<RateDialog>()->laterAction(nullptr);
     EXPECT_TRUE(until([this] { return spins() == 2; }, 120)) << "auto-spin goes on once it has gone";
+}
+
+// A node's box in window coordinates.
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Size& size = node->getContentSize();
+    const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Boxes that share more than an edge (a hundredth of a pixel, for rounding).
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    constexpr float kEdge = 0.01f;
+    return a.minX() + kEdge < b.maxX() && b.minX() + kEdge < a.maxX() && a.minY() + kEdge < b.maxY() &&
+           b.minY() + kEdge < a.maxY();
+}
+
+std::string describe(const eng::Rect& r) {
+    return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ") " +
+           std::to_string(r.size.width) + "x" + std::to_string(r.size.height);
+}
+
+// With no art at all, every symbol and cell background on the board is the board's cell in size, and
+// no two symbols cover each other; the credits and the level boxes of the bottom bar sit apart, with
+// the balance inside its own box, and so do the ticket event's boxes. A listed size of a symbol does not
+// change what a cell fills.
+TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApart) {
+    eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
+    ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
+    sizes.set(m_theme.symbols.begin()->second.imgName, eng::Size(300, 20));
+    ThemedSlotsScene* scene = openFromRow();
+    ASSERT_NE(scene, nullptr) << h.sceneTree();
+    auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
+    ASSERT_NE(classic, nullptr);
+
+    // A row of a reel, as wide as the step from reel to reel.
+    const eng::Size cell(std::min(m_theme.reelSize.width, m_theme.reelStep),
+                         m_theme.reelSize.height / static_cast<float>(m_theme.rows));
+    ASSERT_GT(cell.width, 0);
+    ASSERT_GT(cell.height, 0);
+    std::vector<std::pair<std::string, eng::Rect>> symbols;
+    for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
+        for (int row = 0; row < m_theme.rows; ++row) {
+            SCOPED_TRACE("reel " + std::to_string(reel) + ", row " + std::to_string(row));
+            SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(item->isPlaceholder());
+            EXPECT_EQ(item->getContentSize(), cell);
+            eng::Sprite* symbol = item->getSymbol();
+            if (!symbol->isPlaceholder()) continue;  // an id without a picture shows nothing
+            EXPECT_EQ(symbol->getContentSize(), cell) << symbol->getResourceName();
+            symbols.emplace_back("reel " + std::to_string(reel) + " row " + std::to_string(row),
+                                 worldBox(symbol));
+        }
+    }
+    EXPECT_EQ(symbols.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        for (size_t j = i + 1; j < symbols.size(); ++j) {
+            EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
+                << symbols[i].first << " " << describe(symbols[i].second) << " covers " << symbols[j].first
+                << " " << describe(symbols[j].second);
+        }
+    }
+    const auto& backgrounds = classic->getItemBgs();
+    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        EXPECT_EQ(backgrounds[i]->getContentSize(), cell) << "cell background " << i;
+        for (size_t j = i + 1; j < backgrounds.size(); ++j) {
+            EXPECT_FALSE(overlap(worldBox(backgrounds[i]), worldBox(backgrounds[j])))
+                << "cell backgrounds " << i << " and " << j;
+        }
+    }
+
+    // The bottom bar: the balance's box and the level's box.
+    const eng::Node* credits = scene->getCreditsLabel()->getParent();
+    const eng::Node* level = scene->getLevelLabel()->getParent();
+    ASSERT_TRUE(credits && level);
+    EXPECT_FALSE(overlap(worldBox(credits), worldBox(level)))
+        << "credits " << describe(worldBox(credits)) << ", level " << describe(worldBox(level));
+    const eng::Vec2 balance = credits->convertToWorldSpace(scene->getCreditsLabel()->getPosition());
+    EXPECT_TRUE(worldBox(credits).containsPoint(balance));
+    EXPECT_FALSE(worldBox(level).containsPoint(balance));
+
+    // The ticket event's display over the board: the two counters' boxes, each label in its own box,
+    // and the time box's title clear of the time.
+    EXPECT_FALSE(overlap(worldBox(classic->getTicketNumberBg()), worldBox(classic->getCountBg())));
+    for (eng::Node* label : {static_cast<eng::Node*>(classic->getTicketLabel()),
+                             static_cast<eng::Node*>(classic->getCountLabel()),
+                             static_cast<eng::Node*>(classic->getTimeLabel())}) {
+        const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
+        EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
+        EXPECT_FALSE(worldBox(classic->getTicketButton()).containsPoint(at)) << label->describe();
+    }
+    const eng::Node* timeTitle = nullptr;
+    for (const eng::Node* child : classic->getTimeBg()->getChildren()) {
+        if (child != classic->getTimeLabel()) timeTitle = child;
+    }
+    ASSERT_NE(timeTitle, nullptr);
+    classic->getTimeLabel()->setString("00:59:59");
+    EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(classic->getTimeLabel())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
