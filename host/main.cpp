@@ -108,6 +108,10 @@ void takeEngineDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Piped (into a file, a pager, a test), standard output would be block-buffered: what the core
+    // and its scripts print there would arrive in bursts, seconds late and out of step with the log
+    // on standard error. It goes a line at a time, as on a terminal.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     HostOptions options;
     options.resources = QH_HOST_RESOURCES;
     options.classPath = QH_HOST_CLASS_PATH;

@@ -459,6 +459,24 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
 }
 
+// Piped, what goes to standard output (a script's io.write, the core's prints) comes a line at a
+// time: the script's line arrives while the host runs, before its last log line, not when it exits.
+TEST_F(HostTest, ItsStandardOutputComesALineAtATimeWhenPiped) {
+    std::vector<std::string> args = buttonArgs();
+    std::ofstream(m_dir.file("res/scripts/main.lua"), std::ios::app)
+        << "io.write('script: a line on standard output\\n')\n";
+    args.insert(args.end(), {"--frames", "60"});
+
+    const HostRun run = runHost(args, "");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t line = run.output.find("script: a line on standard output\n");
+    const size_t last = run.output.find("host: 60 frames in ");
+    ASSERT_NE(line, std::string::npos) << run.output;
+    ASSERT_NE(last, std::string::npos) << run.output;
+    EXPECT_LT(line, last) << run.output;
+}
+
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
     const HostRun run = runHost({"--frames", "many"}, "");
 
