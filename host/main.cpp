@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,7 @@
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "JavaHost.h"
+#include "ShownPicture.h"
 #include "StdinCommands.h"
 #include "art/ArtManifest.h"
 #include "base/Clock.h"
@@ -48,7 +51,64 @@ struct CommandState {
     long frames = 0;
     // A "wait" holds the commands after it until this moment (host clock).
     double waitUntil = 0;
+    // A "tap PICTURE" holds them until the picture shows and is tapped, or until `awaitUntil`.
+    std::string awaited;
+    double awaitUntil = 0;
+    double awaitSeconds = 0;
+    // Where it showed in the frames before, and for how many frames it stayed there.
+    eng::Vec2 awaitedAt;
+    int steadyFrames = 0;
 };
+
+// A picture is tapped once it has stayed in place this many frames: a dialog that pops in or a
+// panel that slides shows its buttons moving first.
+constexpr int kSteadyFrames = 10;
+
+// The seconds a "tap PICTURE" waits for its picture unless it names others.
+constexpr double kDefaultAwaitSeconds = 30;
+
+// "tap PICTURE [SECONDS]": a tap whose first word is no number names a picture as the tree shows it
+// ("res=..."). False when `command` is no such tap; false with `error` set when its seconds are bad.
+bool startAwaitedTap(const std::string& command, CommandState& state, double now, std::string& error) {
+    if (command.rfind("tap ", 0) != 0) return false;
+    const std::string rest = command.substr(4);
+    const size_t space = rest.find(' ');
+    const std::string picture = rest.substr(0, space);
+    char* end = nullptr;
+    static_cast<void>(std::strtod(picture.c_str(), &end));
+    if (picture.empty() || *end == '\0') return false;  // "tap X Y", the finger's
+    double seconds = kDefaultAwaitSeconds;
+    if (space != std::string::npos && (!parseSeconds(rest.c_str() + space + 1, seconds) || seconds <= 0 ||
+                                       seconds > Finger::kMaxHoldSeconds)) {
+        error = "tap " + picture + ": the seconds must be above 0 and at most 600";
+        return true;
+    }
+    state.awaited = picture;
+    state.awaitSeconds = seconds;
+    state.awaitUntil = now + seconds;
+    state.steadyFrames = 0;
+    return true;
+}
+
+// Taps the awaited picture once it shows; gives up on it at its time.
+void stepAwaitedTap(CommandState& state, double now) {
+    if (state.awaited.empty() || state.finger.busy()) return;
+    eng::Vec2 at;
+    const bool shown = findShownPicture(state.awaited, at);
+    const bool still = shown && state.steadyFrames > 0 && std::fabs(at.x - state.awaitedAt.x) < 0.5f &&
+                       std::fabs(at.y - state.awaitedAt.y) < 0.5f;
+    state.steadyFrames = !shown ? 0 : still ? state.steadyFrames + 1 : 1;
+    state.awaitedAt = at;
+    if (state.steadyFrames >= kSteadyFrames) {
+        eng::log("host: %s shows at (%.0f, %.0f)", state.awaited.c_str(), at.x, at.y);
+        std::string ignored;
+        state.finger.start("tap " + std::to_string(at.x) + " " + std::to_string(at.y), ignored);
+        state.awaited.clear();
+    } else if (now >= state.awaitUntil) {
+        eng::log("host: %s did not show within %g s; not tapped", state.awaited.c_str(), state.awaitSeconds);
+        state.awaited.clear();
+    }
+}
 
 void printTree(long frame) {
     std::printf("host: scene tree at frame %ld\n%s", frame,
@@ -76,7 +136,9 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         } else {
             eng::log("host: wait needs a number of seconds");
         }
-    } else if (state.finger.start(command, error)) {
+    } else if (startAwaitedTap(command, state, now, error) && error.empty()) {
+        // Tapped once it shows (stepAwaitedTap).
+    } else if (error.empty() && state.finger.start(command, error)) {
         // The gesture runs over the next frames.
     } else if (!error.empty()) {
         eng::log("host: %s", error.c_str());
@@ -85,7 +147,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
     } else {
         eng::log(
             "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
-            "hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
+            "tap PICTURE [SECONDS], hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
     return true;
@@ -187,7 +249,9 @@ int main(int argc, char** argv) {
     bool running = true;
     while (running) {
         for (std::string& command : commands.poll()) queued.push_back(std::move(command));
-        while (running && !queued.empty() && !state.finger.busy() && clock.now() >= state.waitUntil) {
+        stepAwaitedTap(state, clock.now());
+        while (running && !queued.empty() && !state.finger.busy() && state.awaited.empty() &&
+               clock.now() >= state.waitUntil) {
             const std::string command = std::move(queued.front());
             queued.pop_front();
             running = runCommand(command, state, clock.now());

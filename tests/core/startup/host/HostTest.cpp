@@ -459,6 +459,34 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
 }
 
+// "tap PICTURE" taps a node by the picture the tree shows, once it has shown and stopped moving,
+// and holds the commands after it until then: the login against a host that cannot be reached
+// opens the connection-error dialog, which pops in; its OK button (350, 230) is tapped once the
+// dialog stands, and OK ends the app. A picture that never shows is given up at its seconds.
+TEST_F(HostTest, TapPictureTapsWhatTheTreeShowsOnceItStands) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--seconds", "30"});
+
+    const HostRun run = runHost(args,
+                                "tap no_such_picture.png 0.5\ntap ui/dialog/error/ok_btn.png 0\n"
+                                "tap ui/dialog/error/ok_btn.png 20\ntap 10 10\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t givenUp = run.output.find("host: no_such_picture.png did not show within 0.5 s; not tapped");
+    const size_t refused =
+        run.output.find("host: tap ui/dialog/error/ok_btn.png: the seconds must be above 0");
+    const size_t shows = run.output.find("host: ui/dialog/error/ok_btn.png shows at (350, 230)");
+    const size_t down = run.output.find("host: finger down at (350, 230)");
+    ASSERT_NE(givenUp, std::string::npos) << run.output;
+    ASSERT_NE(refused, std::string::npos) << run.output;
+    ASSERT_NE(shows, std::string::npos) << run.output;
+    ASSERT_NE(down, std::string::npos) << run.output;
+    EXPECT_LT(givenUp, shows);
+    EXPECT_LT(shows, down);
+    EXPECT_EQ(run.output.find("finger down at (10, 10)"), std::string::npos) << "OK ended the app first";
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+}
+
 // Piped, what goes to standard output (a script's io.write, the core's prints) comes a line at a
 // time: the script's line arrives while the host runs, before its last log line, not when it exits.
 TEST_F(HostTest, ItsStandardOutputComesALineAtATimeWhenPiped) {
