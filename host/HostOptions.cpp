@@ -50,6 +50,8 @@ const char* hostUsage() {
            "  tap PICTURE [SECONDS]    a tap on the topmost shown node that draws PICTURE (the name\n"
            "                           \"tree\" prints after res=) once it shows, waiting at most\n"
            "                           SECONDS (30 by default) before the next command\n"
+           "  whenever PICTURE         from now on, tap PICTURE each time it shows, while the other\n"
+           "                           commands go on (a prompt that may or may not come)\n"
            "  hold X Y SECONDS         a finger held down at a point that long (a machine's auto-spin)\n"
            "  drag X1 Y1 X2 Y2         a finger's drag from one point to the other (20 px a frame)\n"
            "  wait S                   run S seconds before the next command\n"

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -45,6 +46,43 @@ constexpr int kSurfaceHeight = 640;
 // A frame after a stall (a long launch, a stop in a debugger) does not jump the game ahead.
 constexpr double kMaxFrameSeconds = 0.25;
 
+// A picture is tapped once it has stayed in place this many frames: a dialog that pops in or a
+// panel that slides shows its buttons moving first.
+constexpr int kSteadyFrames = 10;
+// A "whenever" picture still shown after its tap is tapped again once it has stood this long more
+// (a tap that came while its button was not yet taking touches).
+constexpr int kRetapFrames = 60;
+
+// A picture looked for in the shown tree, frame by frame.
+struct PictureWatch {
+    std::string picture;
+    // Where it showed in the frames before, and for how many frames it stayed there.
+    eng::Vec2 at;
+    int steadyFrames = 0;
+    // The frames it must stand before its tap.
+    int framesNeeded = kSteadyFrames;
+
+    PictureWatch() = default;
+    explicit PictureWatch(std::string name) : picture(std::move(name)) {}
+
+    bool empty() const { return picture.empty(); }
+    // True when, this frame, the picture has stood in place its frames: tap it at `at`.
+    bool standsStill() {
+        eng::Vec2 now;
+        const bool shown = findShownPicture(picture, now);
+        const bool still =
+            shown && steadyFrames > 0 && std::fabs(now.x - at.x) < 0.5f && std::fabs(now.y - at.y) < 0.5f;
+        steadyFrames = !shown ? 0 : still ? steadyFrames + 1 : 1;
+        at = now;
+        return steadyFrames >= framesNeeded;
+    }
+};
+
+void tapAt(Finger& finger, const eng::Vec2& at) {
+    std::string ignored;
+    finger.start("tap " + std::to_string(at.x) + " " + std::to_string(at.y), ignored);
+}
+
 // What the commands on standard input work on between frames.
 struct CommandState {
     Finger finger;
@@ -52,17 +90,12 @@ struct CommandState {
     // A "wait" holds the commands after it until this moment (host clock).
     double waitUntil = 0;
     // A "tap PICTURE" holds them until the picture shows and is tapped, or until `awaitUntil`.
-    std::string awaited;
+    PictureWatch awaited;
     double awaitUntil = 0;
     double awaitSeconds = 0;
-    // Where it showed in the frames before, and for how many frames it stayed there.
-    eng::Vec2 awaitedAt;
-    int steadyFrames = 0;
+    // The "whenever PICTURE" pictures, tapped each time they show while the commands go on.
+    std::vector<PictureWatch> standing;
 };
-
-// A picture is tapped once it has stayed in place this many frames: a dialog that pops in or a
-// panel that slides shows its buttons moving first.
-constexpr int kSteadyFrames = 10;
 
 // The seconds a "tap PICTURE" waits for its picture unless it names others.
 constexpr double kDefaultAwaitSeconds = 30;
@@ -83,30 +116,40 @@ bool startAwaitedTap(const std::string& command, CommandState& state, double now
         error = "tap " + picture + ": the seconds must be above 0 and at most 600";
         return true;
     }
-    state.awaited = picture;
+    state.awaited = PictureWatch(picture);
     state.awaitSeconds = seconds;
     state.awaitUntil = now + seconds;
-    state.steadyFrames = 0;
     return true;
 }
 
 // Taps the awaited picture once it shows; gives up on it at its time.
 void stepAwaitedTap(CommandState& state, double now) {
-    if (state.awaited.empty() || state.finger.busy()) return;
-    eng::Vec2 at;
-    const bool shown = findShownPicture(state.awaited, at);
-    const bool still = shown && state.steadyFrames > 0 && std::fabs(at.x - state.awaitedAt.x) < 0.5f &&
-                       std::fabs(at.y - state.awaitedAt.y) < 0.5f;
-    state.steadyFrames = !shown ? 0 : still ? state.steadyFrames + 1 : 1;
-    state.awaitedAt = at;
-    if (state.steadyFrames >= kSteadyFrames) {
-        eng::log("host: %s shows at (%.0f, %.0f)", state.awaited.c_str(), at.x, at.y);
-        std::string ignored;
-        state.finger.start("tap " + std::to_string(at.x) + " " + std::to_string(at.y), ignored);
-        state.awaited.clear();
+    PictureWatch& awaited = state.awaited;
+    if (awaited.empty() || state.finger.busy()) return;
+    if (awaited.standsStill()) {
+        eng::log("host: %s shows at (%.0f, %.0f)", awaited.picture.c_str(), awaited.at.x, awaited.at.y);
+        tapAt(state.finger, awaited.at);
+        awaited = PictureWatch{};
     } else if (now >= state.awaitUntil) {
-        eng::log("host: %s did not show within %g s; not tapped", state.awaited.c_str(), state.awaitSeconds);
-        state.awaited.clear();
+        eng::log("host: %s did not show within %g s; not tapped", awaited.picture.c_str(),
+                 state.awaitSeconds);
+        awaited = PictureWatch{};
+    }
+}
+
+// Taps each "whenever" picture that has come to stand, whatever the commands are doing; one
+// standing still after its tap is tapped again a second later.
+void stepStandingTaps(CommandState& state) {
+    for (PictureWatch& watch : state.standing) {
+        if (state.finger.busy()) return;
+        if (!watch.standsStill()) {
+            if (watch.steadyFrames == 0) watch.framesNeeded = kSteadyFrames;
+            continue;
+        }
+        eng::log("host: %s shows at (%.0f, %.0f)", watch.picture.c_str(), watch.at.x, watch.at.y);
+        tapAt(state.finger, watch.at);
+        watch.steadyFrames = 0;
+        watch.framesNeeded = kRetapFrames;
     }
 }
 
@@ -136,6 +179,13 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         } else {
             eng::log("host: wait needs a number of seconds");
         }
+    } else if (command == "whenever" || command.rfind("whenever ", 0) == 0) {
+        const std::string picture = command.size() > 9 ? command.substr(9) : "";
+        if (picture.empty() || picture.find(' ') != std::string::npos) {
+            eng::log("host: whenever needs one picture");
+        } else {
+            state.standing.emplace_back(picture);
+        }
     } else if (startAwaitedTap(command, state, now, error) && error.empty()) {
         // Tapped once it shows (stepAwaitedTap).
     } else if (error.empty() && state.finger.start(command, error)) {
@@ -147,7 +197,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
     } else {
         eng::log(
             "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
-            "tap PICTURE [SECONDS], hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
+            "tap PICTURE [SECONDS], whenever PICTURE, hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
     return true;
@@ -250,6 +300,7 @@ int main(int argc, char** argv) {
     while (running) {
         for (std::string& command : commands.poll()) queued.push_back(std::move(command));
         stepAwaitedTap(state, clock.now());
+        stepStandingTaps(state);
         while (running && !queued.empty() && !state.finger.busy() && state.awaited.empty() &&
                clock.now() >= state.waitUntil) {
             const std::string command = std::move(queued.front());

@@ -487,6 +487,23 @@ TEST_F(HostTest, TapPictureTapsWhatTheTreeShowsOnceItStands) {
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
 }
 
+// "whenever PICTURE" taps the picture when it shows, while the commands after it go on: here the
+// connection-error dialog opens during a wait, and its OK, tapped there, ends the app before the
+// wait is over. A "whenever" without its picture is refused.
+TEST_F(HostTest, WheneverTapsAPictureWhenItShowsWhileTheCommandsGoOn) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--seconds", "30"});
+
+    const HostRun run = runHost(args, "whenever\nwhenever ui/dialog/error/ok_btn.png\nwait 25\ntap 10 10\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("host: whenever needs one picture"), std::string::npos) << run.output;
+    const size_t shows = run.output.find("host: ui/dialog/error/ok_btn.png shows at (350, 230)");
+    ASSERT_NE(shows, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("host: finger down at (350, 230)", shows), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("finger down at (10, 10)"), std::string::npos) << "OK ended the app first";
+}
+
 // Piped, what goes to standard output (a script's io.write, the core's prints) comes a line at a
 // time: the script's line arrives while the host runs, before its last log line, not when it exits.
 TEST_F(HostTest, ItsStandardOutputComesALineAtATimeWhenPiped) {
