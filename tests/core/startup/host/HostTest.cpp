@@ -424,12 +424,14 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     // The lobby opens with the free-coins advert, closed at its top right corner. Zeus is the fourth
     // icon of the first page: one tap downloads it, the next opens it, and the spin button held past
     // a second starts auto-spin. The first spin opens the ticket event's start dialog, whose button
-    // lets auto-spin go on; when it opens follows the host's clock, which a loaded machine slows, so
-    // its button is tapped three times 2 s apart (a tap there without the dialog lands on the board).
+    // lets auto-spin go on; when it opens follows the boards and the host's clock, which a loaded
+    // machine slows, so the button is tapped by its picture once it shows; so is the free-spin
+    // banner, should the boards bring one.
     const HostRun run = runHost(
         {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "40", "--print-tree"},
-        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 8\n"
-        "tap 480 160\nwait 2\ntap 480 160\nwait 2\ntap 480 160\nwait 6\n");
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\n"
+        "whenever ui/touch_to_start.png\nhold 880 60 1.2\n"
+        "tap zeus_collection_start_button.png 20\nwait 6\n");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
@@ -453,6 +455,8 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
         ++spins;
     EXPECT_GE(spins, 2u) << "auto-spin goes on by itself\n" << log;
     EXPECT_NE(run.output.find("onSlotsMachineStoped"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("host: zeus_collection_start_button.png shows at"), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
     const size_t tree = run.output.rfind("host: scene tree at frame");
     ASSERT_NE(tree, std::string::npos) << run.output;
