@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <malloc.h>
 #include <openssl/evp.h>
 
 #include <sstream>
@@ -83,7 +84,16 @@ class DemoWorldTest : public ::testing::Test {
 protected:
     DemoWorldTest() { world.install(); }
 
-    testnet::LoopbackServer server{testnet::Scheme::Http};
+    // Bounded as the demo program bounds its server, so what stays in memory is the world's.
+    static testnet::Limits demoLimits() {
+        testnet::Limits limits;
+        limits.maxBodyBytes = 1024 * 1024;
+        limits.keptRequests = 300;
+        limits.keptBodyBytes = 4096;
+        return limits;
+    }
+
+    testnet::LoopbackServer server{testnet::Scheme::Http, demoLimits()};
     demo::DemoWorld world{server, kSecret, server.baseUrl()};
     Client client{server.baseUrl()};
 };
@@ -145,6 +155,25 @@ TEST_F(DemoWorldTest, ThousandsOfLoginsAddNoRouteAndOnlyTheNewestTokenIsTaken) {
     EXPECT_EQ(client.post("/avatars/upload/token/" + token, "x=1").json["msg"].asString(),
               "no picture in the upload");
     EXPECT_EQ(server.routeCount(), routes);
+}
+
+// One device logging in again and again keeps one player: past the first few hundred logins (the
+// server's bounded request log filled, the connection's buffers made) the heap in use stays where
+// it was over thousands more, the client's allocations included.
+TEST_F(DemoWorldTest, ThousandsOfLoginsOfOneDeviceLeaveTheHeapFlat) {
+    ASSERT_TRUE(server.running());
+    auto logIns = [this](int count) {
+        int refused = 0;
+        for (int i = 0; i < count; ++i)
+            refused += client.guestLogin("device-0").json["status"].asString() != "ok";
+        return refused;
+    };
+    ASSERT_EQ(logIns(500), 0);
+    const size_t before = mallinfo2().uordblks;
+    ASSERT_EQ(logIns(2500), 0);
+    const size_t after = mallinfo2().uordblks;
+    // A login's routes, kept, would be about 4 KB each: 10 MB here.
+    EXPECT_LT(after, before + 256 * 1024) << "heap in use: " << before << " bytes, then " << after;
 }
 
 }  // namespace
