@@ -186,10 +186,9 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         } else {
             state.standing.emplace_back(picture);
         }
-    } else if (startAwaitedTap(command, state, now, error) && error.empty()) {
-        // Tapped once it shows (stepAwaitedTap).
-    } else if (error.empty() && state.finger.start(command, error)) {
-        // The gesture runs over the next frames.
+    } else if ((startAwaitedTap(command, state, now, error) && error.empty()) ||
+               (error.empty() && state.finger.start(command, error))) {
+        // A picture's tap waits for it (stepAwaitedTap); a gesture runs over the next frames.
     } else if (!error.empty()) {
         eng::log("host: %s", error.c_str());
     } else if (command == "quit" || command == "exit") {
