@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -20,6 +23,7 @@
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "JavaHost.h"
+#include "ShownPicture.h"
 #include "StdinCommands.h"
 #include "art/ArtManifest.h"
 #include "base/Clock.h"
@@ -42,13 +46,112 @@ constexpr int kSurfaceHeight = 640;
 // A frame after a stall (a long launch, a stop in a debugger) does not jump the game ahead.
 constexpr double kMaxFrameSeconds = 0.25;
 
+// A picture is tapped once it has stayed in place this many frames: a dialog that pops in or a
+// panel that slides shows its buttons moving first.
+constexpr int kSteadyFrames = 10;
+// A "whenever" picture still shown after its tap is tapped again once it has stood this long more
+// (a tap that came while its button was not yet taking touches).
+constexpr int kRetapFrames = 60;
+
+// A picture looked for in the shown tree, frame by frame.
+struct PictureWatch {
+    std::string picture;
+    // Where it showed in the frames before, and for how many frames it stayed there.
+    eng::Vec2 at;
+    int steadyFrames = 0;
+    // The frames it must stand before its tap.
+    int framesNeeded = kSteadyFrames;
+
+    PictureWatch() = default;
+    explicit PictureWatch(std::string name) : picture(std::move(name)) {}
+
+    bool empty() const { return picture.empty(); }
+    // True when, this frame, the picture has stood in place its frames: tap it at `at`.
+    bool standsStill() {
+        eng::Vec2 now;
+        const bool shown = findShownPicture(picture, now);
+        const bool still =
+            shown && steadyFrames > 0 && std::fabs(now.x - at.x) < 0.5f && std::fabs(now.y - at.y) < 0.5f;
+        steadyFrames = !shown ? 0 : still ? steadyFrames + 1 : 1;
+        at = now;
+        return steadyFrames >= framesNeeded;
+    }
+};
+
+void tapAt(Finger& finger, const eng::Vec2& at) {
+    std::string ignored;
+    finger.start("tap " + std::to_string(at.x) + " " + std::to_string(at.y), ignored);
+}
+
 // What the commands on standard input work on between frames.
 struct CommandState {
     Finger finger;
     long frames = 0;
     // A "wait" holds the commands after it until this moment (host clock).
     double waitUntil = 0;
+    // A "tap PICTURE" holds them until the picture shows and is tapped, or until `awaitUntil`.
+    PictureWatch awaited;
+    double awaitUntil = 0;
+    double awaitSeconds = 0;
+    // The "whenever PICTURE" pictures, tapped each time they show while the commands go on.
+    std::vector<PictureWatch> standing;
 };
+
+// The seconds a "tap PICTURE" waits for its picture unless it names others.
+constexpr double kDefaultAwaitSeconds = 30;
+
+// "tap PICTURE [SECONDS]": a tap whose first word is no number names a picture as the tree shows it
+// ("res=..."). False when `command` is no such tap; false with `error` set when its seconds are bad.
+bool startAwaitedTap(const std::string& command, CommandState& state, double now, std::string& error) {
+    if (command.rfind("tap ", 0) != 0) return false;
+    const std::string rest = command.substr(4);
+    const size_t space = rest.find(' ');
+    const std::string picture = rest.substr(0, space);
+    char* end = nullptr;
+    static_cast<void>(std::strtod(picture.c_str(), &end));
+    if (picture.empty() || *end == '\0') return false;  // "tap X Y", the finger's
+    double seconds = kDefaultAwaitSeconds;
+    if (space != std::string::npos && (!parseSeconds(rest.c_str() + space + 1, seconds) || seconds <= 0 ||
+                                       seconds > Finger::kMaxHoldSeconds)) {
+        error = "tap " + picture + ": the seconds must be above 0 and at most 600";
+        return true;
+    }
+    state.awaited = PictureWatch(picture);
+    state.awaitSeconds = seconds;
+    state.awaitUntil = now + seconds;
+    return true;
+}
+
+// Taps the awaited picture once it shows; gives up on it at its time.
+void stepAwaitedTap(CommandState& state, double now) {
+    PictureWatch& awaited = state.awaited;
+    if (awaited.empty() || state.finger.busy()) return;
+    if (awaited.standsStill()) {
+        eng::log("host: %s shows at (%.0f, %.0f)", awaited.picture.c_str(), awaited.at.x, awaited.at.y);
+        tapAt(state.finger, awaited.at);
+        awaited = PictureWatch{};
+    } else if (now >= state.awaitUntil) {
+        eng::log("host: %s did not show within %g s; not tapped", awaited.picture.c_str(),
+                 state.awaitSeconds);
+        awaited = PictureWatch{};
+    }
+}
+
+// Taps each "whenever" picture that has come to stand, whatever the commands are doing; one
+// standing still after its tap is tapped again a second later.
+void stepStandingTaps(CommandState& state) {
+    for (PictureWatch& watch : state.standing) {
+        if (state.finger.busy()) return;
+        if (!watch.standsStill()) {
+            if (watch.steadyFrames == 0) watch.framesNeeded = kSteadyFrames;
+            continue;
+        }
+        eng::log("host: %s shows at (%.0f, %.0f)", watch.picture.c_str(), watch.at.x, watch.at.y);
+        tapAt(state.finger, watch.at);
+        watch.steadyFrames = 0;
+        watch.framesNeeded = kRetapFrames;
+    }
+}
 
 void printTree(long frame) {
     std::printf("host: scene tree at frame %ld\n%s", frame,
@@ -76,8 +179,16 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         } else {
             eng::log("host: wait needs a number of seconds");
         }
-    } else if (state.finger.start(command, error)) {
-        // The gesture runs over the next frames.
+    } else if (command == "whenever" || command.rfind("whenever ", 0) == 0) {
+        const std::string picture = command.size() > 9 ? command.substr(9) : "";
+        if (picture.empty() || picture.find(' ') != std::string::npos) {
+            eng::log("host: whenever needs one picture");
+        } else {
+            state.standing.emplace_back(picture);
+        }
+    } else if ((startAwaitedTap(command, state, now, error) && error.empty()) ||
+               (error.empty() && state.finger.start(command, error))) {
+        // A picture's tap waits for it (stepAwaitedTap); a gesture runs over the next frames.
     } else if (!error.empty()) {
         eng::log("host: %s", error.c_str());
     } else if (command == "quit" || command == "exit") {
@@ -85,7 +196,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
     } else {
         eng::log(
             "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
-            "hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
+            "tap PICTURE [SECONDS], whenever PICTURE, hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
     return true;
@@ -108,6 +219,10 @@ void takeEngineDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Piped (into a file, a pager, a test), standard output would be block-buffered: what the core
+    // and its scripts print there would arrive in bursts, seconds late and out of step with the log
+    // on standard error. It goes a line at a time, as on a terminal.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     HostOptions options;
     options.resources = QH_HOST_RESOURCES;
     options.classPath = QH_HOST_CLASS_PATH;
@@ -183,7 +298,10 @@ int main(int argc, char** argv) {
     bool running = true;
     while (running) {
         for (std::string& command : commands.poll()) queued.push_back(std::move(command));
-        while (running && !queued.empty() && !state.finger.busy() && clock.now() >= state.waitUntil) {
+        stepAwaitedTap(state, clock.now());
+        stepStandingTaps(state);
+        while (running && !queued.empty() && !state.finger.busy() && state.awaited.empty() &&
+               clock.now() >= state.waitUntil) {
             const std::string command = std::move(queued.front());
             queued.pop_front();
             running = runCommand(command, state, clock.now());

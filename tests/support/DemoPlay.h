@@ -2,17 +2,26 @@
 // A machine played against the demo lobby server as a player would: auto-spin started by holding
 // the spin button, and what asks the player for a tap closed on the way. Header-only, like
 // CoreHarness.h: the support library does not link the core.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Harness.h"
+#include "art/NineSlice.h"
+#include "art/Sprite.h"
 #include "base/Ref.h"
 #include "classic_slots/BasicSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
 #include "scene/Scene.h"
+#include "scene/Transition.h"
 #include "util/Util.h"
 
 namespace testing_support {
@@ -141,5 +150,124 @@ inline bool playTwentySpinsAndASeries(Harness& h, BasicSlotsScene* machine, cons
     h.frames(600);
     return series;
 }
+
+// The host's commands ("tap X Y", "tap PICTURE [SECONDS]", "whenever PICTURE", "hold X Y SECONDS",
+// "wait S"; others are skipped) played as the host plays them at 60 frames a second, on the
+// harness's clock: a tap holds the finger down 6 frames; "tap PICTURE" taps the topmost shown node
+// drawing PICTURE once it has stood still 10 frames, or gives up after its seconds (30 by default);
+// a "whenever" picture is tapped each time it comes to stand, whatever command is playing (again a
+// second later while it stands). Each frame waits for the requests in flight first, so game time
+// does not run ahead of the server. Kept across `play` calls, as the host keeps its "whenever"s.
+class HostCommands {
+public:
+    explicit HostCommands(Harness& h) : m_h(h) {}
+
+    // The pictures given up and the pictures tapped, in order.
+    const std::vector<std::string>& givenUp() const { return m_givenUp; }
+    const std::vector<std::string>& tapped() const { return m_tapped; }
+    bool tapped(const std::string& picture) const {
+        return std::find(m_tapped.begin(), m_tapped.end(), picture) != m_tapped.end();
+    }
+
+    void play(const std::string& command) {
+        std::istringstream words(command);
+        std::string name, first;
+        words >> name >> first;
+        char* end = nullptr;
+        const double x = first.empty() ? 0 : std::strtod(first.c_str(), &end);
+        const bool number = !first.empty() && *end == '\0';
+        double y = 0, seconds = 0;
+        if (name == "wait") {
+            frames(static_cast<int>(std::lround(x * kFramesPerSecond)));
+        } else if (name == "whenever" && !first.empty()) {
+            m_standing.emplace_back(first);
+        } else if (name == "tap" && number && (words >> y)) {
+            press(eng::Vec2(static_cast<float>(x), static_cast<float>(y)), kTapFrames);
+        } else if (name == "hold" && number && (words >> y >> seconds)) {
+            press(eng::Vec2(static_cast<float>(x), static_cast<float>(y)),
+                  std::max(1, static_cast<int>(std::lround(seconds * kFramesPerSecond))));
+        } else if (name == "tap" && !first.empty()) {
+            if (!(words >> seconds)) seconds = 30;
+            Watch awaited(first);
+            const int limit = static_cast<int>(std::lround(seconds * kFramesPerSecond));
+            bool stands = false;
+            for (int i = 0; i < limit && !(stands = standsStill(awaited)); ++i) frames(1);
+            if (stands) {
+                m_tapped.push_back(first);
+                press(awaited.at, kTapFrames);
+            } else {
+                m_givenUp.push_back(first);
+            }
+        }
+    }
+
+private:
+    static constexpr int kFramesPerSecond = 60, kTapFrames = 6, kSteadyFrames = 10, kRetapFrames = 60;
+
+    struct Watch {
+        explicit Watch(std::string name) : picture(std::move(name)) {}
+        std::string picture;
+        eng::Vec2 at;
+        int steady = 0;
+        int needed = kSteadyFrames;
+    };
+
+    // The topmost shown node drawing `picture`: the last in drawing order, every parent visible;
+    // none while a transition plays.
+    bool shown(const std::string& picture, eng::Vec2& at) {
+        if (dynamic_cast<eng::Transition*>(m_h.runningScene())) return false;
+        eng::Node* top = nullptr;
+        m_h.findNode([&](eng::Node* n) {
+            const auto* sprite = dynamic_cast<eng::Sprite*>(n);
+            const auto* slice = dynamic_cast<eng::NineSlice*>(n);
+            const bool draws = (sprite && sprite->getResourceName() == picture) ||
+                               (slice && slice->getResourceName() == picture);
+            if (draws && n->isVisibleInTree()) top = n;
+            return false;
+        });
+        if (top) at = Harness::centreOf(top);
+        return top != nullptr;
+    }
+
+    bool standsStill(Watch& w) {
+        eng::Vec2 now;
+        const bool is = shown(w.picture, now);
+        const bool still =
+            is && w.steady > 0 && std::fabs(now.x - w.at.x) < 0.5f && std::fabs(now.y - w.at.y) < 0.5f;
+        w.steady = !is ? 0 : still ? w.steady + 1 : 1;
+        w.at = now;
+        return w.steady >= w.needed;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_h.settle(10.0);
+            if (m_pressing) continue;
+            for (Watch& w : m_standing) {
+                if (!standsStill(w)) {
+                    if (w.steady == 0) w.needed = kSteadyFrames;
+                    continue;
+                }
+                m_tapped.push_back(w.picture);
+                press(w.at, kTapFrames);
+                w.steady = 0;
+                w.needed = kRetapFrames;
+            }
+        }
+    }
+
+    void press(const eng::Vec2& at, int n) {
+        m_pressing = true;
+        m_h.touchDown(at, 1);
+        frames(n);
+        m_h.touchUp(at, 1);
+        m_pressing = false;
+    }
+
+    Harness& m_h;
+    std::vector<Watch> m_standing;
+    std::vector<std::string> m_givenUp, m_tapped;
+    bool m_pressing = false;
+};
 
 }  // namespace testing_support

@@ -98,6 +98,22 @@ std::string hexToken(std::mt19937& random) {
     return out;
 }
 
+testnet::Response pngAnswer(std::string png) {
+    testnet::Response r;
+    r.contentType = "image/png";
+    r.body = std::move(png);
+    return r;
+}
+
+// The picture a player's login names, and the n-th the player uploaded.
+std::string loginPicture() {
+    return tinyPng(64, 64, 90, 160, 90);
+}
+std::string uploadedPicture(int n) {
+    const auto shade = static_cast<unsigned char>(40 * (n % 6));
+    return tinyPng(64, 64, 200, shade, static_cast<unsigned char>(255 - shade));
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoWorld::demoNames() {
@@ -127,10 +143,61 @@ void DemoWorld::route(const std::string& method, const std::string& path, Handle
     });
 }
 
+void DemoWorld::routePattern(const std::string& method, const std::string& pattern, Handler handler) {
+    {
+        std::lock_guard<std::mutex> lock(m_routesMutex);
+        m_routedPatterns.emplace_back(pattern, std::regex::ECMAScript);
+    }
+    m_server.onPattern(method, pattern, [handler](const testnet::Request& r) {
+        testnet::Response answer = handler(r);
+        std::fprintf(stderr, "demo: %s -> %d\n", described(r).c_str(), answer.status);
+        return answer;
+    });
+}
+
+DemoWorld::Handler DemoWorld::forPlayer(Named named, PlayerHandler handler) {
+    const bool byToken = named != Named::PathId;
+    return forPlayer(named, std::move(handler),
+                     byToken ? error("unknown token", 401) : error("unknown player"));
+}
+
+DemoWorld::Handler DemoWorld::forPlayer(Named named, PlayerHandler handler, testnet::Response unknown) {
+    return
+        [this, named, handler = std::move(handler), unknown = std::move(unknown)](const testnet::Request& r) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Player* p = namedPlayer(named, r);
+            return p ? handler(*p, r) : unknown;
+        };
+}
+
+DemoWorld::Player* DemoWorld::namedPlayer(Named named, const testnet::Request& r) {
+    auto group = [&r](size_t i) { return i < r.matches.size() ? r.matches[i] : std::string(); };
+    switch (named) {
+        case Named::PathToken:
+            return playerByToken(group(1));
+        case Named::PathId:
+            return playerById(group(1));
+        case Named::PathIdAndToken: {
+            Player* p = playerById(group(1));
+            return p && !p->token.empty() && p->token == group(2) ? p : nullptr;
+        }
+        case Named::QueryToken:
+            return playerByToken(r.queryValue("token"));
+        case Named::MachineQuery: {
+            Player* p = playerByToken(r.queryValue("token"));
+            return p && p->id == r.queryValue("uid") ? p : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void DemoWorld::logOtherRequests(const std::vector<testnet::Request>& requests) {
     std::lock_guard<std::mutex> lock(m_routesMutex);
     for (const testnet::Request& r : requests) {
         if (m_routed.count(r.path) != 0) continue;
+        if (std::any_of(m_routedPatterns.begin(), m_routedPatterns.end(),
+                        [&r](const std::regex& pattern) { return std::regex_match(r.path, pattern); }))
+            continue;
         std::fprintf(stderr, "demo: %s%s%s\n", described(r).c_str(), r.range.empty() ? "" : " ",
                      r.range.c_str());
     }
@@ -188,43 +255,54 @@ DemoWorld::Player* DemoWorld::playerByToken(const std::string& token) {
     return nullptr;
 }
 
-void DemoWorld::addPlayerRoutes(const Player& player) {
-    const std::string id = player.id;
-    const std::string token = player.token;
-    route("GET", "/user/getUserInfo/playerId/" + id + "/token/" + token, [this, id](const testnet::Request&) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Player* p = playerById(id);
-        if (!p) return error("unknown player");
-        Json::Value v;
-        v["credits"] = Json::Int64(p->credits);
-        v["playerId"] = Json::Int64(std::stoll(p->id));
-        v["name"] = p->name;
-        return ok(v);
-    });
-    route("GET", "/tour/leaderboards/lastrank/game/" + std::to_string(kTournamentGame) + "/player/" + id,
-          [this, id](const testnet::Request&) { return lastRank(id); });
-    route("POST", "/avatars/upload/token/" + token,
-          [this, token](const testnet::Request& r) { return avatarUpload(token, r); });
-    // The picture the login names, until the player uploads one.
-    m_server.serveBytes("/avatars/" + id + ".png", tinyPng(64, 64, 90, 160, 90));
-    for (const std::string& name : demoNames()) {
-        route("GET", "/user/updateName/token/" + token + "/name/" + name,
-              [this, token, name](const testnet::Request&) {
-                  std::lock_guard<std::mutex> lock(m_mutex);
-                  Player* p = playerByToken(token);
-                  if (!p) return error("unknown token", 401);
-                  p->name = name;
-                  Json::Value v;
-                  v["name"] = name;
-                  return ok(v);
-              });
-    }
+// The routes whose paths name the player: one pattern each, the player found per request, so
+// logins add none. A token given up by a later login names no player.
+void DemoWorld::installPlayerRoutes() {
+    using R = const testnet::Request&;
+    routePattern("GET", R"(/user/getUserInfo/playerId/(\d+)/token/([^/]+))",
+                 forPlayer(Named::PathIdAndToken, [](Player& p, R) {
+                     Json::Value v;
+                     v["credits"] = Json::Int64(p.credits);
+                     v["playerId"] = Json::Int64(std::stoll(p.id));
+                     v["name"] = p.name;
+                     return ok(v);
+                 }));
+    routePattern("GET",
+                 "/tour/leaderboards/lastrank/game/" + std::to_string(kTournamentGame) + R"(/player/(\d+))",
+                 forPlayer(Named::PathId, [this](Player& p, R) { return lastRank(p); }));
+    routePattern("POST", R"(/avatars/upload/token/([^/]+))",
+                 forPlayer(Named::PathToken, [this](Player& p, R r) { return avatarUpload(p, r); }));
+    // The name change takes the demo's names only; any other gets 404, and the game keeps the old name.
+    std::string names;
+    for (const std::string& name : demoNames()) names += (names.empty() ? "" : "|") + name;
+    routePattern("GET", R"(/user/updateName/token/([^/]+)/name/()" + names + ")",
+                 forPlayer(Named::PathToken, [](Player& p, R r) {
+                     p.name = r.matches[2];
+                     Json::Value v;
+                     v["name"] = p.name;
+                     return ok(v);
+                 }));
+    // The picture the login names, until the player uploads one, and each uploaded one from then
+    // on, in a shade of its own.
+    const testnet::Response noPicture = testnet::Response::text("no such picture", 404);
+    routePattern("GET", R"(/avatars/(\d+)\.png)",
+                 forPlayer(
+                     Named::PathId, [](Player&, R) { return pngAnswer(loginPicture()); }, noPicture));
+    routePattern("GET", R"(/avatars/(\d+)_(\d+)\.png)",
+                 forPlayer(
+                     Named::PathId,
+                     [noPicture](Player& p, R r) {
+                         const std::string& version = r.matches[2];
+                         const int n = version.size() <= 6 ? std::stoi(version) : 0;
+                         if (n < 1 || n > p.avatarVersion) return noPicture;
+                         return pngAnswer(uploadedPicture(n));
+                     },
+                     noPicture));
 }
 
 Json::Value DemoWorld::loginAnswer(Player& player) {
     std::mt19937 random(m_seed++);
     player.token = hexToken(random);
-    addPlayerRoutes(player);
     Json::Value v;
     v["playerId"] = Json::Int64(std::stoll(player.id));
     v["credits"] = Json::Int64(player.credits);
@@ -409,9 +487,7 @@ testnet::Response DemoWorld::timeUntilBonus(const testnet::Request& r) {
     return ok(v);
 }
 
-testnet::Response DemoWorld::lobbyConfiguration(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!playerByToken(r.queryValue("token"))) return error("unknown token", 401);
+testnet::Response DemoWorld::lobbyConfiguration() {
     const std::int64_t t = now();
     Json::Value v;
     v["server_time"] = Json::Int64(t);
@@ -532,10 +608,7 @@ Json::Value DemoWorld::wheelValues() const {
     return values;
 }
 
-testnet::Response DemoWorld::wheelConfiguration(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(r.queryValue("token"));
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::wheelConfiguration(Player& p) {
     const std::int64_t t = now();
     Json::Value v;
     Json::Value& result = v["result"];
@@ -545,41 +618,35 @@ testnet::Response DemoWorld::wheelConfiguration(const testnet::Request& r) {
         for (int i = 1; i <= 16; ++i) values.append(Json::Int64(100000LL * wheel * i));
         result["dollar_roulletes"].append(values);
     }
-    result["free_roulette"] = t >= p->nextFreeSpin;
-    result["nextFreeTime"] = Json::Int64(p->nextFreeSpin);
+    result["free_roulette"] = t >= p.nextFreeSpin;
+    result["nextFreeTime"] = Json::Int64(p.nextFreeSpin);
     result["currentTime"] = Json::Int64(t);
     return ok(v);
 }
 
-testnet::Response DemoWorld::wheelSpin(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(r.queryValue("token"));
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::wheelSpin(Player& p) {
     const std::int64_t t = now();
-    if (t < p->nextFreeSpin) return error("no free spin yet");
+    if (t < p.nextFreeSpin) return error("no free spin yet");
     // The wheel counts its petals from 1 at the pointer: stop k pays the value of petal k - 1.
     const int stop = 1 + static_cast<int>(m_seed++ % 16);
     const std::int64_t reward = wheelValues()[stop - 1].asInt64();
-    p->credits += reward;
-    p->nextFreeSpin = t + 24 * 3600;
+    p.credits += reward;
+    p.nextFreeSpin = t + 24 * 3600;
     Json::Value v;
     Json::Value& result = v["result"];
     result["roulleteResult"]["stopIndex"] = stop;
     result["roulleteResult"]["reward"] = Json::Int64(reward);
-    result["newCredits"] = Json::Int64(p->credits);
+    result["newCredits"] = Json::Int64(p.credits);
     result["currentTime"] = Json::Int64(t);
-    result["nextTime"] = Json::Int64(p->nextFreeSpin);
+    result["nextTime"] = Json::Int64(p.nextFreeSpin);
     return ok(v);
 }
 
-testnet::Response DemoWorld::giftList(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(r.queryValue("token"));
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::giftList(Player& p) {
     Json::Value v;
     v["gifts"] = Json::Value(Json::arrayValue);
     int aim = 0;
-    for (const Gift& g : p->gifts) {
+    for (const Gift& g : p.gifts) {
         Json::Value e;
         e["gift_id"] = g.id;
         e["level"] = g.level;
@@ -592,23 +659,20 @@ testnet::Response DemoWorld::giftList(const testnet::Request& r) {
     return ok(v);
 }
 
-testnet::Response DemoWorld::giftCollect(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(r.queryValue("token"));
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::giftCollect(Player& p) {
     Gift* open = nullptr;
-    for (Gift& g : p->gifts) {
-        if (!g.collected && g.level <= p->level) {
+    for (Gift& g : p.gifts) {
+        if (!g.collected && g.level <= p.level) {
             open = &g;
             break;
         }
     }
     if (!open) return error("no gift to open");
     open->collected = true;
-    p->credits += open->bonus;
+    p.credits += open->bonus;
     Json::Value v;
     v["gifts"] = Json::Value(Json::arrayValue);
-    for (const Gift& g : p->gifts) {
+    for (const Gift& g : p.gifts) {
         Json::Value e;
         e["gift_id"] = g.id;
         e["level"] = g.level;
@@ -616,25 +680,22 @@ testnet::Response DemoWorld::giftCollect(const testnet::Request& r) {
         e["is_collected"] = g.collected;
         v["gifts"].append(e);
     }
-    v["credits"] = Json::Int64(p->credits);
+    v["credits"] = Json::Int64(p.credits);
     return ok(v);
 }
 
-testnet::Response DemoWorld::tournamentInfo(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(r.queryValue("token"));
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::tournamentInfo(Player& p) {
     const std::int64_t t = now();
     Json::Value v;
     if (tournamentEnded()) {
         // Whoever asks has won: the demo shows every player the champion's side of the lobby.
         v["tournamentStatus"] = 2;
         Json::Value& champion = v["championFeature"]["champion"];
-        champion["playerId"] = p->id;
+        champion["playerId"] = p.id;
         champion["gameId"] = kTournamentGame;
         champion["tournamentId"] = kTournamentId;
-        champion["avatarId"] = m_base + "/avatars/" + p->id + ".png";
-        champion["playerName"] = p->name;
+        champion["avatarId"] = m_base + "/avatars/" + p.id + ".png";
+        champion["playerName"] = p.name;
         return ok(v);
     }
     v["tournamentStatus"] = 1;
@@ -652,21 +713,18 @@ testnet::Response DemoWorld::tournamentInfo(const testnet::Request& r) {
 
 // The player's place in Africa's finished tournament: first, with the whole jackpot, which the
 // server credits once.
-testnet::Response DemoWorld::lastRank(const std::string& playerId) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerById(playerId);
-    if (!p) return error("unknown player");
+testnet::Response DemoWorld::lastRank(Player& p) {
     if (!tournamentEnded()) return error("the tournament has not ended", 1005);
-    if (!p->tournamentPrizePaid) {
-        p->tournamentPrizePaid = true;
-        p->credits += kTournamentJackpot;
+    if (!p.tournamentPrizePaid) {
+        p.tournamentPrizePaid = true;
+        p.credits += kTournamentJackpot;
     }
     Json::Value v;
     Json::Value& rank = v["rank"];
     rank["tournamentId"] = kTournamentId;
-    rank["playerId"] = p->id;
-    rank["playerName"] = p->name;
-    rank["avatarId"] = m_base + "/avatars/" + p->id + ".png";
+    rank["playerId"] = p.id;
+    rank["playerName"] = p.name;
+    rank["avatarId"] = m_base + "/avatars/" + p.id + ".png";
     rank["totalWinnings"] = Json::Int64(5000000);
     rank["rank"] = 1;
     rank["prize"] = Json::Int64(kTournamentJackpot);
@@ -676,21 +734,16 @@ testnet::Response DemoWorld::lastRank(const std::string& playerId) {
     return ok(v);
 }
 
-// A new picture for the player of `token`: the upload must carry the player's own file part; the answer names
-// a new address, served from then on as a small picture of the player's own colour.
-testnet::Response DemoWorld::avatarUpload(const std::string& token, const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = playerByToken(token);  // a token given up by a later login is refused
-    if (!p) return error("unknown token", 401);
+// A new picture for the player: the upload must carry the player's own file part; the answer names a
+// new address, served from then on as a small picture in a shade of its own (installPlayerRoutes).
+testnet::Response DemoWorld::avatarUpload(Player& p, const testnet::Request& r) {
     const testnet::UploadedFile* picture = nullptr;
     for (const testnet::UploadedFile& f : r.files) {
-        if (f.name == "file_" + p->id) picture = &f;
+        if (f.name == "file_" + p.id) picture = &f;
     }
     if (!picture || picture->content.empty()) return error("no picture in the upload");
-    ++p->avatarVersion;
-    const std::string path = "/avatars/" + p->id + "_" + std::to_string(p->avatarVersion) + ".png";
-    const unsigned char shade = static_cast<unsigned char>(40 * (p->avatarVersion % 6));
-    m_server.serveBytes(path, tinyPng(64, 64, 200, shade, 255 - shade));
+    ++p.avatarVersion;
+    const std::string path = "/avatars/" + p.id + "_" + std::to_string(p.avatarVersion) + ".png";
     Json::Value v;
     v["avatar"] = m_base + path;
     return ok(v);
@@ -721,11 +774,6 @@ testnet::Response DemoWorld::playerInfo(const testnet::Request& r) {
     for (int bet : betRange()) v["denominations"].append(bet);
     v["games"] = Json::Value(Json::arrayValue);
     return ok(v);
-}
-
-DemoWorld::Player* DemoWorld::machinePlayer(const testnet::Request& r) {
-    Player* p = playerByToken(r.queryValue("token"));
-    return p && p->id == r.queryValue("uid") ? p : nullptr;
 }
 
 Json::Value DemoWorld::account(const Player& player) {
@@ -761,34 +809,31 @@ Json::Value betList() {
 // A spin costs the bet per line times the machine's lines and earns as much experience, which may
 // raise the player's level (its bonus credited at once); the board is drawn from the player's own
 // stream of boards for that machine, and the answer names the win sizes the win reached.
-testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = machinePlayer(r);
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testnet::Request& r) {
     const int bet = betValue(r.queryValue("bet"));
     const std::vector<int>& bets = betRange();
     if (std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such bet");
     // Free spins play at the bet that won them and cost nothing.
-    FreeSpins& free = p->freeSpins[machine.id];
+    FreeSpins& free = p.freeSpins[machine.id];
     const int played = freeSpinBet(free, bet);
     const std::int64_t totalBet =
         static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
     const std::int64_t cost = free.running() ? 0 : totalBet;
-    if (cost > p->credits) return error("not enough coins");
+    if (cost > p.credits) return error("not enough coins");
 
-    auto stream = p->boards.find(machine.id);
-    if (stream == p->boards.end()) {
-        std::seed_seq seed{m_boardSeed, static_cast<std::uint32_t>(std::stoll(p->id)),
+    auto stream = p.boards.find(machine.id);
+    if (stream == p.boards.end()) {
+        std::seed_seq seed{m_boardSeed, static_cast<std::uint32_t>(std::stoll(p.id)),
                            static_cast<std::uint32_t>(machine.id)};
-        stream = p->boards.emplace(machine.id, std::mt19937(seed)).first;
+        stream = p.boards.emplace(machine.id, std::mt19937(seed)).first;
     }
     Board board = drawBoard(machine, stream->second);
     // In free spins the held reels are wild before the wins are counted.
-    std::vector<int>& held = p->heldReels[machine.id];
+    std::vector<int>& held = p.heldReels[machine.id];
     const bool holding = machine.holdsWildReels && m_freeSpins && free.running();
     const std::vector<int> heldNow = holding ? holdWildReels(machine, board, held) : std::vector<int>();
     const Json::Value collection =
-        m_collection.spin(machine, p->id, board, stream->second, played, p->gems, p->tickets, now());
+        m_collection.spin(machine, p.id, board, stream->second, played, p.gems, p.tickets, now());
     Json::Value records = machine.records ? machine.records(machine, board, played, stream->second)
                                           : Json::Value(Json::arrayValue);
     if (records.empty()) records.append(spinRecord(machine, board, played));
@@ -803,19 +848,19 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
                                                 : Json::Value(Json::objectValue);
     if (!free.running()) held.clear();
     const std::int64_t win = record["win"].asInt64();
-    Level level{p->level, p->experience, p->levelMaxXp};
+    Level level{p.level, p.experience, p.levelMaxXp};
     const std::int64_t levelBonus = addExperience(level, cost);
-    p->level = level.level;
-    p->experience = level.experience;
-    p->levelMaxXp = level.goal;
-    p->credits += win - cost + levelBonus;
-    ++p->spins;
-    p->lastSpins[machine.id] = {record, played};
-    m_doubles.newSpin(p->id, machine.id, win);
+    p.level = level.level;
+    p.experience = level.experience;
+    p.levelMaxXp = level.goal;
+    p.credits += win - cost + levelBonus;
+    ++p.spins;
+    p.lastSpins[machine.id] = {record, played};
+    m_doubles.newSpin(p.id, machine.id, win);
 
     Json::Value v;
     Json::Value& result = v["result"];
-    result["account"] = account(*p);
+    result["account"] = account(p);
     if (levelBonus > 0) {
         result["account"]["is_level_up"] = true;
         result["account"]["level_up_bonus"] = Json::Int64(levelBonus);
@@ -832,47 +877,38 @@ testnet::Response DemoWorld::spin(const Machine& machine, const testnet::Request
 }
 
 // The machine's saved state: its last spin, so the machine opens on the board it was left with.
-testnet::Response DemoWorld::history(const Machine& machine, const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = machinePlayer(r);
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::history(const Machine& machine, Player& p) {
     Json::Value v;
     Json::Value& result = v["result"];
-    result["account"] = account(*p);
+    result["account"] = account(p);
     result["bet_range"] = betList();
     result["data"] = Json::Value(Json::arrayValue);
-    auto last = p->lastSpins.find(machine.id);
-    if (last != p->lastSpins.end()) {
+    auto last = p.lastSpins.find(machine.id);
+    if (last != p.lastSpins.end()) {
         result["data"].append(last->second.record);
         result["bet"] = last->second.bet;
     }
     result["win_free"] = false;
     result["win_more_free"] = false;
-    const Json::Value collection = m_collection.state(machine, p->id, p->gems, p->tickets, now());
+    const Json::Value collection = m_collection.state(machine, p.id, p.gems, p.tickets, now());
     if (!collection.isNull()) result["collection"] = collection;
     return ok(v);
 }
 
 // More time for the collection event, paid in gems: the event's new state beside the gems left.
-testnet::Response DemoWorld::buyTime(const Machine& machine, const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = machinePlayer(r);
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::buyTime(const Machine& machine, Player& p) {
     Json::Value v;
-    v["result"]["collection"] = m_collection.buyTime(machine, p->id, p->gems, p->tickets, now());
+    v["result"]["collection"] = m_collection.buyTime(machine, p.id, p.gems, p.tickets, now());
     if (v["result"]["collection"].isNull()) return error("no time to buy");
-    v["current_gems"] = Json::Int64(p->gems);
+    v["current_gems"] = Json::Int64(p.gems);
     return ok(v);
 }
 
 // A turn of the double-up game on the player's last win on the machine the query names.
-testnet::Response DemoWorld::doubleUp(const testnet::Request& r) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Player* p = machinePlayer(r);
-    if (!p) return error("unknown token", 401);
+testnet::Response DemoWorld::doubleUp(Player& p, const testnet::Request& r) {
     DemoDouble::Turn turn =
-        m_doubles.play(p->id, betValue(r.queryValue("gameid")), betValue(r.queryValue("type")),
-                       r.queryValue("usegem") == "1", p->credits, p->gems);
+        m_doubles.play(p.id, betValue(r.queryValue("gameid")), betValue(r.queryValue("type")),
+                       r.queryValue("usegem") == "1", p.credits, p.gems);
     if (!turn.ok) return error(turn.error);
     Json::Value v;
     v["result"] = turn.result;
@@ -890,22 +926,33 @@ void DemoWorld::install() {
     route("GET", "/player/gettimeuntilbonus", [this](R r) { return timeUntilBonus(r); });
     route("POST", "/records/upclientlog", [this](R r) { return errorLog(r); });
     route("GET", "/pay/verifyGooglePayReskin", [this](R r) { return verifyPurchase(r); });
-    route("GET", "/api/app/lobbyConfigure.reskin", [this](R r) { return lobbyConfiguration(r); });
-    route("GET", "/api/app/roullete.getRoullete", [this](R r) { return wheelConfiguration(r); });
-    route("GET", "/api/app/roullete.spin", [this](R r) { return wheelSpin(r); });
-    route("GET", "/api/app/mysteryGift.getMysteryGift", [this](R r) { return giftList(r); });
-    route("GET", "/api/app/mysteryGift.collectGift", [this](R r) { return giftCollect(r); });
-    route("GET", "/api/app/lobby.getTournamentInfo", [this](R r) { return tournamentInfo(r); });
+    using P = Player&;
+    route("GET", "/api/app/lobbyConfigure.reskin",
+          forPlayer(Named::QueryToken, [this](P, R) { return lobbyConfiguration(); }));
+    route("GET", "/api/app/roullete.getRoullete",
+          forPlayer(Named::QueryToken, [this](P p, R) { return wheelConfiguration(p); }));
+    route("GET", "/api/app/roullete.spin",
+          forPlayer(Named::QueryToken, [this](P p, R) { return wheelSpin(p); }));
+    route("GET", "/api/app/mysteryGift.getMysteryGift",
+          forPlayer(Named::QueryToken, [this](P p, R) { return giftList(p); }));
+    route("GET", "/api/app/mysteryGift.collectGift",
+          forPlayer(Named::QueryToken, [this](P p, R) { return giftCollect(p); }));
+    route("GET", "/api/app/lobby.getTournamentInfo",
+          forPlayer(Named::QueryToken, [this](P p, R) { return tournamentInfo(p); }));
     route("GET", "/player/playerinfo", [this](R r) { return playerInfo(r); });
     for (const Machine& m : machines()) {
         const Machine* machine = &m;
         const std::string app = "/games/" + m.name + "/app/" + m.name;
-        route("GET", app + ".spin", [this, machine](R r) { return spin(*machine, r); });
-        route("GET", app + ".gethistory", [this, machine](R r) { return history(*machine, r); });
+        route("GET", app + ".spin",
+              forPlayer(Named::MachineQuery, [this, machine](P p, R r) { return spin(*machine, p, r); }));
+        route("GET", app + ".gethistory",
+              forPlayer(Named::MachineQuery, [this, machine](P p, R) { return history(*machine, p); }));
         route("GET", "/games/" + m.name + "/app/buyTime",
-              [this, machine](R r) { return buyTime(*machine, r); });
-        route("GET", "/games/" + m.name + "/app/double", [this](R r) { return doubleUp(r); });
+              forPlayer(Named::MachineQuery, [this, machine](P p, R) { return buyTime(*machine, p); }));
+        route("GET", "/games/" + m.name + "/app/double",
+              forPlayer(Named::MachineQuery, [this](P p, R r) { return doubleUp(p, r); }));
     }
+    installPlayerRoutes();
 
     for (const Machine& m : machines())
         m_server.serveBytes("/zip/" + m.name + ".zip", machineArchive(m.name, kZipVersion));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ public:
     void setFreeSpins(bool on) { m_freeSpins = on; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
     void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
-    // Names the demo accepts in a name change (the server routes exact paths only).
+    // Names the demo accepts in a name change.
     static const std::vector<std::string>& demoNames();
 
     // Requests to paths without a route of the world's own (files, unknown paths) are logged here;
@@ -92,7 +93,27 @@ private:
     };
 
     using Handler = std::function<testnet::Response(const testnet::Request&)>;
+    // The route of one path; its answers are logged with their status.
     void route(const std::string& method, const std::string& path, Handler handler);
+    // The route of every path `pattern` matches whole (the groups in the request's matches): one
+    // route for the paths that carry a player's token or id, however many logins there are.
+    void routePattern(const std::string& method, const std::string& pattern, Handler handler);
+
+    // How a request names its player.
+    enum class Named {
+        PathToken,       // the path's first group is the player's current token
+        PathId,          // the path's first group is the player's id
+        PathIdAndToken,  // the path's first group is the player's id and its second the current token
+        QueryToken,      // the query's "token"
+        MachineQuery,    // the query's "token", and its "uid" the same player's id (a machine's requests)
+    };
+    using PlayerHandler = std::function<testnet::Response(Player&, const testnet::Request&)>;
+    // A handler that takes m_mutex, finds the player the request names and runs `handler` on it; a
+    // request that names no player gets `unknown`, by default "unknown token" (code 401) when a
+    // token names the player and "unknown player" when an id does. Every route of one player goes
+    // through it: the token of the request is resolved then, so no route is kept per login.
+    Handler forPlayer(Named named, PlayerHandler handler);
+    Handler forPlayer(Named named, PlayerHandler handler, testnet::Response unknown);
 
     bool signatureOk(const std::string& key, const std::string& list) const;
     static testnet::Response badSignature();
@@ -103,32 +124,32 @@ private:
     Player& newPlayer(const std::string& uid);
     Player* playerById(const std::string& id);
     Player* playerByToken(const std::string& token);
+    Player* namedPlayer(Named named, const testnet::Request& r);
     Json::Value loginAnswer(Player& player);
-    void addPlayerRoutes(const Player& player);
+    void installPlayerRoutes();
 
     testnet::Response guestLogin(const testnet::Request& r);
     testnet::Response facebookLogin(const testnet::Request& r);
     testnet::Response collectBonus(const testnet::Request& r);
     testnet::Response timeUntilBonus(const testnet::Request& r);
-    testnet::Response lobbyConfiguration(const testnet::Request& r);
-    testnet::Response wheelConfiguration(const testnet::Request& r);
-    testnet::Response wheelSpin(const testnet::Request& r);
-    testnet::Response giftList(const testnet::Request& r);
-    testnet::Response giftCollect(const testnet::Request& r);
-    testnet::Response tournamentInfo(const testnet::Request& r);
-    testnet::Response lastRank(const std::string& playerId);
-    testnet::Response avatarUpload(const std::string& token, const testnet::Request& r);
+    // Under m_mutex, with the player the request names (forPlayer).
+    testnet::Response lobbyConfiguration();
+    testnet::Response wheelConfiguration(Player& p);
+    testnet::Response wheelSpin(Player& p);
+    testnet::Response giftList(Player& p);
+    testnet::Response giftCollect(Player& p);
+    testnet::Response tournamentInfo(Player& p);
+    testnet::Response lastRank(Player& p);
+    testnet::Response avatarUpload(Player& p, const testnet::Request& r);
     bool tournamentEnded() const { return now() >= m_tournamentEnd; }
     testnet::Response errorLog(const testnet::Request& r);
     testnet::Response verifyPurchase(const testnet::Request& r);
     testnet::Response playerInfo(const testnet::Request& r);
-    testnet::Response spin(const Machine& machine, const testnet::Request& r);
-    testnet::Response history(const Machine& machine, const testnet::Request& r);
-    testnet::Response buyTime(const Machine& machine, const testnet::Request& r);
-    testnet::Response doubleUp(const testnet::Request& r);
+    testnet::Response spin(const Machine& machine, Player& p, const testnet::Request& r);
+    testnet::Response history(const Machine& machine, Player& p);
+    testnet::Response buyTime(const Machine& machine, Player& p);
+    testnet::Response doubleUp(Player& p, const testnet::Request& r);
 
-    // Under m_mutex: the player a machine request names by "uid" and "token", or nullptr.
-    Player* machinePlayer(const testnet::Request& r);
     static Json::Value account(const Player& player);
 
     Json::Value wheelValues() const;
@@ -140,7 +161,8 @@ private:
     std::string m_sandboxKey;
 
     std::mutex m_routesMutex;
-    std::set<std::string> m_routed;
+    std::set<std::string> m_routed;            // paths of the world's own routes
+    std::vector<std::regex> m_routedPatterns;  // and the patterns of its pattern routes
 
     std::mutex m_mutex;
     std::map<std::string, std::unique_ptr<Player>> m_players;  // by id

@@ -595,12 +595,11 @@ TEST_F(DemoServerTest, AnUploadedAvatarGetsANewAddressThatServesAPicture) {
         EXPECT_EQ(avatars.back().compare(0, root.size(), root), 0) << avatars.back();
     }
     EXPECT_NE(avatars[0], avatars[1]);
-    for (int i : {1, 3}) {
+    for (int i : {1, 3, 4}) {
         Json::Value answer;
         ASSERT_TRUE(ServerJson::parse(bodies[i], answer)) << bodies[i];
         EXPECT_EQ(ServerJson::getString(answer, "status"), "error") << i;
     }
-    EXPECT_EQ(codes[4], 404);
 
     for (const std::string& avatar : avatars) expectSmallPicture(avatar);
 }

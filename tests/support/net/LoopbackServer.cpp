@@ -17,6 +17,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include <httplib.h>
@@ -248,6 +249,13 @@ struct Route {
     std::shared_ptr<const std::string> bytes;  // serveBytes
 };
 
+struct PatternRoute {
+    std::string method;
+    std::string pattern;
+    std::regex regex;
+    Handler handler;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -319,6 +327,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;                 // guards everything below
     mutable std::condition_variable changed;  // a request arrived, release(), stop()
     std::map<std::pair<std::string, std::string>, Route> routes;
+    std::vector<PatternRoute> patterns;  // in the order added
     std::map<std::string, Mode> pathModes;
     Mode serverMode;
     std::uint64_t releases = 0;
@@ -337,6 +346,9 @@ struct LoopbackServer::Impl {
     // Under mutex.
     void record(Request req);
     void serve(const httplib::Request& hreq, httplib::Response& hres, const httplib::ContentReader* reader);
+    // Under mutex: the first pattern route whose pattern matches the whole path, its match put in
+    // req.matches.
+    bool matchPattern(Request& req, Route& route) const;
     bool stall(const Mode& mode, std::uint64_t arrivedAt);
     bool pause(std::chrono::milliseconds d);
     void encode(const Mode& mode, const Request& req, Response& res) const;
@@ -573,6 +585,7 @@ void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response
             route = r->second;
             routed = true;
         }
+        if (!routed) routed = matchPattern(req, route);
     }
 
     if (!bodyRead) {
@@ -602,6 +615,21 @@ void LoopbackServer::Impl::serve(const httplib::Request& hreq, httplib::Response
     }
     encode(mode, req, res);
     deliver(mode, std::move(res), hres);
+}
+
+bool LoopbackServer::Impl::matchPattern(Request& req, Route& route) const {
+    auto find = [&](const std::string& method) {
+        for (const PatternRoute& p : patterns) {
+            std::smatch match;
+            if (p.method != method || !std::regex_match(req.path, match, p.regex)) continue;
+            req.matches.assign(match.begin(), match.end());
+            route = Route{p.handler, nullptr};
+            return true;
+        }
+        return false;
+    };
+    // A HEAD request falls back to the GET route, as for exact routes.
+    return find(req.method) || (req.method == "HEAD" && find("GET"));
 }
 
 bool LoopbackServer::Impl::stall(const Mode& mode, std::uint64_t arrivedAt) {
@@ -732,6 +760,23 @@ void LoopbackServer::stop() {
 void LoopbackServer::on(const std::string& method, const std::string& path, Handler handler) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->routes[{method, path}] = Route{std::move(handler), nullptr};
+}
+
+void LoopbackServer::onPattern(const std::string& method, const std::string& pattern, Handler handler) {
+    std::regex regex(pattern, std::regex::ECMAScript);
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    for (PatternRoute& p : m_impl->patterns) {
+        if (p.method == method && p.pattern == pattern) {
+            p.handler = std::move(handler);
+            return;
+        }
+    }
+    m_impl->patterns.push_back(PatternRoute{method, pattern, std::move(regex), std::move(handler)});
+}
+
+std::size_t LoopbackServer::routeCount() const {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->routes.size() + m_impl->patterns.size();
 }
 
 void LoopbackServer::serveBytes(const std::string& path, std::string bytes) {

@@ -40,6 +40,8 @@ struct Request {
     int clientPort = 0;               // the client's port: requests on one connection share it
     bool tls = false;
     std::uint64_t sequence = 0;  // 1 for the first request the server received, 2 for the next...
+    // A pattern route's match (see LoopbackServer::onPattern): the whole path, then each group.
+    std::vector<std::string> matches;
 
     bool hasHeader(const std::string& name) const;            // name is case-insensitive
     std::string header(const std::string& name) const;        // first value, "" when absent
@@ -135,9 +137,16 @@ public:
     // Routes match the path exactly (no query). A HEAD request falls back to the GET route; a path
     // without a route answers 404. Routes may be added while the server runs.
     void on(const std::string& method, const std::string& path, Handler handler);
+    // A route for every path the ECMAScript regular expression `pattern` matches whole, tried after
+    // the exact routes, in the order added; the handler finds the match in Request::matches. Adding
+    // a pattern again replaces its handler. One route serves paths that carry a value (a token, an
+    // id), so the routes do not grow with the values clients send.
+    void onPattern(const std::string& method, const std::string& pattern, Handler handler);
     // A file at `path` (GET and HEAD): honours a single Range (206 with Content-Range, 416 with
     // "bytes */SIZE" when it starts past the end); a Range it cannot read gets the whole file.
     void serveBytes(const std::string& path, std::string bytes);
+    // The routes, files and pattern routes the server holds.
+    std::size_t routeCount() const;
 
     // The mode of every path that has none of its own.
     void setMode(const Mode& mode);

@@ -424,12 +424,14 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     // The lobby opens with the free-coins advert, closed at its top right corner. Zeus is the fourth
     // icon of the first page: one tap downloads it, the next opens it, and the spin button held past
     // a second starts auto-spin. The first spin opens the ticket event's start dialog, whose button
-    // lets auto-spin go on; when it opens follows the host's clock, which a loaded machine slows, so
-    // its button is tapped three times 2 s apart (a tap there without the dialog lands on the board).
+    // lets auto-spin go on; when it opens follows the boards and the host's clock, which a loaded
+    // machine slows, so the button is tapped by its picture once it shows; so is the free-spin
+    // banner, should the boards bring one.
     const HostRun run = runHost(
         {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "40", "--print-tree"},
-        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\nhold 880 60 1.2\nwait 8\n"
-        "tap 480 160\nwait 2\ntap 480 160\nwait 2\ntap 480 160\nwait 6\n");
+        "wait 9\ntap 950 600\nwait 1\ntap 691 270\nwait 6\ntap 691 270\nwait 6\n"
+        "whenever ui/touch_to_start.png\nhold 880 60 1.2\n"
+        "tap zeus_collection_start_button.png 20\nwait 6\n");
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
@@ -453,10 +455,75 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
         ++spins;
     EXPECT_GE(spins, 2u) << "auto-spin goes on by itself\n" << log;
     EXPECT_NE(run.output.find("onSlotsMachineStoped"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("host: zeus_collection_start_button.png shows at"), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("Unable to reach game server"), std::string::npos) << run.output;
     const size_t tree = run.output.rfind("host: scene tree at frame");
     ASSERT_NE(tree, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
+}
+
+// "tap PICTURE" taps a node by the picture the tree shows, once it has shown and stopped moving,
+// and holds the commands after it until then: the login against a host that cannot be reached
+// opens the connection-error dialog, which pops in; its OK button (350, 230) is tapped once the
+// dialog stands, and OK ends the app. A picture that never shows is given up at its seconds.
+TEST_F(HostTest, TapPictureTapsWhatTheTreeShowsOnceItStands) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--seconds", "30"});
+
+    const HostRun run = runHost(args,
+                                "tap no_such_picture.png 0.5\ntap ui/dialog/error/ok_btn.png 0\n"
+                                "tap ui/dialog/error/ok_btn.png 20\ntap 10 10\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t givenUp = run.output.find("host: no_such_picture.png did not show within 0.5 s; not tapped");
+    const size_t refused =
+        run.output.find("host: tap ui/dialog/error/ok_btn.png: the seconds must be above 0");
+    const size_t shows = run.output.find("host: ui/dialog/error/ok_btn.png shows at (350, 230)");
+    const size_t down = run.output.find("host: finger down at (350, 230)");
+    ASSERT_NE(givenUp, std::string::npos) << run.output;
+    ASSERT_NE(refused, std::string::npos) << run.output;
+    ASSERT_NE(shows, std::string::npos) << run.output;
+    ASSERT_NE(down, std::string::npos) << run.output;
+    EXPECT_LT(givenUp, shows);
+    EXPECT_LT(shows, down);
+    EXPECT_EQ(run.output.find("finger down at (10, 10)"), std::string::npos) << "OK ended the app first";
+    EXPECT_NE(run.output.find("; 0 engine objects left"), std::string::npos) << run.output;
+}
+
+// "whenever PICTURE" taps the picture when it shows, while the commands after it go on: here the
+// connection-error dialog opens during a wait, and its OK, tapped there, ends the app before the
+// wait is over. A "whenever" without its picture is refused.
+TEST_F(HostTest, WheneverTapsAPictureWhenItShowsWhileTheCommandsGoOn) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--seconds", "30"});
+
+    const HostRun run = runHost(args, "whenever\nwhenever ui/dialog/error/ok_btn.png\nwait 25\ntap 10 10\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("host: whenever needs one picture"), std::string::npos) << run.output;
+    const size_t shows = run.output.find("host: ui/dialog/error/ok_btn.png shows at (350, 230)");
+    ASSERT_NE(shows, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("host: finger down at (350, 230)", shows), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("finger down at (10, 10)"), std::string::npos) << "OK ended the app first";
+}
+
+// Piped, what goes to standard output (a script's io.write, the core's prints) comes a line at a
+// time: the script's line arrives while the host runs, before its last log line, not when it exits.
+TEST_F(HostTest, ItsStandardOutputComesALineAtATimeWhenPiped) {
+    std::vector<std::string> args = buttonArgs();
+    std::ofstream(m_dir.file("res/scripts/main.lua"), std::ios::app)
+        << "io.write('script: a line on standard output\\n')\n";
+    args.insert(args.end(), {"--frames", "60"});
+
+    const HostRun run = runHost(args, "");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t line = run.output.find("script: a line on standard output\n");
+    const size_t last = run.output.find("host: 60 frames in ");
+    ASSERT_NE(line, std::string::npos) << run.output;
+    ASSERT_NE(last, std::string::npos) << run.output;
+    EXPECT_LT(line, last) << run.output;
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {

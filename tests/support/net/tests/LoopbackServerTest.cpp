@@ -485,6 +485,54 @@ TEST(LoopbackServer, AnswersWhatTheRouteOrTheModeSays) {
     EXPECT_EQ(fetch(server, Call("GET", "/proxied")).status, 200);
 }
 
+// One pattern route serves every path it matches whole, its groups handed to the handler; exact
+// routes win, and a pattern added again replaces its handler rather than adding a route.
+TEST(LoopbackServer, PatternRoutesServeEveryMatchingPathWithItsGroups) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.running());
+    auto echo = [](const char* name) {
+        return [name](const Request& r) {
+            std::string body = name;
+            for (const std::string& m : r.matches) body += "|" + m;
+            return Response::text(body);
+        };
+    };
+    server.onPattern("GET", R"(/user/(\w+)/name/(.+))", echo("old"));
+    server.onPattern("GET", R"(/user/(\w+)/name/(.+))", echo("name"));
+    server.onPattern("GET", R"(/user/(\w+))", echo("user"));
+    server.onPattern("POST", R"(/upload/(\w+))", echo("upload"));
+    server.on("GET", "/user/admin", echo("exact"));
+    EXPECT_EQ(server.routeCount(), 4u);
+
+    struct Case {
+        Call call;
+        long status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {{"GET", "/user/abc123"}, 200, "user|/user/abc123|abc123"},
+        {{"GET", "/user/abc/name/Reel%20Queen"}, 200, "name|/user/abc/name/Reel Queen|abc|Reel Queen"},
+        {{"GET", "/user/admin"}, 200, "exact"},
+        {{"HEAD", "/user/abc123"}, 200, ""},
+        {{"POST", "/upload/t0k3n", "x=1"}, 200, "upload|/upload/t0k3n|t0k3n"},
+        // Matched whole only, and by method.
+        {{"GET", "/user/abc/more"}, 404, "no route for GET /user/abc/more"},
+        {{"GET", "/prefix/user/abc"}, 404, "no route for GET /prefix/user/abc"},
+        {{"GET", "/upload/t0k3n"}, 404, "no route for GET /upload/t0k3n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.method + " " + c.call.path);
+        const Result res = fetch(server, c.call);
+        ASSERT_EQ(res.code, CURLE_OK) << curl_easy_strerror(res.code);
+        EXPECT_EQ(res.status, c.status);
+        EXPECT_EQ(res.body, c.body);
+    }
+    // However many values the paths carried, the routes are the same four.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(fetch(server, Call("GET", "/user/u" + std::to_string(i))).status, 200);
+    EXPECT_EQ(server.routeCount(), 4u);
+}
+
 class Misbehaviour : public testing::TestWithParam<Scheme> {};
 
 TEST_P(Misbehaviour, StallsTricklesAndDropsAsTold) {
