@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "Files.h"
+#include "Harness.h"
 #include "TempDir.h"
+#include "base/MainThread.h"
+#include "lua/Shutdown.h"
 
 using testing_support::TempDir;
 #include "base/Log.h"
@@ -101,6 +112,9 @@ TEST_F(SettingsStoreTest, EveryTypeSurvivesFlushAndReopen) {
         store.setFloatForKey("whole", 2.0f);
         store.setDoubleForKey("d", 0.1);
         store.setDoubleForKey("tiny", 5e-324);
+        store.setDoubleForKey("huge", 1e300);
+        store.setDoubleForKey("whole_big", -1e16);
+        store.setDoubleForKey("negative", -2.5);
         store.setStringForKey("facebookPlayerId", text);
         store.setStringForKey("raw", notUtf8);
         store.setStringForKey("empty", "");
@@ -116,6 +130,9 @@ TEST_F(SettingsStoreTest, EveryTypeSurvivesFlushAndReopen) {
     EXPECT_EQ(store.getFloatForKey("whole"), 2.0f);
     EXPECT_EQ(store.getDoubleForKey("d"), 0.1);
     EXPECT_EQ(store.getDoubleForKey("tiny"), 5e-324);
+    EXPECT_EQ(store.getDoubleForKey("huge"), 1e300);
+    EXPECT_EQ(store.getDoubleForKey("whole_big"), -1e16);
+    EXPECT_EQ(store.getDoubleForKey("negative"), -2.5);
     EXPECT_EQ(store.getStringForKey("facebookPlayerId"), text);
     EXPECT_EQ(store.getStringForKey("raw"), notUtf8);
     EXPECT_TRUE(store.hasKey("empty"));
@@ -359,3 +376,214 @@ TEST_F(SettingsStoreTest, SharedStoreUsesSettingsFileInWritableFolder) {
 }
 
 }  // namespace
+
+// Holds the writer inside its next write until released, as a disk that does not answer would.
+class StalledDisk {
+public:
+    StalledDisk()
+        : m_guard([this] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              ++m_entered;
+              m_changed.notify_all();
+              // Bounded, so that a main thread wrongly waiting on the disk fails the test, not the run.
+              if (!m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_open; }))
+                  m_timedOut = true;
+              return true;
+          }) {}
+    ~StalledDisk() { release(); }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // Waits until the writer is inside a write.
+    bool entered() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_entered > 0; });
+    }
+    bool timedOut() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_timedOut;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_entered = 0;
+    bool m_open = false;
+    bool m_timedOut = false;
+    InterruptGuard m_guard;
+};
+
+TEST(SettingsStoreSaveTest, ManySavesInAFrameAreOneWriteAndAReadSeesEachValue) {
+    testing_support::Harness h;
+    eng::SettingsStore& store = h.settings();
+    ASSERT_TRUE(store.flush());
+    const std::uint64_t before = store.writesForTest();
+
+    int misread = 0;
+    for (int i = 1; i <= 1000; ++i) {
+        store.setIntegerForKey("spin_count", i);
+        store.save();
+        if (store.getIntegerForKey("spin_count") != i) ++misread;
+    }
+    EXPECT_EQ(misread, 0);
+    h.frames(1);
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(store.writesForTest() - before, 1u);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 1000);
+
+    // Frames without a save write nothing; a save of the value already written neither.
+    store.setIntegerForKey("spin_count", 1000);
+    store.save();
+    h.frames(3);
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(store.writesForTest() - before, 1u);
+}
+
+TEST(SettingsStoreSaveTest, FramesRunWhileTheDiskStallsAndOnlyTheNewestValuesWaitForIt) {
+    testing_support::Harness h;
+    eng::SettingsStore& store = h.settings();
+    ASSERT_TRUE(store.flush());
+    const std::uint64_t before = store.writesForTest();
+    {
+        StalledDisk disk;
+        store.setIntegerForKey("spin_count", 1);
+        store.save();
+        h.frames(1);
+        ASSERT_TRUE(disk.entered());
+        // The writer is stuck in the first write: ten more frames, each saving, still run.
+        for (int i = 2; i <= 11; ++i) {
+            store.setIntegerForKey("spin_count", i);
+            store.save();
+            h.frames(1);
+            EXPECT_EQ(store.getIntegerForKey("spin_count"), i);
+        }
+        EXPECT_FALSE(disk.timedOut());
+        disk.release();
+        ASSERT_TRUE(store.waitWritten());
+        EXPECT_FALSE(disk.timedOut());
+    }
+    // The stalled write, then one with the newest values in place of the ten handed meanwhile.
+    EXPECT_EQ(store.writesForTest() - before, 2u);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 11);
+}
+
+TEST_F(SettingsStoreTest, FlushReturnsWithTheValuesOnDiskAndNoEarlierSaveLandsAfterIt) {
+    eng::SettingsStore store(path());
+    store.setIntegerForKey("spin_count", 1);
+    ASSERT_TRUE(store.flush());
+    {
+        // A slow disk: each write takes 30 ms between its sync and its rename.
+        InterruptGuard slow([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return true;
+        });
+        store.setIntegerForKey("spin_count", 2);
+        store.save();
+        store.writeSaved();  // on its way while the flush below comes
+        store.setIntegerForKey("spin_count", 3);
+        store.setBoolForKey("is_pay_user", true);
+        ASSERT_TRUE(store.flush());
+        eng::SettingsStore onDisk(path());
+        EXPECT_EQ(onDisk.getIntegerForKey("spin_count"), 3);
+        EXPECT_TRUE(onDisk.getBoolForKey("is_pay_user"));
+    }
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(eng::SettingsStore(path()).getIntegerForKey("spin_count"), 3);
+}
+
+TEST(SettingsStoreSaveTest, ShutdownWritesWhatWasSavedAndTheWriterStartsAgainAfter) {
+    testing_support::Harness h;
+    const std::string file = h.writableDir() + "settings.json";
+    {
+        InterruptGuard slow([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return true;
+        });
+        h.settings().setStringForKey("guestPlayerId", "g-7");
+        h.settings().save();
+        h.frames(1);  // the write is under way
+        h.settings().setIntegerForKey("spin_count", 4);
+        h.settings().save();  // and this one not yet handed over
+        eng::shutdown();
+    }
+    {
+        eng::SettingsStore onDisk(file);
+        EXPECT_EQ(onDisk.getStringForKey("guestPlayerId"), "g-7");
+        EXPECT_EQ(onDisk.getIntegerForKey("spin_count"), 4);
+    }
+    h.settings().setIntegerForKey("spin_count", 5);
+    h.settings().save();
+    h.frames(1);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 5);
+}
+
+// Forty keys all set to one number, with padding so that a write takes a while.
+void writeRound(eng::SettingsStore& store, int value) {
+    for (int k = 0; k < 40; ++k) store.setIntegerForKey("key_" + std::to_string(k), value);
+    store.setStringForKey("padding", std::string(64 * 1024, static_cast<char>('a' + value % 26)));
+}
+
+// The one number every key of the file holds; -1 when the file is not whole or mixes writes.
+int roundOnDisk(const std::string& file) {
+    Json::Value root;
+    std::string errors;
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    std::istringstream in(readFile(file));
+    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return -1;
+    if (root.size() != 41 || !root["key_0"].isInt()) return -1;
+    const int value = root["key_0"].asInt();
+    for (int k = 0; k < 40; ++k) {
+        if (root["key_" + std::to_string(k)] != Json::Value(value)) return -1;
+    }
+    if (root["padding"] != Json::Value(std::string(64 * 1024, static_cast<char>('a' + value % 26))))
+        return -1;
+    return value;
+}
+
+TEST_F(SettingsStoreTest, AKillAtAnyMomentOfTheWritesLeavesTheOldFileOrTheNewWhole) {
+    {
+        eng::SettingsStore store(path());
+        writeRound(store, 0);
+        ASSERT_TRUE(store.flush());
+    }  // its writer is gone: the process forks with one thread
+    std::mt19937 random(20261228u);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int last = 0;
+    int rounds = 0;
+    for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves and flushes new numbers as fast as it can until killed (or, at the latest, 10 s on).
+            eng::markMainThread();
+            eng::SettingsStore store(path());
+            int value = store.getIntegerForKey("key_0");
+            const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < stop) {
+                writeRound(store, ++value);
+                if (value % 5 == 0) {
+                    store.flush();
+                } else {
+                    store.save();
+                    store.writeSaved();
+                }
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+
+        const int now = roundOnDisk(path());
+        ASSERT_GE(now, last) << "round " << rounds << ": the file is not whole, mixes writes or went back";
+        last = now;
+    }
+    EXPECT_GE(rounds, 10);
+    EXPECT_GT(last, 0) << "no write finished in any round: the kills tested nothing";
+}
