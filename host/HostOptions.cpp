@@ -41,6 +41,8 @@ const char* hostUsage() {
            "  --window          show the frames in a desktop window: the left mouse button touches,\n"
            "                    Escape is the back key, closing the window quits\n"
            "  --print-tree      print the running scene's node tree when the host ends\n"
+           "  --frame-stats     print at exit the frame count, the mean and 99th percentile of a\n"
+           "                    frame's real time and the frames over 16.7 ms\n"
            "Standard input takes one command a line, run in order:\n"
            "  background, foreground   send the app to the background and back\n"
            "  surface                  hand the core a new drawing surface\n"
@@ -67,6 +69,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         }
         if (std::strcmp(name, "--print-tree") == 0) {
             options.printTree = true;
+            continue;
+        }
+        if (std::strcmp(name, "--frame-stats") == 0) {
+            options.frameStats = true;
             continue;
         }
         if (std::strcmp(name, "--screenshot-every") == 0) {

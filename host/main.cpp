@@ -17,6 +17,7 @@
 
 #include "AppDelegate.h"
 #include "Finger.h"
+#include "FrameStats.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "JavaHost.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     double last = start;
     double next = start;
     long& frames = state.frames;
+    FrameStats frameStats;
     bool running = true;
     while (running) {
         for (std::string& command : commands.poll()) queued.push_back(std::move(command));
@@ -201,7 +203,12 @@ int main(int argc, char** argv) {
         last = now;
         runJavaDue();
         state.finger.step(frames + 1);
+        const auto frameStart = std::chrono::steady_clock::now();
         director->mainLoop(static_cast<float>(dt));
+        if (options.frameStats)
+            frameStats.add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                    .count());
         ++frames;
         if (eng::Renderer* frame = director->getLastFrame()) window.present(frame->surface());
         writeEveryNth(options, frames);
@@ -221,6 +228,10 @@ int main(int argc, char** argv) {
     }
 
     if (options.printTree) printTree(frames);
+    if (options.frameStats) {
+        std::printf("%s\n", frameStats.report(drawing).c_str());
+        std::fflush(stdout);
+    }
     state.finger.cancel();
     if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
         eng::log("host: last frame written to %s", options.screenshot.c_str());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -198,7 +199,7 @@ TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     }
     for (const char* problem :
-         {"[LUA ERROR]", "AppConfig: no ", "texture key", "Sanitizer", "Assert failed"}) {
+         {"[LUA ERROR]", "AppConfig: no ", "texture key", "Sanitizer", "Assert failed", "frame stats"}) {
         EXPECT_EQ(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
     }
 }
@@ -457,6 +458,45 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     const size_t tree = run.output.rfind("host: scene tree at frame");
     ASSERT_NE(tree, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
+}
+
+// --frame-stats ends the run with one line of figures, whether the frames are painted or not.
+TEST_F(HostTest, FrameStatsPrintTheFramesMeanP99AndOverBudgetAtExit) {
+    struct Case {
+        const char* drawing;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {{"off", {}}, {"on", {"--screenshot", m_dir.file("last.png")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("drawing ") + c.drawing);
+        std::vector<std::string> args = commonArgs();
+        args.insert(args.end(), {"--frames", "90", "--frame-stats"});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+
+        const HostRun run = runHost(args, "");
+
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const size_t at = run.output.find("host: frame stats: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        long frames = -1;
+        double mean = -1;
+        double p99 = -1;
+        long over = -1;
+        char drawing[8] = "";
+        ASSERT_EQ(
+            std::sscanf(run.output.c_str() + at,
+                        "host: frame stats: frames %ld mean_ms %lf p99_ms %lf over_16.7ms %ld drawing %7s",
+                        &frames, &mean, &p99, &over, drawing),
+            5)
+            << run.output.substr(at, 200);
+        EXPECT_EQ(frames, 90);
+        EXPECT_GT(mean, 0.0);
+        // Of 90 frames the 99th percentile is the slowest, so no lower than the mean.
+        EXPECT_GE(p99, mean);
+        EXPECT_GE(over, 0);
+        EXPECT_LE(over, frames);
+        EXPECT_STREQ(drawing, c.drawing);
+    }
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
