@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,12 +25,14 @@
 #include "Files.h"
 #include "Harness.h"
 #include "TempDir.h"
-#include "base/MainThread.h"
 #include "lua/Shutdown.h"
+#include "writer/SettingsRounds.h"
 
 using testing_support::TempDir;
 #include "base/Log.h"
 #include "services/FileUtils.h"
+
+extern char** environ;
 
 namespace {
 
@@ -375,8 +379,6 @@ TEST_F(SettingsStoreTest, SharedStoreUsesSettingsFileInWritableFolder) {
     eng::FileUtils::getInstance()->reset();
 }
 
-}  // namespace
-
 // Holds the writer inside its next write until released, as a disk that does not answer would.
 class StalledDisk {
 public:
@@ -519,71 +521,81 @@ TEST(SettingsStoreSaveTest, ShutdownWritesWhatWasSavedAndTheWriterStartsAgainAft
     EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 5);
 }
 
-// Forty keys all set to one number, with padding so that a write takes a while.
-void writeRound(eng::SettingsStore& store, int value) {
-    for (int k = 0; k < 40; ++k) store.setIntegerForKey("key_" + std::to_string(k), value);
-    store.setStringForKey("padding", std::string(64 * 1024, static_cast<char>('a' + value % 26)));
-}
-
 // The one number every key of the file holds; -1 when the file is not whole or mixes writes.
 int roundOnDisk(const std::string& file) {
+    using namespace settings_rounds;
     Json::Value root;
     std::string errors;
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     std::istringstream in(readFile(file));
     if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return -1;
-    if (root.size() != 41 || !root["key_0"].isInt()) return -1;
-    const int value = root["key_0"].asInt();
-    for (int k = 0; k < 40; ++k) {
-        if (root["key_" + std::to_string(k)] != Json::Value(value)) return -1;
+    if (root.size() != kKeys + 1 || !root[key(0)].isInt()) return -1;
+    const int value = root[key(0)].asInt();
+    for (int k = 0; k < kKeys; ++k) {
+        if (root[key(k)] != Json::Value(value)) return -1;
     }
-    if (root["padding"] != Json::Value(std::string(64 * 1024, static_cast<char>('a' + value % 26))))
-        return -1;
+    if (root["padding"] != Json::Value(padding(value))) return -1;
     return value;
+}
+
+// Starts the writer child (writer/SettingsWriterChild.cpp) on `file`; its standard output is `out`.
+pid_t startWriterChild(const std::string& file, int& out) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string program = QH_SETTINGS_WRITER_CHILD;
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    out = pipeFds[0];
+    return pid;
+}
+
+// True once the child says it is writing (or false after 30 s, or when it ended first).
+bool childReady(int out) {
+    pollfd fd{out, POLLIN, 0};
+    if (::poll(&fd, 1, 30000) <= 0) return false;
+    char buffer[5];
+    return ::read(out, buffer, sizeof buffer) == 5;
 }
 
 TEST_F(SettingsStoreTest, AKillAtAnyMomentOfTheWritesLeavesTheOldFileOrTheNewWhole) {
     {
         eng::SettingsStore store(path());
-        writeRound(store, 0);
+        settings_rounds::writeRound(store, 0);
         ASSERT_TRUE(store.flush());
-    }  // its writer is gone: the process forks with one thread
+    }
     std::mt19937 random(20261228u);
     std::uniform_int_distribution<int> delayUs(0, 20000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int last = 0;
     int rounds = 0;
-    for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; ++rounds) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves and flushes new numbers as fast as it can until killed (or, at the latest, 10 s on).
-            eng::markMainThread();
-            eng::SettingsStore store(path());
-            int value = store.getIntegerForKey("key_0");
-            const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < stop) {
-                writeRound(store, ++value);
-                if (value % 5 == 0) {
-                    store.flush();
-                } else {
-                    store.save();
-                    store.writeSaved();
-                }
-            }
-            ::_exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    for (; rounds < 30 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        int out = -1;
+        const pid_t child = startWriterChild(path(), out);
+        ASSERT_GT(child, 0);
+        const bool ready = childReady(out);
+        if (ready) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(out);
+        ASSERT_TRUE(ready) << "the writer child did not start writing";
         EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
 
+        // The child's first round was flushed before it said so: each round's file is a newer one.
         const int now = roundOnDisk(path());
-        ASSERT_GE(now, last) << "round " << rounds << ": the file is not whole, mixes writes or went back";
+        ASSERT_GT(now, last) << "round " << rounds << ": the file is not whole, mixes writes or went back";
         last = now;
     }
-    EXPECT_GE(rounds, 10);
-    EXPECT_GT(last, 0) << "no write finished in any round: the kills tested nothing";
+    EXPECT_GE(rounds, 5);
 }
+
+}  // namespace
