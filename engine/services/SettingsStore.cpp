@@ -487,10 +487,7 @@ bool SettingsStore::flush() {
     m_saveWanted = false;  // this write covers what was saved
     const Writer::Status status = m_writer->status(m_version);
     if (status == Writer::Status::Written) return true;
-    if (status == Writer::Status::Waiting) {
-        handOver();
-        if (m_handed != m_version) return false;  // could not be encoded
-    }
+    if (status == Writer::Status::Waiting) handOver();
     return m_writer->waitFor(m_ticket, m_version);
 }
 

@@ -56,10 +56,10 @@ public:
     void removeKey(const std::string& key);
 
     // Asks for every value to be written soon without waiting for the disk: at
-    // the end of the frame (the director calls writeSaved()) the values are
-    // encoded once and handed to the writer, so many saves in a frame are one
-    // write, and a write still running takes only the newest of those handed
-    // to it meanwhile.
+    // the end of the frame (the director calls writeSaved()) the file is made
+    // once and handed to the writer, so many saves in a frame are one write,
+    // and a write still running is followed only by the newest of the files
+    // handed to it meanwhile.
     void save();
     // Hands what save() asked for to the writer, if anything; never waits.
     void writeSaved();
