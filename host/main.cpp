@@ -49,7 +49,16 @@ struct CommandState {
     long frames = 0;
     // A "wait" holds the commands after it until this moment (host clock).
     double waitUntil = 0;
+    // What the frames cost, counted with --frame-stats.
+    FrameStats frameStats;
+    bool countFrames = false;
+    bool drawing = false;
 };
+
+void printFrameStats(const CommandState& state) {
+    std::printf("%s\n", state.frameStats.report(state.drawing).c_str());
+    std::fflush(stdout);
+}
 
 void printTree(long frame) {
     std::printf("host: scene tree at frame %ld\n%s", frame,
@@ -71,6 +80,14 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
     } else if (command == "tree") {
         printTree(state.frames);
+    } else if (command == "frame-stats") {
+        // The frames so far, then a fresh count: a run can measure one part of itself.
+        if (state.countFrames) {
+            printFrameStats(state);
+            state.frameStats = FrameStats();
+        } else {
+            eng::log("host: frames are counted with --frame-stats");
+        }
     } else if (command == "wait" || command.rfind("wait ", 0) == 0) {
         if (command.size() > 5 && parseSeconds(command.c_str() + 5, seconds)) {
             state.waitUntil = now + seconds;
@@ -85,7 +102,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         return false;
     } else {
         eng::log(
-            "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
+            "host: unknown command \"%s\" (background, foreground, surface, tree, frame-stats, tap X Y, "
             "hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
@@ -169,6 +186,8 @@ int main(int argc, char** argv) {
     if (options.window) window.open(kSurfaceWidth, kSurfaceHeight, "Quillhaven");
     eng::RealClock clock;
     CommandState state;
+    state.countFrames = options.frameStats;
+    state.drawing = drawing;
     const HostWindow::Callbacks windowCallbacks{[&] { runCommand("background", state, clock.now()); },
                                                 [&] { runCommand("foreground", state, clock.now()); }};
 
@@ -181,7 +200,6 @@ int main(int argc, char** argv) {
     double last = start;
     double next = start;
     long& frames = state.frames;
-    FrameStats frameStats;
     bool running = true;
     while (running) {
         for (std::string& command : commands.poll()) queued.push_back(std::move(command));
@@ -205,8 +223,8 @@ int main(int argc, char** argv) {
         state.finger.step(frames + 1);
         const auto frameStart = std::chrono::steady_clock::now();
         director->mainLoop(static_cast<float>(dt));
-        if (options.frameStats)
-            frameStats.add(
+        if (state.countFrames)
+            state.frameStats.add(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
                     .count());
         ++frames;
@@ -228,10 +246,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.printTree) printTree(frames);
-    if (options.frameStats) {
-        std::printf("%s\n", frameStats.report(drawing).c_str());
-        std::fflush(stdout);
-    }
+    if (state.countFrames) printFrameStats(state);
     state.finger.cancel();
     if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
         eng::log("host: last frame written to %s", options.screenshot.c_str());

@@ -499,6 +499,26 @@ TEST_F(HostTest, FrameStatsPrintTheFramesMeanP99AndOverBudgetAtExit) {
     }
 }
 
+// The command prints the frames so far and counts afresh, so one part of a run is measured alone.
+TEST_F(HostTest, TheFrameStatsCommandReportsTheFramesSoFarAndStartsAFreshCount) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--frames", "90", "--frame-stats"});
+
+    const HostRun run = runHost(args, "wait 0.5\nframe-stats\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<long> counts;
+    for (const std::string& line : linesOf(run.output)) {
+        long frames = -1;
+        if (std::sscanf(line.c_str(), "host: frame stats: frames %ld", &frames) == 1)
+            counts.push_back(frames);
+    }
+    ASSERT_EQ(counts.size(), 2u) << run.output;
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[1], 0);
+    EXPECT_EQ(counts[0] + counts[1], 90);
+}
+
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
     const HostRun run = runHost({"--frames", "many"}, "");
 
