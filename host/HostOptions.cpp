@@ -41,10 +41,15 @@ const char* hostUsage() {
            "  --window          show the frames in a desktop window: the left mouse button touches,\n"
            "                    Escape is the back key, closing the window quits\n"
            "  --print-tree      print the running scene's node tree when the host ends\n"
+           "  --frame-stats     print at exit the frame count, the mean and 99th percentile of a\n"
+           "                    frame's real time and the frames over 16.7 ms (with drawing on when\n"
+           "                    a window or screenshots are asked for)\n"
            "Standard input takes one command a line, run in order:\n"
            "  background, foreground   send the app to the background and back\n"
            "  surface                  hand the core a new drawing surface\n"
            "  tree                     print the running scene's node tree\n"
+           "  frame-stats              with --frame-stats: print the figures of the frames since the\n"
+           "                           start (or the last frame-stats) and count afresh from here\n"
            "  tap X Y                  a finger's tap (0.1 s) at a point of the 960x640 design canvas\n"
            "                           ((0, 0) at the bottom left, y up)\n"
            "  tap PICTURE [SECONDS]    a tap on the topmost shown node that draws PICTURE (the name\n"
@@ -72,6 +77,10 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         }
         if (std::strcmp(name, "--print-tree") == 0) {
             options.printTree = true;
+            continue;
+        }
+        if (std::strcmp(name, "--frame-stats") == 0) {
+            options.frameStats = true;
             continue;
         }
         if (std::strcmp(name, "--screenshot-every") == 0) {

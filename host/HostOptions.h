@@ -25,6 +25,8 @@ struct HostOptions {
     bool window = false;
     // Print the running scene's node tree when the host ends.
     bool printTree = false;
+    // Print at exit what the frames cost in real time (FrameStats).
+    bool frameStats = false;
     bool help = false;
 };
 

@@ -20,6 +20,7 @@
 
 #include "AppDelegate.h"
 #include "Finger.h"
+#include "FrameStats.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
 #include "JavaHost.h"
@@ -95,6 +96,10 @@ struct CommandState {
     double awaitSeconds = 0;
     // The "whenever PICTURE" pictures, tapped each time they show while the commands go on.
     std::vector<PictureWatch> standing;
+    // What the frames cost, counted with --frame-stats.
+    FrameStats frameStats;
+    bool countFrames = false;
+    bool drawing = false;
 };
 
 // The seconds a "tap PICTURE" waits for its picture unless it names others.
@@ -153,6 +158,11 @@ void stepStandingTaps(CommandState& state) {
     }
 }
 
+void printFrameStats(const CommandState& state) {
+    std::printf("%s\n", state.frameStats.report(state.drawing).c_str());
+    std::fflush(stdout);
+}
+
 void printTree(long frame) {
     std::printf("host: scene tree at frame %ld\n%s", frame,
                 eng::Director::getInstance()->describeShownTree().c_str());
@@ -173,6 +183,14 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         AppDelegate::surfaceCreated(kSurfaceWidth, kSurfaceHeight);
     } else if (command == "tree") {
         printTree(state.frames);
+    } else if (command == "frame-stats") {
+        // The frames so far, then a fresh count: a run can measure one part of itself.
+        if (state.countFrames) {
+            printFrameStats(state);
+            state.frameStats = FrameStats();
+        } else {
+            eng::log("host: frames are counted with --frame-stats");
+        }
     } else if (command == "wait" || command.rfind("wait ", 0) == 0) {
         if (command.size() > 5 && parseSeconds(command.c_str() + 5, seconds)) {
             state.waitUntil = now + seconds;
@@ -195,7 +213,7 @@ bool runCommand(const std::string& command, CommandState& state, double now) {
         return false;
     } else {
         eng::log(
-            "host: unknown command \"%s\" (background, foreground, surface, tree, tap X Y, "
+            "host: unknown command \"%s\" (background, foreground, surface, tree, frame-stats, tap X Y, "
             "tap PICTURE [SECONDS], whenever PICTURE, hold X Y SECONDS, drag X1 Y1 X2 Y2, wait S, quit)",
             command.c_str());
     }
@@ -283,6 +301,8 @@ int main(int argc, char** argv) {
     if (options.window) window.open(kSurfaceWidth, kSurfaceHeight, "Quillhaven");
     eng::RealClock clock;
     CommandState state;
+    state.countFrames = options.frameStats;
+    state.drawing = drawing;
     const HostWindow::Callbacks windowCallbacks{[&] { runCommand("background", state, clock.now()); },
                                                 [&] { runCommand("foreground", state, clock.now()); }};
 
@@ -319,7 +339,12 @@ int main(int argc, char** argv) {
         last = now;
         runJavaDue();
         state.finger.step(frames + 1);
+        const auto frameStart = std::chrono::steady_clock::now();
         director->mainLoop(static_cast<float>(dt));
+        if (state.countFrames)
+            state.frameStats.add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                    .count());
         ++frames;
         if (eng::Renderer* frame = director->getLastFrame()) window.present(frame->surface());
         writeEveryNth(options, frames);
@@ -339,6 +364,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.printTree) printTree(frames);
+    if (state.countFrames) printFrameStats(state);
     state.finger.cancel();
     if (!options.screenshot.empty() && director->renderToPng(options.screenshot))
         eng::log("host: last frame written to %s", options.screenshot.c_str());

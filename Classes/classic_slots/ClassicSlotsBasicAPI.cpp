@@ -141,7 +141,7 @@ void ClassicSlotsBasicAPI::setHaveCollectionInfo(bool have) {
     if (have) return;
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     store->setIntegerForKey(gameSetting("end_time"), 0);
-    store->flush();
+    store->save();
 }
 
 CollectionInfo ClassicSlotsBasicAPI::decodeCollectionInfo(const Json::Value& c) {
@@ -155,9 +155,8 @@ CollectionInfo ClassicSlotsBasicAPI::decodeCollectionInfo(const Json::Value& c) 
     if (has(totalTicket)) dc()->tickets = R::readInt64(totalTicket);
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     store->setIntegerForKey(gameSetting("end_time"), info.isFinished ? 0 : info.endTime);
-    store->flush();
     store->setIntegerForKey(gameSetting("max"), info.max);
-    store->flush();
+    store->save();
     return info;
 }
 

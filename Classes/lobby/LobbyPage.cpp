@@ -596,9 +596,9 @@ void LobbyPage::onSlotSelected(int index) {
             }
         }
         if (m_delegate) m_delegate->onGameSelected(game);
-        // Kept at once: the next lobby opens on this page even if the machine never comes back.
+        // Saved at once: the next lobby opens on this page even if the machine never comes back.
         settings()->setIntegerForKey("current_page", m_pageIndex);
-        settings()->flush();
+        settings()->save();
         eng::log("fileExist");
     } else {
         downloadRes(game);
@@ -637,12 +637,12 @@ bool LobbyPage::checkLuaExist(const GameInfo& game) const {
 
 void LobbyPage::setStartDownload(const GameInfo& game) {
     settings()->setBoolForKey(startKey(game), true);
-    settings()->flush();
+    settings()->save();
 }
 
 void LobbyPage::setFinishDownload(const GameInfo& game) {
     settings()->setBoolForKey(startKey(game), false);
-    settings()->flush();
+    settings()->save();
 }
 
 float LobbyPage::getDownloadProgress(const GameInfo& game) const {
@@ -651,7 +651,7 @@ float LobbyPage::getDownloadProgress(const GameInfo& game) const {
 
 void LobbyPage::setDownloadProgress(const GameInfo& game, float progress) {
     settings()->setFloatForKey(progressKey(game), progress);
-    settings()->flush();
+    settings()->save();
 }
 
 void LobbyPage::downloadRes(const GameInfo& game) {
@@ -791,7 +791,7 @@ void LobbyPage::showIcon(int index) {
         eng::log("showIcon: %s cannot be loaded; removed", file.c_str());
         PlatformAPI::removeFileAtPath(file.c_str());
         settings()->setBoolForKey(game.luaUrl, false);
-        settings()->flush();
+        settings()->save();
         return;
     }
     const int row = index / kColumns, col = index % kColumns;
@@ -834,7 +834,7 @@ void LobbyPage::deleteConfirmAction() {
     if (!game.zipUrl.empty()) Singleton<DownloadMgr>::getInstance()->stop(game.zipUrl);
     settings()->setBoolForKey(startKey(game), false);
     settings()->setFloatForKey(progressKey(game), 0.0f);
-    settings()->flush();
+    settings()->save();
     if (!plainName(game)) return;
     const std::string root = downloadRoot();
     if (root.empty()) {

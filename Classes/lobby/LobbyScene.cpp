@@ -210,7 +210,7 @@ void LobbyScene::showLobby() {
         m_page->setPageIndex(page);
     } else {
         settings->setIntegerForKey(kPageKey, 0);
-        settings->flush();
+        settings->save();
     }
     m_page->initPages(games);
     m_page->setDelegate(this);
@@ -344,7 +344,8 @@ void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
 }
 
 void LobbyScene::sendGetLastRankRequest(int tournamentId, int gameId) {
-    // Stored first, so the machines' watchers stay still for this tournament whatever the answer.
+    // On disk before the request goes out, so the machines' watchers stay still for this tournament
+    // whatever the answer, and after a crash too.
     eng::SettingsStore* settings = eng::SettingsStore::getInstance();
     settings->setIntegerForKey(tourIdKey(gameId).c_str(), tournamentId);
     settings->flush();
@@ -522,7 +523,7 @@ bool isDownloaded(const std::string& imgUrl) {
 void markDownloaded(const std::string& imgUrl, bool downloaded) {
     eng::SettingsStore* settings = eng::SettingsStore::getInstance();
     settings->setBoolForKey(imgUrl.c_str(), downloaded);
-    settings->flush();
+    settings->save();
 }
 
 // The picture lies directly in the storage folder; a name that would lead elsewhere is refused.

@@ -31,7 +31,7 @@ eng::SettingsStore* store() {
 
 void storeBool(const char* key, bool value) {
     store()->setBoolForKey(key, value);
-    store()->flush();
+    store()->save();
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void storeBool(const char* key, bool value) {
 int DataCenter::addSpinTime() {
     int count = store()->getIntegerForKey(kSpinCount, 0) + 1;
     store()->setIntegerForKey(kSpinCount, count);
-    store()->flush();
+    store()->save();
     return count;
 }
 
@@ -69,7 +69,7 @@ bool DataCenter::isRated() {
 void DataCenter::setRated() {
     store()->setBoolForKey(kRated, true);
     store()->setBoolForKey(updateRatedKey(), true);
-    store()->flush();
+    store()->save();
 }
 
 void DataCenter::setUpdateRated() {
@@ -84,7 +84,7 @@ bool DataCenter::isUpdateRated() {
 bool DataCenter::countRateCheck() {
     int count = store()->getIntegerForKey(kRateCount, 0) + 1;
     store()->setIntegerForKey(kRateCount, count);
-    store()->flush();
+    store()->save();
     // The frequency comes from the server: 0 or less means never, not a division by zero.
     if (rate_freq <= 0) return false;
     return count >= rate_limit && count % rate_freq == 0;
@@ -112,7 +112,7 @@ void DataCenter::setFacebookUser(bool on) {
 
 void DataCenter::setGuestPlayerId(const std::string& id) {
     store()->setStringForKey(kGuestPlayerId, id);
-    store()->flush();
+    store()->save();
 }
 
 std::string DataCenter::getPlayerId() {

@@ -149,7 +149,7 @@ void AvatarView::getImageFinish(HttpClient*, HttpResponse* response) {
     if (path.empty()) return;
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     store->setStringForKey(url, path);
-    store->flush();
+    store->save();
     if (m_id != tag) return;  // the view shows someone else now; the cache is filled all the same
     retain();
     forgetTexture(path);

@@ -9,6 +9,7 @@
 #include "scene/Director.h"
 #include "scene/TouchDispatcher.h"
 #include "services/Notifier.h"
+#include "services/SettingsStore.h"
 
 namespace eng {
 
@@ -20,6 +21,8 @@ void shutdown() {
     Notifier::getInstance()->reset();
     LuaEngine::shutdown();
     ReleasePool::current().drain();
+    // Whatever the leaving scenes saved is on disk, and the writer's thread gone, before the process ends.
+    SettingsStore::getInstance()->stopWriter();
     TextureCache::getInstance()->reset();
     FrameCache::getInstance()->reset();
     ReleasePool::current().drain();

@@ -9,6 +9,7 @@
 #include "scene/ActionManager.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
+#include "services/SettingsStore.h"
 
 namespace eng {
 
@@ -159,6 +160,8 @@ void Director::mainLoop(float dt) {
         m_renderer->endFrame();
     }
     ReleasePool::current().drain();
+    // The frame's saved settings go to the writer as one file; the frame does not wait for the disk.
+    SettingsStore::getInstance()->writeSaved();
 }
 
 bool Director::renderToPng(const std::string& path) const {

@@ -55,6 +55,8 @@ public:
     double getAnimationInterval() const { return m_animationInterval; }
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
 
+    // One frame, in the order the engine's README gives; it ends by handing the settings saved
+    // during the frame to their writer.
     void mainLoop(float dt);
     std::uint64_t getTotalFrames() const { return m_frames; }
     float getDeltaTime() const { return m_dt; }

@@ -145,6 +145,8 @@ eng::Node* Harness::findByText(const std::string& text, eng::Node* root) {
 }
 
 std::unique_ptr<eng::SettingsStore> Harness::flushedSettings() {
+    // What was saved is written off the main thread: the file as flushed is the one after those writes.
+    eng::SettingsStore::getInstance()->waitWritten();
     return std::make_unique<eng::SettingsStore>(m_dir + "settings.json");
 }
 

@@ -95,7 +95,8 @@ public:
     // A fresh writable folder per harness; the settings file lives in it.
     const std::string& writableDir() const { return m_dir; }
     eng::SettingsStore& settings() { return *eng::SettingsStore::getInstance(); }
-    // What a restarted app would read: the settings file as last flushed.
+    // What a restarted app would read: the settings file as last flushed, once
+    // every write saved so far is done.
     std::unique_ptr<eng::SettingsStore> flushedSettings();
     std::vector<eng::AudioCall> audioCalls() { return eng::Audio::getInstance()->calls(); }
     std::vector<eng::MessageBoxRecord> messageBoxes() { return eng::shownMessageBoxes(); }

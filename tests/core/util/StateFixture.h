@@ -67,7 +67,11 @@ public:
 
     static DataCenter* dataCenter() { return Singleton<DataCenter>::getInstance(); }
     std::string settingsPath() const { return m_dir.file("settings.json"); }
-    Json::Value onDisk() const { return readSettingsFile(settingsPath()); }
+    // The file once every write saved so far is done.
+    Json::Value onDisk() const {
+        eng::SettingsStore::getInstance()->waitWritten();
+        return readSettingsFile(settingsPath());
+    }
 
 private:
     TempDir m_dir;

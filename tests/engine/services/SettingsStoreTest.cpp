@@ -2,22 +2,37 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "Files.h"
+#include "Harness.h"
 #include "TempDir.h"
+#include "lua/Shutdown.h"
+#include "writer/SettingsRounds.h"
 
 using testing_support::TempDir;
 #include "base/Log.h"
 #include "services/FileUtils.h"
+
+extern char** environ;
 
 namespace {
 
@@ -101,6 +116,9 @@ TEST_F(SettingsStoreTest, EveryTypeSurvivesFlushAndReopen) {
         store.setFloatForKey("whole", 2.0f);
         store.setDoubleForKey("d", 0.1);
         store.setDoubleForKey("tiny", 5e-324);
+        store.setDoubleForKey("huge", 1e300);
+        store.setDoubleForKey("whole_big", -1e16);
+        store.setDoubleForKey("negative", -2.5);
         store.setStringForKey("facebookPlayerId", text);
         store.setStringForKey("raw", notUtf8);
         store.setStringForKey("empty", "");
@@ -116,6 +134,9 @@ TEST_F(SettingsStoreTest, EveryTypeSurvivesFlushAndReopen) {
     EXPECT_EQ(store.getFloatForKey("whole"), 2.0f);
     EXPECT_EQ(store.getDoubleForKey("d"), 0.1);
     EXPECT_EQ(store.getDoubleForKey("tiny"), 5e-324);
+    EXPECT_EQ(store.getDoubleForKey("huge"), 1e300);
+    EXPECT_EQ(store.getDoubleForKey("whole_big"), -1e16);
+    EXPECT_EQ(store.getDoubleForKey("negative"), -2.5);
     EXPECT_EQ(store.getStringForKey("facebookPlayerId"), text);
     EXPECT_EQ(store.getStringForKey("raw"), notUtf8);
     EXPECT_TRUE(store.hasKey("empty"));
@@ -356,6 +377,225 @@ TEST_F(SettingsStoreTest, SharedStoreUsesSettingsFileInWritableFolder) {
 
     shared->reset();
     eng::FileUtils::getInstance()->reset();
+}
+
+// Holds the writer inside its next write until released, as a disk that does not answer would.
+class StalledDisk {
+public:
+    StalledDisk()
+        : m_guard([this] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              ++m_entered;
+              m_changed.notify_all();
+              // Bounded, so that a main thread wrongly waiting on the disk fails the test, not the run.
+              if (!m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_open; }))
+                  m_timedOut = true;
+              return true;
+          }) {}
+    ~StalledDisk() { release(); }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // Waits until the writer is inside a write.
+    bool entered() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_entered > 0; });
+    }
+    bool timedOut() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_timedOut;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_entered = 0;
+    bool m_open = false;
+    bool m_timedOut = false;
+    InterruptGuard m_guard;
+};
+
+TEST(SettingsStoreSaveTest, ManySavesInAFrameAreOneWriteAndAReadSeesEachValue) {
+    testing_support::Harness h;
+    eng::SettingsStore& store = h.settings();
+    ASSERT_TRUE(store.flush());
+    const std::uint64_t before = store.writesForTest();
+
+    int misread = 0;
+    for (int i = 1; i <= 1000; ++i) {
+        store.setIntegerForKey("spin_count", i);
+        store.save();
+        if (store.getIntegerForKey("spin_count") != i) ++misread;
+    }
+    EXPECT_EQ(misread, 0);
+    h.frames(1);
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(store.writesForTest() - before, 1u);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 1000);
+
+    // Frames without a save write nothing; a save of the value already written neither.
+    store.setIntegerForKey("spin_count", 1000);
+    store.save();
+    h.frames(3);
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(store.writesForTest() - before, 1u);
+}
+
+TEST(SettingsStoreSaveTest, FramesRunWhileTheDiskStallsAndOnlyTheNewestValuesWaitForIt) {
+    testing_support::Harness h;
+    eng::SettingsStore& store = h.settings();
+    ASSERT_TRUE(store.flush());
+    const std::uint64_t before = store.writesForTest();
+    {
+        StalledDisk disk;
+        store.setIntegerForKey("spin_count", 1);
+        store.save();
+        h.frames(1);
+        ASSERT_TRUE(disk.entered());
+        // The writer is stuck in the first write: ten more frames, each saving, still run.
+        for (int i = 2; i <= 11; ++i) {
+            store.setIntegerForKey("spin_count", i);
+            store.save();
+            h.frames(1);
+            EXPECT_EQ(store.getIntegerForKey("spin_count"), i);
+        }
+        EXPECT_FALSE(disk.timedOut());
+        disk.release();
+        ASSERT_TRUE(store.waitWritten());
+        EXPECT_FALSE(disk.timedOut());
+    }
+    // The stalled write, then one with the newest values in place of the ten handed meanwhile.
+    EXPECT_EQ(store.writesForTest() - before, 2u);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 11);
+}
+
+TEST_F(SettingsStoreTest, FlushReturnsWithTheValuesOnDiskAndNoEarlierSaveLandsAfterIt) {
+    eng::SettingsStore store(path());
+    store.setIntegerForKey("spin_count", 1);
+    ASSERT_TRUE(store.flush());
+    {
+        // A slow disk: each write takes 30 ms between its sync and its rename.
+        InterruptGuard slow([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return true;
+        });
+        store.setIntegerForKey("spin_count", 2);
+        store.save();
+        store.writeSaved();  // on its way while the flush below comes
+        store.setIntegerForKey("spin_count", 3);
+        store.setBoolForKey("is_pay_user", true);
+        ASSERT_TRUE(store.flush());
+        eng::SettingsStore onDisk(path());
+        EXPECT_EQ(onDisk.getIntegerForKey("spin_count"), 3);
+        EXPECT_TRUE(onDisk.getBoolForKey("is_pay_user"));
+    }
+    ASSERT_TRUE(store.waitWritten());
+    EXPECT_EQ(eng::SettingsStore(path()).getIntegerForKey("spin_count"), 3);
+}
+
+TEST(SettingsStoreSaveTest, ShutdownWritesWhatWasSavedAndTheWriterStartsAgainAfter) {
+    testing_support::Harness h;
+    const std::string file = h.writableDir() + "settings.json";
+    {
+        InterruptGuard slow([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return true;
+        });
+        h.settings().setStringForKey("guestPlayerId", "g-7");
+        h.settings().save();
+        h.frames(1);  // the write is under way
+        h.settings().setIntegerForKey("spin_count", 4);
+        h.settings().save();  // and this one not yet handed over
+        eng::shutdown();
+    }
+    {
+        eng::SettingsStore onDisk(file);
+        EXPECT_EQ(onDisk.getStringForKey("guestPlayerId"), "g-7");
+        EXPECT_EQ(onDisk.getIntegerForKey("spin_count"), 4);
+    }
+    h.settings().setIntegerForKey("spin_count", 5);
+    h.settings().save();
+    h.frames(1);
+    EXPECT_EQ(h.flushedSettings()->getIntegerForKey("spin_count"), 5);
+}
+
+// The one number every key of the file holds; -1 when the file is not whole or mixes writes.
+int roundOnDisk(const std::string& file) {
+    using namespace settings_rounds;
+    Json::Value root;
+    std::string errors;
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    std::istringstream in(readFile(file));
+    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return -1;
+    if (root.size() != kKeys + 1 || !root[key(0)].isInt()) return -1;
+    const int value = root[key(0)].asInt();
+    for (int k = 0; k < kKeys; ++k) {
+        if (root[key(k)] != Json::Value(value)) return -1;
+    }
+    if (root["padding"] != Json::Value(padding(value))) return -1;
+    return value;
+}
+
+// Starts the writer child (writer/SettingsWriterChild.cpp) on `file`; its standard output is `out`.
+pid_t startWriterChild(const std::string& file, int& out) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string program = QH_SETTINGS_WRITER_CHILD;
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    out = pipeFds[0];
+    return pid;
+}
+
+// True once the child says it is writing (or false after 30 s, or when it ended first).
+bool childReady(int out) {
+    pollfd fd{out, POLLIN, 0};
+    if (::poll(&fd, 1, 30000) <= 0) return false;
+    char buffer[5];
+    return ::read(out, buffer, sizeof buffer) == 5;
+}
+
+TEST_F(SettingsStoreTest, AKillAtAnyMomentOfTheWritesLeavesTheOldFileOrTheNewWhole) {
+    {
+        eng::SettingsStore store(path());
+        settings_rounds::writeRound(store, 0);
+        ASSERT_TRUE(store.flush());
+    }
+    std::mt19937 random(20261228u);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int last = 0;
+    int rounds = 0;
+    for (; rounds < 30 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        int out = -1;
+        const pid_t child = startWriterChild(path(), out);
+        ASSERT_GT(child, 0);
+        const bool ready = childReady(out);
+        if (ready) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(out);
+        ASSERT_TRUE(ready) << "the writer child did not start writing";
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+
+        // The child's first round was flushed before it said so: each round's file is a newer one.
+        const int now = roundOnDisk(path());
+        ASSERT_GT(now, last) << "round " << rounds << ": the file is not whole, mixes writes or went back";
+        last = now;
+    }
+    EXPECT_GE(rounds, 5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -198,7 +199,7 @@ TEST_F(HostTest, Runs120FramesWithTheProjectsScriptAndExitsCleanly) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     }
     for (const char* problem :
-         {"[LUA ERROR]", "AppConfig: no ", "texture key", "Sanitizer", "Assert failed"}) {
+         {"[LUA ERROR]", "AppConfig: no ", "texture key", "Sanitizer", "Assert failed", "frame stats"}) {
         EXPECT_EQ(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
     }
 }
@@ -524,6 +525,65 @@ TEST_F(HostTest, ItsStandardOutputComesALineAtATimeWhenPiped) {
     ASSERT_NE(line, std::string::npos) << run.output;
     ASSERT_NE(last, std::string::npos) << run.output;
     EXPECT_LT(line, last) << run.output;
+}
+
+// --frame-stats ends the run with one line of figures, whether the frames are painted or not.
+TEST_F(HostTest, FrameStatsPrintTheFramesMeanP99AndOverBudgetAtExit) {
+    struct Case {
+        const char* drawing;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {{"off", {}}, {"on", {"--screenshot", m_dir.file("last.png")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("drawing ") + c.drawing);
+        std::vector<std::string> args = commonArgs();
+        args.insert(args.end(), {"--frames", "90", "--frame-stats"});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+
+        const HostRun run = runHost(args, "");
+
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const size_t at = run.output.find("host: frame stats: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        long frames = -1;
+        double mean = -1;
+        double p99 = -1;
+        long over = -1;
+        char drawing[8] = "";
+        ASSERT_EQ(
+            std::sscanf(run.output.c_str() + at,
+                        "host: frame stats: frames %ld mean_ms %lf p99_ms %lf over_16.7ms %ld drawing %7s",
+                        &frames, &mean, &p99, &over, drawing),
+            5)
+            << run.output.substr(at, 200);
+        EXPECT_EQ(frames, 90);
+        EXPECT_GT(mean, 0.0);
+        // Of 90 frames the 99th percentile is the slowest, so no lower than the mean.
+        EXPECT_GE(p99, mean);
+        EXPECT_GE(over, 0);
+        EXPECT_LE(over, frames);
+        EXPECT_STREQ(drawing, c.drawing);
+    }
+}
+
+// The command prints the frames so far and counts afresh, so one part of a run is measured alone.
+TEST_F(HostTest, TheFrameStatsCommandReportsTheFramesSoFarAndStartsAFreshCount) {
+    std::vector<std::string> args = commonArgs();
+    args.insert(args.end(), {"--frames", "90", "--frame-stats"});
+
+    const HostRun run = runHost(args, "wait 0.5\nframe-stats\n");
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<long> counts;
+    for (const std::string& line : linesOf(run.output)) {
+        long frames = -1;
+        if (std::sscanf(line.c_str(), "host: frame stats: frames %ld", &frames) == 1)
+            counts.push_back(frames);
+    }
+    ASSERT_EQ(counts.size(), 2u) << run.output;
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[1], 0);
+    EXPECT_EQ(counts[0] + counts[1], 90);
 }
 
 TEST_F(HostTest, ABadOptionIsRefusedWithTheUsage) {
