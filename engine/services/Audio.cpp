@@ -17,8 +17,18 @@ Audio* Audio::getInstance() {
     return &instance;
 }
 
+void Audio::setRecording(bool on) {
+    ENG_CHECK_MAIN_THREAD();
+    m_recording = on;
+    if (!on) m_calls.clear();
+}
+
 AudioCall& Audio::record(const char* op, const std::string& file, unsigned id) {
     ENG_CHECK_MAIN_THREAD();
+    if (!m_recording) {
+        m_unrecorded = AudioCall();
+        return m_unrecorded;
+    }
     if (m_calls.size() >= kMaxCalls) m_calls.pop_front();
     AudioCall call;
     call.op = op;

@@ -1,7 +1,8 @@
 #pragma once
 // The audio player: one music channel and sound effects. Nothing is heard on
-// this machine; every call is recorded with the state it leaves, so tests see
-// what would have played. Main thread only.
+// this machine; while recording is on (tests turn it on), every call is
+// recorded with the state it leaves, so tests see what would have played. A
+// game that plays for hours keeps no records. Main thread only.
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -71,6 +72,9 @@ public:
     void unloadEffect(const std::string& path);
 
     // --- what tests read
+    // Off at first: the calls made before it is turned on are not kept. Turning it off drops the records.
+    void setRecording(bool on);
+    bool isRecording() const { return m_recording; }
     std::vector<AudioCall> calls() const { return {m_calls.begin(), m_calls.end()}; }
     void clearCalls() { m_calls.clear(); }
     // The last music played (kept after a stop), and its state.
@@ -80,7 +84,7 @@ public:
     // Effects that are playing or paused, oldest first.
     std::vector<EffectState> liveEffects() const;
 
-    // Silence, default volumes, no records (tests). Ids keep counting.
+    // Silence, default volumes, no records (tests); recording stays as it is. Ids keep counting.
     void reset();
 
 private:
@@ -90,6 +94,8 @@ private:
     void dropFinishedEffects();
 
     std::deque<AudioCall> m_calls;
+    bool m_recording = false;
+    AudioCall m_unrecorded;  // what record() fills in while recording is off
     std::string m_musicFile;
     bool m_musicLoop = false;
     MusicState m_musicState = MusicState::Stopped;

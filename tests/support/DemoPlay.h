@@ -17,6 +17,7 @@
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "classic_slots/BasicSlotsScene.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
@@ -269,5 +270,45 @@ private:
     std::vector<std::string> m_givenUp, m_tapped;
     bool m_pressing = false;
 };
+
+// A long session: auto-spin held until `spins` spin requests have gone out, held again whenever normal
+// play comes back with the buttons open (after free spins, say), the prompts and the ticket event's
+// finish closed on the way. `onSpin(n)` runs in the frame the n-th request went out. The log is
+// emptied every frame once its spin requests are counted, so a soak of hundreds of spins neither
+// rescans nor keeps it. The number of spins played (fewer at a connection-error dialog or when play
+// stalls for `stallFrames`).
+inline size_t playSpins(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins,
+                        const std::function<void(size_t)>& onSpin = {}, int stallFrames = 20000) {
+    const std::string request = requestWord + ".spin?";
+    size_t played = 0;
+    int levelUpFrames = 0, idleFrames = 0, framesSinceSpin = 0;
+    holdSpin(h, machine);
+    while (played < spins && framesSinceSpin < stallFrames) {
+        h.settle(0.005);
+        if (h.find<ConnectionErrorDialog>()) break;
+        closePrompts(h, requestWord, levelUpFrames);
+        for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
+            if (dialog->isDismissing() || !dialog->isFinish() || !dialog->canDismiss()) continue;
+            h.touchDown(eng::Vec2(20, 20));
+            h.touchUp(eng::Vec2(20, 20));
+        }
+        const size_t sent = h.log().count(request);
+        h.log().clear();
+        framesSinceSpin = sent > 0 ? 0 : framesSinceSpin + 1;
+        for (size_t i = 0; i < sent && played < spins; ++i) {
+            ++played;
+            if (onSpin) onSpin(played);
+        }
+        idleFrames = machine->getStatus() == StatusNormal && machine->getSpinButton()->isEnabled() &&
+                             machine->getSpinButton()->isVisible()
+                         ? idleFrames + 1
+                         : 0;
+        if (idleFrames > 60) {
+            holdSpin(h, machine);
+            idleFrames = 0;
+        }
+    }
+    return played;
+}
 
 }  // namespace testing_support

@@ -51,6 +51,7 @@ Harness::Harness() : m_log(/*echo=*/false) {
     eng::Keyboard::getInstance()->reset();
     eng::Notifier::getInstance()->reset();
     eng::Audio::getInstance()->reset();
+    eng::Audio::getInstance()->setRecording(true);
     eng::clearMessageBoxes();
     resetArt();
 

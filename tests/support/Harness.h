@@ -98,6 +98,7 @@ public:
     // What a restarted app would read: the settings file as last flushed, once
     // every write saved so far is done.
     std::unique_ptr<eng::SettingsStore> flushedSettings();
+    // Recorded from the harness's start (the game itself records none).
     std::vector<eng::AudioCall> audioCalls() { return eng::Audio::getInstance()->calls(); }
     std::vector<eng::MessageBoxRecord> messageBoxes() { return eng::shownMessageBoxes(); }
     // The seed the harness gave the C library's random numbers and the game's generator.

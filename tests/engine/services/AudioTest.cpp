@@ -20,6 +20,7 @@ protected:
         std::ofstream(m_res.file("sound/spin.mp3")) << "id3";
         std::ofstream(m_res.file("sound/lobby_bg.mp3")) << "id3";
         eng::FileUtils::getInstance()->setSearchPaths({m_res.path()});
+        audio.setRecording(true);
     }
     void TearDown() override { eng::FileUtils::getInstance()->reset(); }
 
@@ -147,6 +148,28 @@ TEST_F(AudioTest, LongSessionStaysBoundedAndKeepsLoopingEffects) {
     auto calls = audio.calls();
     EXPECT_EQ(calls.size(), eng::Audio::kMaxCalls);
     EXPECT_EQ(calls.back().id, live.back().id);
+}
+
+TEST_F(AudioTest, WithoutRecordingNoCallIsKeptAndThePlayerStillFollowsThem) {
+    audio.playEffect("sound/spin.mp3");
+    audio.setRecording(false);
+    EXPECT_TRUE(audio.calls().empty()) << "turning recording off drops the records";
+    // A long session of a game: nothing kept per call.
+    const unsigned reelLoop = audio.playEffect("sound/spin.mp3", true);
+    audio.playBackgroundMusic("sound/lobby_bg.mp3", true);
+    for (int i = 0; i < 5000; ++i) audio.playEffect("sound/coin.mp3");
+    audio.pauseBackgroundMusic();
+    EXPECT_TRUE(audio.calls().empty());
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    EXPECT_EQ(audio.musicFile(), "sound/lobby_bg.mp3");
+    EXPECT_EQ(audio.liveEffects().size(), eng::Audio::kMaxLiveEffects);
+    EXPECT_EQ(audio.liveEffects().front().id, reelLoop);
+
+    audio.setRecording(true);
+    audio.resumeBackgroundMusic();
+    ASSERT_EQ(audio.calls().size(), 1u);
+    EXPECT_EQ(audio.calls()[0].op, "resumeBackgroundMusic");
+    EXPECT_TRUE(audio.calls()[0].fileExists);
 }
 
 TEST(AudioSingleton, ResetSilencesEverything) {

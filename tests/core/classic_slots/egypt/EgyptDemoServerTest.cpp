@@ -1,19 +1,25 @@
 // Egypt against the demo lobby server as a process: the server's boards of four rows with their
 // whole and cut stacks and the cells it marks when three whole stacks win free spins, and the
-// machine opened from a guest's lobby auto-spinning on the server's balance.
+// machine opened from a guest's lobby auto-spinning on the server's balance, for twenty spins and for
+// five hundred without its memory growing.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
+#include "art/ResourceLog.h"
 #include "classic_slots/egypt/EgyptAPI.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
+#include "services/Audio.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "widgets/NumberLabel.h"
@@ -138,6 +144,47 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+// A session of hundreds of spins holds what its first spins held: nothing is kept per spin outside
+// the scene (the resource log counts its look-ups, the sound player keeps no records in the game).
+TEST_F(EgyptDemoServerTest, FiveHundredAutoSpinsKeepTheHeapFlat) {
+    h.director().setDrawingEnabled(false);
+    ASSERT_TRUE(guest.logIn(h));
+    EgyptSlotsScene* egypt = testing_support::openFromLoading<EgyptSlotsScene>(
+        h, EgyptLoadingScene::scene(DemoGuest::machine("egypt")));
+    ASSERT_NE(egypt, nullptr) << h.sceneTree();
+    eng::RefPtr<EgyptSlotsScene> machine(egypt);
+    eng::Audio::getInstance()->setRecording(false);  // as in the game
+
+    // Sampled as each spin request goes out; two windows of ten spins compared, so one spin's
+    // celebration or dialog does not decide it.
+    struct Sample {
+        double heap = 0, resources = 0, nodes = 0;
+    };
+    std::vector<Sample> samples;
+    eng::ResourceLog& resources = eng::ResourceLog::getInstance();
+    const size_t played = testing_support::playSpins(h, machine.get(), "egypt", 500, [&](size_t) {
+        samples.push_back({static_cast<double>(mallinfo2().uordblks),
+                           static_cast<double>(resources.retainedBytes()),
+                           static_cast<double>(eng::Ref::liveCount())});
+    });
+    ASSERT_EQ(played, 500u) << h.sceneTree();
+    const auto mean = [&](size_t from, double Sample::*field) {
+        double sum = 0;
+        for (size_t i = from; i < from + 10; ++i) sum += samples[i].*field;
+        return sum / 10;
+    };
+    const size_t early = 49, late = 490;  // spins 50 to 59 and 491 to 500
+    std::printf(
+        "heap %.0f -> %.0f bytes, resource log %.0f -> %.0f bytes (%llu look-ups), nodes %.0f -> %.0f\n",
+        mean(early, &Sample::heap), mean(late, &Sample::heap), mean(early, &Sample::resources),
+        mean(late, &Sample::resources), static_cast<unsigned long long>(resources.lookups()),
+        mean(early, &Sample::nodes), mean(late, &Sample::nodes));
+    EXPECT_LE(mean(late, &Sample::heap), 1.10 * mean(early, &Sample::heap));
+    EXPECT_LE(mean(late, &Sample::resources), 1.10 * mean(early, &Sample::resources));
+    EXPECT_LE(mean(late, &Sample::nodes), 1.10 * mean(early, &Sample::nodes));
+    EXPECT_GT(resources.lookups(), 100000u) << "the reels kept asking for their art";
 }
 
 }  // namespace
