@@ -123,7 +123,7 @@ public:
     eng::TextLabel* getTicketLabel() const { return m_ticketLabel.get(); }
     eng::TextLabel* getCountLabel() const { return m_countLabel.get(); }
     eng::TextLabel* getTimeLabel() const { return m_timeLabel.get(); }
-    int getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
+    std::int64_t getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
     // The use-gems dialog while it is open; null when none.
     ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
 
@@ -329,7 +329,7 @@ private:
     eng::RefPtr<eng::TextLabel> m_ticketLabel;
     eng::RefPtr<eng::TextLabel> m_countLabel;
     eng::RefPtr<eng::TextLabel> m_timeLabel;
-    int m_collectionSecondsLeft = 0;
+    std::int64_t m_collectionSecondsLeft = 0;
     eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
     // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
     BuyTime m_buyTime;
