@@ -260,8 +260,8 @@ protected:
         bool priorityLast;  // cells of priority 0 first, then the others
     };
     eng::Node* snapShot(const SnapShot& shot);
-    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells; by default where
-    // the board's own cell backgrounds stand.
+    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells: by default the
+    // record's backdrop grid, or where the board's own cell backgrounds stand when it has none.
     virtual std::vector<eng::Vec2> snapShotBackdrop() const;
 
     // The effect, landing and pay-table layers go over the board; by default in that order.
