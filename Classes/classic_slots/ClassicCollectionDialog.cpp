@@ -53,7 +53,7 @@ ClassicCollectionDialog* ClassicCollectionDialog::createStartDialog(const SlotsT
 }
 
 ClassicCollectionDialog* ClassicCollectionDialog::createIntroDialog(const SlotsTheme& theme, int max,
-                                                                    int secondsLeft,
+                                                                    std::int64_t secondsLeft,
                                                                     eng::CallFunc* callback) {
     return build(new ClassicCollectionDialog(theme),
                  [&](ClassicCollectionDialog* d) { return d->initIntroDialog(max, secondsLeft, callback); });
@@ -123,7 +123,7 @@ bool ClassicCollectionDialog::initStartDialog(int max, int totalSeconds, eng::Ca
     return true;
 }
 
-bool ClassicCollectionDialog::initIntroDialog(int max, int secondsLeft, eng::CallFunc* callback) {
+bool ClassicCollectionDialog::initIntroDialog(int max, std::int64_t secondsLeft, eng::CallFunc* callback) {
     if (!begin(false, callback, nullptr)) return false;
     addPicture("dialod_big_bg", eng::Vec2(360, 360));
     add(eng::Sprite::create("ui/lun.png"), eng::Vec2(850, 100))->runAction(turning(10));

@@ -27,7 +27,8 @@ public:
                                                                     int totalSeconds,
                                                                     eng::CallFunc* callback);
     [[nodiscard]] static ClassicCollectionDialog* createIntroDialog(const SlotsTheme& theme, int max,
-                                                                    int secondsLeft, eng::CallFunc* callback);
+                                                                    std::int64_t secondsLeft,
+                                                                    eng::CallFunc* callback);
     // The price shows on the button, the extra seconds nowhere.
     [[nodiscard]] static ClassicCollectionDialog* createUseGemDialog(const SlotsTheme& theme, int price,
                                                                      int extraSeconds,
@@ -50,7 +51,7 @@ public:
     void dialogWillDisappear() override;
 
     [[nodiscard]] virtual bool initStartDialog(int max, int totalSeconds, eng::CallFunc* callback);
-    [[nodiscard]] virtual bool initIntroDialog(int max, int secondsLeft, eng::CallFunc* callback);
+    [[nodiscard]] virtual bool initIntroDialog(int max, std::int64_t secondsLeft, eng::CallFunc* callback);
     [[nodiscard]] virtual bool initUseGemDialog(int price, int extraSeconds, eng::CallFunc* useCallback,
                                                 eng::CallFunc* cancelCallback);
     [[nodiscard]] virtual bool initOverDialog(eng::CallFunc* callback);
@@ -67,7 +68,7 @@ public:
 
     bool isFinish() const { return m_isFinish; }
     bool canDismiss() const { return m_canDismiss; }
-    int getSecondsLeft() const { return m_secondsLeft; }
+    std::int64_t getSecondsLeft() const { return m_secondsLeft; }
     eng::TextLabel* getCountdownLabel() const { return m_countdownLabel.get(); }
 
 protected:
@@ -94,7 +95,7 @@ private:
     bool m_isFinish = false;
     bool m_canDismiss = false;
     eng::RefPtr<eng::TextLabel> m_countdownLabel;  // a child of the content
-    int m_secondsLeft = 0;
+    std::int64_t m_secondsLeft = 0;
 };
 
 // A machine's collection dialogs: the template's on the machine's record, `Theme::get()`.
@@ -107,7 +108,8 @@ public:
         return build(new Machine(),
                      [&](Machine* d) { return d->initStartDialog(max, totalSeconds, callback); });
     }
-    [[nodiscard]] static Machine* createIntroDialog(int max, int secondsLeft, eng::CallFunc* callback) {
+    [[nodiscard]] static Machine* createIntroDialog(int max, std::int64_t secondsLeft,
+                                                    eng::CallFunc* callback) {
         return build(new Machine(),
                      [&](Machine* d) { return d->initIntroDialog(max, secondsLeft, callback); });
     }

@@ -1,6 +1,7 @@
 // The template machine's ticket-collection event: the display with its countdown, the tickets
 // flying to it and the event's dialogs, after a spin and when the machine opens. The server keeps
 // the event; the scene mirrors the last state it sent and never changes it by itself.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,7 +82,11 @@ void ClassicMachineScene::setCollectionLabels() {
 }
 
 void ClassicMachineScene::setSecondsLeft() {
-    m_collectionSecondsLeft = m_collectionInfo.endTime - m_collectionInfo.currentTime;
+    // The server's two times may lie anywhere in 32 bits: their difference is taken in 64, and an end
+    // already past leaves no time rather than a time counted from the past.
+    const std::int64_t left = static_cast<std::int64_t>(m_collectionInfo.endTime) -
+                              static_cast<std::int64_t>(m_collectionInfo.currentTime);
+    m_collectionSecondsLeft = left > 0 ? left : 0;
     m_timeLabel->setString(Util::formatTimeWithDay(m_collectionSecondsLeft));
 }
 

@@ -230,7 +230,17 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
 }
 
 std::vector<eng::Vec2> ClassicMachineScene::snapShotBackdrop() const {
+    const SlotsTheme::FreeSpin& look = theme().freeSpin;
     std::vector<eng::Vec2> cells;
+    if (look.backdropColumns > 0) {
+        for (int c = 0; c < look.backdropColumns; ++c) {
+            for (int r = 0; r < look.backdropRows; ++r) {
+                cells.push_back(look.backdropOrigin + eng::Vec2(look.backdropStep.x * static_cast<float>(c),
+                                                                look.backdropStep.y * static_cast<float>(r)));
+            }
+        }
+        return cells;
+    }
     cells.reserve(m_itemBgs.size());
     for (const eng::Sprite* cell : m_itemBgs) cells.push_back(cell->getPosition());
     return cells;

@@ -123,7 +123,7 @@ public:
     eng::TextLabel* getTicketLabel() const { return m_ticketLabel.get(); }
     eng::TextLabel* getCountLabel() const { return m_countLabel.get(); }
     eng::TextLabel* getTimeLabel() const { return m_timeLabel.get(); }
-    int getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
+    std::int64_t getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
     // The use-gems dialog while it is open; null when none.
     ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
 
@@ -263,8 +263,8 @@ protected:
         bool priorityLast;  // cells of priority 0 first, then the others
     };
     eng::Node* snapShot(const SnapShot& shot);
-    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells; by default where
-    // the board's own cell backgrounds stand.
+    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells: by default the
+    // record's backdrop grid, or where the board's own cell backgrounds stand when it has none.
     virtual std::vector<eng::Vec2> snapShotBackdrop() const;
 
     // The effect, landing and pay-table layers go over the board; by default in that order.
@@ -335,7 +335,7 @@ private:
     eng::RefPtr<eng::TextLabel> m_ticketLabel;
     eng::RefPtr<eng::TextLabel> m_countLabel;
     eng::RefPtr<eng::TextLabel> m_timeLabel;
-    int m_collectionSecondsLeft = 0;
+    std::int64_t m_collectionSecondsLeft = 0;
     eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
     // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
     BuyTime m_buyTime;

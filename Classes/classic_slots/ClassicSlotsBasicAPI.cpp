@@ -151,8 +151,7 @@ CollectionInfo ClassicSlotsBasicAPI::decodeCollectionInfo(const Json::Value& c) 
     info.totalTime = R::readInt(ServerJson::member(c, "total_time"));
 
     dc()->currentServerTime = info.currentTime;
-    const Json::Value& totalTicket = ServerJson::member(c, "total_ticket");
-    if (has(totalTicket)) dc()->tickets = R::readInt64(totalTicket);
+    if (const auto tickets = ServerJson::balance(c, "total_ticket")) dc()->tickets = *tickets;
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     store->setIntegerForKey(gameSetting("end_time"), info.isFinished ? 0 : info.endTime);
     store->setIntegerForKey(gameSetting("max"), info.max);
@@ -199,10 +198,7 @@ std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const Json::Value
 
 void ClassicSlotsBasicAPI::decodeAccount(const Json::Value& account) {
     DataCenter* d = dc();
-    // A balance the answer does not carry as an integer is kept: showing the player no coins because
-    // of a short answer would be worse than showing the last known balance.
-    const Json::Value& credits = ServerJson::member(account, "credits");
-    if (credits.isIntegral()) d->setCoin(R::readInt64(credits));
+    if (const auto credits = ServerJson::balance(account, "credits")) d->setCoin(*credits);
     d->level_up = R::readFlag(ServerJson::member(account, "is_level_up"));
     d->leveled_up_bonus = R::readInt(ServerJson::member(account, "level_up_bonus"));
     const Json::Value& level = ServerJson::member(account, "level");

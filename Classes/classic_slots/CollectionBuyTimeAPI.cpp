@@ -28,6 +28,6 @@ void CollectionBuyTimeAPI::decode(std::string) {
     }
     const Json::Value& c = ServerJson::member(ServerJson::member(*answer, "result"), "collection");
     m_collectionInfo = R::readCollectionState(c);
-    const Json::Value& gems = ServerJson::member(*answer, "current_gems");
-    if (!gems.isNull()) Singleton<DataCenter>::getInstance()->setGem(R::readInt64(gems));
+    if (const auto gems = ServerJson::balance(*answer, "current_gems"))
+        Singleton<DataCenter>::getInstance()->setGem(*gems);
 }

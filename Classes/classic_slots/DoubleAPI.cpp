@@ -35,11 +35,7 @@ void DoubleAPI::decode(std::string) {
     canDouble = R::readInt(ServerJson::member(result, "can_double"));
     canUseGem = R::readInt(ServerJson::member(result, "can_use_gem"));
     cost = R::readInt(ServerJson::member(result, "cost"));
-    // A balance the answer does not carry as an integer is kept: a short answer must not empty the
-    // player's purse.
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    const Json::Value& gems = ServerJson::member(result, "gems");
-    if (gems.isIntegral()) dc->setGem(R::readInt64(gems));
-    const Json::Value& credits = ServerJson::member(result, "credits");
-    if (credits.isIntegral()) dc->setCoin(R::readInt64(credits));
+    if (const auto gems = ServerJson::balance(result, "gems")) dc->setGem(*gems);
+    if (const auto credits = ServerJson::balance(result, "credits")) dc->setCoin(*credits);
 }

@@ -73,12 +73,8 @@ void GetPlayerInfoAPI::decode(std::string) {
     const Json::Value& a = answer();
     if (a.isNull() || ServerJson::getString(a, "status") != "ok") return;
 
-    // A balance the answer does not carry as an integer is kept, as the spin answer's account does:
-    // a short answer must not show the player an empty purse.
-    const Json::Value& credits = ServerJson::member(a, "credits");
-    if (credits.isIntegral()) dc->setCoin(R::readInt64(credits));
-    const Json::Value& gems = ServerJson::member(a, "gems");
-    if (gems.isIntegral()) dc->setGem(R::readInt64(gems));
+    if (const auto credits = ServerJson::balance(a, "credits")) dc->setCoin(*credits);
+    if (const auto gems = ServerJson::balance(a, "gems")) dc->setGem(*gems);
 
     dc->level = R::readInt(ServerJson::member(a, "level"));
     dc->experience = R::readInt64(ServerJson::member(a, "experience"));

@@ -107,6 +107,13 @@ struct SlotsTheme {
         bool marksHideCells = false;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
         int randomSymbols = 10;
+        // The snapshots lay their backdrop of cell backgrounds on the art's grid where it differs from
+        // the board's: backdropColumns x backdropRows cells, column c and row r at backdropOrigin +
+        // (c, r) x backdropStep. No columns: where the board's own cell backgrounds stand.
+        int backdropColumns = 0;
+        int backdropRows = 0;
+        eng::Vec2 backdropOrigin{0, 0};
+        eng::Vec2 backdropStep{0, 0};
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};

@@ -26,9 +26,8 @@ void CollectBonusAPI::decode(std::string) {
     dc->bonuse_timeout = static_cast<int>(due);
     dc->credits_to_award = ServerJson::getInt(answer, "credits_to_award");
     dc->tickets_to_award = ServerJson::getInt(answer, "tickets_to_award");
-    if (LobbyApiUtil::hasInt64(answer, "newCredits")) dc->setCoin(ServerJson::getInt64(answer, "newCredits"));
-    if (LobbyApiUtil::hasInt64(answer, "newTickets"))
-        dc->tickets = ServerJson::getInt64(answer, "newTickets");
+    if (const auto credits = ServerJson::balance(answer, "newCredits")) dc->setCoin(*credits);
+    if (const auto tickets = ServerJson::balance(answer, "newTickets")) dc->tickets = *tickets;
 }
 
 }  // namespace RLM_API

@@ -21,5 +21,5 @@ void CollectMysteryGiftAPI::decode(std::string) {
     m_accepted = true;
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->mysteryGifts = GetMysteryGiftAPI::readGifts(answer);
-    if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
+    if (const auto credits = ServerJson::balance(answer, "credits")) dc->setCoin(*credits);
 }

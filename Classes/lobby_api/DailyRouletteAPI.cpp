@@ -28,7 +28,7 @@ void DailyRouletteAPI::decode(std::string) {
     const Json::Value& spin = ServerJson::member(result, "roulleteResult");
     m_stopIndex = ServerJson::getInt(spin, "stopIndex");
     m_reward = ServerJson::getInt64(spin, "reward");
-    if (LobbyApiUtil::hasInt64(result, "newCredits")) dc->setCoin(ServerJson::getInt64(result, "newCredits"));
+    if (const auto credits = ServerJson::balance(result, "newCredits")) dc->setCoin(*credits);
     dc->rouletteCurrentTime = ServerJson::getInt64(result, "currentTime");
     dc->nextFreeTime = ServerJson::getInt64(result, "nextTime");
 }

@@ -33,7 +33,7 @@ void GetUserInfoAPI::decode(std::string) {
         return;
     }
     DataCenter* dc = Singleton<DataCenter>::getInstance();
-    if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
+    if (const auto credits = ServerJson::balance(answer, "credits")) dc->setCoin(*credits);
     const std::string playerId = LobbyApiUtil::readId(answer, "playerId");
     if (!playerId.empty()) dc->playerId = playerId;
     // The name is the answer's, empty when it carries none: the dialog shows what the server knows.

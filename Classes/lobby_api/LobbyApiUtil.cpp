@@ -48,10 +48,6 @@ bool LobbyApiUtil::hasText(const Json::Value& object, const char* key) {
     return ServerJson::member(object, key).isString();
 }
 
-bool LobbyApiUtil::hasInt64(const Json::Value& object, const char* key) {
-    return ServerJson::member(object, key).isInt64();
-}
-
 std::string LobbyApiUtil::address(const Json::Value& secure, const Json::Value& plain, const char* missing,
                                   const char* source, int line) {
     if (secure.isString()) return secure.asString();

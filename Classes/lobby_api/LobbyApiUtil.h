@@ -28,8 +28,6 @@ public:
     static bool flagValue(const Json::Value& value, bool fallback = false);
     // The member is there and is a text.
     static bool hasText(const Json::Value& object, const char* key);
-    // The member is there and is an integer that fits 64 bits.
-    static bool hasInt64(const Json::Value& object, const char* key);
 
     // The secure address as it is, else the plain one through the address rewrite; "" and the failed
     // check (`missing`, named by `source` and `line`) when neither is a text.

@@ -107,8 +107,8 @@ void LoginAPI::decode(std::string body) {
     }
 
     // Balances move only when the answer carries them.
-    if (LobbyApiUtil::hasInt64(answer, "credits")) dc->setCoin(ServerJson::getInt64(answer, "credits"));
-    if (LobbyApiUtil::hasInt64(answer, "gems")) dc->setGem(ServerJson::getInt64(answer, "gems"));
+    if (const auto credits = ServerJson::balance(answer, "credits")) dc->setCoin(*credits);
+    if (const auto gems = ServerJson::balance(answer, "gems")) dc->setGem(*gems);
     dc->level = ServerJson::getInt(answer, "level");
     dc->experience = ServerJson::getInt64(answer, "experience");
     dc->level_max_xp = ServerJson::getInt64(answer, "level_max_xp");

@@ -118,7 +118,10 @@ void verificationRefused(const char* what) {
 }
 
 bool parseVerification(const std::string& json, Json::Value& root, std::int64_t& newCredits) {
-    return ServerJson::parse(json, root) && root.isObject() && readInt64(root, "newCredits", newCredits);
+    if (!ServerJson::parse(json, root) || !root.isObject()) return false;
+    const auto credits = ServerJson::balance(root, "newCredits");
+    if (credits) newCredits = *credits;
+    return credits.has_value();
 }
 
 }  // namespace
@@ -226,11 +229,8 @@ void PlatformAPI::androidPaymentSuccess(const std::string& json) {
     }
     DataCenter* dc = dataCenter();
     // A value the answer leaves out stays as it is.
-    std::int64_t newGems = dc->getGem();
-    readInt64(root, "newGems", newGems);
-    std::int64_t newTickets = dc->tickets;
-    int tickets = 0;
-    if (readInt(root, "newTickets", tickets)) newTickets = tickets;
+    const std::int64_t newGems = ServerJson::balance(root, "newGems").value_or(dc->getGem());
+    const std::int64_t newTickets = ServerJson::balance(root, "newTickets").value_or(dc->tickets);
 
     ZQPayData* pay = ZQPayData::create();
     pay->coinsAdded = increment(newCredits, dc->getCoin());

@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include "base/Log.h"
+
 namespace {
 
 std::unique_ptr<Json::CharReader> makeReader() {
@@ -217,4 +219,13 @@ bool ServerJson::getBool(const Json::Value& object, const char* key, bool fallba
 
 std::string ServerJson::getString(const Json::Value& object, const char* key, const std::string& fallback) {
     return asString(member(object, key), fallback);
+}
+
+std::optional<std::int64_t> ServerJson::balance(const Json::Value& object, const char* key) {
+    const Json::Value& value = member(object, key);
+    // isInt64 also takes a real with no fraction inside the range (4e1), which is a whole number.
+    if (value.isInt64()) return static_cast<std::int64_t>(value.asInt64());
+    if (!value.isNull())
+        eng::log("answer: \"%s\" is not a whole number of 64 bits; the balance is kept", key);
+    return std::nullopt;
 }

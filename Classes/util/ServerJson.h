@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ServerJson {
@@ -33,6 +34,12 @@ public:
     static bool getBool(const Json::Value& object, const char* key, bool fallback = false);
     static std::string getString(const Json::Value& object, const char* key,
                                  const std::string& fallback = std::string());
+
+    // A balance (coins, gems, tickets) the member carries: a whole number that fits 64 bits, else
+    // nothing, and the balance it would have replaced is kept. A text ("40"), a list, an object, a
+    // boolean, a fraction or a number past 64 bits is no balance; when the member is there but is not
+    // one, a line naming `key` is logged. Every decoder reads balances through this one rule.
+    static std::optional<std::int64_t> balance(const Json::Value& object, const char* key);
 
     // The same reads of a value itself.
     static int asInt(const Json::Value& value, int fallback = 0);

@@ -133,15 +133,3 @@ void EgyptSlotsScene::flip2NormalEnd() {
     // The stacks of the spin that won the free spins play until the next spin.
     loopStacks(lastHistoryRecord().matrix);
 }
-
-std::vector<eng::Vec2> EgyptSlotsScene::snapShotBackdrop() const {
-    std::vector<eng::Vec2> cells;
-    for (int c = 0; c < EgyptTheme::kBackdropColumns; ++c) {
-        for (int r = 0; r < EgyptTheme::kBackdropRows; ++r) {
-            cells.push_back(EgyptTheme::kBackdropOrigin +
-                            eng::Vec2(EgyptTheme::kBackdropStep.x * static_cast<float>(c),
-                                      EgyptTheme::kBackdropStep.y * static_cast<float>(r)));
-        }
-    }
-    return cells;
-}

@@ -39,9 +39,6 @@ protected:
     void showFiveOfAKind(size_t index) override;
     // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
     void showScatterMark(const eng::Vec2&) override {}
-    // The snapshots' backdrop of cell backgrounds as the art lays it: three rows of five, not the
-    // board's four rows (the cells drawn over it are the board's).
-    std::vector<eng::Vec2> snapShotBackdrop() const override;
 
 private:
     EgyptSlotsScene();

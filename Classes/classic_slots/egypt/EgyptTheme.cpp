@@ -50,6 +50,12 @@ const SlotsTheme& EgyptTheme::get() {
         t.collection.lightScale = 2.0f;
         // "bg.png" only: the flips fade nothing, and no symbol has pictures of its own for them.
         t.freeSpin.fadeBackground = false;
+        // The flips' snapshots lay their backdrop in three rows of five, the art's grid rather than
+        // the four-row board's.
+        t.freeSpin.backdropColumns = 5;
+        t.freeSpin.backdropRows = 3;
+        t.freeSpin.backdropOrigin = eng::Vec2(148, 192);
+        t.freeSpin.backdropStep = eng::Vec2(166, 168);
         t.freeSpin.scatterFlipStems.clear();
         t.freeSpin.enterSound = "sound/egypt_enter_free_spin";
         return t;

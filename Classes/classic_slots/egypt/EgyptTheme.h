@@ -33,13 +33,6 @@ public:
     static constexpr int kStripSymbols = 9;
     static constexpr int kStripLength = 3 * kStripRun + 6;
 
-    // The flips' snapshots lay their backdrop of cell backgrounds in three rows of five from this
-    // origin, the art's grid rather than the board's.
-    static constexpr int kBackdropColumns = 5;
-    static constexpr int kBackdropRows = 3;
-    static inline const eng::Vec2 kBackdropOrigin{148, 192};
-    static inline const eng::Vec2 kBackdropStep{166, 168};
-
     static const SlotsTheme& get();
     // The pharaoh, then the cleopatra.
     static const std::vector<EgyptStack>& stacks();

@@ -69,6 +69,12 @@ const SlotsTheme& ZeusTheme::get() {
         t.paytable.page = eng::Vec2(480, 394);
         t.freeSpin.enterSound = "sound/zeus_enter_free_spin";
         t.freeSpin.countedNumber = false;
+        // The flips' snapshots lay their backdrop on the art's grid, 166 x 168 from (148, 192), not on
+        // the board's.
+        t.freeSpin.backdropColumns = 5;
+        t.freeSpin.backdropRows = 3;
+        t.freeSpin.backdropOrigin = eng::Vec2(148, 192);
+        t.freeSpin.backdropStep = eng::Vec2(166, 168);
         // The flips draw the scatter with its reel picture on every row.
         t.freeSpin.scatterFlipStems = {"", "", ""};
         t.collection.cellAnimFrames = 31;

@@ -255,6 +255,23 @@ TEST_F(MachineRequestsTest, AnswerMutationsTable) {
          [](TestSlotsAPI&, DataCenter& d) { EXPECT_EQ(d.getCoin(), 1234); }},
         {"credits 2^40", [&](Json::Value& v) { v["result"]["account"]["credits"] = Json::Int64(twoTo40); },
          [&](TestSlotsAPI&, DataCenter& d) { EXPECT_EQ(d.getCoin(), static_cast<std::int64_t>(twoTo40)); }},
+        {"credits past 64 bits", [](Json::Value& v) { v["result"]["account"]["credits"] = 1e19; },
+         [](TestSlotsAPI&, DataCenter& d) { EXPECT_EQ(d.getCoin(), 1234); }},
+        {"tickets that are not a whole number",
+         [](Json::Value& v) {
+             v["result"]["collection"]["total_ticket"] = "5";
+             v["result"]["account"]["credits"] = parse("[99000]");
+         },
+         [](TestSlotsAPI& r, DataCenter& d) {
+             EXPECT_EQ(d.tickets, 77);
+             EXPECT_EQ(d.getCoin(), 1234);
+             EXPECT_TRUE(r.m_haveCollectionInfo);
+         }},
+        {"tickets as a fraction", [](Json::Value& v) { v["result"]["collection"]["total_ticket"] = 5.5; },
+         [](TestSlotsAPI&, DataCenter& d) { EXPECT_EQ(d.tickets, 77); }},
+        {"tickets past 32 bits",
+         [&](Json::Value& v) { v["result"]["collection"]["total_ticket"] = Json::Int64(twoTo40); },
+         [&](TestSlotsAPI&, DataCenter& d) { EXPECT_EQ(d.tickets, static_cast<std::int64_t>(twoTo40)); }},
         {"loose numbers and flags",
          [](Json::Value& v) {
              Json::Value& data = v["result"]["data"];

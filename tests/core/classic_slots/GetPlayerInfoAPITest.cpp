@@ -146,6 +146,11 @@ TEST_F(GetPlayerInfoAPITest, WritesEachAnswerIntoTheSharedState) {
              EXPECT_EQ(dc->getCoin(), 1000000);
              EXPECT_EQ(dc->getGem(), 77);
          }},
+        {"balances past 64 bits are kept", R"({"status":"ok","credits":9223372036854775808,"gems":1e19})",
+         [](DataCenter* dc) {
+             EXPECT_EQ(dc->getCoin(), 1000000);
+             EXPECT_EQ(dc->getGem(), 77);
+         }},
         {"a balance past 32 bits is exact", R"({"status":"ok","credits":1099511627776,"gems":4294967296})",
          [](DataCenter* dc) {
              EXPECT_EQ(dc->getCoin(), std::int64_t{1} << 40);

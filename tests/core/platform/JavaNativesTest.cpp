@@ -109,6 +109,20 @@ const PaymentCase kPayments[] = {
     {"a fall past 32 bits saturates", 1099511627776, "{\"newCredits\":0}", 0, 10, 5, {INT_MIN, 0, 0}},
     {"64-bit extremes", INT64_MIN, "{\"newCredits\":9223372036854775807}", INT64_MAX, 10, 5, {INT_MAX, 0, 0}},
     {"no sku", 1000, "{\"newCredits\":1500,\"newGems\":12}", 1500, 12, 5, {500, 2, 0}},
+    {"tickets and gems past 32 bits are exact",
+     1000,
+     "{\"newCredits\":1000,\"newGems\":4294967306,\"newTickets\":1099511627781}",
+     1000,
+     4294967306,
+     1099511627781,
+     {0, INT_MAX, INT_MAX}},
+    {"balances past 64 bits keep the old values",
+     1000,
+     "{\"newCredits\":1000,\"newGems\":9223372036854775808,\"newTickets\":1e19}",
+     1000,
+     10,
+     5,
+     {0, 0, 0}},
 };
 
 TEST_F(NativesTest, PaymentAnswersTable) {

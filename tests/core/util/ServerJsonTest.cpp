@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/Log.h"
 #include "util/ServerJson.h"
 
 namespace {
@@ -114,6 +116,47 @@ TEST(ServerJson, TypedReadsAnswerTheDefaultForMissingOrMistypedValues) {
     EXPECT_TRUE(ServerJson::element(ServerJson::member(answer, "obj"), 0).isNull());
     const Json::Value notObject(5);
     EXPECT_EQ(ServerJson::getString(notObject, "x", "d"), "d");
+}
+
+TEST(ServerJson, ABalanceIsOnlyAWholeNumberThatFitsSixtyFourBits) {
+    const struct {
+        const char* value;  // the member "gems", or none when null
+        std::optional<std::int64_t> balance;
+        bool logged;
+    } cases[] = {
+        {"40", 40, false},
+        {"0", 0, false},
+        {"-3", -3, false},
+        {"1099511627776", std::int64_t{1} << 40, false},
+        {"9223372036854775807", INT64_MAX, false},
+        {"-9223372036854775808", INT64_MIN, false},
+        {"4e1", 40, false},
+        {"40.0", 40, false},
+        {"\"40\"", std::nullopt, true},
+        {"\"x\"", std::nullopt, true},
+        {"[]", std::nullopt, true},
+        {"[40]", std::nullopt, true},
+        {"{}", std::nullopt, true},
+        {"true", std::nullopt, true},
+        {"40.5", std::nullopt, true},
+        {"9223372036854775808", std::nullopt, true},
+        {"1e19", std::nullopt, true},
+        {"null", std::nullopt, false},
+        {nullptr, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        Json::Value answer;
+        ASSERT_TRUE(ServerJson::parse(c.value ? std::string(R"({"gems":)") + c.value + "}" : "{}", answer));
+        eng::LogCapture log;
+        EXPECT_EQ(ServerJson::balance(answer, "gems"), c.balance);
+        EXPECT_EQ(log.count("\"gems\" is not a whole number"), c.logged ? 1u : 0u);
+    }
+    // Not an object: nothing to read, nothing to say.
+    eng::LogCapture log;
+    EXPECT_EQ(ServerJson::balance(Json::Value(5), "gems"), std::nullopt);
+    EXPECT_EQ(ServerJson::balance(Json::Value(Json::arrayValue), "gems"), std::nullopt);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

@@ -63,6 +63,42 @@ TEST_F(AfricaCollectionSceneTest, TheCountdownStopsShowingAtZeroWhileTheSecondsG
     EXPECT_EQ(m_scene->getCollectionSecondsLeft(), -2);
 }
 
+TEST_F(AfricaCollectionSceneTest, TheSecondsLeftSpanTheServersWholeRangeAndNeverStartBelowZero) {
+    struct Case {
+        const char* name;
+        Json::Int64 end, now;
+        std::int64_t left;
+        const char* shown;
+        const char* introShown;  // after the one second of its own the opening lets pass
+    };
+    const Case cases[] = {
+        {"an end at the top of 32 bits, a clock before 0", 2147483647, -1, 2147483648LL, "24855 D,03:14:08",
+         "24855 D,03:14:07"},
+        {"an end far in the past", -2147483648LL, 1, 0, "00:00:00", "00:00:00"},
+        {"an end before a late clock", 1000, 2147483647, 0, "00:00:00", "00:00:00"},
+        {"times past 32 bits read at their bounds", 1LL << 40, -(1LL << 40), 4294967295LL, "49710 D,06:28:15",
+         "49710 D,06:28:14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOnAnswer(withCollection(kHistory, [&](Json::Value& v) {
+            v["end_time"] = c.end;
+            v["current_time"] = c.now;
+        }));
+        EXPECT_EQ(m_scene->getCollectionSecondsLeft(), c.left);
+        EXPECT_EQ(timeText(), c.shown);
+        // The intro counts down from the seconds the display holds, in the same 64 bits.
+        h.frames(12);
+        h.tap(m_scene->getTicketButton());
+        ClassicCollectionDialog* intro = dialogWith("africa_collection_ok_button.png");
+        ASSERT_NE(intro, nullptr);
+        EXPECT_EQ(intro->getSecondsLeft(), c.left - 1);
+        EXPECT_EQ(intro->getCountdownLabel()->getString(), c.introShown);
+        tapButton(intro, "africa_collection_ok_button.png");
+        h.frames(30);
+    }
+}
+
 TEST_F(AfricaCollectionSceneTest, OpeningOnAFinishedEventShowsNothing) {
     openOnAnswer(withCollection(kHistory, [](Json::Value& c) { c["is_finish"] = true; }));
     h.frames(60);
@@ -114,7 +150,7 @@ TEST_F(AfricaCollectionSceneTest, CancellingTheOpeningsUseGemsDialogHidesTheDisp
             EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
             EXPECT_FALSE(spinUnlocked());
             h.frames(46);
-            ASSERT_TRUE(answered());  // its frame the 59th after the cancel
+            ASSERT_TRUE(answered());    // its frame the 59th after the cancel
             ASSERT_TRUE(h.waitIdle());  // a spin that frame started would be counted
             EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins);
             h.frames(1);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZeusFixture.h"
@@ -333,6 +335,64 @@ TEST_F(ZeusSlotsSceneTest, FreeSpinsWonLoopTheScatterOnTheMarkedCells) {
     h.frames(18 * 6);
     EXPECT_EQ(first->getResourceName(), "zeus_item_scatter_anim_0.png") << "19 frames, then again";
     EXPECT_EQ(played("sound/free_spin_dang.mp3"), 1);
+}
+
+TEST_F(ZeusSlotsSceneTest, TheFlipsSnapshotsLayTheirBackdropOnTheArtsGridUnderTheBoardsCells) {
+    // The backdrop of the snapshot the flip layer shows: its cell backgrounds' places and picture.
+    auto backdrop = [this](std::string& picture) {
+        std::set<std::pair<float, float> > cells;
+        for (eng::ColorLayer* grid : h.findAll<eng::ColorLayer>(m_scene->getFlipLayer())) {
+            for (eng::Node* cell : grid->getChildren()) {
+                cells.insert({cell->getPosition().x, cell->getPosition().y});
+                if (auto* sprite = dynamic_cast<eng::Sprite*>(cell)) picture = sprite->getResourceName();
+            }
+        }
+        return cells;
+    };
+    auto expectArtGrid = [](const std::set<std::pair<float, float> >& cells) {
+        ASSERT_EQ(cells.size(), 15u);
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(cells.count({148.0f + 166.0f * static_cast<float>(c),
+                                       192.0f + 168.0f * static_cast<float>(r)}),
+                          1u)
+                    << c << "," << r;
+    };
+
+    openOn();
+    spinOn(answerOf({record(kBoard, R"("scatter_choose":[[1,0,0]],"free_count":10,"win_free_count":10)")},
+                    R"("win_free":true,)"));
+    ASSERT_GE(untilStopped(), 0);
+    ASSERT_GE(
+        until([this] { return h.findByResource("zeus_free_num.png", m_scene->getFlipLayer()) != nullptr; },
+              400),
+        0)
+        << h.sceneTree();
+    // The board as it was, dimmed behind the award: normal cell backgrounds on the art's grid, and
+    // each cell drawn where its reel shows it.
+    std::string picture;
+    expectArtGrid(backdrop(picture));
+    EXPECT_EQ(picture, "zeus_item_bg.png");
+    std::set<std::pair<float, float> > symbols;
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getFlipLayer()))
+        if (s->getResourceName() == "zeus_item_1.png")
+            symbols.insert({s->getPosition().x, s->getPosition().y});
+    EXPECT_EQ(symbols.count({134, 534}), 1u) << "reel 0's top cell stays on the board's grid";
+
+    // Turned over into free spins: the free cell backgrounds, on the same grid.
+    eng::Node* start = h.findByResource("ui/touch_to_start.png");
+    ASSERT_NE(start, nullptr);
+    h.frames(60);
+    h.tap(start);
+    ASSERT_GE(until(
+                  [&] {
+                      std::string shown;
+                      return backdrop(shown).size() == 15u && shown == "zeus_item_bg_free.png";
+                  },
+                  200),
+              0)
+        << h.sceneTree();
+    expectArtGrid(backdrop(picture));
 }
 
 TEST_F(ZeusSlotsSceneTest, TheAwardScreensShowOneNumberPictureAndEmptyTheLandingLayer) {
