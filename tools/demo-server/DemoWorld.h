@@ -26,6 +26,9 @@
 
 namespace demo {
 
+// The lower-case hex MD5 of `text`, as the lobby signs its requests with; empty if it cannot be made.
+std::string md5Hex(const std::string& text);
+
 class DemoWorld {
 public:
     // `base` is the address clients use, without a trailing "/" ("https://127.0.0.1:8443").

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <malloc.h>
-#include <openssl/evp.h>
 
 #include <sstream>
 #include <string>
@@ -15,19 +14,6 @@
 namespace {
 
 const char* const kSecret = "Qh7secret0signing1key2for3tests4";
-
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0f];
-    }
-    return out;
-}
 
 struct Answer {
     long status = 0;
@@ -48,7 +34,8 @@ public:
 
     // The guest login of device `uid`, signed as the game signs it.
     Answer guestLogin(const std::string& uid) {
-        const std::string key = md5Hex(std::string(kSecret) + ",uid=" + uid + ",appVer=622,device=test");
+        const std::string key =
+            demo::md5Hex(std::string(kSecret) + ",uid=" + uid + ",appVer=622,device=test");
         return post("/player/create", "uid=" + uid + "&appVer=622&device=test&key=" + key);
     }
 
