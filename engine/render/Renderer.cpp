@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "render/PictureCache.h"
 
 namespace eng {
 
@@ -18,6 +19,13 @@ namespace {
 // Text pictures are kept between frames; a screen that keeps changing its
 // text starts the cache afresh rather than growing without bound.
 constexpr size_t kTextCacheLimit = 512;
+
+size_t g_placeholderCacheLimit = Renderer::kDefaultPlaceholderCacheBytes;
+
+template <typename T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 bool finite(const Affine& t) {
     return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
@@ -90,7 +98,8 @@ SurfacePtr makeSurfaceFromRgba(const std::uint8_t* rgba, int width, int height) 
 Renderer::Renderer(int width, int height)
     : m_width(std::clamp(width, 1, kMaxTextureSide)),
       m_height(std::clamp(height, 1, kMaxTextureSide)),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height)) {
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height)),
+      m_placeholders(std::make_unique<PictureCache>(g_placeholderCacheLimit)) {
     m_cr = cairo_create(m_surface.get());
     beginFrame();
     endFrame();
@@ -101,7 +110,24 @@ Renderer::~Renderer() {
     cairo_destroy(m_cr);
 }
 
+void Renderer::setPlaceholderCacheLimit(size_t bytes) {
+    g_placeholderCacheLimit = bytes;
+}
+
+size_t Renderer::placeholderCacheLimit() {
+    return g_placeholderCacheLimit;
+}
+
+size_t Renderer::placeholderCacheBytes() const {
+    return m_placeholders->bytes();
+}
+
+size_t Renderer::placeholderCacheCount() const {
+    return m_placeholders->count();
+}
+
 void Renderer::beginFrame() {
+    if (m_placeholders->limit() != g_placeholderCacheLimit) m_placeholders->setLimit(g_placeholderCacheLimit);
     // Whatever a broken frame left open is closed here.
     while (!m_stencilDepth.empty()) {
         cairo_pattern_destroy(cairo_pop_group(m_cr));
@@ -471,6 +497,67 @@ void Renderer::drawPlaceholder(const std::string& name, const Size& size, float 
         logOnce("size:" + name, "Renderer: placeholder for " + name + " has no drawable size, not drawn");
         return;
     }
+    if (!coversAPixel(size)) return;
+    cairo_surface_t* picture = placeholderPicture(name, size);
+    if (!picture) {
+        // Painted as one picture all the same, so a faded placeholder looks
+        // the same with or without the cache.
+        if (alpha < 1) cairo_push_group(m_cr);
+        paintPlaceholder(name, size, 1);
+        if (alpha < 1) {
+            cairo_pop_group_to_source(m_cr);
+            cairo_paint_with_alpha(m_cr, alpha);
+        }
+        return;
+    }
+    const Frame& f = m_stack.back();
+    const bool unitScale = f.xx == 1 && f.yx == 0 && f.xy == 0 && f.yy == -1;
+    applyMatrix();
+    cairo_save(m_cr);
+    cairo_translate(m_cr, 0, size.height);
+    cairo_scale(m_cr, 1, -1);
+    cairo_set_source_surface(m_cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cr),
+                             unitScale ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(m_cr, 0, 0, size.width, size.height);
+    if (alpha >= 1) {
+        cairo_fill(m_cr);
+    } else {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
+    cairo_restore(m_cr);
+}
+
+cairo_surface_t* Renderer::placeholderPicture(const std::string& name, const Size& size) {
+    if (m_placeholders->limit() == 0) return nullptr;
+    m_key.assign(name);
+    m_key.push_back('\0');
+    appendBytes(m_key, size.width);
+    appendBytes(m_key, size.height);
+    if (cairo_surface_t* kept = m_placeholders->find(m_key)) return kept;
+
+    const int w = static_cast<int>(std::ceil(size.width));
+    const int h = static_cast<int>(std::ceil(size.height));
+    const size_t bytes = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) * h;
+    if (bytes > m_placeholders->limit()) return nullptr;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // Painted with the scene's y axis up, as in a frame.
+    cairo_t* outer = m_cr;
+    m_cr = cairo_create(surface.get());
+    m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(size.height)});
+    paintPlaceholder(name, size, 1);
+    m_stack.pop_back();
+    const bool ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(m_cr);
+    m_cr = outer;
+    if (!ok) return nullptr;
+    cairo_surface_flush(surface.get());
+    return m_placeholders->insert(m_key, std::move(surface), bytes);
+}
+
+void Renderer::paintPlaceholder(const std::string& name, const Size& size, float alpha) {
     const Color3B c = placeholderColor(name);
     applyMatrix();
     cairo_set_source_rgba(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);

@@ -68,9 +68,17 @@ struct TextDraw {
     float shadowOpacity = 0;
 };
 
+class PictureCache;
+
 class Renderer {
 public:
     static constexpr int kMaxTextureSide = 8192;
+    // Placeholder pictures are made once per name and size and kept under
+    // this many bytes (least recently used out); 0 paints each one afresh.
+    static constexpr size_t kDefaultPlaceholderCacheBytes = size_t{32} << 20;
+    // The limit for every renderer, applied from its next frame.
+    static void setPlaceholderCacheLimit(size_t bytes);
+    static size_t placeholderCacheLimit();
 
     Renderer(int width, int height);
     ~Renderer();
@@ -114,8 +122,11 @@ public:
     void drawImage(const ImageDraw& image);
     void drawText(const TextDraw& text);
     // Missing art: a flat fill coloured from the name, an outline and the
-    // name's last path segment.
+    // name's last path segment, painted once into a picture of its own and
+    // then shown like any picture (pixel for pixel at a scale of 1).
     void drawPlaceholder(const std::string& name, const Size& size, float alpha);
+    size_t placeholderCacheBytes() const;
+    size_t placeholderCacheCount() const;
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     void drawDot(const Vec2& centre, float radius, const Color4F& color);
     void drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
@@ -141,6 +152,11 @@ private:
     bool coversAPixel(const Size& size) const;
     void remakeBrokenPicture();
     cairo_surface_t* textSurface(const TextDraw& text, int width, int height);
+    // The placeholder's picture from the cache, made on a miss; null when the
+    // cache is off or the picture would not fit in it.
+    cairo_surface_t* placeholderPicture(const std::string& name, const Size& size);
+    // Paints the placeholder with vector drawing in the current node's space.
+    void paintPlaceholder(const std::string& name, const Size& size, float alpha);
 
     int m_width;
     int m_height;
@@ -154,6 +170,8 @@ private:
     std::vector<int> m_stencilDepth;
     std::uint64_t m_frames = 0;
     std::unordered_map<std::string, SurfacePtr> m_textCache;
+    std::unique_ptr<PictureCache> m_placeholders;
+    std::string m_key;  // reused for cache look-ups
     std::unordered_set<std::string> m_logged;
 };
 
