@@ -406,4 +406,30 @@ TEST_F(PaintCostTest, ATurnedOrScaledPlaceholderStillShowsItsColourInItsBox) {
         expectNear(p.x, p.y, p.colour, "placeholder");
 }
 
+TEST_F(PaintCostTest, ALabelKeptBetweenFramesShowsItsNewTextAndBox) {
+    eng::TextLabel* label = eng::TextLabel::create("i", "Arial", 20);
+    label->setDimensions(eng::Size(200, 0));
+    label->setPosition(480, 320);
+    scene->addChild(label);
+    auto lit = [this] {
+        size_t n = 0;
+        for (std::uint32_t p : pixels()) n += (p & 0xffffff) != 0;
+        return n;
+    };
+    h.frames(2);
+    const size_t one = lit();
+    label->setString("WWWWWWWWWW");
+    h.frames(1);
+    const size_t ten = lit();
+    EXPECT_GT(ten, 5 * one) << "the new text is drawn";
+    // Narrower, the same text breaks into more lines (and is drawn so).
+    label->setDimensions(eng::Size(40, 0));
+    h.frames(1);
+    EXPECT_GT(label->getContentSize().height, 20);
+    EXPECT_NEAR(static_cast<double>(lit()), static_cast<double>(ten), static_cast<double>(ten) / 4);
+    const std::vector<std::uint32_t> broken = pixels();
+    h.frames(1);
+    EXPECT_EQ(differences(pixels(), broken), 0u);
+}
+
 }  // namespace
