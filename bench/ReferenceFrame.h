@@ -47,10 +47,11 @@ inline eng::Scene* spriteScene(std::vector<eng::Sprite*>* sprites = nullptr) {
     return scene;
 }
 
-// The busy scene, not running yet.
-inline eng::Scene* referenceScene() {
+// The busy scene, not running yet; `out` (when given) gets its sprites in order.
+inline eng::Scene* referenceScene(std::vector<eng::Sprite*>* out = nullptr) {
     std::vector<eng::Sprite*> sprites;
     eng::Scene* scene = spriteScene(&sprites);
+    if (out) *out = sprites;
     for (int a = 0; a < 500; ++a) sprites[static_cast<size_t>(a) * 4]->runAction(busyAction(a));
     for (int t = 0; t < 100; ++t) {
         Ticker* ticker = Ticker::create();

@@ -5,7 +5,9 @@
 //     creates and adds as many plain sprites and labels; goal: at most 2x and under 8 ms, half a
 //     frame, since the build falls in one frame;
 // (b) one frame while a finger drags the strip beside a frame of a plain scene of the same node
-//     count; goal: at most 1.5x and under 0.5 ms (3 % of the frame).
+//     count; goal: at most 1.5x and under 0.5 ms (3 % of the frame);
+// (c) a painted frame of a lobby of 50 pages beside one of 5 pages, the second page in view: the
+//     pages out of view cost nothing to paint; goal: at most 1.2x.
 // The two sides take turns, each run prepared untimed (the previous one torn down, the scene set up),
 // and the figures are medians.
 #include <benchmark/benchmark.h>
@@ -40,9 +42,9 @@ constexpr int kFrameRounds = 41;
 constexpr int kFramesPerRound = 30;
 constexpr float kFrame = 1.0f / 60;
 
-std::vector<GameInfo> lobbyMachines() {
+std::vector<GameInfo> lobbyMachines(int machines = kMachines) {
     std::vector<GameInfo> games;
-    for (int k = 0; k < kMachines; ++k) {
+    for (int k = 0; k < machines; ++k) {
         GameInfo g;
         g.gameId = k + 1;
         g.name = "machine" + std::to_string(k + 1);
@@ -283,9 +285,43 @@ void BM_DragFrameAgainstPlainFrame(benchmark::State& state) {
     tearDownEngine();
 }
 
+void BM_PaintedFrameOf50PagesAgainst5(benchmark::State& state) {
+    setUpEngine();
+    const int perPage = LobbyPage::kColumns;
+    const std::vector<GameInfo> few = lobbyMachines(5 * perPage), many = lobbyMachines(50 * perPage);
+    auto prepare = [](const std::vector<GameInfo>& games) {
+        return [&games] {
+            eng::Scene* scene = freshScene();
+            eng::Director::getInstance()->setDrawingEnabled(true);
+            LobbyPage* page = LobbyPage::create();
+            page->setPosition(480, 320);
+            scene->addChild(page);
+            page->setPageIndex(1);
+            page->initPages(games);
+            frame();
+            frame();
+        };
+    };
+    const Step frames = [] {
+        for (int i = 0; i < kFramesPerRound; ++i) frame();
+    };
+    for (auto _ : state) {
+        const bench::TurnMedians m = alternate(kFrameRounds, prepare(many), frames, prepare(few), frames);
+        const double fifty = m.first / kFramesPerRound, five = m.second / kFramesPerRound;
+        state.counters["pages50_frame_us"] = fifty;
+        state.counters["pages5_frame_us"] = five;
+        state.counters["x_pages5"] = m.ratio();
+        std::printf("(c) a painted frame of 50 pages: %.1f us; of 5 pages: %.1f us: %.2fx (goal <= 1.2x)\n",
+                    fifty, five, m.ratio());
+    }
+    eng::Director::getInstance()->setDrawingEnabled(false);
+    tearDownEngine();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildPagesAgainstPlainNodes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildLobbyAgainstPlainNodes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrameAgainstPlainFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintedFrameOf50PagesAgainst5)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -10,14 +10,29 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "render/PictureCache.h"
 
 namespace eng {
 
 namespace {
 
-// Text pictures are kept between frames; a screen that keeps changing its
-// text starts the cache afresh rather than growing without bound.
-constexpr size_t kTextCacheLimit = 512;
+size_t g_placeholderCacheLimit = Renderer::kDefaultPlaceholderCacheBytes;
+size_t g_textCacheLimit = Renderer::kDefaultTextCacheBytes;
+bool g_culling = true;
+
+// How far outside its box a node's painting may still change a pixel:
+// antialiased edges and the shift onto whole pixels.
+constexpr double kViewMargin = 1;
+
+size_t pictureBytes(int width, int height) {
+    return static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) *
+           static_cast<size_t>(height);
+}
+
+template <typename T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 bool finite(const Affine& t) {
     return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
@@ -50,11 +65,15 @@ void mapSourceToDestination(cairo_t* cr, const ImageDraw& d) {
         cairo_translate(cr, 0, src.size.height);
         cairo_scale(cr, 1, -1);
     }
-    if (d.rotated) {
-        // The atlas holds the part turned a quarter clockwise: h wide, w high.
-        cairo_translate(cr, 0, src.size.height);
-        cairo_rotate(cr, -M_PI / 2);
-    }
+}
+
+// The atlas holds a rotated part turned a quarter clockwise: h wide, w high.
+// The turn is exact, so cairo and pixman still see axis-aligned boxes.
+void turnForAtlas(cairo_t* cr, const ImageDraw& d) {
+    cairo_translate(cr, 0, d.source.size.height);
+    cairo_matrix_t quarter;
+    cairo_matrix_init(&quarter, 0, -1, 1, 0, 0, 0);
+    cairo_transform(cr, &quarter);
 }
 
 }  // namespace
@@ -90,7 +109,9 @@ SurfacePtr makeSurfaceFromRgba(const std::uint8_t* rgba, int width, int height) 
 Renderer::Renderer(int width, int height)
     : m_width(std::clamp(width, 1, kMaxTextureSide)),
       m_height(std::clamp(height, 1, kMaxTextureSide)),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height)) {
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height)),
+      m_texts(std::make_unique<PictureCache>(g_textCacheLimit)),
+      m_placeholders(std::make_unique<PictureCache>(g_placeholderCacheLimit)) {
     m_cr = cairo_create(m_surface.get());
     beginFrame();
     endFrame();
@@ -101,7 +122,41 @@ Renderer::~Renderer() {
     cairo_destroy(m_cr);
 }
 
+void Renderer::setPlaceholderCacheLimit(size_t bytes) {
+    g_placeholderCacheLimit = bytes;
+}
+
+size_t Renderer::placeholderCacheLimit() {
+    return g_placeholderCacheLimit;
+}
+
+void Renderer::setTextCacheLimit(size_t bytes) {
+    g_textCacheLimit = bytes;
+}
+
+size_t Renderer::textCacheLimit() {
+    return g_textCacheLimit;
+}
+
+size_t Renderer::textCacheBytes() const {
+    return m_texts->bytes();
+}
+
+size_t Renderer::textCacheCount() const {
+    return m_texts->count();
+}
+
+size_t Renderer::placeholderCacheBytes() const {
+    return m_placeholders->bytes();
+}
+
+size_t Renderer::placeholderCacheCount() const {
+    return m_placeholders->count();
+}
+
 void Renderer::beginFrame() {
+    if (m_placeholders->limit() != g_placeholderCacheLimit) m_placeholders->setLimit(g_placeholderCacheLimit);
+    if (m_texts->limit() != g_textCacheLimit) m_texts->setLimit(g_textCacheLimit);
     // Whatever a broken frame left open is closed here.
     while (!m_stencilDepth.empty()) {
         cairo_pattern_destroy(cairo_pop_group(m_cr));
@@ -109,17 +164,35 @@ void Renderer::beginFrame() {
     }
     cairo_destroy(m_cr);
     m_cr = cairo_create(m_surface.get());
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(m_cr, 0, 0, 0);
-    cairo_paint(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    m_cleared = false;
+    m_groups = 0;
     m_stack.clear();
     // The scene's y axis points up; the picture's rows go down.
     m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(m_height)});
+    m_clipBounds.assign(1, Bounds{0, 0, static_cast<double>(m_width), static_cast<double>(m_height)});
     m_blocked = 0;
 }
 
+void Renderer::clearUnder(const Rect* cover, bool coverAligned) {
+    if (m_cleared) return;
+    m_cleared = true;
+    if (cover && coverAligned && m_groups == 0 && m_clipBounds.size() == 1 && canPaint()) {
+        const Frame& f = m_stack.back();
+        const Bounds b = deviceBounds(*cover);
+        if (f.yx == 0 && f.xy == 0 && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= m_width && b.y1 >= m_height) return;
+    }
+    cairo_save(m_cr);
+    cairo_reset_clip(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    ++m_clears;
+}
+
 void Renderer::endFrame() {
+    clearUnder();
     cairo_surface_flush(m_surface.get());
     remakeBrokenPicture();
     ++m_frames;
@@ -134,6 +207,7 @@ void Renderer::remakeBrokenPicture() {
     cairo_destroy(m_cr);
     m_cr = cairo_create(m_surface.get());
     m_stencilDepth.clear();
+    m_groups = 0;
     // A surface that a new context cannot draw on is made anew.
     const bool surfaceBroken = cairo_status(m_cr) != CAIRO_STATUS_SUCCESS;
     if (surfaceBroken) {
@@ -191,37 +265,128 @@ void Renderer::applyMatrix() {
     cairo_set_matrix(m_cr, &m);
 }
 
+void Renderer::origin(double& x, double& y) const {
+    x = m_stack.back().x0;
+    y = m_stack.back().y0;
+}
+
+Renderer::Bounds Renderer::deviceBounds(const Rect& box) const {
+    const Frame& f = m_stack.back();
+    const double xs[2] = {box.origin.x, box.origin.x + box.size.width};
+    const double ys[2] = {box.origin.y, box.origin.y + box.size.height};
+    Bounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (double x : xs) {
+        for (double y : ys) {
+            const double dx = f.xx * x + f.xy * y + f.x0, dy = f.yx * x + f.yy * y + f.y0;
+            b.x0 = std::min(b.x0, dx);
+            b.y0 = std::min(b.y0, dy);
+            b.x1 = std::max(b.x1, dx);
+            b.y1 = std::max(b.y1, dy);
+        }
+    }
+    return b;
+}
+
+void Renderer::setCulling(bool on) {
+    g_culling = on;
+}
+
+bool Renderer::nothingInView() const {
+    if (!g_culling) return false;
+    const Bounds& c = m_clipBounds.back();
+    return !(c.x0 < c.x1 && c.y0 < c.y1);
+}
+
+bool Renderer::inView(const Rect& box) const {
+    if (!g_culling) return true;
+    if (nothingInView()) return false;
+    const Bounds b = deviceBounds(box);
+    // A box that is not finite is left to the painting to refuse.
+    if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
+        return true;
+    const Bounds& c = m_clipBounds.back();
+    return b.x1 + kViewMargin > c.x0 && b.x0 - kViewMargin < c.x1 && b.y1 + kViewMargin > c.y0 &&
+           b.y0 - kViewMargin < c.y1;
+}
+
+Renderer::Bounds Renderer::narrowed(const Bounds& clip, const Rect& box) const {
+    // A clip turned off the frame's axes is bounded by its box, which is no smaller.
+    const Bounds b = deviceBounds(box);
+    if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
+        return clip;
+    return Bounds{std::max(clip.x0, b.x0), std::max(clip.y0, b.y0), std::min(clip.x1, b.x1),
+                  std::min(clip.y1, b.y1)};
+}
+
+void Renderer::beginPlacement(bool snap, const Vec2& corner) {
+    Frame f = m_stack.back();
+    if (snap && f.xx == 1 && f.yx == 0 && f.xy == 0 && f.yy == -1) {
+        const double x = f.x0 + corner.x, y = f.y0 - corner.y;
+        f.x0 += std::floor(x + 0.5) - x;
+        f.y0 += std::floor(y + 0.5) - y;
+    }
+    m_stack.push_back(f);
+}
+
+void Renderer::endPlacement() {
+    if (m_stack.size() > 1) m_stack.pop_back();
+}
+
 void Renderer::beginGroup() {
+    clearUnder();
+    ++m_groups;
     cairo_push_group(m_cr);
 }
 
 void Renderer::endGroup(float alpha) {
+    if (m_groups > 0) --m_groups;
     cairo_pop_group_to_source(m_cr);
     cairo_paint_with_alpha(m_cr, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 void Renderer::pushClipRect(const Rect& rect) {
+    clearUnder();
     cairo_save(m_cr);
-    if (!canPaint()) return;
-    applyMatrix();
-    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_clip(m_cr);
+    Bounds c = m_clipBounds.back();
+    if (canPaint()) {
+        applyMatrix();
+        cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(m_cr);
+        c = narrowed(c, rect);
+    }
+    m_clipBounds.push_back(c);
 }
 
 void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
+    clearUnder();
     cairo_save(m_cr);
-    if (!canPaint()) return;
-    applyMatrix();
-    for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);
-    cairo_close_path(m_cr);
-    cairo_clip(m_cr);
+    Bounds c = m_clipBounds.back();
+    if (canPaint()) {
+        applyMatrix();
+        for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);
+        cairo_clip(m_cr);
+        if (!points.empty()) {
+            float left = points[0].x, right = left, bottom = points[0].y, top = bottom;
+            for (const Vec2& p : points) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                bottom = std::min(bottom, p.y);
+                top = std::max(top, p.y);
+            }
+            c = narrowed(c, Rect(left, bottom, right - left, top - bottom));
+        }
+    }
+    m_clipBounds.push_back(c);
 }
 
 void Renderer::popClip() {
     cairo_restore(m_cr);
+    if (m_clipBounds.size() > 1) m_clipBounds.pop_back();
 }
 
 void Renderer::beginStencilClip() {
+    clearUnder();
+    ++m_groups;
     cairo_push_group(m_cr);
     m_stencilDepth.push_back(1);
 }
@@ -230,6 +395,7 @@ void Renderer::endStencilClip(const std::function<void()>& paintStencil, float a
                               bool inverted) {
     if (m_stencilDepth.empty()) return;
     m_stencilDepth.pop_back();
+    if (m_groups > 0) --m_groups;
     cairo_pattern_t* content = cairo_pop_group(m_cr);
 
     // The stencil is painted into a picture of its own with the same transforms.
@@ -270,6 +436,10 @@ void Renderer::endStencilClip(const std::function<void()>& paintStencil, float a
 
 void Renderer::fillRect(const Rect& rect, const Color4F& color) {
     if (!canPaint()) return;
+    if (color.a >= 1)
+        clearUnder(&rect);
+    else
+        clearUnder();
     applyMatrix();
     setColor(m_cr, color);
     cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -282,6 +452,7 @@ void Renderer::drawImage(const ImageDraw& d) {
     // Sampling a picture shrunk below a pixel overflows pixman's fixed-point
     // transform, and cairo then marks the whole target surface out of memory.
     if (!coversAPixel(d.destination.size)) return;
+    clearUnder();
     applyMatrix();
     const bool tinted = d.tint != Color3B();
     if (tinted) {
@@ -307,10 +478,12 @@ void Renderer::drawImage(const ImageDraw& d) {
         source = part.get();
         sourceX = sourceY = 0;
     }
+    // The path is laid before the atlas turn, on the destination's own axes.
+    cairo_rectangle(m_cr, 0, 0, d.source.size.width, d.source.size.height);
+    if (d.rotated) turnForAtlas(m_cr, d);
     cairo_set_source_surface(m_cr, source, sourceX, sourceY);
     cairo_pattern_set_filter(cairo_get_source(m_cr), d.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(m_cr, 0, 0, partW, partH);
     if (d.alpha >= 1 || tinted) {
         cairo_fill(m_cr);
     } else {
@@ -341,29 +514,36 @@ bool Renderer::isValidUtf8(const std::string& text) {
 }
 
 cairo_surface_t* Renderer::textSurface(const TextDraw& t, int width, int height) {
-    std::string key;
-    key.reserve(64);
+    // The key is the drawing's own bytes, built in a string kept for it, so
+    // a label shown again allocates nothing.
+    m_textKey.clear();
     for (const std::string& line : t.lines) {
-        key += line;
-        key += '\n';
+        appendBytes(m_textKey, line.size());
+        m_textKey += line;
     }
-    char params[160];
-    std::snprintf(params, sizeof params, "|%g|%g|%g|%dx%d|%d%d|%02x%02x%02x", t.advance, t.lineHeight,
-                  t.fontPixels, width, height, t.hAlign, t.vAlign, t.color.r, t.color.g, t.color.b);
-    key += params;
+    m_textKey.push_back('\0');
+    appendBytes(m_textKey, t.advance);
+    appendBytes(m_textKey, t.lineHeight);
+    appendBytes(m_textKey, t.fontPixels);
+    appendBytes(m_textKey, width);
+    appendBytes(m_textKey, height);
+    appendBytes(m_textKey, t.hAlign);
+    appendBytes(m_textKey, t.vAlign);
+    const std::uint8_t colour[3] = {t.color.r, t.color.g, t.color.b};
+    appendBytes(m_textKey, colour);
     if (t.outline) {
-        std::snprintf(params, sizeof params, "|o%g:%02x%02x%02x", t.outlineSize, t.outlineColor.r,
-                      t.outlineColor.g, t.outlineColor.b);
-        key += params;
+        const std::uint8_t outline[3] = {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b};
+        m_textKey.push_back('o');
+        appendBytes(m_textKey, t.outlineSize);
+        appendBytes(m_textKey, outline);
     }
     if (t.shadow) {
-        std::snprintf(params, sizeof params, "|s%g,%g:%g", t.shadowOffset.x, t.shadowOffset.y,
-                      t.shadowOpacity);
-        key += params;
+        m_textKey.push_back('s');
+        appendBytes(m_textKey, t.shadowOffset.x);
+        appendBytes(m_textKey, t.shadowOffset.y);
+        appendBytes(m_textKey, t.shadowOpacity);
     }
-    auto it = m_textCache.find(key);
-    if (it != m_textCache.end()) return it->second.get();
-    if (m_textCache.size() >= kTextCacheLimit) m_textCache.clear();
+    if (cairo_surface_t* kept = m_texts->find(m_textKey)) return kept;
 
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(surface.get());
@@ -417,9 +597,14 @@ cairo_surface_t* Renderer::textSurface(const TextDraw& t, int width, int height)
     g_object_unref(layout);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
-    cairo_surface_t* raw = surface.get();
-    m_textCache.emplace(std::move(key), std::move(surface));
-    return raw;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // A picture too large for the cache is shown once and made again next time.
+    const size_t bytes = pictureBytes(width, height);
+    if (bytes > m_texts->limit()) {
+        m_looseText = std::move(surface);
+        return m_looseText.get();
+    }
+    return m_texts->insert(m_textKey, std::move(surface), bytes);
 }
 
 void Renderer::drawText(const TextDraw& t) {
@@ -437,11 +622,22 @@ void Renderer::drawText(const TextDraw& t) {
         }
     }
     cairo_surface_t* surface = textSurface(t, width, height);
+    if (!surface) return;
+    clearUnder();
     applyMatrix();
     cairo_save(m_cr);
     cairo_translate(m_cr, 0, t.box.height);
     cairo_scale(m_cr, 1, -1);
     cairo_set_source_surface(m_cr, surface, 0, 0);
+    const Frame& f = m_stack.back();
+    if (f.yx != 0 || f.xy != 0) {
+        // Turned: the picture is transparent outside its text, so it is
+        // painted whole rather than through a turned rectangle.
+        if (m_hardEdges) cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+        cairo_paint_with_alpha(m_cr, std::min(1.0f, t.alpha));
+        cairo_restore(m_cr);
+        return;
+    }
     cairo_rectangle(m_cr, 0, 0, t.box.width, t.box.height);
     if (t.alpha >= 1) {
         cairo_fill(m_cr);
@@ -471,37 +667,165 @@ void Renderer::drawPlaceholder(const std::string& name, const Size& size, float 
         logOnce("size:" + name, "Renderer: placeholder for " + name + " has no drawable size, not drawn");
         return;
     }
+    if (!coversAPixel(size)) return;
+    const Frame& f = m_stack.back();
+    if (f.yx != 0 || f.xy != 0) {
+        // Turned: a picture would be filtered pixel by pixel through the
+        // turn, so the flat fill and outline are painted as shapes with hard
+        // edges (as the nearest filter would show them) and only the name,
+        // in a picture of its own size, goes through the turn.
+        clearUnder();
+        paintPlaceholder(name, size, alpha, true);
+        return;
+    }
+    // On the frame's axes the picture is made at the size it shows, in whole
+    // pixels, and copied pixel for pixel; a mirrored one is mirrored whole.
+    const bool upright = f.xx > 0 && f.yy < 0;
+    const bool unitScale = std::abs(f.xx) == 1 && std::abs(f.yy) == 1;
+    Size shown = size;
+    if (upright && !unitScale)
+        shown = Size(std::max(1.0f, std::round(size.width * static_cast<float>(f.xx))),
+                     std::max(1.0f, std::round(size.height * static_cast<float>(-f.yy))));
+    cairo_surface_t* picture = placeholderPicture(name, shown);
+    if (!picture) {
+        clearUnder();
+        // Painted as one picture all the same, so a faded placeholder looks
+        // the same with or without the cache.
+        if (alpha < 1) cairo_push_group(m_cr);
+        paintPlaceholder(name, size, 1, false);
+        if (alpha < 1) {
+            cairo_pop_group_to_source(m_cr);
+            cairo_paint_with_alpha(m_cr, alpha);
+        }
+        return;
+    }
+    cairo_matrix_t m;
+    if (upright) {
+        // The box's top left corner in the frame; the picture runs right and down from it.
+        cairo_matrix_init_translate(&m, f.x0, f.y0 + f.yy * size.height);
+    } else {
+        cairo_matrix_init(&m, f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
+        cairo_matrix_translate(&m, 0, size.height);
+        cairo_matrix_scale(&m, size.width / shown.width, -size.height / shown.height);
+    }
+    // An opaque placeholder on whole pixels that covers the frame hides its black.
+    const bool aligned = upright && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+    const Rect box(0, 0, size.width, size.height);
+    if (alpha >= 1)
+        clearUnder(&box, aligned);
+    else
+        clearUnder();
+    cairo_save(m_cr);
+    cairo_set_matrix(m_cr, &m);
+    cairo_set_source_surface(m_cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cr),
+                             upright || unitScale ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(m_cr, 0, 0, shown.width, shown.height);
+    if (alpha >= 1) {
+        cairo_fill(m_cr);
+    } else {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
+    cairo_restore(m_cr);
+}
+
+cairo_surface_t* Renderer::placeholderPicture(const std::string& name, const Size& size) {
+    if (m_placeholders->limit() == 0) return nullptr;
+    m_key.assign(name);
+    m_key.push_back('\0');
+    appendBytes(m_key, size.width);
+    appendBytes(m_key, size.height);
+    if (cairo_surface_t* kept = m_placeholders->find(m_key)) return kept;
+
+    const int w = static_cast<int>(std::ceil(size.width));
+    const int h = static_cast<int>(std::ceil(size.height));
+    const size_t bytes = pictureBytes(w, h);
+    if (bytes > m_placeholders->limit()) return nullptr;
+    // A placeholder of whole pixels is opaque to its edges: kept without an
+    // alpha channel, cairo copies it where it lies on whole pixels instead of
+    // blending it.
+    const bool opaque = w == size.width && h == size.height;
+    SurfacePtr surface(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // Painted with the scene's y axis up, as in a frame, onto clear pixels.
+    cairo_t* outer = m_cr;
+    const bool cleared = m_cleared;
+    m_cr = cairo_create(surface.get());
+    m_cleared = true;
+    m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(size.height)});
+    paintPlaceholder(name, size, 1, false);
+    m_stack.pop_back();
+    m_cleared = cleared;
+    const bool ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(m_cr);
+    m_cr = outer;
+    if (!ok) return nullptr;
+    cairo_surface_flush(surface.get());
+    return m_placeholders->insert(m_key, std::move(surface), bytes);
+}
+
+void Renderer::paintPlaceholder(const std::string& name, const Size& size, float alpha, bool turned) {
     const Color3B c = placeholderColor(name);
     applyMatrix();
-    cairo_set_source_rgba(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-    cairo_rectangle(m_cr, 0, 0, size.width, size.height);
-    cairo_fill(m_cr);
-    cairo_set_source_rgba(m_cr, c.r / 510.0, c.g / 510.0, c.b / 510.0, alpha);
-    cairo_set_line_width(m_cr, 1);
-    cairo_rectangle(m_cr, 0.5, 0.5, std::max(0.0f, size.width - 1), std::max(0.0f, size.height - 1));
-    cairo_stroke(m_cr);
+    if (turned) {
+        // The outline as a ring of its own and the fill inside it: two flat
+        // shapes, nothing drawn twice, no stroke to build.
+        cairo_save(m_cr);
+        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+        const double innerW = std::max(0.0f, size.width - 2), innerH = std::max(0.0f, size.height - 2);
+        cairo_set_source_rgba(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+        cairo_rectangle(m_cr, 1, 1, innerW, innerH);
+        cairo_fill(m_cr);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_source_rgba(m_cr, c.r / 510.0, c.g / 510.0, c.b / 510.0, alpha);
+        cairo_rectangle(m_cr, 0, 0, size.width, size.height);
+        cairo_rectangle(m_cr, 1, 1, innerW, innerH);
+        cairo_fill(m_cr);
+        cairo_restore(m_cr);
+    } else {
+        cairo_set_source_rgba(m_cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
+        cairo_rectangle(m_cr, 0, 0, size.width, size.height);
+        cairo_fill(m_cr);
+        cairo_set_source_rgba(m_cr, c.r / 510.0, c.g / 510.0, c.b / 510.0, alpha);
+        cairo_set_line_width(m_cr, 1);
+        cairo_rectangle(m_cr, 0.5, 0.5, std::max(0.0f, size.width - 1), std::max(0.0f, size.height - 1));
+        cairo_stroke(m_cr);
+    }
 
-    std::string segment =
-        name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-    if (segment.empty() || !isValidUtf8(segment) || size.width < 8 || size.height < 6) return;
-    TextDraw t;
-    t.lines = {segment};
+    const size_t slash = name.find_last_of('/');
+    const char* segment = name.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    if (*segment == '\0' || size.width < 8 || size.height < 6) return;
+    TextDraw& t = m_placeholderText;
+    t.lines.resize(1);
+    t.lines[0].assign(segment);
+    if (!isValidUtf8(t.lines[0])) return;
+    const float codePoints = static_cast<float>(utf8::codePoints(t.lines[0]));
     t.lineHeight = std::min(12.0f, size.height - 2);
     t.fontPixels = t.lineHeight * 0.8f;
-    t.advance =
-        std::min(t.lineHeight * 0.6f, (size.width - 4) / static_cast<float>(utf8::codePoints(segment)));
+    t.advance = std::min(t.lineHeight * 0.6f, (size.width - 4) / codePoints);
     t.box = Size(size.width - 4, size.height - 2);
+    Vec2 at(2, 1);
+    if (turned) {
+        // Only the name's own line, at the same place.
+        const Size line(std::ceil(codePoints * t.advance), std::ceil(t.lineHeight));
+        at = Vec2(2 + (t.box.width - line.width) / 2, 1 + (t.box.height - line.height) / 2);
+        t.box = line;
+    }
     t.hAlign = 1;
     t.vAlign = 1;
     t.color = Color3B(0, 0, 0);
     t.alpha = alpha;
-    pushTransform(Affine{1, 0, 0, 1, 2, 1});
+    pushTransform(Affine{1, 0, 0, 1, at.x, at.y});
+    m_hardEdges = turned;
     drawText(t);
+    m_hardEdges = false;
     popTransform();
 }
 
 void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
     if (!canPaint()) return;
+    clearUnder();
     applyMatrix();
     setColor(m_cr, color);
     cairo_set_line_width(m_cr, std::max(0.0f, radius * 2));
@@ -513,6 +837,7 @@ void Renderer::drawSegment(const Vec2& from, const Vec2& to, float radius, const
 
 void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     if (!canPaint() || radius <= 0) return;
+    clearUnder();
     applyMatrix();
     setColor(m_cr, color);
     cairo_new_path(m_cr);
@@ -523,6 +848,7 @@ void Renderer::drawDot(const Vec2& centre, float radius, const Color4F& color) {
 void Renderer::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
                            const Color4F& border) {
     if (!canPaint() || points.size() < 2) return;
+    clearUnder();
     applyMatrix();
     cairo_new_path(m_cr);
     for (const Vec2& p : points) cairo_line_to(m_cr, p.x, p.y);

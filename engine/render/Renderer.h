@@ -68,9 +68,21 @@ struct TextDraw {
     float shadowOpacity = 0;
 };
 
+class PictureCache;
+
 class Renderer {
 public:
     static constexpr int kMaxTextureSide = 8192;
+    // Placeholder pictures are made once per name and size and kept under
+    // this many bytes (least recently used out); 0 paints each one afresh.
+    static constexpr size_t kDefaultPlaceholderCacheBytes = size_t{32} << 20;
+    // Text pictures are kept under this many bytes, least recently used out.
+    static constexpr size_t kDefaultTextCacheBytes = size_t{16} << 20;
+    // The limits for every renderer, applied from its next frame.
+    static void setPlaceholderCacheLimit(size_t bytes);
+    static size_t placeholderCacheLimit();
+    static void setTextCacheLimit(size_t bytes);
+    static size_t textCacheLimit();
 
     Renderer(int width, int height);
     ~Renderer();
@@ -80,7 +92,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    // A frame starts opaque black with no transform, clip or group.
+    // A frame starts opaque black with no transform, clip or group. The black
+    // is filled once, before the first painting that does not cover the whole
+    // frame with opaque colour (a background that does saves the fill).
     void beginFrame();
     void endFrame();
     std::uint64_t framesDrawn() const { return m_frames; }
@@ -92,6 +106,23 @@ public:
     bool pushTransform(const Affine& nodeToParent);
     void popTransform();
     bool canPaint() const { return m_blocked == 0; }
+    // Where the current node's origin lands in the frame (pixels, rows down).
+    void origin(double& x, double& y) const;
+
+    // --- what can be seen: the frame inside every clip around the node
+    // Whether a box of the current node's space reaches into it.
+    bool inView(const Rect& box) const;
+    // Whether the clips around the current node leave nothing of the frame.
+    bool nothingInView() const;
+    // On by default; off, everything counts as in view (to compare frames).
+    static void setCulling(bool on);
+
+    // Between these, when `snap` is set and the current node's transform only
+    // moves it (no scale, turn or skew), its painting is shifted so `corner`
+    // (node units) falls on a whole pixel: pictures are then copied rather
+    // than filtered. Children pushed inside keep their exact places.
+    void beginPlacement(bool snap, const Vec2& corner);
+    void endPlacement();
 
     // Everything painted between these is composited at once with `alpha`.
     void beginGroup();
@@ -114,8 +145,15 @@ public:
     void drawImage(const ImageDraw& image);
     void drawText(const TextDraw& text);
     // Missing art: a flat fill coloured from the name, an outline and the
-    // name's last path segment.
+    // name's last path segment, painted once into a picture of its own and
+    // then shown like any picture (pixel for pixel at a scale of 1).
     void drawPlaceholder(const std::string& name, const Size& size, float alpha);
+    size_t placeholderCacheBytes() const;
+    size_t placeholderCacheCount() const;
+    size_t textCacheBytes() const;
+    size_t textCacheCount() const;
+    // Fills of the whole frame made so far (one a frame at most).
+    std::uint64_t framesCleared() const { return m_clears; }
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     void drawDot(const Vec2& centre, float radius, const Color4F& color);
     void drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
@@ -136,11 +174,21 @@ public:
 
 private:
     void applyMatrix();
+    // The frame's black fill, made before the first painting that needs it;
+    // none when `cover` (a box of the current node's space painted opaque
+    // next) hides the whole frame.
+    void clearUnder(const Rect* cover = nullptr, bool coverAligned = true);
     // Whether a box of the current node's space would reach across at least
     // one pixel in every direction; thinner pictures are not drawn.
     bool coversAPixel(const Size& size) const;
     void remakeBrokenPicture();
     cairo_surface_t* textSurface(const TextDraw& text, int width, int height);
+    // The placeholder's picture from the cache, made on a miss; null when the
+    // cache is off or the picture would not fit in it.
+    cairo_surface_t* placeholderPicture(const std::string& name, const Size& size);
+    // Paints the placeholder with vector drawing in the current node's space;
+    // `turned`, with hard edges and the name in a picture of its line only.
+    void paintPlaceholder(const std::string& name, const Size& size, float alpha, bool turned);
 
     int m_width;
     int m_height;
@@ -150,10 +198,26 @@ private:
         double xx, yx, xy, yy, x0, y0;
     };
     std::vector<Frame> m_stack;
+    // The device-space bounds of the clips in force, the frame first.
+    struct Bounds {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Bounds> m_clipBounds;
+    Bounds deviceBounds(const Rect& box) const;
+    // `clip` cut down to a box of the current node's space.
+    Bounds narrowed(const Bounds& clip, const Rect& box) const;
     int m_blocked = 0;
+    int m_groups = 0;  // groups and stencils open: painting goes elsewhere
+    bool m_cleared = false;
+    std::uint64_t m_clears = 0;
     std::vector<int> m_stencilDepth;
     std::uint64_t m_frames = 0;
-    std::unordered_map<std::string, SurfacePtr> m_textCache;
+    std::unique_ptr<PictureCache> m_texts;
+    SurfacePtr m_looseText;  // a text picture too large to keep, until the next
+    std::unique_ptr<PictureCache> m_placeholders;
+    std::string m_key, m_textKey;  // reused for cache look-ups
+    TextDraw m_placeholderText;
+    bool m_hardEdges = false;  // a turned placeholder's name: the nearest pixel
     std::unordered_set<std::string> m_logged;
 };
 

@@ -35,6 +35,36 @@ public:
 private:
     std::vector<Node*> m_nodes;
 };
+
+// The children a visit walks, kept alive while it runs, on one stack shared
+// by the nested visits of a frame, so a visit allocates nothing once the
+// stack has grown to the tree's depth. Main thread only; visits nest.
+class VisitSnapshot {
+public:
+    explicit VisitSnapshot(const std::vector<Node*>& children) : m_begin(stack().size()) {
+        stack().insert(stack().end(), children.begin(), children.end());
+        for (Node* n : children) n->retain();
+        m_size = children.size();
+    }
+    ~VisitSnapshot() {
+        // Anything a release sets off nests above this range and is gone
+        // again before the next release.
+        for (size_t i = 0; i < m_size; ++i) stack()[m_begin + i]->release();
+        stack().resize(m_begin);
+    }
+    VisitSnapshot(const VisitSnapshot&) = delete;
+    VisitSnapshot& operator=(const VisitSnapshot&) = delete;
+    size_t size() const { return m_size; }
+    Node* operator[](size_t i) const { return stack()[m_begin + i]; }
+
+private:
+    static std::vector<Node*>& stack() {
+        static std::vector<Node*> nodes;
+        return nodes;
+    }
+    size_t m_begin;
+    size_t m_size = 0;
+};
 }  // namespace
 
 Node::Node() = default;
@@ -224,8 +254,9 @@ Affine Node::nodeToParentTransform() const {
     // translate(position) * rotate * scale * translate(-anchor)
     const float radX = -m_rotationX * kDegToRad;  // clockwise degrees
     const float radY = -m_rotationY * kDegToRad;
-    const float cx = std::cos(radX), sx = std::sin(radX);
-    const float cy = std::cos(radY), sy = std::sin(radY);
+    // Most nodes are not turned: their cosine and sine are known exactly.
+    const float cx = radX == 0 ? 1.0f : std::cos(radX), sx = radX == 0 ? 0.0f : std::sin(radX);
+    const float cy = radY == 0 ? 1.0f : std::cos(radY), sy = radY == 0 ? 0.0f : std::sin(radY);
     Affine t;
     t.a = cy * m_scaleX;
     t.b = sy * m_scaleX;
@@ -334,11 +365,11 @@ void Node::visit() {
         if (!renderer->pushTransform(nodeToParentTransform()))
             renderer->logOnce("transform:" + describe(),
                               "Renderer: not drawn, position, scale or rotation not finite: " + describe());
+        notePlace(*renderer);
         beginPaint(*renderer);
     }
-    ChildSnapshot children(getChildren());
+    VisitSnapshot nodes(getChildren());
     size_t i = 0;
-    const auto& nodes = children.nodes();
     for (; i < nodes.size() && nodes[i]->m_zOrder < 0; ++i) {
         if (nodes[i]->m_parent == this) nodes[i]->visit();
     }
@@ -346,7 +377,7 @@ void Node::visit() {
     m_drawOrder = director->nextDrawOrder();
     draw();
     // draw() may run the core's logic; the renderer is asked for again.
-    if (renderer && renderer == director->getRenderer() && renderer->canPaint()) paint(*renderer);
+    if (renderer && renderer == director->getRenderer() && renderer->canPaint()) paintInView(*renderer);
     for (; i < nodes.size(); ++i) {
         if (nodes[i]->m_parent == this) nodes[i]->visit();
     }
@@ -361,14 +392,39 @@ void Node::paint(Renderer&) {}
 void Node::beginPaint(Renderer&) {}
 void Node::endPaint(Renderer&) {}
 
+bool Node::paintBounds(Rect& box) const {
+    box = Rect(0, 0, m_contentSize.width, m_contentSize.height);
+    return true;
+}
+
+void Node::notePlace(const Renderer& renderer) {
+    double x = 0, y = 0;
+    renderer.origin(x, y);
+    const std::uint64_t frame = renderer.framesDrawn() + 1;
+    if (m_placedFrame == frame) return;  // met twice in one frame: the first place counts
+    m_moving = m_placedFrame != 0 && m_placedFrame + 1 == frame && (x != m_placedX || y != m_placedY);
+    m_placedFrame = frame;
+    m_placedX = x;
+    m_placedY = y;
+}
+
+void Node::paintInView(Renderer& renderer) {
+    Rect box;
+    if (paintBounds(box) ? !renderer.inView(box) : renderer.nothingInView()) return;
+    renderer.beginPlacement(!m_moving, Vec2(0, m_contentSize.height));
+    paint(renderer);
+    renderer.endPlacement();
+}
+
 void Node::paintTree(Renderer& renderer) {
     if (!m_visible) return;
     renderer.pushTransform(nodeToParentTransform());
+    notePlace(renderer);
     beginPaint(renderer);
     const auto& nodes = getChildren();
     size_t i = 0;
     for (; i < nodes.size() && nodes[i]->m_zOrder < 0; ++i) nodes[i]->paintTree(renderer);
-    if (renderer.canPaint()) paint(renderer);
+    if (renderer.canPaint()) paintInView(renderer);
     for (; i < nodes.size(); ++i) nodes[i]->paintTree(renderer);
     endPaint(renderer);
     renderer.popTransform();

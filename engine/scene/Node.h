@@ -130,6 +130,11 @@ public:
     virtual void beginPaint(Renderer& renderer);
     virtual void endPaint(Renderer& renderer);
     void paintTree(Renderer& renderer);
+    // The box of this node's space that paint() stays inside; a node whose
+    // box lies wholly outside the frame or the clips around it is not painted
+    // (its children are asked on their own). False when its painting can
+    // reach anywhere: it is then left out only where nothing can be seen.
+    virtual bool paintBounds(Rect& box) const;
     // Position of this node in the last frame's drawing (higher = drawn later),
     // or -1 when it was not drawn.
     int getDrawOrder() const;
@@ -205,6 +210,14 @@ private:
     bool m_running = false;
     int m_drawOrder = -1;
     std::uint64_t m_drawFrame = 0;
+    // Where the node's origin landed in the frame last painted (1-based), so
+    // a node that moved since keeps its exact place and a still one is put
+    // on whole pixels.
+    double m_placedX = 0, m_placedY = 0;
+    std::uint64_t m_placedFrame = 0;
+    bool m_moving = false;
+    void notePlace(const Renderer& renderer);
+    void paintInView(Renderer& renderer);
 };
 
 // Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.

@@ -127,9 +127,14 @@ std::string BitmapLabel::describe() const {
 void BitmapLabel::paint(Renderer& renderer) {
     // The font's glyph pictures are not drawn; the text is, in its box.
     if (m_text.empty()) return;
-    TextDraw text;
+    TextDraw& text = m_drawing;
     text.advance = m_lineHeight * 0.5f;
-    text.lines = text_metrics::wrap(m_text, text.advance, m_width);
+    if (m_text != m_drawnText || text.advance != m_drawnAdvance || m_width != m_drawnWidth) {
+        text.lines = text_metrics::wrap(m_text, text.advance, m_width);
+        m_drawnText = m_text;
+        m_drawnAdvance = text.advance;
+        m_drawnWidth = m_width;
+    }
     text.lineHeight = m_lineHeight;
     text.fontPixels = m_lineHeight * 0.8f;
     text.box = getContentSize();

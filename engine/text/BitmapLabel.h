@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "render/Renderer.h"
 #include "scene/Node.h"
 #include "text/TextMetrics.h"
 
@@ -57,6 +58,11 @@ private:
     void relayout();
 
     std::string m_text;
+    // The drawing of the last frame painted, its lines broken again only
+    // when the text, line height or width changed.
+    TextDraw m_drawing;
+    std::string m_drawnText;
+    float m_drawnAdvance = -1, m_drawnWidth = -1;
     std::string m_fntFile;
     float m_width = 0;
     TextHAlignment m_alignment = TextHAlignment::Left;

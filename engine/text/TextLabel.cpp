@@ -144,9 +144,14 @@ std::string TextLabel::describe() const {
 
 void TextLabel::paint(Renderer& renderer) {
     if (m_text.empty() || m_fontSize <= 0) return;
-    TextDraw text;
+    TextDraw& text = m_drawing;
     text.advance = m_fontSize * 0.5f;
-    text.lines = text_metrics::wrap(m_text, text.advance, m_dimensions.width);
+    if (m_text != m_drawnText || text.advance != m_drawnAdvance || m_dimensions.width != m_drawnWidth) {
+        text.lines = text_metrics::wrap(m_text, text.advance, m_dimensions.width);
+        m_drawnText = m_text;
+        m_drawnAdvance = text.advance;
+        m_drawnWidth = m_dimensions.width;
+    }
     text.lineHeight = m_fontSize;
     text.fontPixels = m_fontSize * 0.8f;
     text.box = getContentSize();

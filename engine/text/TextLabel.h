@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "render/Renderer.h"
 #include "scene/Node.h"
 #include "text/TextMetrics.h"
 
@@ -84,6 +85,11 @@ private:
     void checkFont();
 
     std::string m_text;
+    // The drawing of the last frame painted, its lines broken again only
+    // when the text, size or box width changed.
+    TextDraw m_drawing;
+    std::string m_drawnText;
+    float m_drawnAdvance = -1, m_drawnWidth = -1;
     std::string m_fontName = kDefaultFont;
     float m_fontSize = kDefaultFontSize;
     Size m_dimensions;

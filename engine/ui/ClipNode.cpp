@@ -53,6 +53,8 @@ void ClipNode::cleanup() {
 
 void ClipNode::beginPaint(Renderer& renderer) {
     m_painting = Painting::None;
+    // Nothing inside can be seen: no child is painted, so no stencil is needed.
+    if (renderer.nothingInView()) return;
     if (m_hasClipRect && !m_inverted) {
         m_painting = Painting::Rect;
         renderer.pushClipRect(m_clipRect);

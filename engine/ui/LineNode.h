@@ -37,6 +37,8 @@ public:
     void setBlendFunc(const BlendFunc& f) { m_blend = f; }
     const BlendFunc& getBlendFunc() const { return m_blend; }
     void paint(Renderer& renderer) override;
+    // Its shapes go anywhere in its space.
+    bool paintBounds(Rect&) const override { return false; }
 
 private:
     std::vector<Segment> m_segments;

@@ -13,6 +13,13 @@
 
 namespace eng {
 
+namespace {
+// The shown pattern: dots of this radius leave the node at kNearest units
+// and travel kTravel more as they fade.
+constexpr float kNearest = 8, kTravel = 40, kDot = 2.5f;
+constexpr float kReach = kNearest + kTravel + kDot;
+}  // namespace
+
 Particles* Particles::create(const std::string& plistFile) {
     auto* p = new Particles();
     if (!p->initWithFile(plistFile)) {
@@ -97,6 +104,12 @@ std::string Particles::describe() const {
     return Node::describe() + buf;
 }
 
+bool Particles::paintBounds(Rect& box) const {
+    // The dots move out to 48 units from the node's origin, 2.5 units wide.
+    box = Rect(-kReach, -kReach, 2 * kReach, 2 * kReach);
+    return true;
+}
+
 void Particles::paint(Renderer& renderer) {
     // No emitter is simulated; a fixed pattern of fading dots moving out from
     // the node shows where the effect plays.
@@ -107,8 +120,8 @@ void Particles::paint(Renderer& renderer) {
         const std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
         const float angle = (h & 0xffff) / 65536.0f * 2 * static_cast<float>(M_PI);
         const float phase = static_cast<float>(std::fmod(m_elapsed * 0.8 + ((h >> 16) & 0xff) / 256.0, 1.0));
-        const float distance = 8 + phase * 40;
-        renderer.drawDot(Vec2(std::cos(angle) * distance, std::sin(angle) * distance), 2.5f,
+        const float distance = kNearest + phase * kTravel;
+        renderer.drawDot(Vec2(std::cos(angle) * distance, std::sin(angle) * distance), kDot,
                          Color4F(1, 0.9f, 0.5f, (1 - phase) * opacity));
     }
 }

@@ -43,6 +43,7 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void paint(Renderer& renderer) override;
+    bool paintBounds(Rect& box) const override;
     std::string describe() const override;
 
 private:

@@ -73,6 +73,13 @@ std::string ProgressBar::describe() const {
     return Node::describe() + buf;
 }
 
+bool ProgressBar::paintBounds(Rect& box) const {
+    // The sprite is painted in the bar's own space, clipped to part of itself.
+    const Size size = m_sprite ? m_sprite->getContentSize() : Size();
+    box = Rect(0, 0, size.width, size.height);
+    return true;
+}
+
 void ProgressBar::paint(Renderer& renderer) {
     if (!m_sprite || m_percentage <= 0) return;
     const Size size = getContentSize();

@@ -37,6 +37,7 @@ public:
     void setOpacity(std::uint8_t opacity) override;
     void setColor(const Color3B& color) override;
     void paint(Renderer& renderer) override;
+    bool paintBounds(Rect& box) const override;
     std::string describe() const override;
 
 private:
