@@ -128,7 +128,9 @@ TEST_F(EgyptSlotsSceneTest, EveryReelRollsOnAStripOfItsOwnWithEachStackOnceAndUp
                 }
             }
         }
-        h.frames(1);
+        // Each frame takes what the server has answered, so the answer lands on the same frame of
+        // the roll in every run.
+        ASSERT_TRUE(h.settle(10.0));
     }
     EXPECT_GT(middles, 0) << "the stacks rolled past";
 }
