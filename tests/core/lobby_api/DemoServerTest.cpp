@@ -20,6 +20,7 @@
 
 #include "DemoProcess.h"
 #include "LobbyTestSupport.h"
+#include "Sanitized.h"
 #include "art/Image.h"
 #include "download/CurlDown.h"
 #include "download/DownloadMgr.h"
@@ -358,12 +359,8 @@ private:
     curl_off_t m_left = 0;
 };
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // A sanitizer's allocator keeps freed memory aside on purpose: the figures would say nothing.
-constexpr bool kMemoryFiguresMeanSomething = false;
-#else
-constexpr bool kMemoryFiguresMeanSomething = true;
-#endif
+constexpr bool kMemoryFiguresMeanSomething = !testing_support::kSanitized;
 
 TEST_F(DemoServerTest, LargeBodiesAreRefusedAndItsMemoryStaysFlatUnderLoad) {
     ASSERT_TRUE(demo.started());

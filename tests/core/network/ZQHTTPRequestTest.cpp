@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "NetTestSupport.h"
+#include "Sanitized.h"
 #include "base/Ref.h"
 
 using namespace network_test;
@@ -686,17 +687,7 @@ long long procStatusBytes(const char* field) {
     return -1;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testing_support::kSanitized;
 
 TEST_F(ZQHTTPRequestTest, AnEndlessAnswerEndsAtTheDefaultLimitInBoundedMemory) {
     // The sanitizers keep freed memory aside for a while, so only a plain build measures; they still

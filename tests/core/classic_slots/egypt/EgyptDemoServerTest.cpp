@@ -14,6 +14,7 @@
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
+#include "Sanitized.h"
 #include "art/ResourceLog.h"
 #include "classic_slots/egypt/EgyptAPI.h"
 #include "classic_slots/egypt/EgyptLoadingScene.h"
@@ -149,6 +150,8 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
 // A session of hundreds of spins holds what its first spins held: nothing is kept per spin outside
 // the scene (the resource log counts its look-ups, the sound player keeps no records in the game).
 TEST_F(EgyptDemoServerTest, FiveHundredAutoSpinsKeepTheHeapFlat) {
+    if (testing_support::kSanitized)
+        GTEST_SKIP() << "heap figures and a soak this long mean something only in a plain build";
     h.director().setDrawingEnabled(false);
     ASSERT_TRUE(guest.logIn(h));
     EgyptSlotsScene* egypt = testing_support::openFromLoading<EgyptSlotsScene>(
