@@ -668,7 +668,8 @@ void Renderer::drawPlaceholder(const std::string& name, const Size& size, float 
         return;
     }
     if (!coversAPixel(size)) return;
-    const Frame& f = m_stack.back();
+    // A copy: making the picture below pushes a frame of its own, which may move the stack.
+    const Frame f = m_stack.back();
     if (f.yx != 0 || f.xy != 0) {
         // Turned: a picture would be filtered pixel by pixel through the
         // turn, so the flat fill and outline are painted as shapes with hard
