@@ -225,8 +225,10 @@ TEST_F(TimedBonusTest, ACollectTheServerBookedButWhoseAnswerWasLostShowsTheServe
     EXPECT_TRUE(requestsTo(kUserInfoPath).empty())
         << "the lobby asks for the balance only after a lost collect";
 
-    // Every request the lost collect leads to has ended once the harness has settled.
+    // The first settle takes the lost collect, whose frame asks for the player's information; the
+    // second takes that answer, so the count-up below starts on a known frame.
     h.tap(button(kCollectButton));
+    ASSERT_TRUE(h.settle());
     ASSERT_TRUE(h.settle());
     h.advance(2.0);
     EXPECT_EQ(booked->load(), 1);
