@@ -3,7 +3,6 @@
 // own server, and the decoding of their common answer into spin records, the collection event, the
 // free-spin flags, the win thresholds and the shared state. A machine derives its own class with two
 // factories and, when it reads further keys, extends decode(const Json::Value&).
-#include <json/json.h>
 
 #include <cstdint>
 #include <string>
@@ -14,6 +13,10 @@
 #include "classic_slots/SpinData.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/GameInfo.h"
+
+namespace Json {
+class Value;
+}
 
 class ClassicSlotsBasicAPI : public BaseNetworkRequest {
 public:

@@ -2,8 +2,9 @@
 // Handler references: a Lua function kept alive on the C++ side as an int.
 // The functions live in a table of the state's registry; ids are never reused
 // within a process, so a stale id (released, or from a closed state) finds
-// nothing instead of someone else's function. 0 means no handler.
-#include <lua.hpp>
+// nothing instead of someone else's function. 0 means no handler. The header names the Lua state
+// only by pointer, so the many headers that keep a handler do not take in Lua's own.
+struct lua_State;
 
 namespace eng {
 

@@ -3,18 +3,7 @@
 // gamecore; the engine's do not include this). Declare it before the Harness: these objects live for
 // the whole process and count as live engine objects, so they must exist before the harness starts
 // counting, and each test starts from the state a fresh launch has.
-#include "Vibrations.h"
 #include "base/MainThread.h"
-#include "classic_slots/DoubleDataCenter.h"
-#include "classic_slots/machine_table/MachineTable.h"
-#include "download/DownloadMgr.h"
-#include "lobby/LobbyLoadingScene.h"
-#include "lobby_api/ProfileAPI.h"
-#include "network/ZQHTTPRequest.h"
-#include "platform/PlatformAPI.h"
-#include "scene/Director.h"
-#include "util/DataCenter.h"
-#include "util/Singleton.h"
 
 namespace testing_support {
 
@@ -30,17 +19,7 @@ public:
     // folder set, nothing left in the double-up game's holder, no haptic effect recorded. The profile
     // services hold nothing to forget; they are only made here. The routes start-up registers for the lower
     // layers are in place, as in a launch.
-    static void reset() {
-        Singleton<DataCenter>::getInstance()->resetForTest();
-        PlatformAPI::resetForTest();
-        PlatformAPI::registerRoutes();
-        LobbyLoadingScene::registerRoutes();
-        MachineTable::registerRoutes();
-        Singleton<DoubleDataCenter>::getInstance()->resetForTest();
-        Vibrations::start();
-        Singleton<DownloadMgr>::getInstance()->resetForTest();
-        Singleton<ProfileAPI>::getInstance();
-    }
+    static void reset();
 };
 
 // Declared after the Harness, in a test whose screens send requests by themselves (the login scene
@@ -54,10 +33,7 @@ public:
     EndRequests& operator=(const EndRequests&) = delete;
     // The scenes leave first, so a screen that would start a request on its way out (a transition
     // cut short tells its incoming scene that it has appeared) does so before the wait.
-    ~EndRequests() {
-        eng::Director::getInstance()->reset();
-        ZQHTTPRequest::cancelAllForExit(kWaitMs);
-    }
+    ~EndRequests();
 
 private:
     static constexpr long kWaitMs = 3000;
