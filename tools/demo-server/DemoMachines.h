@@ -1,9 +1,8 @@
 #pragma once
 // The machines the demo lobby serves: one row per built-in machine (its words, lobby entry, board,
 // pay lines, symbols and rules, each machine with rules of its own in a file of its own) and one
-// generator of spins over those rows. A spin is a random board, the wins on the
-// machine's pay lines by a small pay table of the demo's own, and the record in the form the game's
-// machines decode.
+// generator of spins over those rows. A spin is a random board, the wins on the machine's pay lines
+// by a small pay table of the demo's own, and the record in the form the game's machines decode.
 #include <json/json.h>
 
 #include <cstddef>
@@ -82,7 +81,6 @@ struct Machine {
     // A player's state on the machine; null: the machine keeps none.
     std::unique_ptr<MachineState> (*newState)() = nullptr;
 
-    int reels() const { return static_cast<int>(reelRows.size()); }
     // The rows of reel `reel` (from 0); 0 past the last reel.
     int rowsOf(std::size_t reel) const { return reel < reelRows.size() ? reelRows[reel] : 0; }
 };
