@@ -41,7 +41,7 @@ Json::Value DemoCollection::spin(const Machine& machine, const std::string& play
         std::vector<int>& column = board[reel(random)];
         std::uniform_int_distribution<size_t> row(0, column.size() - 1);
         int& cell = column[row(random)];
-        const bool wildStays = (machine.holdsWildReels || machine.records) && cell == machine.wild;
+        const bool wildStays = machine.ticketSparesWilds && cell == machine.wild;
         if (cell != machine.scatter && !wildStays) {
             cell = machine.ticket;
             ++e.count;

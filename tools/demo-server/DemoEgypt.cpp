@@ -27,28 +27,30 @@ int completeStackRow(const std::vector<int>& column) {
 }
 
 Board drawEgypt(const Machine& machine, std::mt19937& random) {
-    Board board(static_cast<size_t>(machine.reels));
+    Board board(machine.reelRows.size());
     std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
     std::bernoulli_distribution stacked(kStackChance);
     std::uniform_int_distribution<size_t> which(0, 1);
-    // The stack's top part from one row above the board to one row past where it fits whole, so
-    // half the stacks show whole and the others lose a part to an edge.
-    std::uniform_int_distribution<int> firstRow(-1, machine.rows - kStackParts + 1);
-    for (auto& reel : board) {
-        for (int row = 0; row < machine.rows; ++row) reel.push_back(machine.symbols[pick(random)]);
+    for (size_t index = 0; index < board.size(); ++index) {
+        std::vector<int>& reel = board[index];
+        const int rows = machine.rowsOf(index);
+        for (int row = 0; row < rows; ++row) reel.push_back(machine.symbols[pick(random)]);
         if (!stacked(random)) continue;
         const int top = kStackTops[which(random)];
-        const int first = firstRow(random);
+        // The stack's top part from one row above the reel to one row past where it fits whole, so
+        // half the stacks show whole and the others lose a part to an edge.
+        const int first = std::uniform_int_distribution<int>(-1, rows - kStackParts + 1)(random);
         for (int k = 0; k < kStackParts; ++k) {
             const int row = first + k;
-            if (row >= 0 && row < machine.rows) reel[static_cast<size_t>(row)] = top + k;
+            if (row >= 0 && row < rows) reel[static_cast<size_t>(row)] = top + k;
         }
     }
     return board;
 }
 
-Board egyptFreeSpinCells(const Machine& machine, const Board& board) {
-    Board cells(board.size(), std::vector<int>(static_cast<size_t>(machine.rows), 0));
+Board egyptFreeSpinCells(const Machine&, const Board& board) {
+    Board cells;
+    for (const auto& column : board) cells.emplace_back(column.size(), 0);
     int stacks = 0;
     for (size_t reel = 0; reel < board.size(); ++reel) {
         const int first = completeStackRow(board[reel]);
@@ -66,10 +68,12 @@ Machine egypt() {
     Machine m;
     m.id = 5;
     m.name = "egypt";
+    m.requestWord = "egypt";
     m.displayName = "Egypt";
-    m.reels = 5;
-    m.rows = 4;
-    m.lines = payLines(m.reels, m.rows, 50);
+    // Open to a new player and shown in front.
+    m.lobby.featured = true;
+    m.reelRows = uniformRows(5, 4);
+    m.lines = payLines(m.reelRows, 50);
     for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
     // The stack parts pay nothing on a line; the stacks win free spins.
     m.highestPaying = 10;

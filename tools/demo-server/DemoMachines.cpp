@@ -7,32 +7,6 @@ namespace demo {
 
 namespace {
 
-// Africa: forty lines, the nine ordinary symbols, the wild (10) and the scatter (11); its ticket
-// (100) belongs to the ticket-collection event.
-Machine africa() {
-    Machine m = plain(7, "africa", "Africa");
-    m.lines = payLines(m.reels, m.rows, 40);
-    m.symbols.push_back(10);
-    m.symbols.push_back(11);
-    m.wild = 10;
-    m.scatter = 11;
-    m.ticket = 100;
-    // The wild makes many more lines: each pays less.
-    m.threeBase = 6;
-    m.threeStep = 1;
-    return m;
-}
-
-// Elven: Africa's symbols, wild and scatter on thirty lines.
-Machine elven() {
-    Machine m = africa();
-    m.id = 3;
-    m.name = "elven";
-    m.displayName = "Elven";
-    m.lines = payLines(m.reels, m.rows, 30);
-    return m;
-}
-
 bool steps(const PayLine& line) {
     for (size_t i = 1; i < line.size(); ++i) {
         if (std::abs(line[i] - line[i - 1]) > 1) return false;
@@ -40,7 +14,25 @@ bool steps(const PayLine& line) {
     return true;
 }
 
+// A line that passes through a row of every reel.
+bool fits(const PayLine& line, const std::vector<int>& reelRows) {
+    for (size_t reel = 0; reel < line.size(); ++reel) {
+        if (line[reel] < 0 || line[reel] >= reelRows[reel]) return false;
+    }
+    return true;
+}
+
+// A machine without rules of its own that the lobby shows as new (and maybe as a high roller's).
+Machine listedNew(Machine m, bool highRoller = false) {
+    m.lobby.isNew = true;
+    m.lobby.highRoller = highRoller;
+    return m;
+}
+
 }  // namespace
+
+void MachineState::drawn(const Machine&, Board&, bool) {}
+void MachineState::settled(const Machine&, Json::Value&, bool) {}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
@@ -60,19 +52,13 @@ const std::vector<Machine>& machines() {
         plain(14, "wolf", "Wolf"),
         plain(15, "pirate", "Pirate"),
         plain(16, "japan", "Japan"),
-        plain(17, "kingkong", "King Kong"),
+        // Two request words spell a capital in the middle.
+        plain(17, "kingkong", "King Kong", "kingKong"),
         plain(18, "broadway", "Broadway"),
-        plain(19, "thanksgiving", "Thanksgiving"),
-        plain(20, "christmas", "Christmas"),
+        listedNew(plain(19, "thanksgiving", "Thanksgiving", "thanksGiving")),
+        listedNew(plain(20, "christmas", "Christmas"), true),
     };
     return list;
-}
-
-const Machine* machineById(int id) {
-    for (const Machine& m : machines()) {
-        if (m.id == id) return &m;
-    }
-    return nullptr;
 }
 
 const std::vector<int>& betRange() {
@@ -80,15 +66,23 @@ const std::vector<int>& betRange() {
     return bets;
 }
 
-std::vector<PayLine> payLines(int reels, int rows, int count) {
+std::vector<int> uniformRows(int reels, int rows) {
+    return std::vector<int>(static_cast<size_t>(std::max(0, reels)), rows);
+}
+
+std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count) {
     std::vector<PayLine> lines;
-    if (reels <= 0 || rows <= 0 || count <= 0) return lines;
+    if (reelRows.empty() || count <= 0) return lines;
+    if (*std::min_element(reelRows.begin(), reelRows.end()) <= 0) return lines;
+    const int reels = static_cast<int>(reelRows.size());
+    const int most = *std::max_element(reelRows.begin(), reelRows.end());
     // The middle row, then the rows above and below it, nearest first.
-    const int middle = (rows - 1) / 2;
-    for (int d = 0; d < rows; ++d) {
-        const int candidates[] = {middle - d, middle + d};
-        for (int k = 0; k < (d == 0 ? 1 : 2); ++k) {
-            if (candidates[k] >= 0 && candidates[k] < rows) lines.emplace_back(reels, candidates[k]);
+    for (int d = 0; d < most; ++d) {
+        for (const int side : {-1, 1}) {
+            if (d == 0 && side == 1) continue;
+            PayLine line;
+            for (const int rows : reelRows) line.push_back((rows - 1) / 2 + side * d);
+            if (fits(line, reelRows)) lines.push_back(line);
         }
     }
     if (static_cast<int>(lines.size()) >= count) {
@@ -101,7 +95,7 @@ std::vector<PayLine> payLines(int reels, int rows, int count) {
     for (;;) {
         if (std::find(lines.begin(), lines.end(), line) == lines.end()) others.push_back(line);
         int reel = reels - 1;
-        while (reel >= 0 && ++line[reel] == rows) line[reel--] = 0;
+        while (reel >= 0 && ++line[reel] == reelRows[static_cast<size_t>(reel)]) line[reel--] = 0;
         if (reel < 0) break;
         // Past a few thousand lines no machine would use them; stop counting.
         if (others.size() > 4096) break;
@@ -116,11 +110,11 @@ std::vector<PayLine> payLines(int reels, int rows, int count) {
 
 Board drawBoard(const Machine& machine, std::mt19937& random) {
     if (machine.draw) return machine.draw(machine, random);
-    Board board(static_cast<size_t>(machine.reels));
+    Board board(machine.reelRows.size());
     if (machine.symbols.empty()) return board;
     std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
-    for (auto& reel : board) {
-        for (int row = 0; row < machine.rows; ++row) reel.push_back(machine.symbols[pick(random)]);
+    for (size_t reel = 0; reel < board.size(); ++reel) {
+        for (int row = 0; row < machine.rowsOf(reel); ++row) board[reel].push_back(machine.symbols[pick(random)]);
     }
     return board;
 }
@@ -134,12 +128,15 @@ std::int64_t linePay(const Machine& machine, int symbol, int count) {
     return count == 3 ? three : count == 4 ? 3 * three : 10 * three;
 }
 
-Machine plain(int id, const char* name, const char* displayName) {
+Machine plain(int id, const char* name, const char* displayName, const char* requestWord) {
     Machine m;
     m.id = id;
     m.name = name;
+    m.requestWord = requestWord ? requestWord : name;
     m.displayName = displayName;
-    m.lines = payLines(m.reels, m.rows, 30);
+    m.lobby.level = id * 2;
+    m.reelRows = uniformRows(5, 3);
+    m.lines = payLines(m.reelRows, 30);
     for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);
     return m;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The machines the demo lobby serves: one row per built-in machine (its word, board, pay lines and
-// symbols) and one generator of spins over those rows. A spin is a random board, the wins on the
-// machine's pay lines by a small pay table of the demo's own, and the record in the form the game's
-// machines decode.
+// The machines the demo lobby serves: one row per built-in machine (its words, lobby entry, board,
+// pay lines, symbols and rules, each machine with rules of its own in a file of its own) and one
+// generator of spins over those rows. A spin is a random board, the wins on the machine's pay lines
+// by a small pay table of the demo's own, and the record in the form the game's machines decode.
 #include <json/json.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,17 +19,50 @@ using PayLine = std::vector<int>;
 // One list per reel from the left, each holding that reel's symbols from the top row down.
 using Board = std::vector<std::vector<int>>;
 
+struct Machine;
+
+// What a machine keeps of one player between spins (Knight's held reels), and its steps of a spin
+// that read or change it; a step does nothing unless the machine says otherwise. The world keeps
+// one for each player and machine whose row makes them, from the player's first spin there.
+class MachineState {
+public:
+    MachineState() = default;
+    MachineState(const MachineState&) = delete;
+    MachineState& operator=(const MachineState&) = delete;
+    virtual ~MachineState() = default;
+
+    // The board drawn for a spin, before the event's ticket lands on it and its wins are read.
+    // `freeSpin`: the spin is one of a series of free spins.
+    virtual void drawn(const Machine& machine, Board& board, bool freeSpin);
+    // The spin's last record once its free spins are settled. `freeSpinsGoOn`: more free spins follow.
+    virtual void settled(const Machine& machine, Json::Value& record, bool freeSpinsGoOn);
+};
+
+// How the demo lobby lists a machine.
+struct LobbyEntry {
+    int level = 0;  // the level that opens it
+    bool isNew = false;
+    bool featured = false;
+    bool highRoller = false;
+    bool tournament = false;  // it runs the demo's one tournament
+    bool champion = false;    // it carries the champion of its last tournament
+};
+
+// The row of one machine: what the lobby says of it, its board and the rules of its spins.
 struct Machine {
     int id = 0;
-    std::string name;  // the art folder and the request word
+    std::string name;         // the art folder, and the last part of the machine's address
+    std::string requestWord;  // its spin and history requests: "<address>/app/<requestWord>.spin"
     std::string displayName;
-    int reels = 5;
-    int rows = 3;
+    LobbyEntry lobby;
+    std::vector<int> reelRows;  // the rows of each reel from the left
     std::vector<PayLine> lines;
     std::vector<int> symbols;  // what a board is drawn from, each alike likely
     int wild = 0;              // stands for any paying symbol on a line; 0: none
     int scatter = 0;           // pays nothing on a line and breaks it; 0: none
     int ticket = 0;            // the collection event's ticket, never drawn (DemoCollection); 0: none
+    // The ticket never lands on a wild (the machine's wilds hold or grow over their reels).
+    bool ticketSparesWilds = false;
     // Three alike of symbol s pay threeBase + threeStep x s bets per line, four 3 times and five
     // 10 times as much: near 90 % of what is bet comes back over many spins.
     int threeBase = 25;
@@ -43,9 +78,21 @@ struct Machine {
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
                            std::mt19937& random) = nullptr;
-    // In free spins a reel a wild lands on stays all wild for the rest of the series (Knight).
-    bool holdsWildReels = false;
+    // A player's state on the machine; null: the machine keeps none.
+    std::unique_ptr<MachineState> (*newState)() = nullptr;
+
+    // The rows of reel `reel` (from 0); 0 past the last reel.
+    int rowsOf(std::size_t reel) const { return reel < reelRows.size() ? reelRows[reel] : 0; }
 };
+
+// The rows of `reels` reels of `rows` rows each.
+std::vector<int> uniformRows(int reels, int rows);
+
+// Africa (id 7): forty lines, the nine ordinary symbols, the wild 10 and the scatter 11, and the
+// ticket-collection event's ticket (DemoAfrica.cpp).
+Machine africa();
+// Elven (id 3): Africa's symbols, wild and scatter on thirty lines (DemoAfrica.cpp).
+Machine elven();
 
 // Egypt: five reels of four rows, 50 lines, symbols 1 to 10, and its two stacks three cells high
 // (DemoEgypt.cpp).
@@ -55,30 +102,27 @@ Machine egypt();
 // over their reels (DemoZeus.cpp).
 Machine zeus();
 
-// Knight (id 6): thirty lines, the symbols 1 to 8, the wild 9 and the scatter 10; it holds reels.
+// Knight (id 6): thirty lines, the symbols 1 to 8, the wild 9 and the scatter 10; in free spins it
+// holds the reels a wild lands on (DemoKnight.cpp).
 Machine knight();
-// One free spin's board of a machine that holds reels: the reels of `held` (numbered from 1) show
-// wilds only, and every other reel the wild lands on joins `held` for the spins after this one.
-// The reels held on this board, for its record's "hold_columns".
-std::vector<int> holdWildReels(const Machine& machine, Board& board, std::vector<int>& held);
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
-// The machine of that game id, or nullptr.
-const Machine* machineById(int id);
 
 // The bets per line every machine takes.
 const std::vector<int>& betRange();
 
-// `count` pay lines over the board: the straight rows first (middle, top, bottom, ...), then lines
-// that step at most one row between neighbouring reels, in a fixed order.
-std::vector<PayLine> payLines(int reels, int rows, int count);
+// `count` pay lines over reels of these rows: the straight rows first (middle, top, bottom, ...;
+// on reels of other heights each reel's own middle and the rows as far from it), then lines that
+// step at most one row between neighbouring reels, in a fixed order.
+std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count);
 
 Board drawBoard(const Machine& machine, std::mt19937& random);
 
 // A machine the demo has not been given a board of its own: five reels of three rows, thirty lines
-// and the nine ordinary symbols; a machine's own row starts from it.
-Machine plain(int id, const char* name, const char* displayName);
+// and the nine ordinary symbols, opened at level id x 2, its request word `requestWord` (null: its
+// name); a machine's own row starts from it.
+Machine plain(int id, const char* name, const char* displayName, const char* requestWord = nullptr);
 
 // A board (or a board of marks) as the answers' grid: one array per reel, top row first.
 Json::Value gridOf(const Board& board);

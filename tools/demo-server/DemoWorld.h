@@ -5,10 +5,12 @@
 // each built-in machine's spins and spin history with the player information a machine asks for
 // first. Signed requests are checked with the same secret the client is given; a wrong `key` gets
 // HTTP 403 and an error status. Every request is logged to stderr without its token, key or access
-// token.
+// token. The routes come in groups, a file each: the lobby, the prizes, the tournament and the
+// machines; DemoWorld.cpp holds what they share and wires them.
 #include <json/json.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoCollection.h"
@@ -51,6 +54,9 @@ public:
     void setFreeSpins(bool on) { m_freeSpins = on; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
     void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
+    // A machine besides the built-in ones, served as they are: its id, name and request word its
+    // own. Before install().
+    void addMachine(Machine machine) { m_machines.push_back(std::move(machine)); }
     // Names the demo accepts in a name change.
     static const std::vector<std::string>& demoNames();
 
@@ -64,6 +70,14 @@ private:
         int level;
         int bonus;
         bool collected;
+    };
+    // A player's place at one machine, from the first spin there.
+    struct Seat {
+        std::mt19937 boards;  // the boards still to come
+        FreeSpins freeSpins;
+        std::unique_ptr<MachineState> state;  // the machine's own; null when it keeps none
+        Json::Value lastRecord;               // the last spin's, null before the first spin
+        int lastBet = 0;                      // and its bet per line
     };
     struct Player {
         std::string id;
@@ -80,16 +94,7 @@ private:
         std::int64_t nextBonus = 0;
         std::int64_t nextFreeSpin = 0;
         std::vector<Gift> gifts;
-        // By game id: the last spin (its record and bet per line) and the boards still to come.
-        struct LastSpin {
-            Json::Value record;
-            int bet = 0;
-        };
-        std::map<int, LastSpin> lastSpins;
-        std::map<int, std::mt19937> boards;
-        // By game id: the reels a machine that holds reels holds for the rest of its free spins.
-        std::map<int, std::vector<int>> heldReels;
-        std::map<int, FreeSpins> freeSpins;  // by game id
+        std::map<int, Seat> seats;  // by game id
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;
         bool tournamentPrizePaid = false;
@@ -99,7 +104,8 @@ private:
     // The route of one path; its answers are logged with their status.
     void route(const std::string& method, const std::string& path, Handler handler);
     // The route of every path `pattern` matches whole (the groups in the request's matches): one
-    // route for the paths that carry a player's token or id, however many logins there are.
+    // route for the paths that carry a player's token or id, or a machine's words, however many
+    // logins there are.
     void routePattern(const std::string& method, const std::string& pattern, Handler handler);
 
     // How a request names its player.
@@ -108,60 +114,96 @@ private:
         PathId,          // the path's first group is the player's id
         PathIdAndToken,  // the path's first group is the player's id and its second the current token
         QueryToken,      // the query's "token"
+        QueryId,         // the query's "playerId" (the signed lobby requests)
         MachineQuery,    // the query's "token", and its "uid" the same player's id (a machine's requests)
     };
     using PlayerHandler = std::function<testnet::Response(Player&, const testnet::Request&)>;
-    // A handler that takes m_mutex, finds the player the request names and runs `handler` on it; a
-    // request that names no player gets `unknown`, by default "unknown token" (code 401) when a
-    // token names the player and "unknown player" when an id does. Every route of one player goes
-    // through it: the token of the request is resolved then, so no route is kept per login.
+    // Takes m_mutex, finds the player the request names and runs `handler` on it; a request that
+    // names no player gets `unknown`. Every request of one player goes through it, once: the token
+    // or id of the request is resolved then, so no route is kept per login.
+    testnet::Response withPlayer(Named named, const testnet::Request& r, const PlayerHandler& handler,
+                                 const testnet::Response& unknown);
+    // The route handler of withPlayer; `unknown` by default "unknown token" (code 401) when a token
+    // names the player and "unknown player" when an id does.
     Handler forPlayer(Named named, PlayerHandler handler);
     Handler forPlayer(Named named, PlayerHandler handler, testnet::Response unknown);
-
+    static testnet::Response unknownPlayer(Named named);
+    // A handler that first checks the query's "key": the signature over the query's values of
+    // `names`, each as ",<name>=<value>" in that order. A wrong key gets badSignature().
+    Handler signedBy(std::vector<std::string> names, Handler handler) const;
     bool signatureOk(const std::string& key, const std::string& list) const;
     static testnet::Response badSignature();
     static testnet::Response error(const std::string& message, int code = 0);
-    static testnet::Response ok(Json::Value answer);
+    static testnet::Response ok(Json::Value v);
+    static testnet::Response answer(const Json::Value& v);  // as it is, in compact JSON
 
     // Under m_mutex.
     Player& newPlayer(const std::string& uid);
     Player* playerById(const std::string& id);
     Player* playerByToken(const std::string& token);
     Player* namedPlayer(Named named, const testnet::Request& r);
-    Json::Value loginAnswer(Player& player);
-    void installPlayerRoutes();
 
+    // The lobby (DemoLobbyRoutes.cpp): logins, the lobby configuration and its files, the player's
+    // name and picture, the error log and the store's purchases.
+    void installLobbyRoutes();
     testnet::Response guestLogin(const testnet::Request& r);
     testnet::Response facebookLogin(const testnet::Request& r);
-    testnet::Response collectBonus(const testnet::Request& r);
-    testnet::Response timeUntilBonus(const testnet::Request& r);
-    // Under m_mutex, with the player the request names (forPlayer).
+    Json::Value loginAnswer(Player& player);
     testnet::Response lobbyConfiguration();
+    Json::Value lobbyEntry(const Machine& machine, std::int64_t now) const;
+    testnet::Response avatarUpload(Player& p, const testnet::Request& r);
+    testnet::Response verifyPurchase(const testnet::Request& r);
+
+    // The prizes (DemoPrizeRoutes.cpp): the timed bonus, the prize wheel and the mystery gifts.
+    void installPrizeRoutes();
+    testnet::Response collectBonus(Player& p);
+    testnet::Response timeUntilBonus(Player& p);
     testnet::Response wheelConfiguration(Player& p);
     testnet::Response wheelSpin(Player& p);
     testnet::Response giftList(Player& p);
     testnet::Response giftCollect(Player& p);
+    static Json::Value giftsOf(const Player& p);
+
+    // The tournament (DemoTournamentRoutes.cpp): the one running on the machine whose lobby entry
+    // says so, its champion once it has ended, and a machine's champion of the past.
+    void installTournamentRoutes();
     testnet::Response tournamentInfo(Player& p);
     testnet::Response lastRank(Player& p);
-    testnet::Response avatarUpload(Player& p, const testnet::Request& r);
     bool tournamentEnded() const { return now() >= m_tournamentEnd; }
-    testnet::Response errorLog(const testnet::Request& r);
-    testnet::Response verifyPurchase(const testnet::Request& r);
-    testnet::Response playerInfo(const testnet::Request& r);
+    // The running tournament as the lobby entry of its machine and the tournament info carry it.
+    Json::Value tournament(std::int64_t now) const;
+    // The champion of the machine's last tournament, for its lobby entry.
+    Json::Value pastChampion(const Machine& machine) const;
+
+    // The machines (DemoMachineRoutes.cpp): the player information a machine asks for first, and
+    // each machine's spins, history, bought time and double-up turns, found by the words of the
+    // request's path.
+    void installMachineRoutes();
+    using MachineHandler = std::function<testnet::Response(const Machine&, Player&, const testnet::Request&)>;
+    // Finds the machine the path's first group names (and its second group the machine's request
+    // word, when `byWord`), then the player of the query; a path no machine has gets the server's
+    // own 404, as a path without a route.
+    Handler forMachine(bool byWord, MachineHandler handler);
+    const Machine* machineNamed(const std::string& name) const;
+    Seat& seatOf(Player& p, const Machine& machine);
+    testnet::Response playerInfo(Player& p);
     testnet::Response spin(const Machine& machine, Player& p, const testnet::Request& r);
     testnet::Response history(const Machine& machine, Player& p);
     testnet::Response buyTime(const Machine& machine, Player& p);
     testnet::Response doubleUp(Player& p, const testnet::Request& r);
-
     static Json::Value account(const Player& player);
+    // The player's balances, level and lifetime spins, as the login and the player information
+    // give them.
+    static Json::Value balances(const Player& player);
 
-    Json::Value wheelValues() const;
     static std::int64_t now();
 
     testnet::LoopbackServer& m_server;
     const std::string m_secret;
     const std::string m_base;
     std::string m_sandboxKey;
+    std::vector<Machine> m_machines = machines();  // not changed once installed
+    int m_tournamentGame = 0;                     // the game id of the machine that runs it
 
     std::mutex m_routesMutex;
     std::set<std::string> m_routed;            // paths of the world's own routes

@@ -45,16 +45,16 @@ Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std
     }
     if (!any) {
         std::uniform_int_distribution<size_t> reel(kFirstWildReel, kLastWildReel);
-        std::uniform_int_distribution<size_t> row(0, static_cast<size_t>(machine.rows) - 1);
         const size_t at = reel(random);
-        const size_t where = row(random);
+        const size_t where = std::uniform_int_distribution<size_t>(0, board[at].size() - 1)(random);
         if (holdsTicket(at)) {
             records.append(spinRecord(machine, board, bet));
             return records;
         }
         board[at][where] = kWild;
     }
-    Board marks(board.size(), std::vector<int>(static_cast<size_t>(machine.rows), 0));
+    Board marks;
+    for (const auto& column : board) marks.emplace_back(column.size(), 0);
     Board grown = board;
     for (size_t reel = kFirstWildReel; reel <= kLastWildReel; ++reel) {
         if (holdsTicket(reel)) continue;
@@ -81,11 +81,13 @@ Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std
 
 Machine zeus() {
     Machine m = plain(4, "zeus", "Zeus");
+    m.lobby.champion = true;
     m.symbols.push_back(kScatter);
     m.wild = kWild;
     m.scatter = kScatter;
     m.ticket = 100;  // the ticket-collection event's, as on Africa
     m.records = zeusRecords;
+    m.ticketSparesWilds = true;
     // The wilds, and the reels they fill, make many more lines: each pays less.
     m.threeBase = 4;
     m.threeStep = 1;

@@ -1,12 +1,16 @@
 // The demo lobby's world on a loopback server of the test's own, seen from a plain libcurl client:
-// the routes that name a player by a path segment are one route each, however many logins come.
+// the routes that name a player by a path segment are one route each, however many logins come;
+// a machine's spins are found by its row's words, and a row of reels of other heights answers
+// columns of each reel's own height.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <malloc.h>
 
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DemoWorld.h"
 #include "LoopbackServer.h"
@@ -69,7 +73,8 @@ private:
 
 class DemoWorldTest : public ::testing::Test {
 protected:
-    DemoWorldTest() { world.install(); }
+    // After the constructors, so a test's own fixture may add machines first.
+    void SetUp() override { world.install(); }
 
     // Bounded as the demo program bounds its server, so what stays in memory is the world's.
     static testnet::Limits demoLimits() {
@@ -78,6 +83,20 @@ protected:
         limits.keptRequests = 300;
         limits.keptBodyBytes = 4096;
         return limits;
+    }
+
+    // A GET of `c.path` answered with HTTP status `c.status` and the answer's "status" `c.outcome`.
+    struct Case {
+        std::string path;
+        long status;
+        const char* outcome;  // the answer's "status", or "" for a body that is no JSON
+    };
+    Answer expectOutcome(const Case& c) {
+        SCOPED_TRACE(c.path);
+        Answer a = client.get(c.path);
+        EXPECT_EQ(a.status, c.status) << a.body;
+        EXPECT_EQ(a.json.isObject() ? a.json["status"].asString() : "", c.outcome) << a.body;
+        return a;
     }
 
     testnet::LoopbackServer server{testnet::Scheme::Http, demoLimits()};
@@ -111,11 +130,6 @@ TEST_F(DemoWorldTest, ThousandsOfLoginsAddNoRouteAndOnlyTheNewestTokenIsTaken) {
     const std::string token = last["token"].asString();
     ASSERT_NE(token, oldToken);
 
-    struct Case {
-        std::string path;
-        long status;
-        const char* outcome;  // the answer's "status", or "" for a body that is no JSON
-    };
     const Case cases[] = {
         {"/user/getUserInfo/playerId/" + id + "/token/" + token, 200, "ok"},
         {"/user/getUserInfo/playerId/" + id + "/token/" + oldToken, 200, "error"},
@@ -129,12 +143,7 @@ TEST_F(DemoWorldTest, ThousandsOfLoginsAddNoRouteAndOnlyTheNewestTokenIsTaken) {
         {"/avatars/" + id + "_1.png", 404, ""},
         {"/avatars/100999.png", 404, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const Answer a = client.get(c.path);
-        EXPECT_EQ(a.status, c.status) << a.body;
-        EXPECT_EQ(a.json.isObject() ? a.json["status"].asString() : "", c.outcome) << a.body;
-    }
+    for (const Case& c : cases) expectOutcome(c);
     EXPECT_EQ(client.get("/user/getUserInfo/playerId/" + id + "/token/" + token).json["name"].asString(),
               "Reel Queen");
     EXPECT_EQ(client.get("/tour/leaderboards/lastrank/game/7/player/" + id).json["code"].asInt(), 1005);
@@ -161,6 +170,139 @@ TEST_F(DemoWorldTest, ThousandsOfLoginsOfOneDeviceLeaveTheHeapFlat) {
     const size_t after = mallinfo2().uordblks;
     // A login's routes, kept, would be about 4 KB each: 10 MB here.
     EXPECT_LT(after, before + 256 * 1024) << "heap in use: " << before << " bytes, then " << after;
+}
+
+// The shipped machines whose rows carry rules of their own (Africa's scatter and ticket, Egypt's
+// stacks, Zeus's growing wilds, Knight's held reels), each with a twin on reels of 3, 4, 4, 4, 4 and
+// 3 rows given to the world before it starts.
+class DemoWorldMachinesTest : public DemoWorldTest {
+protected:
+    static constexpr int kFirstTwin = 901;
+
+    DemoWorldMachinesTest() {
+        world.setBoardSeed(20260412u);
+        int id = kFirstTwin;
+        for (const demo::Machine& shipped : {demo::africa(), demo::egypt(), demo::zeus(), demo::knight()}) {
+            demo::Machine twin = shipped;
+            twin.id = id++;
+            twin.name = "six" + shipped.name;
+            twin.requestWord = "six" + shipped.displayName;
+            twin.reelRows = kRows;
+            twin.lines = demo::payLines(twin.reelRows, 40);
+            twins.push_back(twin);
+            world.addMachine(twin);
+        }
+    }
+
+    // A logged-in player's query of a machine request.
+    std::string playerQuery() {
+        const Answer login = client.guestLogin("device-six");
+        EXPECT_EQ(login.json["status"].asString(), "ok") << login.body;
+        return "uid=" + std::to_string(login.json["playerId"].asInt64()) +
+               "&token=" + login.json["token"].asString() + "&device=1";
+    }
+
+    const std::vector<int> kRows{3, 4, 4, 4, 4, 3};
+    std::vector<demo::Machine> twins;
+};
+
+// Every grid of a record (its board and the marks laid over it) has a column a reel, each of that
+// reel's rows; every winning line passes through a row its reel has; held reels are numbered from 1.
+void expectSixReelRecord(const Json::Value& record, const std::vector<int>& rows, std::set<std::string>& seen) {
+    ASSERT_TRUE(record.isObject());
+    for (const char* grid : {"matrix", "scatter_matrix", "collection_matrix", "wild_matrix", "scatter_choose"}) {
+        if (!record.isMember(grid)) continue;
+        seen.insert(grid);
+        std::vector<int> shape;
+        for (const Json::Value& column : record[grid]) shape.push_back(static_cast<int>(column.size()));
+        EXPECT_EQ(shape, rows) << grid;
+    }
+    ASSERT_TRUE(record.isMember("matrix"));
+    for (const Json::Value& win : record["combinations"]) {
+        seen.insert("combinations");
+        ASSERT_EQ(win["winLine"].size(), rows.size());
+        for (Json::ArrayIndex reel = 0; reel < rows.size(); ++reel) {
+            EXPECT_GE(win["winLine"][reel].asInt(), 0);
+            EXPECT_LT(win["winLine"][reel].asInt(), rows[reel]);
+        }
+    }
+    for (const Json::Value& reel : record["hold_columns"]) {
+        seen.insert("hold_columns");
+        EXPECT_GE(reel.asInt(), 1);
+        EXPECT_LE(reel.asInt(), static_cast<int>(rows.size()));
+    }
+}
+
+// Spins, free spins and the history of each twin answer grids of the twin's reels, through every
+// rule its shipped row carries: the marks of scatters, tickets, growing wilds and stacks, the free
+// spins' trigger and the reels Knight holds.
+TEST_F(DemoWorldMachinesTest, ATwinOnReelsOfOtherHeightsAnswersEachReelsRows) {
+    ASSERT_TRUE(server.running());
+    const std::string query = playerQuery();
+    for (const demo::Machine& twin : twins) {
+        SCOPED_TRACE(twin.name);
+        const std::string app = "/games/" + twin.name + "/app/" + twin.requestWord;
+        std::set<std::string> seen;
+        bool freeSpins = false;
+        for (int spin = 0; spin < 150; ++spin) {
+            const Answer a = client.get(app + ".spin?bet=25&" + query);
+            ASSERT_EQ(a.json["status"].asString(), "ok") << a.body;
+            freeSpins = freeSpins || a.json["result"]["win_free"].asBool();
+            for (const Json::Value& record : a.json["result"]["data"]) expectSixReelRecord(record, kRows, seen);
+            for (const Json::Value& record : a.json["result"]["history"]) expectSixReelRecord(record, kRows, seen);
+        }
+        const Answer history = client.get(app + ".gethistory?" + query);
+        ASSERT_EQ(history.json["result"]["data"].size(), 1u) << history.body;
+        expectSixReelRecord(history.json["result"]["data"][0], kRows, seen);
+        // Each twin went through the rules of its row.
+        EXPECT_TRUE(freeSpins);
+        for (const char* part : {"matrix", "combinations", "collection_matrix", "scatter_choose"})
+            EXPECT_EQ(seen.count(part), 1u) << part;
+        EXPECT_EQ(seen.count("scatter_matrix"), twin.scatter != 0 ? 1u : 0u);
+        EXPECT_EQ(seen.count("wild_matrix"), twin.records ? 1u : 0u);
+        EXPECT_EQ(seen.count("hold_columns"), twin.newState ? 1u : 0u);
+    }
+}
+
+// A machine's requests are found by the words of its row: its name in the address and its request
+// word before ".spin" and ".gethistory". A word of another machine, a machine no row has, or the
+// name where the request word differs gets the server's own 404; a known machine with a token no
+// player has gets "unknown token".
+TEST_F(DemoWorldMachinesTest, MachineRequestsAreFoundByTheWordsOfTheirRow) {
+    ASSERT_TRUE(server.running());
+    const std::string query = playerQuery();
+    const Case cases[] = {
+        {"/games/sixknight/app/sixKnight.spin?bet=25&" + query, 200, "ok"},
+        {"/games/sixknight/app/sixKnight.gethistory?" + query, 200, "ok"},
+        {"/games/kingkong/app/kingKong.spin?bet=25&" + query, 200, "ok"},
+        {"/games/thanksgiving/app/thanksGiving.gethistory?" + query, 200, "ok"},
+        {"/games/africa/app/africa.spin?bet=25&" + query, 200, "ok"},
+        {"/games/sixknight/app/sixknight.spin?bet=25&" + query, 404, ""},
+        {"/games/kingkong/app/kingkong.spin?bet=25&" + query, 404, ""},
+        {"/games/africa/app/egypt.spin?bet=25&" + query, 404, ""},
+        {"/games/nowhere/app/nowhere.gethistory?" + query, 404, ""},
+        {"/games/nowhere/app/double?gameid=7&type=1&" + query, 404, ""},
+        {"/games/nowhere/app/buyTime?" + query, 404, ""},
+        {"/games/sixknight/app/sixKnight.spin?bet=25&uid=1&token=nobody", 200, "error"},
+        {"/games/sixknight/app/buyTime?uid=1&token=nobody", 200, "error"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = expectOutcome(c);
+        if (c.status == 404) {
+            EXPECT_EQ(a.body, "no route for GET " + c.path.substr(0, c.path.find('?')));
+        }
+        if (std::string(c.outcome) == "error") {
+            EXPECT_EQ(a.json["code"].asInt(), 401) << a.body;
+        }
+    }
+    // The lobby lists the twins after the shipped machines, as their rows say.
+    const Answer lobby = client.get("/api/app/lobbyConfigure.reskin?" + query);
+    std::vector<std::string> names;
+    for (const Json::Value& game : lobby.json["games"]) names.push_back(game["name"].asString());
+    ASSERT_EQ(names.size(), 25u) << lobby.body;
+    EXPECT_EQ(names[20], "sixafrica");
+    EXPECT_EQ(names[23], "sixknight");
+    EXPECT_EQ(names[24], "gold");
 }
 
 }  // namespace
