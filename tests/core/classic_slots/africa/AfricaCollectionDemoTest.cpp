@@ -65,6 +65,7 @@ protected:
             } else if (dialog->isFinish() && dialog->canDismiss()) {
                 tapBackground();
             } else if (eng::Node* use = h.findByResource("africa_collection_use_gem_button.png", dialog)) {
+                if (!m_offered) m_firstOffer = Clock::now();
                 m_offered = true;
                 h.tap(use);
             }
@@ -106,6 +107,7 @@ protected:
     bool m_inFree = false;
     bool m_leftFree = false;
     bool m_offered = false;
+    Clock::time_point m_firstOffer;
 };
 
 TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuysTime) {
@@ -138,15 +140,24 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     }));
 
     // The window runs out on the server's clock while the player waits; the next spin says so and
-    // offers more time, which the player buys.
-    std::this_thread::sleep_until(m_windowBegan + std::chrono::seconds(kWindowSeconds + 2));
-    EXPECT_FALSE(m_offered);
-    h.tap(m_machine->getSpinButton());
+    // offers more time, which the player buys. On a machine slow enough (a sanitizer's build under
+    // load) the play above outlasts the window: the offer then came during auto-spin and was taken
+    // there, and the rule left to check is that it came only once the window had run out.
+    const Clock::time_point windowEnd = m_windowBegan + std::chrono::seconds(kWindowSeconds);
+    const bool offeredInPlay = m_offered;
+    if (!offeredInPlay) {
+        std::this_thread::sleep_until(windowEnd + std::chrono::seconds(2));
+        h.tap(m_machine->getSpinButton());
+    }
     ASSERT_TRUE(playUntil([this] { return buys() == 1 && !h.find<ClassicCollectionDialog>(); }));
     EXPECT_TRUE(m_offered);
+    EXPECT_GE(m_firstOffer, windowEnd) << "more time is offered only once the window has run out";
+    EXPECT_EQ(buys(), 1u);
     EXPECT_EQ(dc()->getGem(), gems - 10);
     EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
-    EXPECT_GT(m_machine->getCollectionSecondsLeft(), 590);
+    if (!offeredInPlay) {
+        EXPECT_GT(m_machine->getCollectionSecondsLeft(), 590);
+    }
     ASSERT_TRUE(playUntil([this] { return m_machine->getSpinButton()->isEnabled(); }));
 
     // What the machine shows is what the server holds.
