@@ -82,7 +82,8 @@ bool Board::fits(const std::vector<std::vector<int> >& grid) const {
 std::string Board::describe() const {
     const bool same = std::all_of(reels.begin(), reels.end(),
                                   [this](const Reel& reel) { return reel.rows == reels.front().rows; });
-    if (same) return std::to_string(reels.size()) + " x " + std::to_string(reels.empty() ? 0 : reels.front().rows);
+    if (same)
+        return std::to_string(reels.size()) + " x " + std::to_string(reels.empty() ? 0 : reels.front().rows);
     std::string rowsText;
     for (const Reel& reel : reels) rowsText += (rowsText.empty() ? "" : "-") + std::to_string(reel.rows);
     return rowsText;

@@ -59,7 +59,8 @@ std::vector<int> ClassicMachineScene::wheelColumn(const std::vector<std::vector<
     const Board::Wheel shown = theme().board.wheel(static_cast<int>(wheel));
     std::vector<int> column(static_cast<size_t>(shown.rows), 0);
     for (size_t row = 0; row < column.size(); ++row)
-        column[row] = cellOf(grid, static_cast<size_t>(shown.reel), static_cast<size_t>(shown.firstRow) + row);
+        column[row] =
+            cellOf(grid, static_cast<size_t>(shown.reel), static_cast<size_t>(shown.firstRow) + row);
     return column;
 }
 
@@ -94,6 +95,11 @@ void ClassicMachineScene::showCell(size_t reel, int row) {
 // --- set-up
 
 bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInfo& info) {
+    // Checked before anything is set up: a scene refused here has nothing to take down.
+    if (!theme().board.valid()) {
+        eng::log("%s: the board's wheels do not show each of its cells once", theme().word.c_str());
+        return false;
+    }
     std::vector<SpinData> history = data.spinDatas;
     // A saved state that does not fit the board opens as no state at all: a bad record on the server
     // must not keep the player out of the machine.
@@ -167,10 +173,6 @@ void ClassicMachineScene::addOverlayLayers() {
 bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
     const Board& board = t.board;
-    if (!board.valid()) {
-        eng::log("%s: the board's wheels do not show each of its cells once", t.word.c_str());
-        return false;
-    }
     const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
     for (int w = 0; w < board.wheelCount(); ++w) {
         const Board::Wheel wheel = board.wheel(w);
@@ -712,9 +714,10 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const SlotsTheme& t = theme();
     const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     const auto symbol = m_itemMap.find(id);
-    eng::Sprite* picture = liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row),
-                                    cellFrame, symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
-                                    id != 0 && id == t.lineRaised(), dx);
+    eng::Sprite* picture =
+        liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row), cellFrame,
+                 symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
+                 id != 0 && id == t.lineRaised(), dx);
     hideCell(reel, row);
 
     for (const AnimatedSymbol& animated : t.animatedSymbols) {
@@ -728,8 +731,9 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     decorateLineCell(picture->getParent());
 }
 
-eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell, const std::string& coverFrame,
-                                           const std::string& pictureFrame, bool raised, float dx) {
+eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,
+                                           const std::string& coverFrame, const std::string& pictureFrame,
+                                           bool raised, float dx) {
     eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
     cover->setColor(eng::Color3B(0, 0, 0));
     cover->setPosition(p);

@@ -70,7 +70,8 @@ void ElvenSlotsScene::onWheelWillStop(eng::Ref* notice) {
     if (n < 0) return;
     const Board::Wheel wheel = theme().board.wheel(n);
     for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
-        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(wheel.reel), static_cast<size_t>(row)) > 0) {
+        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(wheel.reel), static_cast<size_t>(row)) >
+            0) {
             PlatformAPI::playVibrateEffect(kScatterAhead);
             return;
         }

@@ -118,8 +118,8 @@ bool ZeusSlotsScene::growWilds() {
             eng::Animation* body = eng::Animation::createWithFrameNamePattern(
                 pattern, kGrowStartFrames, kGrowFrames - 1, kGrowFrameTime);
             wild->runAction(eng::Sequence::create(
-                eng::Spawn::create({eng::MoveTo::create(kGrowMoveSeconds, cellPosition(i, 1)),
-                                    eng::Animate::create(start)}),
+                eng::Spawn::create(
+                    {eng::MoveTo::create(kGrowMoveSeconds, cellPosition(i, 1)), eng::Animate::create(start)}),
                 eng::Repeat::create(eng::Animate::create(body), kGrowRepeats)));
             grew = true;
             break;
