@@ -22,6 +22,7 @@
 #include "base/Value.h"
 #include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/DoubleScene.h"
+#include "classic_slots/WheelNotice.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
@@ -82,7 +83,7 @@ void enter(AfricaSlotsScene* machine, int state) {
         default:
             for (SlotsColumn* reel : machine->getColumns())
                 if (!reel->isRolling()) reel->start();
-            machine->onWheelStoped(eng::Integer::create(2));
+            machine->onWheelStoped(WheelNotice::create(2, 2));
             break;
     }
 }
@@ -273,7 +274,7 @@ void enterEgypt(EgyptSlotsScene* machine, int state) {
             for (SlotsColumn* reel : machine->getColumns())
                 if (!reel->isRolling()) reel->start();
             machine->getStopAnimLayer()->removeAllChildren();
-            machine->onWheelStoped(eng::Integer::create(0));
+            machine->onWheelStoped(WheelNotice::create(0, 0));
             break;
         default:
             machine->animLine(0);

@@ -206,8 +206,9 @@ void ClassicMachineScene::onHistoryDismissCollection() {
 std::vector<std::pair<size_t, int> > ClassicMachineScene::ticketCells() const {
     std::vector<std::pair<size_t, int> > cells;
     const std::vector<std::vector<int> >& tickets = lastRecord().collectionMatrix;
-    for (size_t reel = 0; reel < m_columns.size(); ++reel) {
-        for (int row = 0; row < theme().rows; ++row) {
+    const Board& board = theme().board;
+    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
+        for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
             if (cellOf(tickets, reel, static_cast<size_t>(row)) == 1) cells.emplace_back(reel, row);
         }
     }
@@ -250,9 +251,9 @@ void ClassicMachineScene::selectCollectionAnim() {
     sound()->playWinCollection();
     const std::string pattern = theme().framePattern("collection_anim");
     for (const auto& [reel, row] : ticketCells()) {
-        const eng::Vec2 p = m_columns[reel]->getItemPosition(row);
+        const eng::Vec2 p = cellPosition(reel, row);
         looping(m_animLayer.get(), pattern, theme().collection.cellAnimFrames, 0.1f, p);
-        m_columns[reel]->hideItem(row);
+        hideCell(reel, row);
         showSelectFrame(p);
     }
     runAction(after(kTicketCellSeconds, [this] { showCollectionAnim(); }));
@@ -265,9 +266,9 @@ void ClassicMachineScene::showCollectionAnim() {
     const eng::Vec2 button = m_collectionLayer->convertToWorldSpace(m_ticketButton->getPosition());
     for (const auto& [reel, row] : ticketCells()) {
         eng::Sprite* ticket = eng::Sprite::createWithSpriteFrameName(theme().frame("item_collection"));
-        ticket->setPosition(m_columns[reel]->getItemPosition(row));
+        ticket->setPosition(cellPosition(reel, row));
         m_animLayer->addChild(ticket);
-        m_columns[reel]->showItem(row);
+        showCell(reel, row);
         ticket->runAction(
             eng::Sequence::create(eng::Spawn::create({eng::MoveTo::create(kTicketFlightSeconds, button),
                                                       eng::ScaleTo::create(kTicketFlightSeconds, 0.5f)}),

@@ -183,27 +183,30 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     const eng::Size size = content->getContentSize();
     grid->setPosition(eng::Vec2(size.width / 2, size.height / 2));
     content->addChild(grid);
-    for (const eng::Vec2& at : snapShotBackdrop()) {
-        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, t.cellSize());
-        bg->setPosition(at);
+    for (const BackdropCell& cell : snapShotBackdrop()) {
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell.size);
+        bg->setPosition(cell.at);
         bg->setColor(shot.colour);
         grid->addChild(bg);
     }
 
-    const size_t n = m_columns.size();
+    const Board& board = t.board;
+    const size_t n = static_cast<size_t>(board.reelCount());
     auto drawCell = [&](size_t column, int row) {
         const int id = cellOf(*shot.board, column, static_cast<size_t>(row));
         const size_t reel = shot.reversed ? n - 1 - column : column;
-        const eng::Vec2 p = m_columns[reel]->getItemPosition(row);
+        if (row >= board.rows(static_cast<int>(reel))) return;
+        const eng::Vec2 p = cellPosition(reel, row);
+        const eng::Size cell = board.cellSize(static_cast<int>(reel), row);
         const auto symbol = m_itemMap.find(id);
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
         if (t.scatter != 0 && id == t.scatter && r < t.freeSpin.scatterFlipStems.size() &&
             !t.freeSpin.scatterFlipStems[r].empty())
             picture = t.frame(t.freeSpin.scatterFlipStems[r]);
-        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, t.cellSize());
-        eng::Sprite* item = picture.empty() ? eng::Sprite::create()
-                                            : eng::Sprite::createWithSpriteFrameName(picture, t.cellSize());
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell);
+        eng::Sprite* item =
+            picture.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(picture, cell);
         for (eng::Sprite* s : {bg, item}) {
             s->setPosition(p);
             s->setColor(shot.colour);
@@ -220,7 +223,7 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     // Cells of higher priority last, so their overhang lies over their neighbours.
     for (int pass = 0; pass < (shot.priorityLast ? 2 : 1); ++pass) {
         for (size_t column = 0; column < n; ++column) {
-            for (int row = 0; row < t.rows; ++row) {
+            for (int row = 0; row < board.rows(static_cast<int>(column)); ++row) {
                 if (shot.priorityLast && (priorityOf(column, row) > 0) != (pass == 1)) continue;
                 drawCell(column, row);
             }
@@ -229,20 +232,22 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     return node;
 }
 
-std::vector<eng::Vec2> ClassicMachineScene::snapShotBackdrop() const {
+std::vector<ClassicMachineScene::BackdropCell> ClassicMachineScene::snapShotBackdrop() const {
     const SlotsTheme::FreeSpin& look = theme().freeSpin;
-    std::vector<eng::Vec2> cells;
+    std::vector<BackdropCell> cells;
     if (look.backdropColumns > 0) {
+        const eng::Size size = theme().board.cellSize(0, 0);
         for (int c = 0; c < look.backdropColumns; ++c) {
             for (int r = 0; r < look.backdropRows; ++r) {
-                cells.push_back(look.backdropOrigin + eng::Vec2(look.backdropStep.x * static_cast<float>(c),
-                                                                look.backdropStep.y * static_cast<float>(r)));
+                cells.push_back({look.backdropOrigin + eng::Vec2(look.backdropStep.x * static_cast<float>(c),
+                                                                 look.backdropStep.y * static_cast<float>(r)),
+                                 size});
             }
         }
         return cells;
     }
     cells.reserve(m_itemBgs.size());
-    for (const eng::Sprite* cell : m_itemBgs) cells.push_back(cell->getPosition());
+    for (const eng::Sprite* cell : m_itemBgs) cells.push_back({cell->getPosition(), cell->getContentSize()});
     return cells;
 }
 
@@ -263,9 +268,11 @@ eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B& col
 eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& colour) {
     const SlotsTheme& t = theme();
     const unsigned kinds = static_cast<unsigned>(t.freeSpin.randomSymbols > 0 ? t.freeSpin.randomSymbols : 1);
-    m_randomColumns.assign(static_cast<size_t>(t.reels), std::vector<int>(static_cast<size_t>(t.rows), 0));
-    for (std::vector<int>& column : m_randomColumns) {
+    m_randomColumns.clear();
+    for (int reel = 0; reel < t.board.reelCount(); ++reel) {
+        std::vector<int> column(static_cast<size_t>(t.board.rows(reel)), 0);
         for (int& id : column) id = static_cast<int>(Util::randNum() % kinds) + 1;
+        m_randomColumns.push_back(column);
     }
     return snapShot({&m_randomColumns, t.freeSpin.cellBackground, colour, true, false, 1, true});
 }
@@ -317,8 +324,8 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
     // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i.
-    const size_t n = m_columns.size();
-    for (size_t i = 0; i < n; ++i) m_columns[i]->reset(columnOf(m_randomColumns, n - 1 - i), true);
+    std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
+    showGrid(mirrored);
     m_status = StatusFreeSpin;
     setFreeSpinNumber(m_freeSpinLeft);
     showFreeSpin();
@@ -386,15 +393,13 @@ void ClassicMachineScene::flip2NormalEnd() {
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
     const SpinData& trigger = lastHistoryRecord();
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        m_columns[i]->showAllItem();
-        m_columns[i]->reset(columnOf(trigger.matrix, i), true);
-    }
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        for (int row = 0; row < theme().rows; ++row) {
+    showGrid(trigger.matrix);
+    const Board& board = theme().board;
+    for (size_t i = 0; i < static_cast<size_t>(board.reelCount()); ++i) {
+        for (int row = 0; row < board.rows(static_cast<int>(i)); ++row) {
             if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1) continue;
-            showScatterMark(m_columns[i]->getItemPosition(row));
-            if (theme().freeSpin.marksHideCells) m_columns[i]->hideItem(row);
+            showScatterMark(cellPosition(i, row));
+            if (theme().freeSpin.marksHideCells) hideCell(i, row);
         }
     }
     m_status = StatusNormal;

@@ -49,20 +49,63 @@ const SpinData& ClassicMachineScene::lastRecord() const {
 
 std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
                                                size_t reel) const {
-    std::vector<int> column(static_cast<size_t>(theme().rows), 0);
+    std::vector<int> column(static_cast<size_t>(theme().board.rows(static_cast<int>(reel))), 0);
     for (size_t row = 0; row < column.size(); ++row) column[row] = cellOf(grid, reel, row);
     return column;
+}
+
+std::vector<int> ClassicMachineScene::wheelColumn(const std::vector<std::vector<int> >& grid,
+                                                  size_t wheel) const {
+    const Board::Wheel shown = theme().board.wheel(static_cast<int>(wheel));
+    std::vector<int> column(static_cast<size_t>(shown.rows), 0);
+    for (size_t row = 0; row < column.size(); ++row)
+        column[row] =
+            cellOf(grid, static_cast<size_t>(shown.reel), static_cast<size_t>(shown.firstRow) + row);
+    return column;
+}
+
+void ClassicMachineScene::showGrid(const std::vector<std::vector<int> >& grid) {
+    for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->reset(wheelColumn(grid, i), true);
+}
+
+SlotsColumn* ClassicMachineScene::wheelShowing(size_t reel, int row, int& wheelRow) const {
+    const Board& board = theme().board;
+    const int wheel = board.wheelOf(static_cast<int>(reel), row);
+    if (wheel < 0 || static_cast<size_t>(wheel) >= m_columns.size()) return nullptr;
+    wheelRow = row - board.wheel(wheel).firstRow;
+    return m_columns[static_cast<size_t>(wheel)];
+}
+
+eng::Vec2 ClassicMachineScene::cellPosition(size_t reel, int row) const {
+    int wheelRow = 0;
+    const SlotsColumn* wheel = wheelShowing(reel, row, wheelRow);
+    return wheel ? wheel->getItemPosition(wheelRow) : eng::Vec2();
+}
+
+void ClassicMachineScene::hideCell(size_t reel, int row) {
+    int wheelRow = 0;
+    if (SlotsColumn* wheel = wheelShowing(reel, row, wheelRow)) wheel->hideItem(wheelRow);
+}
+
+void ClassicMachineScene::showCell(size_t reel, int row) {
+    int wheelRow = 0;
+    if (SlotsColumn* wheel = wheelShowing(reel, row, wheelRow)) wheel->showItem(wheelRow);
 }
 
 // --- set-up
 
 bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInfo& info) {
+    // Checked before anything is set up: a scene refused here has nothing to take down.
+    if (!theme().board.valid()) {
+        eng::log("%s: the board's wheels do not show each of its cells once", theme().word.c_str());
+        return false;
+    }
     std::vector<SpinData> history = data.spinDatas;
     // A saved state that does not fit the board opens as no state at all: a bad record on the server
     // must not keep the player out of the machine.
     if (!history.empty() && !theme().fitsBoard(history.back().matrix)) {
-        eng::log("%s: the saved board does not fit %d x %d; opening without it", theme().word.c_str(),
-                 theme().reels, theme().rows);
+        eng::log("%s: the saved board does not fit %s; opening without it", theme().word.c_str(),
+                 theme().board.describe().c_str());
         history.clear();
     }
     if (!initForMachine(info, history)) return false;
@@ -99,7 +142,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
 
     const bool freeSpinPending = !m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1;
     if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
-    buildBoard(freeSpinPending);
+    if (!buildBoard(freeSpinPending)) return false;
 
     buildCollectionDisplay();
     addOverlayLayers();
@@ -116,10 +159,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
         m_haveCollectionInfo = true;
         m_collectionInfo = data.collectionInfo;
     }
-    if (!m_spinDatas.empty()) {
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            m_columns[i]->reset(columnOf(lastRecord().matrix, i), true);
-    }
+    if (!m_spinDatas.empty()) showGrid(lastRecord().matrix);
     showCover(info);
     return true;
 }
@@ -130,36 +170,41 @@ void ClassicMachineScene::addOverlayLayers() {
     addChild(m_paytableLayer.get());
 }
 
-void ClassicMachineScene::buildBoard(bool freeSpinPending) {
+bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
+    const Board& board = t.board;
     const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
-    const float cell = t.reelSize.height / static_cast<float>(t.rows);
-    const float bottom = t.reelY - t.reelSize.height / 2 + cell / 2;
-    for (int i = 0; i < t.reels; ++i) {
-        const float x = t.firstReelX + t.reelStep * static_cast<float>(i);
-        for (int j = 0; j < t.rows; ++j) {
-            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, t.cellSize());
-            bg->setPosition(eng::Vec2(x, bottom + cell * static_cast<float>(j)) + t.cellBackgroundOffset);
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        const float cell = wheel.size.height / static_cast<float>(wheel.rows);
+        const float bottom = wheel.position.y - wheel.size.height / 2 + cell / 2;
+        for (int j = 0; j < wheel.rows; ++j) {
+            const int row = wheel.firstRow + wheel.rows - 1 - j;
+            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, board.cellSize(wheel.reel, row));
+            bg->setPosition(eng::Vec2(wheel.position.x, bottom + cell * static_cast<float>(j)) +
+                            t.cellBackgroundOffset);
             m_wheelLayer->addChild(bg, 1);
             m_itemBgs.push_back(bg);
         }
     }
     m_itemMap = t.symbolMap(freeSpinPending);
-    for (int i = 0; i < t.reels; ++i) {
-        SlotsColumn* reel =
-            SlotsColumn::create(t.reelSize, t.rows, m_itemMap, reelStrip(i), cellBg.c_str(), t.cellSize());
-        if (!reel) continue;
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        SlotsColumn* reel = SlotsColumn::create(wheel.size, wheel.rows, m_itemMap, reelStrip(wheel.reel),
+                                                cellBg.c_str(), board.cellSize(wheel.reel, wheel.firstRow));
+        if (!reel) return false;
         reel->ignoreAnchorPointForPosition(false);
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        reel->setPosition(eng::Vec2(t.firstReelX + t.reelStep * static_cast<float>(i), t.reelY));
-        reel->setColumnIndex(i);
+        reel->setPosition(wheel.position);
+        reel->setColumnIndex(w);
         reel->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
-                                                                eng::Integer::create(i)));
+                                                                WheelNotice::create(wheel.reel, w)));
         reel->setWillStopCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelWillStop,
-                                                                  eng::Integer::create(i)));
+                                                                  WheelNotice::create(wheel.reel, w)));
         m_wheelLayer->addChild(reel, 2);
         m_columns.push_back(reel);
     }
+    return true;
 }
 
 void ClassicMachineScene::onEnterTransitionDidFinish() {
@@ -313,7 +358,7 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     m_bigWinTypes = answer->m_bigWinTypes;
     m_winTypes = answer->m_winTypes;
     m_totalWinTypes = answer->m_totalWinTypes;
-    if (!m_columns.empty()) m_columns[0]->stop(columnOf(firstRecord().matrix, 0), kFirstStopDelay);
+    if (!m_columns.empty()) m_columns[0]->stop(wheelColumn(firstRecord().matrix, 0), kFirstStopDelay);
 }
 
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
@@ -329,25 +374,27 @@ void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
 
 // --- the reels land
 
-int ClassicMachineScene::landedReel(eng::Ref* object) {
-    // A reel that lands while the scene leaves starts no chain.
+int ClassicMachineScene::landedWheel(eng::Ref* notice) {
+    // A wheel that lands while the scene leaves starts no chain.
     if (isLeaving()) return -1;
-    const auto* integer = dynamic_cast<eng::Integer*>(object);
-    if (!integer || integer->intValue() < 0 || static_cast<size_t>(integer->intValue()) >= m_columns.size())
+    const auto* named = dynamic_cast<WheelNotice*>(notice);
+    if (!named || named->wheel() < 0 || static_cast<size_t>(named->wheel()) >= m_columns.size() ||
+        theme().board.wheel(named->wheel()).reel != named->reel())
         return -1;
-    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    for (SlotsColumn* wheel : m_columns) wheel->showAllItem();
     m_animLayer->removeAllChildren();
-    return static_cast<int>(integer->intValue());
+    return named->wheel();
 }
 
-ClassicMachineScene::ScatterTally ClassicMachineScene::scattersUpTo(size_t n) const {
+ClassicMachineScene::ScatterTally ClassicMachineScene::scattersUpTo(size_t wheel) const {
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
     ScatterTally tally;
-    for (size_t reel = 0; reel <= n; ++reel) {
-        for (int row = 0; row < theme().rows; ++row) {
-            if (cellOf(scatters, reel, static_cast<size_t>(row)) != 1) continue;
+    for (size_t w = 0; w <= wheel && w < m_columns.size(); ++w) {
+        const Board::Wheel shown = theme().board.wheel(static_cast<int>(w));
+        for (int row = shown.firstRow; row < shown.firstRow + shown.rows; ++row) {
+            if (cellOf(scatters, static_cast<size_t>(shown.reel), static_cast<size_t>(row)) != 1) continue;
             ++tally.count;
-            tally.here = tally.here || reel == n;
+            tally.here = tally.here || w == wheel;
         }
     }
     return tally;
@@ -359,31 +406,32 @@ void ClassicMachineScene::endLanding(size_t n, int special, bool hold) {
     } else {
         sound()->playRollStop();
     }
-    if (hold) highlightReel(n + 1);
+    if (hold) highlightWheel(n + 1);
     finishLanding(n, hold ? kSuspenseSeconds : 0);
 }
 
-void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
-    const int reel = landedReel(object);
-    if (reel < 0) return;
-    const size_t n = static_cast<size_t>(reel);
+void ClassicMachineScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
 
     const SlotsTheme& t = theme();
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
-    SlotsColumn* landed = m_columns[n];
-    for (int row = 0; row < t.rows && t.scatterAnimFrames > 0; ++row) {
-        if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
-        landed->hideItem(row);
+    const Board::Wheel wheel = t.board.wheel(landed);
+    const size_t reel = static_cast<size_t>(wheel.reel);
+    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows && t.scatterAnimFrames > 0; ++row) {
+        if (cellOf(scatters, reel, static_cast<size_t>(row)) != 1) continue;
+        hideCell(reel, row);
         const std::string pattern = t.framePattern("item_scatter_anim");
         eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setPosition(landed->getItemPosition(row));
+        anim->setPosition(cellPosition(reel, row));
         m_stopAnimLayer->addChild(anim);
         // The frames once and the first again, then the symbol shows again.
         const float delay = 1.0f / static_cast<float>(t.scatterAnimFrames);
         eng::Animation* once =
             eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
         once->addSpriteFrame(once->getFrame(0));
-        const int column = static_cast<int>(n);
+        const int column = wheel.reel;
         anim->runAction(eng::Sequence::create(
             eng::Animate::create(once),
             eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
@@ -393,12 +441,12 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* object) {
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
-void ClassicMachineScene::highlightReel(size_t reel) {
+void ClassicMachineScene::highlightWheel(size_t wheel) {
     const SlotsTheme& t = theme();
-    if (reel >= m_columns.size() || t.columnHighlightFrames <= 0) return;
+    if (wheel >= m_columns.size() || t.columnHighlightFrames <= 0) return;
     eng::Sprite* light =
         looping(m_animLayer.get(), t.framePattern("select_column_anim"), t.columnHighlightFrames, 0.05f,
-                m_wheelLayer->convertToWorldSpace(m_columns[reel]->getPosition()));
+                m_wheelLayer->convertToWorldSpace(m_columns[wheel]->getPosition()));
     light->runAction(
         eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
 }
@@ -412,19 +460,18 @@ void ClassicMachineScene::finishLanding(size_t n, float delay) {
     }
     const size_t next = n + 1;
     if (next < m_columns.size() && m_columns[next]->isRolling()) {
-        m_columns[next]->stop(columnOf(firstRecord().matrix, next), delay);
+        m_columns[next]->stop(wheelColumn(firstRecord().matrix, next), delay);
     }
 }
 
-void ClassicMachineScene::showScatterOver(int column, int row) {
-    if (column >= 0 && static_cast<size_t>(column) < m_columns.size())
-        m_columns[static_cast<size_t>(column)]->showItem(row);
+void ClassicMachineScene::showScatterOver(int reel, int row) {
+    if (reel >= 0) showCell(static_cast<size_t>(reel), row);
 }
 
 void ClassicMachineScene::stopRemaining(float step) {
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i]->isRolling())
-            m_columns[i]->stop(columnOf(firstRecord().matrix, i), step * static_cast<float>(i));
+            m_columns[i]->stop(wheelColumn(firstRecord().matrix, i), step * static_cast<float>(i));
     }
 }
 
@@ -572,8 +619,8 @@ void ClassicMachineScene::checkFreeSpin() {
     const SlotsTheme& t = theme();
     if (m_isWinFree || m_isWinMoreFree) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            for (int row = 0; row < t.rows; ++row) {
+        for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
+            for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
                 if (cellOf(chosen, i, static_cast<size_t>(row)) == 1) markFreeSpinCell(i, row);
             }
         }
@@ -593,8 +640,8 @@ void ClassicMachineScene::announceFreeSpins() {
 }
 
 void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
-    showScatterMark(m_columns[reel]->getItemPosition(row));
-    m_columns[reel]->hideItem(row);
+    showScatterMark(cellPosition(reel, row));
+    hideCell(reel, row);
 }
 
 void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
@@ -647,16 +694,17 @@ void ClassicMachineScene::animLine(size_t index) {
     const SpinData& last = lastRecord();
     if (index >= last.combinations.size()) return;
     const SlotsTheme& t = theme();
-    for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->reset(columnOf(last.matrix, i), true);
+    showGrid(last.matrix);
     m_animLayer->removeAllChildren();
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
+    // A line names one row a reel.
+    for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
         const int row = line.winLine[i];
-        if (row < 0 || row >= t.rows) continue;
+        if (row < 0 || row >= t.board.rows(static_cast<int>(i))) continue;
         animLineCell(i, row, cellOf(last.matrix, i, static_cast<size_t>(row)),
                      10 - 5 * static_cast<float>(i));
     }
@@ -666,10 +714,11 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const SlotsTheme& t = theme();
     const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     const auto symbol = m_itemMap.find(id);
-    eng::Sprite* picture = liftCell(m_columns[reel]->getItemPosition(row), cellFrame,
-                                    symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
-                                    id != 0 && id == t.lineRaised(), dx);
-    m_columns[reel]->hideItem(row);
+    eng::Sprite* picture =
+        liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row), cellFrame,
+                 symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
+                 id != 0 && id == t.lineRaised(), dx);
+    hideCell(reel, row);
 
     for (const AnimatedSymbol& animated : t.animatedSymbols) {
         if (animated.id != id || animated.frames < 2) continue;
@@ -682,9 +731,9 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     decorateLineCell(picture->getParent());
 }
 
-eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const std::string& coverFrame,
-                                           const std::string& pictureFrame, bool raised, float dx) {
-    const eng::Size cell = theme().cellSize();
+eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,
+                                           const std::string& coverFrame, const std::string& pictureFrame,
+                                           bool raised, float dx) {
     eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
     cover->setColor(eng::Color3B(0, 0, 0));
     cover->setPosition(p);

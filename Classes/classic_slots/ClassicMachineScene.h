@@ -18,6 +18,7 @@
 #include "classic_slots/SlotsSceneData.h"
 #include "classic_slots/ThemedPaytableLayer.h"
 #include "classic_slots/ThemedSlotsScene.h"
+#include "classic_slots/WheelNotice.h"
 
 namespace eng {
 class Sprite;
@@ -60,10 +61,11 @@ public:
     // The start of every spin: the player's, auto-spin's and the free spins'.
     virtual void spin();
 
-    // Reel notices; the object holds the reel's index.
-    virtual void onWheelStoped(eng::Ref* index);
+    // A wheel's notices; the object is the WheelNotice naming the wheel and its reel.
+    virtual void onWheelStoped(eng::Ref* notice);
     virtual void onWheelWillStop(eng::Ref*) {}
-    void showScatterOver(int column, int row);
+    // The cell on `row` of `reel` shows its symbol again.
+    void showScatterOver(int reel, int row);
 
     // --- the after-spin chain, in order
     virtual void onSlotsMachineStoped();
@@ -128,7 +130,11 @@ public:
     ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
 
     // --- what a machine's hooks and the tests read
+    // The wheels on screen, in the board's wheel order: one a reel on a board without wheels.
     const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
+    // Where the cell on `row` of `reel` stands, in world coordinates, on the wheel that shows it; the
+    // origin for a cell the board does not have.
+    eng::Vec2 cellPosition(size_t reel, int row) const;
     eng::Layer* getWheelLayer() const { return m_wheelLayer.get(); }
     eng::Layer* getAnimLayer() const { return m_animLayer.get(); }
     eng::Layer* getStopAnimLayer() const { return m_stopAnimLayer.get(); }
@@ -181,25 +187,35 @@ protected:
     // records when there are none.
     const SpinData& firstRecord() const;
     const SpinData& lastRecord() const;
-    // One reel's column of a grid, m_theme.rows ids (0 where the grid has none).
+    // One reel's column of a grid, as many ids as the reel has rows (0 where the grid has none).
     std::vector<int> columnOf(const std::vector<std::vector<int> >& grid, size_t reel) const;
+    // The part of a grid wheel `wheel` shows, its top row first.
+    std::vector<int> wheelColumn(const std::vector<std::vector<int> >& grid, size_t wheel) const;
+    // Every wheel shows its part of `grid` at once (and all its cells).
+    void showGrid(const std::vector<std::vector<int> >& grid);
+    // The cell on `row` of `reel` hidden under an animation, or shown again; nothing for a cell the
+    // board does not have.
+    void hideCell(size_t reel, int row);
+    void showCell(size_t reel, int row);
 
-    // --- pieces of a reel's landing a machine's own landing reuses
-    // The reel a landing notice names, once every reel shows all its cells and the effect layer is
-    // empty again; -1 for a notice that names no reel of the board.
-    int landedReel(eng::Ref* object);
-    // The scatters the first record marks on reels 0 to `n`, and whether reel `n` holds one.
+    // --- pieces of a wheel's landing a machine's own landing reuses
+    // The wheel a landing notice names, once every wheel shows all its cells and the effect layer is
+    // empty again; -1 for a notice that names no wheel of the board, or a reel other than its own.
+    int landedWheel(eng::Ref* notice);
+    // The scatters the first record marks on the cells of wheels 0 to `wheel`, and whether wheel
+    // `wheel` holds one.
     struct ScatterTally {
         int count = 0;
         bool here = false;
     };
-    ScatterTally scattersUpTo(size_t n) const;
-    // The end of reel `n`'s landing: reel `special`'s suspense sound (below 0: the plain stop); with
-    // `hold` the next reel lit and held back the suspense's length; then `finishLanding`.
+    ScatterTally scattersUpTo(size_t wheel) const;
+    // The end of wheel `n`'s landing: suspense sound `special` (below 0: the plain stop); with `hold`
+    // the next wheel lit and held back the suspense's length; then `finishLanding`.
     void endLanding(size_t n, int special, bool hold);
-    // The suspense light over `reel` for the suspense's length (nothing past the last reel).
-    void highlightReel(size_t reel);
-    // After reel `n` landed: the chain when every reel stands, else the next reel stops `delay` later.
+    // The suspense light over `wheel` for the suspense's length (nothing past the last wheel).
+    void highlightWheel(size_t wheel);
+    // After wheel `n` landed: the chain when every wheel stands, else the next wheel stops `delay`
+    // later.
     void finishLanding(size_t n, float delay);
     // The answer of the spin request, released after this call.
     virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
@@ -252,20 +268,25 @@ protected:
     // not won by marked cells' symbols shows nothing here.
     virtual void showScatterMark(const eng::Vec2& point);
 
-    // What a snapshot draws: a board's cells in the reels' places, every sprite tinted.
+    // What a snapshot draws: a board's cells in the places of the board's cells, every sprite tinted.
     struct SnapShot {
         const std::vector<std::vector<int> >* board;
         std::string cellStem;  // after the theme word
         eng::Color3B colour;
         bool mirrored;      // every cell sprite flipped left to right
-        bool reversed;      // column c drawn at reel n - 1 - c
+        bool reversed;      // column c drawn at reel n - 1 - c (rows that reel lacks left out)
         int zBoost;         // added to each symbol's priority
         bool priorityLast;  // cells of priority 0 first, then the others
     };
     eng::Node* snapShot(const SnapShot& shot);
-    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells: by default the
-    // record's backdrop grid, or where the board's own cell backgrounds stand when it has none.
-    virtual std::vector<eng::Vec2> snapShotBackdrop() const;
+    // Where a snapshot's backdrop lays its cell backgrounds, under the board's cells, and their size:
+    // by default the record's backdrop grid in cells of the board's first, or the board's own cell
+    // backgrounds when it has none.
+    struct BackdropCell {
+        eng::Vec2 at;
+        eng::Size size;
+    };
+    virtual std::vector<BackdropCell> snapShotBackdrop() const;
 
     // The effect, landing and pay-table layers go over the board; by default in that order.
     virtual void addOverlayLayers();
@@ -274,16 +295,19 @@ protected:
     // A winning line's cell on `reel` at `row` showing symbol `id`, lifted over the board and
     // swaying by `dx`.
     virtual void animLineCell(size_t reel, int row, int id, float dx);
-    // The lifted picture at `at`: a dark cover and its swaying shadow of `coverFrame` on the effect
-    // layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`; the picture.
-    eng::Sprite* liftCell(const eng::Vec2& at, const std::string& coverFrame, const std::string& pictureFrame,
-                          bool raised, float dx);
+    // The lifted picture at `at`, `cell` in size: a dark cover and its swaying shadow of `coverFrame`
+    // on the effect layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`;
+    // the picture.
+    eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
+                          const std::string& pictureFrame, bool raised, float dx);
     // A cell the free spins won marks, on `reel` at `row`.
     virtual void markFreeSpinCell(size_t reel, int row);
 
 private:
     void touchDownStartAction(eng::Ref* sender);
-    void buildBoard(bool freeSpinPending);
+    [[nodiscard]] bool buildBoard(bool freeSpinPending);
+    // The wheel showing `row` of `reel`, `wheelRow` set to the row on it; null when none does.
+    SlotsColumn* wheelShowing(size_t reel, int row, int& wheelRow) const;
     void buildCollectionDisplay();
     // The labels from the collection state; setSecondsLeft also restarts the seconds left from it.
     void setCollectionLabels();
@@ -326,7 +350,7 @@ private:
     bool m_isLineAnimating = false;
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
-    std::vector<SlotsColumn*> m_columns;  // children of the wheel layer
+    std::vector<SlotsColumn*> m_columns;  // the wheels, children of the wheel layer
     // The collection display, children of the collection layer (the labels of their backgrounds).
     eng::RefPtr<eng::Sprite> m_ticketNumberBg;
     eng::RefPtr<eng::Sprite> m_countBg;

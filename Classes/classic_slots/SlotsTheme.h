@@ -2,12 +2,12 @@
 // A machine's parameter record: data only, what sets one machine apart from the next. A machine
 // scene is a small subclass over the base plus its record; the record holds the machine's own
 // values and leaves the rest at the defaults below.
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "classic_slots/Board.h"
 #include "classic_slots/WheelImageData.h"
 
 // A symbol that plays a frame animation while its winning line is shown.
@@ -28,8 +28,6 @@ struct SlotsTheme {
     std::string word;
     // The word of the machine server's requests ("<gameUrl>/app/<requestWord>.spin").
     std::string requestWord;
-    int reels = 5;
-    int rows = 3;
     int lines = 0;
     // Atlases of the machine's downloaded art, without ".plist" / ".pvr.ccz", under its folder.
     std::vector<std::string> atlases;
@@ -39,20 +37,10 @@ struct SlotsTheme {
     std::vector<std::vector<int> > reelStrips;
 
     // --- the board, in the board layer's coordinates (960 x 640)
-    eng::Size reelSize{180, 462};
-    // Reel i stands at (firstReelX + reelStep x i, reelY).
-    float firstReelX = 142;
-    float reelStep = 169;
-    float reelY = 360;
+    Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
-    // The space one cell takes on the board: a row of a reel, no wider than the step between reels
-    // (the reels' windows are wider and overlap). Missing symbol and cell art fills it.
-    eng::Size cellSize() const {
-        const float height = rows > 0 ? reelSize.height / static_cast<float>(rows) : 0;
-        return eng::Size(std::min(reelSize.width, reelStep), height);
-    }
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
@@ -163,12 +151,6 @@ struct SlotsTheme {
         }
         return map;
     }
-    // A grid of `reels` columns of `rows` ids each.
-    bool fitsBoard(const std::vector<std::vector<int> >& grid) const {
-        if (grid.size() != static_cast<size_t>(reels)) return false;
-        for (const std::vector<int>& column : grid) {
-            if (column.size() != static_cast<size_t>(rows)) return false;
-        }
-        return true;
-    }
+    // A grid of one column a reel, each as long as its reel.
+    bool fitsBoard(const std::vector<std::vector<int> >& grid) const { return board.fits(grid); }
 };

@@ -32,8 +32,8 @@ public:
         const SlotsTheme& theme = T::theme();
         if (m_spinDatas.empty() || !theme.fitsBoard(m_spinDatas.front().matrix) ||
             !theme.fitsBoard(m_spinDatas.back().matrix)) {
-            eng::log("%s.spin: the answer holds no board of %d x %d", theme.requestWord.c_str(), theme.reels,
-                     theme.rows);
+            eng::log("%s.spin: the answer holds no board of %s", theme.requestWord.c_str(),
+                     theme.board.describe().c_str());
             isDecoded = false;
         }
     }

@@ -8,8 +8,6 @@ const SlotsTheme& AfricaTheme::get() {
         t.gameId = kGameId;
         t.word = "africa";
         t.requestWord = "africa";
-        t.reels = 5;
-        t.rows = 3;
         t.lines = 40;
         t.atlases = {"africa",
                      "africa_collection",
@@ -30,10 +28,7 @@ const SlotsTheme& AfricaTheme::get() {
             t.freeSpinSymbols[id] = WheelImageData(t.frame("item_" + std::to_string(id) + "_free"));
         t.animatedSymbols = {{9, "item_9_anim", 21, eng::Vec2(0, 0)},
                              {10, "item_wild_anim", 23, eng::Vec2(-2, -5)}};
-        t.reelSize = eng::Size(180, 462);
-        t.firstReelX = 142;
-        t.reelStep = 169;
-        t.reelY = 360;
+        t.board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
         t.framePosition = eng::Vec2(480, 362);
         t.scatterAnimFrames = 23;
         t.selectFrameFrames = 15;

@@ -76,10 +76,10 @@ void EgyptSlotsScene::playStack(size_t reel, const std::vector<int>& column, eng
                                 bool repeated) {
     int middle = 0;
     const EgyptStack* stack = completeStack(column, &middle);
-    if (!stack || reel >= getColumns().size()) return;
+    if (!stack || reel >= static_cast<size_t>(theme().board.reelCount())) return;
     const std::string pattern = theme().framePattern(stack->stem);
     eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-    anim->setPosition(getColumns()[reel]->getItemPosition(middle) + stack->offset);
+    anim->setPosition(cellPosition(reel, middle) + stack->offset);
     layer->addChild(anim);
     eng::Animate* play =
         frames(pattern, stack->frames, middle == 1 ? stack->upperFrameTime : stack->lowerFrameTime);
@@ -90,10 +90,11 @@ void EgyptSlotsScene::playStack(size_t reel, const std::vector<int>& column, eng
     }
 }
 
-void EgyptSlotsScene::onWheelStoped(eng::Ref* object) {
-    const int landed = landedReel(object);
+void EgyptSlotsScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
     if (landed < 0) return;
-    const size_t n = static_cast<size_t>(landed);
+    const size_t wheel = static_cast<size_t>(landed);
+    const size_t n = static_cast<size_t>(theme().board.wheel(landed).reel);
 
     const std::vector<std::vector<int> >& matrix = firstRecord().matrix;
     playStack(n, columnOf(matrix, n), getStopAnimLayer(), false);
@@ -106,7 +107,7 @@ void EgyptSlotsScene::onWheelStoped(eng::Ref* object) {
         return false;
     };
     const int special = n == 0 && holdsPart(0) ? 0 : n == 1 && holdsPart(0) && holdsPart(1) ? 1 : -1;
-    endLanding(n, special, special >= 0);
+    endLanding(wheel, special, special >= 0);
 }
 
 void EgyptSlotsScene::onSlotsMachineStoped() {
@@ -121,11 +122,12 @@ void EgyptSlotsScene::showFiveOfAKind(size_t index) {
 
 void EgyptSlotsScene::markFreeSpinCell(size_t reel, int row) {
     // Only the frame marks the cells that won: the symbols stay as they landed.
-    showSelectFrame(getColumns()[reel]->getItemPosition(row));
+    showSelectFrame(cellPosition(reel, row));
 }
 
 void EgyptSlotsScene::loopStacks(const std::vector<std::vector<int> >& matrix) {
-    for (size_t i = 0; i < getColumns().size(); ++i) playStack(i, columnOf(matrix, i), getAnimLayer(), true);
+    for (size_t i = 0; i < static_cast<size_t>(theme().board.reelCount()); ++i)
+        playStack(i, columnOf(matrix, i), getAnimLayer(), true);
 }
 
 void EgyptSlotsScene::flip2NormalEnd() {

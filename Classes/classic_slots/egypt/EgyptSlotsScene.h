@@ -20,7 +20,7 @@ public:
     // part (1: rows 0 to 2, 2: rows 1 to 3); null when the column holds none.
     static const EgyptStack* completeStack(const std::vector<int>& column, int* middleRow);
 
-    void onWheelStoped(eng::Ref* index) override;
+    void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
     void markFreeSpinCell(size_t reel, int row) override;
     void flip2NormalEnd() override;

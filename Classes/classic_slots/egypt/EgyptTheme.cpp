@@ -8,8 +8,6 @@ const SlotsTheme& EgyptTheme::get() {
         t.gameId = kGameId;
         t.word = "egypt";
         t.requestWord = "egypt";
-        t.reels = 5;
-        t.rows = 4;
         t.lines = 50;
         t.atlases = {"egypt",
                      "egypt_item_pharaoh_anim",
@@ -29,10 +27,7 @@ const SlotsTheme& EgyptTheme::get() {
         t.symbols[100] = WheelImageData(t.frame("item_collection"), 1);
         // No wild, yet the line highlight lifts 10 as the template lifts its wild.
         t.raisedInLine = 10;
-        t.reelSize = eng::Size(180, 500);
-        t.firstReelX = 150;
-        t.reelStep = 165;
-        t.reelY = 360;
+        t.board = Board::uniform(5, 4, eng::Size(180, 500), 150, 165, 360);
         t.framePosition = eng::Vec2(480, 372);
         t.cellBackgroundOffset = eng::Vec2(0, 0.5f);
         t.selectFrameFrames = 18;

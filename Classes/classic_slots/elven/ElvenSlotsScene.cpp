@@ -29,10 +29,10 @@ const char* const kScatterAhead = "Elven_Elven exist";
 const char* const kTripleLine = "Elven_Bonus3X";
 const char* const kBoardTurns = "ScreenFlip";
 
-// The reel index a reel's notice carries; -1 for anything else.
-int reelOf(eng::Ref* object) {
-    const auto* integer = dynamic_cast<eng::Integer*>(object);
-    return integer ? static_cast<int>(integer->intValue()) : -1;
+// The wheel a wheel's notice names; -1 for anything else.
+int wheelOf(eng::Ref* notice) {
+    const auto* named = dynamic_cast<WheelNotice*>(notice);
+    return named ? named->wheel() : -1;
 }
 
 }  // namespace
@@ -65,34 +65,37 @@ ThemedPaytableLayer* ElvenSlotsScene::createPaytableLayer() {
     return ElvenPaytableLayer::create(theme());
 }
 
-void ElvenSlotsScene::onWheelWillStop(eng::Ref* object) {
-    const int n = reelOf(object);
+void ElvenSlotsScene::onWheelWillStop(eng::Ref* notice) {
+    const int n = wheelOf(notice);
     if (n < 0) return;
-    for (int row = 0; row < theme().rows; ++row) {
-        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(n), static_cast<size_t>(row)) > 0) {
+    const Board::Wheel wheel = theme().board.wheel(n);
+    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
+        if (cellOf(firstRecord().scatterMatrix, static_cast<size_t>(wheel.reel), static_cast<size_t>(row)) >
+            0) {
             PlatformAPI::playVibrateEffect(kScatterAhead);
             return;
         }
     }
 }
 
-void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
-    const int reel = landedReel(object);
-    if (reel < 0) return;
-    const size_t n = static_cast<size_t>(reel);
+void ElvenSlotsScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
 
     const SlotsTheme& t = theme();
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
-    SlotsColumn* landed = getColumns()[n];
+    const Board::Wheel wheel = t.board.wheel(landed);
+    const int reel = wheel.reel;
     eng::Layer* landing = getStopAnimLayer();
-    for (int row = 0; row < t.rows; ++row) {
-        if (cellOf(scatters, n, static_cast<size_t>(row)) != 1) continue;
-        landed->hideItem(row);
+    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
+        if (cellOf(scatters, static_cast<size_t>(reel), static_cast<size_t>(row)) != 1) continue;
+        hideCell(static_cast<size_t>(reel), row);
         const int tag = kLandingTagStep * reel + row;
         // The cell still plays its last landing: it keeps that one.
         if (landing->getChildByTag(tag)) continue;
         eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
-        anim->setPosition(landed->getItemPosition(row));
+        anim->setPosition(cellPosition(static_cast<size_t>(reel), row));
         landing->addChild(anim, 0, tag);
         anim->runAction(eng::Sequence::create(
             frames(t.framePattern("item_scatter_anim"), kLandingFrames, kLandingFrameSeconds),

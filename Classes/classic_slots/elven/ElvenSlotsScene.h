@@ -17,8 +17,8 @@ public:
     [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
     [[nodiscard]] static ElvenSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
-    void onWheelWillStop(eng::Ref* index) override;
-    void onWheelStoped(eng::Ref* index) override;
+    void onWheelWillStop(eng::Ref* notice) override;
+    void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
     void animLine(size_t index) override;
     void flip2FreeSpin() override;

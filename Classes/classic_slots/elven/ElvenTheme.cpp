@@ -55,8 +55,6 @@ const SlotsTheme& ElvenTheme::get() {
         t.gameId = kGameId;
         t.word = "elven";
         t.requestWord = "elven";
-        t.reels = 5;
-        t.rows = 3;
         t.lines = 30;
         t.atlases = {"elven",
                      "elven_collection",
@@ -77,10 +75,7 @@ const SlotsTheme& ElvenTheme::get() {
         t.animatedSymbols = {{10, "item_wild_anim", 24, eng::Vec2(-2, -5), 1.0f / 24},
                              {11, "item_scatter_anim", 25, eng::Vec2(0, 0), 1.0f / 25}};
         for (const StripForm& form : kStrips) t.reelStrips.push_back(expand(form));
-        t.reelSize = eng::Size(180, 504);
-        t.firstReelX = 148;
-        t.reelStep = 166;
-        t.reelY = 360;
+        t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
         t.framePosition = eng::Vec2(480, 362);
         t.scatterAnimFrames = 25;
         t.selectFrameFrames = 20;

@@ -9,7 +9,7 @@ void KnightAPI::decode(const Json::Value& answer) {
     ThemedSlotsAPI<KnightAPI>::decode(answer);
     if (!answeredOk()) return;
     const Json::Value& records = ServerJson::member(ServerJson::member(answer, "result"), "data");
-    const int reels = theme().reels;
+    const int reels = theme().board.reelCount();
     for (Json::ArrayIndex i = 0; i < ServerJson::size(records); ++i) {
         const Json::Value& held = ServerJson::member(ServerJson::element(records, i), "hold_columns");
         std::vector<int> list;

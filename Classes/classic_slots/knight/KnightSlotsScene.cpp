@@ -79,22 +79,23 @@ void KnightSlotsScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
 }
 
 bool KnightSlotsScene::holdsSymbol(size_t reel, int id) const {
-    for (int row = 0; row < theme().rows; ++row) {
+    for (int row = 0; row < theme().board.rows(static_cast<int>(reel)); ++row) {
         if (cellOf(firstRecord().matrix, reel, static_cast<size_t>(row)) == id) return true;
     }
     return false;
 }
 
-void KnightSlotsScene::onWheelStoped(eng::Ref* object) {
-    const int landed = landedReel(object);
+void KnightSlotsScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
     if (landed < 0) return;
-    const size_t n = static_cast<size_t>(landed);
+    const size_t wheel = static_cast<size_t>(landed);
+    const size_t n = static_cast<size_t>(theme().board.wheel(landed).reel);
 
     // Only the first two reels build suspense, read off the board the reels land on.
     const bool scatterFirst = holdsSymbol(0, KnightTheme::kScatter);
     const bool second = holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter);
     const int special = n == 0 && scatterFirst ? 0 : n == 1 && scatterFirst && second ? 1 : -1;
-    endLanding(n, special, special >= 0);
+    endLanding(wheel, special, special >= 0);
 }
 
 void KnightSlotsScene::onSlotsMachineStoped() {
@@ -103,10 +104,10 @@ void KnightSlotsScene::onSlotsMachineStoped() {
 }
 
 eng::Sprite* KnightSlotsScene::longWildOver(int reel) const {
-    if (reel < 1 || static_cast<size_t>(reel) > getColumns().size()) return nullptr;
+    if (reel < 1 || reel > theme().board.reelCount()) return nullptr;
     eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(
         eng::Animation::frameName(theme().framePattern("item_long_wild_anim"), 0));
-    if (wild) wild->setPosition(getColumns()[static_cast<size_t>(reel - 1)]->getItemPosition(1));
+    if (wild) wild->setPosition(cellPosition(static_cast<size_t>(reel - 1), 1));
     return wild;
 }
 
@@ -144,18 +145,17 @@ void KnightSlotsScene::animLineCell(size_t reel, int row, int id, float dx) {
     // The held reel lifts as one piece, centred on its middle cell whatever row the line takes.
     const std::string pattern = theme().framePattern("item_long_wild_anim");
     const std::string still = eng::Animation::frameName(pattern, 0);
-    eng::Sprite* picture = liftCell(getColumns()[reel]->getItemPosition(1), still, still,
-                                    id != 0 && id == theme().lineRaised(), dx);
+    eng::Sprite* picture = liftCell(cellPosition(reel, 1), theme().board.cellSize(static_cast<int>(reel), 1),
+                                    still, still, id != 0 && id == theme().lineRaised(), dx);
     picture->runAction(forever(frames(pattern, kLongWildFrames, 1.0f / kLongWildFrames)));
-    getColumns()[reel]->hideItem(row);
+    hideCell(reel, row);
 }
 
 void KnightSlotsScene::markFreeSpinCell(size_t reel, int row) {
-    SlotsColumn* column = getColumns()[reel];
-    const eng::Vec2 p = column->getItemPosition(row);
+    const eng::Vec2 p = cellPosition(reel, row);
     // A marked wild animates over its hidden cell; other marked cells keep their symbol.
     if (cellOf(lastRecord().matrix, reel, static_cast<size_t>(row)) == KnightTheme::kWild) {
-        column->hideItem(row);
+        hideCell(reel, row);
         looping(getAnimLayer(), theme().framePattern("item_wild_anim"), kWildFrames, 0.1f, p);
     }
     showSelectFrame(p);

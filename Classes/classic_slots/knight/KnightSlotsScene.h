@@ -21,7 +21,7 @@ public:
     [[nodiscard]] static KnightSlotsScene* create(const SlotsSceneData& data, const GameInfo& info,
                                                   const std::vector<int>& holdColumns);
 
-    void onWheelStoped(eng::Ref* index) override;
+    void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
 
     const std::vector<int>& getHoldColumns() const { return m_holdColumns; }

@@ -8,8 +8,6 @@ const SlotsTheme& KnightTheme::get() {
         t.gameId = kGameId;
         t.word = "knight";
         t.requestWord = "knight";
-        t.reels = 5;
-        t.rows = 3;
         t.lines = 30;
         t.atlases = {"knight",
                      "knight_item_long_wild_anim",
@@ -31,10 +29,7 @@ const SlotsTheme& KnightTheme::get() {
         // Each runs a pass in two seconds.
         t.animatedSymbols = {{8, "item_8_anim", 15, eng::Vec2(0, 0), 2.0f / 15},
                              {kWild, "item_wild_anim", 16, eng::Vec2(0, 0), 2.0f / 16}};
-        t.reelSize = eng::Size(180, 504);
-        t.firstReelX = 148;
-        t.reelStep = 166;
-        t.reelY = 360;
+        t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
         t.framePosition = eng::Vec2(480, 362);
         // One background in free spins too; the snapshots draw the scatter as it is.
         t.freeSpin.fadeBackground = false;

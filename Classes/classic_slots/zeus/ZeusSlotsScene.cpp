@@ -55,29 +55,29 @@ ThemedPaytableLayer* ZeusSlotsScene::createPaytableLayer() {
     return ZeusPaytableLayer::create(theme());
 }
 
-void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
-    const int reel = landedReel(object);
-    if (reel < 0) return;
-    const size_t n = static_cast<size_t>(reel);
-    const std::vector<SlotsColumn*>& reels = getColumns();
+void ZeusSlotsScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
     const SlotsTheme& t = theme();
     const SpinData& first = firstRecord();
+    const Board::Wheel wheel = t.board.wheel(landed);
+    const size_t reel = static_cast<size_t>(wheel.reel);
 
     // Every scatter the board shows plays its landing once, while the suspense and the stop sounds
     // go by the scatters the answer marks.
-    SlotsColumn* landed = reels[n];
     eng::Layer* landing = getStopAnimLayer();
     const std::string pattern = t.framePattern("item_scatter_anim");
-    for (int row = 0; row < t.rows; ++row) {
-        if (cellOf(first.matrix, n, static_cast<size_t>(row)) != t.scatter) continue;
-        landed->hideItem(row);
-        const int tag = landingTag(n, row);
+    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
+        if (cellOf(first.matrix, reel, static_cast<size_t>(row)) != t.scatter) continue;
+        hideCell(reel, row);
+        const int tag = landingTag(reel, row);
         if (landing->getChildByTag(tag)) continue;
         eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
         anim->setTag(tag);
-        anim->setPosition(landed->getItemPosition(row));
+        anim->setPosition(cellPosition(reel, row));
         landing->addChild(anim);
-        const int column = static_cast<int>(n);
+        const int column = wheel.reel;
         anim->runAction(eng::Sequence::create(
             frames(pattern, t.scatterAnimFrames, 1.0f / static_cast<float>(t.scatterAnimFrames)),
             eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
@@ -107,20 +107,19 @@ bool ZeusSlotsScene::growWilds() {
     const std::vector<std::vector<int> >& wilds = firstRecord().wildMatrix;
     const std::string pattern = t.framePattern("wild_long_anim");
     bool grew = false;
-    for (size_t i = 0; i < getColumns().size(); ++i) {
-        SlotsColumn* reel = getColumns()[i];
-        for (int row = 0; row < t.rows; ++row) {
+    for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
+        for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
             if (cellOf(wilds, i, static_cast<size_t>(row)) != 1) continue;
             eng::Sprite* wild = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-            wild->setPosition(reel->getItemPosition(row));
+            wild->setPosition(cellPosition(i, row));
             getAnimLayer()->addChild(wild);
             eng::Animation* start =
                 eng::Animation::createWithFrameNamePattern(pattern, 0, kGrowStartFrames - 1, kGrowFrameTime);
             eng::Animation* body = eng::Animation::createWithFrameNamePattern(
                 pattern, kGrowStartFrames, kGrowFrames - 1, kGrowFrameTime);
             wild->runAction(eng::Sequence::create(
-                eng::Spawn::create({eng::MoveTo::create(kGrowMoveSeconds, reel->getItemPosition(1)),
-                                    eng::Animate::create(start)}),
+                eng::Spawn::create(
+                    {eng::MoveTo::create(kGrowMoveSeconds, cellPosition(i, 1)), eng::Animate::create(start)}),
                 eng::Repeat::create(eng::Animate::create(body), kGrowRepeats)));
             grew = true;
             break;
@@ -131,7 +130,7 @@ bool ZeusSlotsScene::growWilds() {
 
 void ZeusSlotsScene::checkCollection() {
     const SpinData& last = lastRecord();
-    for (size_t i = 0; i < getColumns().size(); ++i) getColumns()[i]->reset(columnOf(last.matrix, i), true);
+    showGrid(last.matrix);
     ClassicMachineScene::checkCollection();
 }
 

@@ -18,7 +18,7 @@ public:
     [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
     [[nodiscard]] static ZeusSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
-    void onWheelStoped(eng::Ref* index) override;
+    void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
     // The board turns to the last record, grown wilds and all, before any win shows.
     void checkCollection() override;

@@ -29,8 +29,6 @@ const SlotsTheme& ZeusTheme::get() {
         t.gameId = kGameId;
         t.word = "zeus";
         t.requestWord = "zeus";
-        t.reels = 5;
-        t.rows = 3;
         t.lines = 30;
         t.atlases = {"zeus",
                      "zeus_wild_long_anim",
@@ -51,10 +49,7 @@ const SlotsTheme& ZeusTheme::get() {
         t.symbols[100] = WheelImageData(t.frame("item_collection"));
         t.animatedSymbols = {{9, "item_wild_anim", 10, eng::Vec2(0, 0), 0.1f}};
         // Cells 170 high: rows at 194, 364 and 534; reels 173 apart from 134.
-        t.reelSize = eng::Size(180, 510);
-        t.firstReelX = 134;
-        t.reelStep = 173;
-        t.reelY = 364;
+        t.board = Board::uniform(5, 3, eng::Size(180, 510), 134, 173, 364);
         t.framePosition = eng::Vec2(480, 362);
         t.scatterAnimFrames = 19;
         t.selectFrameFrames = 16;

@@ -111,9 +111,9 @@ private:
     void note(const std::string& call) { m_calls.push_back(call); }
 
     bool buildBoard() {
-        for (int i = 0; i < theme().reels; ++i) {
+        for (int i = 0; i < theme().board.reelCount(); ++i) {
             SlotsColumn* reel =
-                SlotsColumn::create(eng::Size(140, 360), theme().rows, m_itemMap, {}, nullptr);
+                SlotsColumn::create(eng::Size(140, 360), theme().board.rows(i), m_itemMap, {}, nullptr);
             if (!reel) return false;
             reel->setPosition(eng::Vec2(200 + 140.0f * i, 340));
             reel->setColumnIndex(i);

@@ -13,6 +13,7 @@
 
 #include "ZeusFixture.h"
 #include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/WheelNotice.h"
 #include "classic_slots/zeus/ZeusTheme.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
@@ -197,10 +198,10 @@ TEST_F(ZeusSlotsSceneTest, ALandingWhileItsTaggedSpriteStandsAddsNoSecond) {
     ASSERT_GE(until([this] { return m_scene->getColumns()[0]->isStoped(); }), 0);
     ASSERT_EQ(m_scene->getStopAnimLayer()->getChildrenCount(), 1u);
     // The same reel reports again while its sprite plays.
-    m_scene->onWheelStoped(eng::Integer::create(0));
+    m_scene->onWheelStoped(WheelNotice::create(0, 0));
     EXPECT_EQ(m_scene->getStopAnimLayer()->getChildrenCount(), 1u);
     EXPECT_FALSE(cellShown(0, 0)) << "the cell stays hidden under it";
-    m_scene->onWheelStoped(eng::Integer::create(7));  // no such reel: nothing
+    m_scene->onWheelStoped(WheelNotice::create(7, 7));  // no such reel: nothing
 }
 
 TEST_F(ZeusSlotsSceneTest, TheLastReelsScatterKeepsItsCellHiddenAsTheChainStarts) {

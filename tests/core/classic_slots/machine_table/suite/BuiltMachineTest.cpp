@@ -181,9 +181,9 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
 
     // The spin's answer is one row short of the board.
     std::string shortBoard;
-    for (int reel = 0; reel < m_theme.reels; ++reel) {
+    for (int reel = 0; reel < m_theme.board.reelCount(); ++reel) {
         std::string column;
-        for (int row = 0; row + 1 < m_theme.rows; ++row)
+        for (int row = 0; row + 1 < m_theme.board.rows(reel); ++row)
             column += std::string(column.empty() ? "" : ",") + "1";
         shortBoard += std::string(shortBoard.empty() ? "" : ",") + "[" + column + "]";
     }
@@ -457,14 +457,18 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
     ASSERT_NE(classic, nullptr);
 
-    // A row of a reel, as wide as the step from reel to reel.
-    const eng::Size cell(std::min(m_theme.reelSize.width, m_theme.reelStep),
-                         m_theme.reelSize.height / static_cast<float>(m_theme.rows));
+    // A row of a reel, as wide as the step from reel to reel (the built machines' boards are
+    // uniform: their reels alike, one wheel a reel).
+    const std::vector<Board::Reel>& reels = m_theme.board.reels;
+    ASSERT_GE(reels.size(), 2u);
+    ASSERT_TRUE(m_theme.board.wheels.empty());
+    const eng::Size cell(std::min(reels[0].size.width, reels[1].position.x - reels[0].position.x),
+                         reels[0].size.height / static_cast<float>(reels[0].rows));
     ASSERT_GT(cell.width, 0);
     ASSERT_GT(cell.height, 0);
     std::vector<std::pair<std::string, eng::Rect>> symbols;
     for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
-        for (int row = 0; row < m_theme.rows; ++row) {
+        for (int row = 0; row < reels[reel].rows; ++row) {
             SCOPED_TRACE("reel " + std::to_string(reel) + ", row " + std::to_string(row));
             SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
             ASSERT_NE(item, nullptr);
@@ -477,7 +481,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                                  worldBox(symbol));
         }
     }
-    EXPECT_EQ(symbols.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    EXPECT_EQ(symbols.size(), reels.size() * static_cast<size_t>(reels[0].rows));
     for (size_t i = 0; i < symbols.size(); ++i) {
         for (size_t j = i + 1; j < symbols.size(); ++j) {
             EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
@@ -486,7 +490,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
         }
     }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(m_theme.reels * m_theme.rows));
+    ASSERT_EQ(backgrounds.size(), reels.size() * static_cast<size_t>(reels[0].rows));
     for (size_t i = 0; i < backgrounds.size(); ++i) {
         EXPECT_EQ(backgrounds[i]->getContentSize(), cell) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {
