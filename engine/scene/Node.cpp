@@ -206,15 +206,19 @@ void Node::setUserObject(Ref* object) {
 
 void Node::setPosition(const Vec2& position) {
     m_position = position;
+    m_toParentDirty = true;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchor = anchor;
+    m_toParentDirty = true;
 }
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
+    m_toParentDirty = true;
 }
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
+    m_toParentDirty = true;
 }
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -222,9 +226,11 @@ void Node::setScale(float scale) {
 }
 void Node::setScaleX(float scale) {
     m_scaleX = scale;
+    m_toParentDirty = true;
 }
 void Node::setScaleY(float scale) {
     m_scaleY = scale;
+    m_toParentDirty = true;
 }
 void Node::setRotation(float degrees) {
     setRotationX(degrees);
@@ -232,9 +238,11 @@ void Node::setRotation(float degrees) {
 }
 void Node::setRotationX(float degrees) {
     m_rotationX = degrees;
+    m_toParentDirty = true;
 }
 void Node::setRotationY(float degrees) {
     m_rotationY = degrees;
+    m_toParentDirty = true;
 }
 void Node::setVisible(bool visible) {
     m_visible = visible;
@@ -251,6 +259,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 Affine Node::nodeToParentTransform() const {
+    if (!m_toParentDirty) return m_toParent;
     // translate(position) * rotate * scale * translate(-anchor)
     const float radX = -m_rotationX * kDegToRad;  // clockwise degrees
     const float radY = -m_rotationY * kDegToRad;
@@ -271,6 +280,8 @@ Affine Node::nodeToParentTransform() const {
     Vec2 ap = getAnchorPointInPoints();
     t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
     t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
+    m_toParent = t;
+    m_toParentDirty = false;
     return t;
 }
 

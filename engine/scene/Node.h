@@ -206,6 +206,10 @@ private:
     std::uint8_t m_opacity = 255;
     Color3B m_color;
     Camera m_camera;
+    // nodeToParentTransform() as last worked out; every setter of the
+    // geometry above marks it stale.
+    mutable Affine m_toParent;
+    mutable bool m_toParentDirty = true;
 
     bool m_running = false;
     int m_drawOrder = -1;
