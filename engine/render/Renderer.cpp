@@ -226,8 +226,7 @@ void Renderer::remakeBrokenPicture() {
                                                     "), the next frame starts afresh");
 }
 
-bool Renderer::pushTransform(const Affine& t) {
-    const Frame& p = m_stack.back();
+inline Renderer::Frame Renderer::enter(const Frame& p, const Affine& t) {
     Frame f;
     f.xx = p.xx * t.a + p.xy * t.b;
     f.yx = p.yx * t.a + p.yy * t.b;
@@ -235,6 +234,11 @@ bool Renderer::pushTransform(const Affine& t) {
     f.yy = p.yx * t.c + p.yy * t.d;
     f.x0 = p.xx * t.tx + p.xy * t.ty + p.x0;
     f.y0 = p.yx * t.tx + p.yy * t.ty + p.y0;
+    return f;
+}
+
+bool Renderer::pushTransform(const Affine& t) {
+    const Frame f = enter(m_stack.back(), t);
     m_stack.push_back(f);
     const bool ok = finite(t);
     if (!ok || m_blocked || flattens(f.xx, f.yx, f.xy, f.yy)) ++m_blocked;
@@ -270,8 +274,7 @@ void Renderer::origin(double& x, double& y) const {
     y = m_stack.back().y0;
 }
 
-Renderer::Bounds Renderer::deviceBounds(const Rect& box) const {
-    const Frame& f = m_stack.back();
+inline Renderer::Bounds Renderer::deviceBounds(const Frame& f, const Rect& box) {
     const double xs[2] = {box.origin.x, box.origin.x + box.size.width};
     const double ys[2] = {box.origin.y, box.origin.y + box.size.height};
     Bounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -297,16 +300,44 @@ bool Renderer::nothingInView() const {
     return !(c.x0 < c.x1 && c.y0 < c.y1);
 }
 
-bool Renderer::inView(const Rect& box) const {
-    if (!g_culling) return true;
-    if (nothingInView()) return false;
-    const Bounds b = deviceBounds(box);
+inline bool Renderer::reachesView(const Bounds& b) const {
     // A box that is not finite is left to the painting to refuse.
     if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1))
         return true;
     const Bounds& c = m_clipBounds.back();
     return b.x1 + kViewMargin > c.x0 && b.x0 - kViewMargin < c.x1 && b.y1 + kViewMargin > c.y0 &&
            b.y0 - kViewMargin < c.y1;
+}
+
+bool Renderer::inView(const Rect& box) const {
+    if (!g_culling) return true;
+    if (nothingInView()) return false;
+    return reachesView(deviceBounds(box));
+}
+
+void Renderer::childOrigin(const Affine& t, double& x, double& y) const {
+    // The same sums as enter(), so the place is the same to the last bit.
+    const Frame& p = m_stack.back();
+    x = p.xx * t.tx + p.xy * t.ty + p.x0;
+    y = p.yx * t.tx + p.yy * t.ty + p.y0;
+}
+
+bool Renderer::childInView(const Affine& t, const Rect& box) const {
+    if (!g_culling || !finite(t)) return true;
+    if (nothingInView()) return false;
+    const Frame f = enter(m_stack.back(), t);
+    // Pushed, a flattened child would paint nothing.
+    if (flattens(f.xx, f.yx, f.xy, f.yy)) return false;
+    const double left = box.origin.x, right = box.origin.x + box.size.width;
+    const double bottom = box.origin.y, top = box.origin.y + box.size.height;
+    if (f.xy == 0 && f.yx == 0 && std::isfinite(left) && std::isfinite(right) && std::isfinite(bottom) &&
+        std::isfinite(top)) {
+        // Not turned: two corners give the same bounds as four.
+        const double x0 = f.xx * left + f.x0, x1 = f.xx * right + f.x0;
+        const double y0 = f.yy * bottom + f.y0, y1 = f.yy * top + f.y0;
+        return reachesView(Bounds{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    }
+    return reachesView(deviceBounds(f, box));
 }
 
 Renderer::Bounds Renderer::narrowed(const Bounds& clip, const Rect& box) const {

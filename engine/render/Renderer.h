@@ -116,6 +116,12 @@ public:
     bool nothingInView() const;
     // On by default; off, everything counts as in view (to compare frames).
     static void setCulling(bool on);
+    // A child looked at before it is entered with pushTransform(childToHere):
+    // where its origin would land, and whether a box of its space would reach
+    // into the view (false too when the transform flattens it, true when it
+    // is not finite), as origin() and inView() would tell once it is pushed.
+    void childOrigin(const Affine& childToHere, double& x, double& y) const;
+    bool childInView(const Affine& childToHere, const Rect& box) const;
 
     // Between these, when `snap` is set and the current node's transform only
     // moves it (no scale, turn or skew), its painting is shifted so `corner`
@@ -203,7 +209,11 @@ private:
         double x0, y0, x1, y1;
     };
     std::vector<Bounds> m_clipBounds;
-    Bounds deviceBounds(const Rect& box) const;
+    static Frame enter(const Frame& parent, const Affine& t);
+    static Bounds deviceBounds(const Frame& f, const Rect& box);
+    Bounds deviceBounds(const Rect& box) const { return deviceBounds(m_stack.back(), box); }
+    // Whether device bounds reach into the innermost clip, with the margin.
+    bool reachesView(const Bounds& b) const;
     // `clip` cut down to a box of the current node's space.
     Bounds narrowed(const Bounds& clip, const Rect& box) const;
     int m_blocked = 0;

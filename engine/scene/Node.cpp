@@ -206,15 +206,19 @@ void Node::setUserObject(Ref* object) {
 
 void Node::setPosition(const Vec2& position) {
     m_position = position;
+    m_toParentDirty = true;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchor = anchor;
+    m_toParentDirty = true;
 }
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
+    m_toParentDirty = true;
 }
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
+    m_toParentDirty = true;
 }
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -222,9 +226,11 @@ void Node::setScale(float scale) {
 }
 void Node::setScaleX(float scale) {
     m_scaleX = scale;
+    m_toParentDirty = true;
 }
 void Node::setScaleY(float scale) {
     m_scaleY = scale;
+    m_toParentDirty = true;
 }
 void Node::setRotation(float degrees) {
     setRotationX(degrees);
@@ -232,9 +238,11 @@ void Node::setRotation(float degrees) {
 }
 void Node::setRotationX(float degrees) {
     m_rotationX = degrees;
+    m_toParentDirty = true;
 }
 void Node::setRotationY(float degrees) {
     m_rotationY = degrees;
+    m_toParentDirty = true;
 }
 void Node::setVisible(bool visible) {
     m_visible = visible;
@@ -251,6 +259,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 Affine Node::nodeToParentTransform() const {
+    if (!m_toParentDirty) return m_toParent;
     // translate(position) * rotate * scale * translate(-anchor)
     const float radX = -m_rotationX * kDegToRad;  // clockwise degrees
     const float radY = -m_rotationY * kDegToRad;
@@ -271,6 +280,8 @@ Affine Node::nodeToParentTransform() const {
     Vec2 ap = getAnchorPointInPoints();
     t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
     t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
+    m_toParent = t;
+    m_toParentDirty = false;
     return t;
 }
 
@@ -361,11 +372,14 @@ void Node::visit() {
     if (!m_visible) return;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
+    if (renderer && m_children.empty() && visitOutOfView(*director, *renderer)) return;
     if (renderer) {
         if (!renderer->pushTransform(nodeToParentTransform()))
             renderer->logOnce("transform:" + describe(),
                               "Renderer: not drawn, position, scale or rotation not finite: " + describe());
-        notePlace(*renderer);
+        double x = 0, y = 0;
+        renderer->origin(x, y);
+        notePlace(renderer->framesDrawn() + 1, x, y);
         beginPaint(*renderer);
     }
     VisitSnapshot nodes(getChildren());
@@ -397,10 +411,37 @@ bool Node::paintBounds(Rect& box) const {
     return true;
 }
 
-void Node::notePlace(const Renderer& renderer) {
+bool Node::visitOutOfView(Director& director, Renderer& renderer) {
+    // Most of a frame's nodes have no children; those out of view are the
+    // bulk of a long strip or a scrolled list. They are looked at from the
+    // parent's space and never entered: no transform is pushed and no
+    // painting bracket opened, where nothing of them could be seen.
+    if (!renderer.canPaint()) return false;
+    const Affine t = nodeToParentTransform();
+    Rect box;
+    if (!paintBounds(box) || renderer.childInView(t, box)) return false;
     double x = 0, y = 0;
-    renderer.origin(x, y);
-    const std::uint64_t frame = renderer.framesDrawn() + 1;
+    renderer.childOrigin(t, x, y);
+    notePlace(renderer.framesDrawn() + 1, x, y);
+    m_drawFrame = director.getDrawFrameStamp();
+    m_drawOrder = director.nextDrawOrder();
+    draw();
+    // draw() may have changed the node (a new text, a new size): then it is
+    // painted as if entered before, at the place it had then. Children it
+    // added wait for the next frame, as they would have.
+    Rect after;
+    if (&renderer == director.getRenderer() && renderer.canPaint() &&
+        (!paintBounds(after) || (!(after == box) && renderer.childInView(t, after)))) {
+        renderer.pushTransform(t);
+        beginPaint(renderer);
+        if (renderer.canPaint()) paintInView(renderer);
+        endPaint(renderer);
+        renderer.popTransform();
+    }
+    return true;
+}
+
+void Node::notePlace(std::uint64_t frame, double x, double y) {
     if (m_placedFrame == frame) return;  // met twice in one frame: the first place counts
     m_moving = m_placedFrame != 0 && m_placedFrame + 1 == frame && (x != m_placedX || y != m_placedY);
     m_placedFrame = frame;
@@ -419,7 +460,9 @@ void Node::paintInView(Renderer& renderer) {
 void Node::paintTree(Renderer& renderer) {
     if (!m_visible) return;
     renderer.pushTransform(nodeToParentTransform());
-    notePlace(renderer);
+    double x = 0, y = 0;
+    renderer.origin(x, y);
+    notePlace(renderer.framesDrawn() + 1, x, y);
     beginPaint(renderer);
     const auto& nodes = getChildren();
     size_t i = 0;

@@ -13,6 +13,7 @@ namespace eng {
 
 class Action;
 class ActionManager;
+class Director;
 class Renderer;
 
 constexpr int kInvalidTag = -1;
@@ -206,6 +207,10 @@ private:
     std::uint8_t m_opacity = 255;
     Color3B m_color;
     Camera m_camera;
+    // nodeToParentTransform() as last worked out; every setter of the
+    // geometry above marks it stale.
+    mutable Affine m_toParent;
+    mutable bool m_toParentDirty = true;
 
     bool m_running = false;
     int m_drawOrder = -1;
@@ -216,8 +221,11 @@ private:
     double m_placedX = 0, m_placedY = 0;
     std::uint64_t m_placedFrame = 0;
     bool m_moving = false;
-    void notePlace(const Renderer& renderer);
+    void notePlace(std::uint64_t frame, double x, double y);
     void paintInView(Renderer& renderer);
+    // A node without children out of view, visited without painting; false,
+    // having done nothing, when it is to be visited the usual way.
+    bool visitOutOfView(Director& director, Renderer& renderer);
 };
 
 // Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.

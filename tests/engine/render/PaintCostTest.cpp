@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,12 @@ public:
         ++painted;
         eng::Sprite::paint(renderer);
     }
-    void draw() override { ++drawn; }
+    void draw() override {
+        ++drawn;
+        if (growInDraw.width > 0) setContentSize(growInDraw);
+    }
     int painted = 0, drawn = 0;
+    eng::Size growInDraw;  // a size the sprite takes in its own draw()
 };
 
 class PaintCostTest : public render_test::RenderFixture {
@@ -260,6 +265,53 @@ TEST_F(PaintCostTest, PagesScrolledOutOfViewPaintNothingAndTheFrameIsTheSame) {
     h.frames(27);
     EXPECT_FLOAT_EQ(outside->getPositionY(), 110);
     EXPECT_EQ(outside->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(PaintCostTest, ANodeOutOfViewThatChangesAfterAFrameIsPaintedWhereItNowIs) {
+    // A sprite left of the frame under a holder, one frame drawn, then
+    // changed; the next frame must show what a frame without culling shows,
+    // down to where a moving sprite lands between pixels.
+    struct ChangeCase {
+        const char* name;
+        std::function<void(CountedSprite*, eng::Node*)> change;
+        int painted;  // in the frame after the change
+        eng::Vec2 start = eng::Vec2(-100, 320);
+    };
+    const std::vector<ChangeCase> cases = {
+        {"moved into the view", [](CountedSprite* s, eng::Node*) { s->setPosition(480.3f, 320.6f); }, 1},
+        {"moved, still out of view", [](CountedSprite* s, eng::Node*) { s->setPosition(-300, 320); }, 0},
+        {"grown into the view", [](CountedSprite* s, eng::Node*) { s->setContentSize(eng::Size(400, 40)); }, 1},
+        {"scaled into the view", [](CountedSprite* s, eng::Node*) { s->setScale(8.5f); }, 1},
+        {"anchored into the view", [](CountedSprite* s, eng::Node*) { s->setAnchorPoint(eng::Vec2(-4.2f, 0.5f)); },
+         1},
+        {"its holder moved it in", [](CountedSprite*, eng::Node* holder) { holder->setPosition(300.5f, 0); }, 1},
+        {"grows into the view in its own draw()",
+         [](CountedSprite* s, eng::Node*) { s->growInDraw = eng::Size(400, 40); }, 1},
+        {"moved out of the view", [](CountedSprite* s, eng::Node*) { s->setPosition(480, 1000); }, 0,
+         eng::Vec2(480, 320)},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> shown[2];
+        int painted[2] = {0, 0};
+        for (int culling = 0; culling < 2; ++culling) {
+            eng::Renderer::setCulling(culling == 1);
+            scene->removeAllChildren();
+            eng::Node* holder = eng::Node::create();
+            scene->addChild(holder);
+            CountedSprite* s = CountedSprite::make("changing.png", c.start.x, c.start.y, holder);
+            h.frames(1);
+            const int before = s->painted;
+            c.change(s, holder);
+            h.frames(1);
+            painted[culling] = s->painted - before;
+            EXPECT_EQ(s->drawn, 2) << "visited in both frames";
+            shown[culling] = pixels();
+        }
+        EXPECT_EQ(painted[1], c.painted);
+        EXPECT_EQ(painted[0], 1) << "without culling";
+        EXPECT_EQ(differences(shown[1], shown[0]), 0u) << "the same frame without culling";
+    }
 }
 
 TEST_F(PaintCostTest, AChildOutsideItsParentIsPaintedUnlessAClipHidesIt) {
