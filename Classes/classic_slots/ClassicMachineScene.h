@@ -201,8 +201,13 @@ protected:
     void highlightReel(size_t reel);
     // After reel `n` landed: the chain when every reel stands, else the next reel stops `delay` later.
     void finishLanding(size_t n, float delay);
-    // The answer of the spin request, released after this call.
-    virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // The answer of the spin request, released after this call. The template's acceptance rule:
+    // an answer it takes is handed to takeAnswer before the first reel is told where to stop.
+    void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // An answer the board now stands on: the one handed over as the scene is built (before its
+    // board), and each spin answer the template takes. The machine's base hands it on as the
+    // machine's own request class.
+    virtual void takeAnswer(const ClassicSlotsBasicAPI& answer) = 0;
     // Leaving lets a spin already sent run on without the scene: its answer still reaches the shared
     // balance (and gives a refused spin's charge back) after the scene has gone.
     void startLeaving() override;
@@ -311,6 +316,8 @@ private:
     void nextAutoSpin();
 
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
+    // The last answer handed to takeAnswer, finished; the double-up game carries it back.
+    eng::RefPtr<ClassicSlotsBasicAPI> m_takenAnswer;
     eng::RefPtr<eng::Layer> m_wheelLayer;
     eng::RefPtr<eng::Layer> m_collectionLayer;
     eng::RefPtr<eng::Layer> m_flipLayer;
