@@ -2,8 +2,8 @@
 // The scene of every machine on the classic template: the board built from the machine's record,
 // the history restored, each spin from the button to the last reel landing, and the chain shown
 // after it (level-up, five of a kind and the win, the big-win celebration, the free spins won, the
-// winning lines that unlock the buttons or start the next spin). A machine derives with its record
-// and its request class and overrides only the hooks where its own rules depart.
+// winning lines that unlock the buttons or start the next spin). A machine derives through
+// ClassicMachine with its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
 #include <map>
 #include <string>
