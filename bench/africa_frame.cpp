@@ -147,10 +147,10 @@ void BM_ReferenceFrame(benchmark::State& state) {
 }
 
 // The machine scene `Machine` of `info` opened on `record` as the running scene, drawing or not;
-// `extra` goes on to the machine's scene() after the records and the record.
-template <class Machine, class... Extra>
+// `answer`, when given, is handed over with the records as the history's.
+template <class Machine>
 Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records, bool painted,
-                     const Extra&... extra) {
+                     ClassicSlotsBasicAPI* answer = nullptr) {
     prepareEngine();
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->denominations = {25, 50, 100, 250, 500};
@@ -158,7 +158,8 @@ Machine* openMachine(const GameInfo& info, const std::vector<SpinData>& records,
     dc->setCoin(100000000);
     SlotsSceneData data;
     data.spinDatas = records;
-    eng::Scene* scene = Machine::scene(data, info, extra...);
+    data.answer = answer;
+    eng::Scene* scene = Machine::scene(data, info);
     eng::Director* director = eng::Director::getInstance();
     director->runWithScene(scene);
     director->setDrawingEnabled(painted);
@@ -336,8 +337,11 @@ SpinData knightRecord() {
 // Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
 void BM_KnightFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    KnightSlotsScene* machine = openMachine<KnightSlotsScene>(
-        machineInfo(6, "knight"), {knightRecord()}, state.range(1) != 0, std::vector<int>{1, 2, 3, 4, 5});
+    const GameInfo info = machineInfo(6, "knight");
+    const eng::RefPtr<KnightAPI> held(KnightAPI::createGetHistoryAPI(nullptr, info));
+    held->decodeText(R"({"status":"ok","result":{"data":[{"hold_columns":[1,2,3,4,5]}]}})");
+    KnightSlotsScene* machine =
+        openMachine<KnightSlotsScene>(info, {knightRecord()}, state.range(1) != 0, held.get());
     auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     // The free spin it would start a second after entering is not asked for.
     machine->stopAllActions();

@@ -108,6 +108,11 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
                  theme().board.describe().c_str());
         history.clear();
     }
+    // The machine reads its own keys of the answer the records came from, unless they were dropped.
+    if (data.answer && history.size() == data.spinDatas.size()) {
+        m_takenAnswer = data.answer;
+        takeAnswer(*data.answer);
+    }
     if (!initForMachine(info, history)) return false;
     m_winSoundId = 0;
     m_haveCollectionInfo = false;
@@ -358,6 +363,8 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     m_bigWinTypes = answer->m_bigWinTypes;
     m_winTypes = answer->m_winTypes;
     m_totalWinTypes = answer->m_totalWinTypes;
+    m_takenAnswer = answer;
+    takeAnswer(*answer);
     if (!m_columns.empty()) m_columns[0]->stop(wheelColumn(firstRecord().matrix, 0), kFirstStopDelay);
 }
 
@@ -833,6 +840,7 @@ void ClassicMachineScene::onDouble() {
     data.spinDatas = m_spinDatas;
     data.haveCollectionInfo = m_haveCollectionInfo;
     if (m_haveCollectionInfo) data.collectionInfo = m_collectionInfo;
+    data.answer = m_takenAnswer;
     eng::Scene* game = DoubleScene::scene(data, m_gameInfo);
     if (!game) {
         showConnectionErrorDialog();

@@ -2,8 +2,8 @@
 // The scene of every machine on the classic template: the board built from the machine's record,
 // the history restored, each spin from the button to the last reel landing, and the chain shown
 // after it (level-up, five of a kind and the win, the big-win celebration, the free spins won, the
-// winning lines that unlock the buttons or start the next spin). A machine derives with its record
-// and its request class and overrides only the hooks where its own rules depart.
+// winning lines that unlock the buttons or start the next spin). A machine derives through
+// ClassicMachine with its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -217,8 +217,13 @@ protected:
     // After wheel `n` landed: the chain when every wheel stands, else the next wheel stops `delay`
     // later.
     void finishLanding(size_t n, float delay);
-    // The answer of the spin request, released after this call.
-    virtual void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // The answer of the spin request, released after this call. The template's acceptance rule:
+    // an answer it takes is handed to takeAnswer before the first reel is told where to stop.
+    void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // An answer the board now stands on: the one handed over as the scene is built (before its
+    // board), and each spin answer the template takes. The machine's base hands it on as the
+    // machine's own request class.
+    virtual void takeAnswer(const ClassicSlotsBasicAPI& answer) = 0;
     // Leaving lets a spin already sent run on without the scene: its answer still reaches the shared
     // balance (and gives a refused spin's charge back) after the scene has gone.
     void startLeaving() override;
@@ -335,6 +340,8 @@ private:
     void nextAutoSpin();
 
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
+    // The last answer handed to takeAnswer, finished; the double-up game carries it back.
+    eng::RefPtr<ClassicSlotsBasicAPI> m_takenAnswer;
     eng::RefPtr<eng::Layer> m_wheelLayer;
     eng::RefPtr<eng::Layer> m_collectionLayer;
     eng::RefPtr<eng::Layer> m_flipLayer;

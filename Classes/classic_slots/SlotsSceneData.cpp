@@ -1,4 +1,8 @@
 #include "classic_slots/SlotsSceneData.h"
 
-// A plain record: nothing to define here, but the header is compiled on its own,
-// so it keeps every include it needs.
+#include "classic_slots/ClassicSlotsBasicAPI.h"
+
+SlotsSceneData::SlotsSceneData() = default;
+SlotsSceneData::SlotsSceneData(const SlotsSceneData& other) = default;
+SlotsSceneData& SlotsSceneData::operator=(const SlotsSceneData& other) = default;
+SlotsSceneData::~SlotsSceneData() = default;

@@ -1,9 +1,11 @@
 #pragma once
-// The loading scene of a machine on the classic template, one line over this base:
-// `class AfricaLoadingScene final : public ThemedLoadingScene<AfricaLoadingScene, AfricaAPI,
-// AfricaSlotsScene>`. Once the player information has arrived it asks for the machine's history
-// and opens the machine scene on it with a cross-fade; an unusable answer or a failed transfer
-// shows the connection-error dialog over the loading screen. Leaving cancels the history request.
+// The loading scene of a machine on the classic template, named in the machine's header:
+// `using AfricaLoadingScene = ThemedLoadingScene<AfricaSlotsScene>;`. Once the player information
+// has arrived it asks for the machine's history with the machine's request class and opens the
+// machine scene on it, the answer handed over with the records, with a cross-fade; an unusable
+// answer or a failed transfer shows the connection-error dialog over the loading screen. Leaving
+// cancels the history request.
+#include "base/Create.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "classic_slots/BasicSlotsLoadingScene.h"
@@ -11,27 +13,22 @@
 #include "scene/Scene.h"
 #include "util/Util.h"
 
-template <class T, class API, class MachineScene>
-class ThemedLoadingScene : public BasicSlotsLoadingScene {
+template <class MachineScene>
+class ThemedLoadingScene final : public BasicSlotsLoadingScene {
 public:
+    using API = typename MachineScene::Request;
     using BasicSlotsLoadingScene::init;
 
     // A plain scene holding a new loading layer for the machine; autoreleased, null on failure.
     [[nodiscard]] static eng::Scene* scene(GameInfo info) {
         eng::Scene* scene = eng::Scene::create();
-        T* layer = create(info);
+        ThemedLoadingScene* layer = create(info);
         if (!scene || !layer) return nullptr;
         scene->addChild(layer);
         return scene;
     }
-    [[nodiscard]] static T* create(const GameInfo& info) {
-        T* layer = new T();
-        if (!layer->init(info)) {
-            delete layer;
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
+    [[nodiscard]] static ThemedLoadingScene* create(const GameInfo& info) {
+        return eng::create<ThemedLoadingScene>(info);
     }
 
     void onGetPlayerInfoFinished() override {
@@ -56,7 +53,8 @@ public:
         data.spinDatas = answer->m_spinDatas;
         data.haveCollectionInfo = answer->m_haveCollectionInfo;
         if (data.haveCollectionInfo) data.collectionInfo = answer->m_collectionInfo;
-        eng::Scene* next = T::openMachine(*answer, data, m_gameInfo);
+        data.answer = answer.get();
+        eng::Scene* next = MachineScene::scene(data, m_gameInfo);
         if (!next) {
             eng::log("%s: the machine scene did not build", API::theme().word.c_str());
             showConnectErrorDlg();
@@ -76,17 +74,11 @@ public:
 
     API* historyAPI() const { return m_historyAPI.get(); }
 
-protected:
+private:
+    friend class eng::Creation;
     ThemedLoadingScene() = default;
-
-    // The machine scene on the history's answer; a machine that reads more of the answer hides it.
-    [[nodiscard]] static eng::Scene* openMachine(API& /*answer*/, const SlotsSceneData& data,
-                                                 const GameInfo& info) {
-        return MachineScene::scene(data, info);
-    }
     ~ThemedLoadingScene() override { cancelHistory(); }
 
-private:
     void cancelHistory() {
         if (!m_historyAPI) return;
         m_historyAPI->cancel();

@@ -1,19 +1,16 @@
 #pragma once
-// The Africa machine: the classic template on Africa's record.
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsSceneData.h"
+// The Africa machine: the classic template on Africa's record, with nothing of its own; its
+// loading scene, which the lobby opens for game id 7, and its pay table are the template's.
+#include "classic_slots/ClassicMachine.h"
+#include "classic_slots/ThemedLoadingScene.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/africa/AfricaAPI.h"
 
-class AfricaSlotsScene final : public ClassicMachineScene {
-public:
-    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
-    // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
-    [[nodiscard]] static AfricaSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
-
-protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
-    ThemedPaytableLayer* createPaytableLayer() override;
-
+class AfricaSlotsScene final : public ClassicMachine<AfricaSlotsScene, AfricaAPI> {
 private:
-    AfricaSlotsScene();
+    friend class eng::Creation;
+    AfricaSlotsScene() = default;
 };
+
+using AfricaLoadingScene = ThemedLoadingScene<AfricaSlotsScene>;
+using AfricaPaytableLayer = ThemedPaytableLayer;

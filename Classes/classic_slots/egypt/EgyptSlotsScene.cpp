@@ -6,39 +6,9 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/egypt/EgyptAPI.h"
-#include "classic_slots/egypt/EgyptPaytableLayer.h"
 #include "util/Util.h"
 
 using namespace machine_scene;
-
-EgyptSlotsScene::EgyptSlotsScene() : ClassicMachineScene(EgyptTheme::get()) {}
-
-eng::Scene* EgyptSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
-    eng::Scene* scene = eng::Scene::create();
-    EgyptSlotsScene* layer = create(data, info);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-EgyptSlotsScene* EgyptSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
-    auto* layer = new EgyptSlotsScene();
-    if (!layer->initWithData(data, info)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-ClassicSlotsBasicAPI* EgyptSlotsScene::createSpinAPI(int bet) {
-    return EgyptAPI::createSpinAPI(this, m_gameInfo, bet);
-}
-
-ThemedPaytableLayer* EgyptSlotsScene::createPaytableLayer() {
-    return EgyptPaytableLayer::create(theme());
-}
 
 std::vector<int> EgyptSlotsScene::reelStrip(int reel) {
     // A reel shows strip entry k at cell k counted upward, so each stack is listed bottom part

@@ -5,17 +5,14 @@
 // reel back for the suspense pause.
 #include <vector>
 
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ClassicMachine.h"
+#include "classic_slots/ThemedLoadingScene.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/egypt/EgyptAPI.h"
 #include "classic_slots/egypt/EgyptTheme.h"
 
-class EgyptSlotsScene final : public ClassicMachineScene {
+class EgyptSlotsScene final : public ClassicMachine<EgyptSlotsScene, EgyptAPI> {
 public:
-    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
-    // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
-    [[nodiscard]] static EgyptSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
-
     // A complete stack in a column of four ids (top first): the stack, and the row of its middle
     // part (1: rows 0 to 2, 2: rows 1 to 3); null when the column holds none.
     static const EgyptStack* completeStack(const std::vector<int>& column, int* middleRow);
@@ -33,18 +30,21 @@ public:
     const std::vector<int>& getStrip(size_t reel) const { return m_strips.at(reel); }
 
 protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
-    ThemedPaytableLayer* createPaytableLayer() override;
     std::vector<int> reelStrip(int reel) override;
     void showFiveOfAKind(size_t index) override;
     // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
     void showScatterMark(const eng::Vec2&) override {}
 
 private:
-    EgyptSlotsScene();
+    friend class eng::Creation;
+    EgyptSlotsScene() = default;
 
     // The stack animation of reel `reel`'s column, when it holds a complete stack: once on `layer`
     // then gone, or repeated until the layer is emptied.
     void playStack(size_t reel, const std::vector<int>& column, eng::Layer* layer, bool repeated);
     std::vector<std::vector<int> > m_strips;
 };
+
+// The loading scene the lobby opens for game id 5, and the pay table: the template's.
+using EgyptLoadingScene = ThemedLoadingScene<EgyptSlotsScene>;
+using EgyptPaytableLayer = ThemedPaytableLayer;

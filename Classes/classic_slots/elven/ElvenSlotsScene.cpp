@@ -6,8 +6,6 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/elven/ElvenAPI.h"
-#include "classic_slots/elven/ElvenPaytableLayer.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "platform/PlatformAPI.h"
 
@@ -36,34 +34,6 @@ int wheelOf(eng::Ref* notice) {
 }
 
 }  // namespace
-
-ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {}
-
-eng::Scene* ElvenSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
-    eng::Scene* scene = eng::Scene::create();
-    ElvenSlotsScene* layer = create(data, info);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-ElvenSlotsScene* ElvenSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
-    auto* layer = new ElvenSlotsScene();
-    if (!layer->initWithData(data, info)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-ClassicSlotsBasicAPI* ElvenSlotsScene::createSpinAPI(int bet) {
-    return ElvenAPI::createSpinAPI(this, m_gameInfo, bet);
-}
-
-ThemedPaytableLayer* ElvenSlotsScene::createPaytableLayer() {
-    return ElvenPaytableLayer::create(theme());
-}
 
 void ElvenSlotsScene::onWheelWillStop(eng::Ref* notice) {
     const int n = wheelOf(notice);

@@ -4,18 +4,15 @@
 // the same cell); the reels stay as they are when the last one lands; free spins are won with the
 // scatters playing on their cells, the board turns without changing a picture, and every cell of a
 // line in free spins carries the triple mark.
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ClassicMachine.h"
+#include "classic_slots/ThemedLoadingScene.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/elven/ElvenAPI.h"
 
-class ElvenSlotsScene final : public ClassicMachineScene {
+class ElvenSlotsScene final : public ClassicMachine<ElvenSlotsScene, ElvenAPI> {
 public:
     // The landing layer's tag of a scatter playing on (reel, row): 100 x reel + row.
     static constexpr int kLandingTagStep = 100;
-
-    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
-    // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
-    [[nodiscard]] static ElvenSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
     void onWheelWillStop(eng::Ref* notice) override;
     void onWheelStoped(eng::Ref* notice) override;
@@ -25,11 +22,14 @@ public:
     void flip2Normal() override;
 
 protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
-    ThemedPaytableLayer* createPaytableLayer() override;
     void decorateLineCell(eng::Node* holder) override;
     void showScatterMark(const eng::Vec2& point) override;
 
 private:
-    ElvenSlotsScene();
+    friend class eng::Creation;
+    ElvenSlotsScene() = default;
 };
+
+// The loading scene the lobby opens for game id 3, and the pay table: the template's.
+using ElvenLoadingScene = ThemedLoadingScene<ElvenSlotsScene>;
+using ElvenPaytableLayer = ThemedPaytableLayer;

@@ -6,8 +6,6 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/knight/KnightAPI.h"
-#include "classic_slots/knight/KnightPaytableLayer.h"
 #include "classic_slots/knight/KnightTheme.h"
 
 using namespace machine_scene;
@@ -21,31 +19,7 @@ constexpr int kWildFrames = 16;
 
 }  // namespace
 
-KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {}
-
-eng::Scene* KnightSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info,
-                                    const std::vector<int>& holdColumns) {
-    eng::Scene* scene = eng::Scene::create();
-    KnightSlotsScene* layer = create(data, info, holdColumns);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-KnightSlotsScene* KnightSlotsScene::create(const SlotsSceneData& data, const GameInfo& info,
-                                           const std::vector<int>& holdColumns) {
-    auto* layer = new KnightSlotsScene();
-    if (!layer->init(data, info, holdColumns)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info,
-                            const std::vector<int>& holdColumns) {
-    m_holdColumns = holdColumns;
+bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
     if (!initWithData(data, info)) return false;
     // Held reels of normal play are shown only after a spin of this visit has landed.
     const std::vector<SpinData>& records = getSpinDatas();
@@ -59,23 +33,6 @@ void KnightSlotsScene::addOverlayLayers() {
     if (m_firstFlipLayer) addChild(m_firstFlipLayer.get());
     addChild(getAnimLayer(), 1);
     addChild(getPaytableLayer(), 1);
-}
-
-ClassicSlotsBasicAPI* KnightSlotsScene::createSpinAPI(int bet) {
-    return KnightAPI::createSpinAPI(this, m_gameInfo, bet);
-}
-
-ThemedPaytableLayer* KnightSlotsScene::createPaytableLayer() {
-    return KnightPaytableLayer::create(theme());
-}
-
-void KnightSlotsScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
-    // Only an answer the spin goes on with names the held reels; the long wilds wait for the landing.
-    const bool taken =
-        answer->isDecoded && answer->answeredOk() && !answer->m_spinDatas.empty() && !dc()->isMaintance;
-    ClassicMachineScene::onSpinAnswer(answer);
-    if (!taken) return;
-    if (const auto* knight = dynamic_cast<KnightAPI*>(answer)) m_holdColumns = knight->holdColumns();
 }
 
 bool KnightSlotsScene::holdsSymbol(size_t reel, int id) const {

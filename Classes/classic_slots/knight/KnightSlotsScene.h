@@ -7,19 +7,14 @@
 // on the second, holds the next reel.
 #include <vector>
 
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ClassicMachine.h"
+#include "classic_slots/ThemedLoadingScene.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/knight/KnightAPI.h"
 
-class KnightSlotsScene final : public ClassicMachineScene {
+class KnightSlotsScene final : public ClassicMachine<KnightSlotsScene, KnightAPI> {
 public:
     using ClassicMachineScene::init;
-
-    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
-    // opens it on the history with the reels it holds, the double-up game with none.
-    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info,
-                                           const std::vector<int>& holdColumns);
-    [[nodiscard]] static KnightSlotsScene* create(const SlotsSceneData& data, const GameInfo& info,
-                                                  const std::vector<int>& holdColumns);
 
     void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
@@ -29,9 +24,8 @@ public:
     std::vector<eng::Sprite*> longWilds() const;
 
 protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
-    ThemedPaytableLayer* createPaytableLayer() override;
-    void onSpinAnswer(ClassicSlotsBasicAPI* answer) override;
+    // The held reels of the answer the board stands on; the long wilds wait for the landing.
+    void onAnswerTaken(const KnightAPI& answer) override { m_holdColumns = answer.holdColumns(); }
     void addOverlayLayers() override;
     // The long wilds stay over the rolling reels.
     void clearLandingForSpin() override {}
@@ -47,9 +41,10 @@ public:
     eng::Node* createEnterNormalSnapShot(const eng::Color3B& colour) override;
 
 private:
-    KnightSlotsScene();
-    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info,
-                            const std::vector<int>& holdColumns);
+    friend class eng::Creation;
+    KnightSlotsScene() = default;
+    // The template's set-up, then the long wilds of the held reels when free spins are pending.
+    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info);
 
     // The long wild of held reel `reel` (from 1): a new sprite over its middle cell, or null for a
     // number that names no reel.
@@ -62,3 +57,7 @@ private:
     // The flip layer the scene starts with, empty until free spins come.
     eng::RefPtr<eng::Layer> m_firstFlipLayer;
 };
+
+// The loading scene the lobby opens for game id 6, and the pay table: the template's.
+using KnightLoadingScene = ThemedLoadingScene<KnightSlotsScene>;
+using KnightPaytableLayer = ThemedPaytableLayer;

@@ -3,20 +3,15 @@
 #include <iterator>
 
 #include "classic_slots/DoubleScene.h"
-#include "classic_slots/africa/AfricaLoadingScene.h"
-#include "classic_slots/egypt/EgyptLoadingScene.h"
-#include "classic_slots/elven/ElvenLoadingScene.h"
-#include "classic_slots/knight/KnightLoadingScene.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineResources.h"
-#include "classic_slots/zeus/ZeusLoadingScene.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
 
 namespace {
-
-// Back from the double-up game, Knight holds no reels.
-eng::Scene* knightAfterDouble(const SlotsSceneData& data, const GameInfo& info) {
-    return KnightSlotsScene::scene(data, info, {});
-}
 
 // In game-id order; a machine whose screens are not built yet opens the placeholder.
 const MachineTable::Row kRows[] = {
@@ -25,7 +20,7 @@ const MachineTable::Row kRows[] = {
     {3, &ElvenLoadingScene::scene, &ElvenTheme::get, &ElvenSlotsScene::scene},     // Elven
     {4, &ZeusLoadingScene::scene, &ZeusTheme::get, &ZeusSlotsScene::scene},        // Zeus
     {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
-    {6, &KnightLoadingScene::scene, &KnightTheme::get, &knightAfterDouble},        // Knight
+    {6, &KnightLoadingScene::scene, &KnightTheme::get, &KnightSlotsScene::scene},  // Knight
     {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
     {8, &MachinePlaceholderScene::scene},                                          // Miner
     {9, &MachinePlaceholderScene::scene},                                          // Witch

@@ -7,8 +7,6 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/zeus/ZeusAPI.h"
-#include "classic_slots/zeus/ZeusPaytableLayer.h"
 #include "classic_slots/zeus/ZeusTheme.h"
 
 using namespace machine_scene;
@@ -26,34 +24,6 @@ constexpr float kGrowMoveSeconds = 0.2f;
 constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
-
-ZeusSlotsScene::ZeusSlotsScene() : ClassicMachineScene(ZeusTheme::get()) {}
-
-eng::Scene* ZeusSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
-    eng::Scene* scene = eng::Scene::create();
-    ZeusSlotsScene* layer = create(data, info);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-ZeusSlotsScene* ZeusSlotsScene::create(const SlotsSceneData& data, const GameInfo& info) {
-    auto* layer = new ZeusSlotsScene();
-    if (!layer->initWithData(data, info)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-ClassicSlotsBasicAPI* ZeusSlotsScene::createSpinAPI(int bet) {
-    return ZeusAPI::createSpinAPI(this, m_gameInfo, bet);
-}
-
-ThemedPaytableLayer* ZeusSlotsScene::createPaytableLayer() {
-    return ZeusPaytableLayer::create(theme());
-}
 
 void ZeusSlotsScene::onWheelStoped(eng::Ref* notice) {
     const int landed = landedWheel(notice);

@@ -5,18 +5,15 @@
 // each reel marked in the first record grows over its reel before the board turns to the last.
 #include <vector>
 
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/ClassicMachine.h"
+#include "classic_slots/ThemedLoadingScene.h"
+#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/zeus/ZeusAPI.h"
 
-class ZeusSlotsScene final : public ClassicMachineScene {
+class ZeusSlotsScene final : public ClassicMachine<ZeusSlotsScene, ZeusAPI> {
 public:
     // The landing layer's tag of the scatter animation on reel `reel`, row `row`.
     static int landingTag(size_t reel, int row) { return static_cast<int>(reel) * 100 + row; }
-
-    // A plain scene holding a new machine layer; autoreleased, null on failure. The loading scene
-    // opens it on the history, the double-up game on its way back with the amount won.
-    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info);
-    [[nodiscard]] static ZeusSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
     void onWheelStoped(eng::Ref* notice) override;
     void onSlotsMachineStoped() override;
@@ -24,15 +21,18 @@ public:
     void checkCollection() override;
 
 protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
-    ThemedPaytableLayer* createPaytableLayer() override;
     void afterLanding() override;
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;
 
 private:
-    ZeusSlotsScene();
+    friend class eng::Creation;
+    ZeusSlotsScene() = default;
 
     // The first wild of each reel the first record marks grows over its reel; true when one grew.
     bool growWilds();
 };
+
+// The loading scene the lobby opens for game id 4, and the pay table: the template's.
+using ZeusLoadingScene = ThemedLoadingScene<ZeusSlotsScene>;
+using ZeusPaytableLayer = ThemedPaytableLayer;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../slots_scene/SceneFixture.h"
-#include "classic_slots/africa/AfricaPaytableLayer.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
 #include "widgets/ZQButton.h"
 
 using namespace slots_scene_test;

@@ -14,7 +14,6 @@
 #include "Harness.h"
 #include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/GetPlayerInfoAPI.h"
-#include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"

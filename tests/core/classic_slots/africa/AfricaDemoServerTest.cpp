@@ -9,7 +9,6 @@
 #include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/BasicSlotsScene.h"
-#include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
 #include "dialog/ConnectionErrorDialog.h"

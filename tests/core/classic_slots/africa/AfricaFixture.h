@@ -11,7 +11,6 @@
 #include "../../slots_scene/SceneFixture.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/SpinRecordReader.h"
-#include "classic_slots/africa/AfricaLoadingScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"

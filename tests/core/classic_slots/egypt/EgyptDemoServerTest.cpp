@@ -17,7 +17,6 @@
 #include "Sanitized.h"
 #include "art/ResourceLog.h"
 #include "classic_slots/egypt/EgyptAPI.h"
-#include "classic_slots/egypt/EgyptLoadingScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "services/Audio.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EgyptFixture.h"
-#include "classic_slots/egypt/EgyptPaytableLayer.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "widgets/ZQButton.h"
 
 using namespace egypt_test;

@@ -10,7 +10,6 @@
 #include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/elven/ElvenAPI.h"
-#include "classic_slots/elven/ElvenLoadingScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "util/DataCenter.h"

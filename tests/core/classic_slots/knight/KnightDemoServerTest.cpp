@@ -12,7 +12,6 @@
 #include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/knight/KnightAPI.h"
-#include "classic_slots/knight/KnightLoadingScene.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "util/DataCenter.h"

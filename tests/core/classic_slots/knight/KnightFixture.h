@@ -12,6 +12,7 @@
 #include "../../slots_scene/SceneFixture.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/SpinRecordReader.h"
+#include "classic_slots/knight/KnightAPI.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "platform/PlatformAPI.h"
 #include "util/ServerJson.h"
@@ -55,11 +56,24 @@ protected:
 
     static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "knight/" + name; }
 
+    // A decoded history answer whose last record holds these reels, as the loading scene hands one
+    // over with the records.
+    KnightAPI* historyHolding(const std::vector<int>& held) const {
+        std::string list;
+        for (int reel : held) list += (list.empty() ? "" : ",") + std::to_string(reel);
+        KnightAPI* answer = KnightAPI::createGetHistoryAPI(nullptr, knight);
+        answer->decodeText(R"({"status":"ok","result":{"data":[{"matrix":)" + std::string(kBoard) +
+                           R"(,"hold_columns":[)" + list + "]}]}}");
+        EXPECT_EQ(answer->holdColumns(), held);
+        return answer;
+    }
+
     // Knight straight from these records and held reels, as the first scene, past its entrance.
     KnightSlotsScene* openOn(const std::vector<SpinData>& history, const std::vector<int>& held = {}) {
         SlotsSceneData data;
         data.spinDatas = history;
-        eng::Scene* scene = KnightSlotsScene::scene(data, knight, held);
+        if (!held.empty()) data.answer = historyHolding(held);
+        eng::Scene* scene = KnightSlotsScene::scene(data, knight);
         EXPECT_NE(scene, nullptr);
         if (h.runningScene()) {
             h.director().replaceScene(scene);

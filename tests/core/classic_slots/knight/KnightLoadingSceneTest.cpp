@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KnightFixture.h"
-#include "classic_slots/knight/KnightLoadingScene.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "scene/Transition.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KnightFixture.h"
+#include "classic_slots/DoubleScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
@@ -380,6 +381,23 @@ TEST_F(KnightSlotsSceneTest, ComingBackFromTheDoubleUpGameDrawsNoLongWilds) {
     ASSERT_NE(m_scene.get(), nullptr);
     EXPECT_TRUE(m_scene->getHoldColumns().empty());
     EXPECT_TRUE(longWildPlaces().empty());
+}
+
+TEST_F(KnightSlotsSceneTest, TheDoubleUpGamesWayBackCarriesTheLastAnswersHeldReels) {
+    openPlain();
+    spinOn(oneRecord(kBoard, R"("hold_columns":[2,4])"));
+    ASSERT_GE(untilLanded(), 0);
+    ASSERT_EQ(longWildPlaces(), places({314, 646}));
+    m_scene->onDouble();
+    h.frames(40);
+    eng::RefPtr<DoubleScene> game = h.find<DoubleScene>();
+    ASSERT_NE(game.get(), nullptr) << h.sceneTree();
+    game->back();
+    h.frames(40);
+    m_scene = h.find<KnightSlotsScene>();
+    ASSERT_NE(m_scene.get(), nullptr) << h.sceneTree();
+    EXPECT_EQ(m_scene->getHoldColumns(), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(longWildPlaces().empty()) << "normal play draws them only after a landing";
 }
 
 TEST_F(KnightSlotsSceneTest, ThePayTableKeepsItsFourPagesBetweenItsArrows) {

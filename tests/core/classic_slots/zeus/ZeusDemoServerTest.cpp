@@ -14,7 +14,6 @@
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/zeus/ZeusAPI.h"
-#include "classic_slots/zeus/ZeusLoadingScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "platform/PlatformAPI.h"

@@ -13,6 +13,7 @@
 
 #include "Files.h"
 #include "MachineFixture.h"
+#include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsAPI.h"
@@ -84,27 +85,14 @@ private:
 };
 
 template <int S>
-class ShapeMachine final : public ClassicMachineScene {
+class ShapeMachine final : public ClassicMachine<ShapeMachine<S>, ShapeAPI<S> > {
 public:
-    static eng::Scene* scene(const GameInfo& info) {
-        auto* machine = new ShapeMachine();
-        if (!machine->initWithData(SlotsSceneData(), info)) {
-            delete machine;
-            return nullptr;
-        }
-        machine->autorelease();
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(machine);
-        return scene;
-    }
-
-protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override {
-        return ShapeAPI<S>::createSpinAPI(this, m_gameInfo, bet);
-    }
+    // The machine on no saved state, in a scene of its own; null when it cannot open.
+    static eng::Scene* open(const GameInfo& info) { return ShapeMachine::scene(SlotsSceneData(), info); }
 
 private:
-    ShapeMachine() : ClassicMachineScene(record(static_cast<Shape>(S))) {}
+    friend class eng::Creation;
+    ShapeMachine() = default;
 };
 
 struct Cell {
@@ -133,7 +121,7 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"six reels of 3-4-4-4-4-3 rows",
          kSixReels,
-         &ShapeMachine<kSixReels>::scene,
+         &ShapeMachine<kSixReels>::open,
          "spin_board_six_reels",
          // The second line's row 3 on reel 0, which has three rows, is left out.
          {{{1, 3}, {2, 2}, {3, 1}, {4, 0}, {5, 2}}, {{1, 0}, {2, 3}, {3, 3}}},
@@ -141,7 +129,7 @@ const std::vector<Case>& cases() {
          150},
         {"reel 2 on two wheels",
          kSplitReel,
-         &ShapeMachine<kSplitReel>::scene,
+         &ShapeMachine<kSplitReel>::open,
          "spin_board_split_reel",
          {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{1, 1}, {2, 2}, {3, 1}, {4, 2}}},
          "[[1,2,3],[4,5,6],[7,8,9,1],[1,2,3],[4,5,6]]",
@@ -319,7 +307,7 @@ TEST(BoardShapeRecordTest, ARecordWhoseWheelsDoNotShowEachCellOnceOpensNoMachine
     GameInfo info;
     info.gameId = 90;
     info.name = "board";
-    EXPECT_EQ(ShapeMachine<kCellTwice>::scene(info), nullptr);
+    EXPECT_EQ(ShapeMachine<kCellTwice>::open(info), nullptr);
     EXPECT_EQ(h.log().count("board: the board's wheels do not show each of its cells once"), 1u);
 }
 

@@ -1,3 +1,0 @@
-#include "classic_slots/africa/AfricaLoadingScene.h"
-
-AfricaLoadingScene::~AfricaLoadingScene() = default;

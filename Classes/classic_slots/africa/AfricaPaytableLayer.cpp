@@ -1,5 +1,0 @@
-#include "classic_slots/africa/AfricaPaytableLayer.h"
-
-AfricaPaytableLayer* AfricaPaytableLayer::create(const SlotsTheme& theme) {
-    return build<AfricaPaytableLayer>(theme);
-}

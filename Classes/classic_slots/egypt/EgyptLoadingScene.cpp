@@ -1,3 +1,0 @@
-#include "classic_slots/egypt/EgyptLoadingScene.h"
-
-EgyptLoadingScene::~EgyptLoadingScene() = default;

@@ -1,3 +1,0 @@
-#include "classic_slots/elven/ElvenLoadingScene.h"
-
-ElvenLoadingScene::~ElvenLoadingScene() = default;

@@ -1,3 +1,0 @@
-#include "classic_slots/knight/KnightLoadingScene.h"
-
-KnightLoadingScene::~KnightLoadingScene() = default;

@@ -1,3 +1,0 @@
-#include "classic_slots/zeus/ZeusLoadingScene.h"
-
-ZeusLoadingScene::~ZeusLoadingScene() = default;

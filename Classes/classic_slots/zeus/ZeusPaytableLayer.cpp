@@ -1,5 +1,0 @@
-#include "classic_slots/zeus/ZeusPaytableLayer.h"
-
-ZeusPaytableLayer* ZeusPaytableLayer::create(const SlotsTheme& theme) {
-    return build<ZeusPaytableLayer>(theme);
-}

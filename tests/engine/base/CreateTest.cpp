@@ -1,0 +1,65 @@
+#include "base/Create.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Harness.h"
+#include "base/Ref.h"
+
+using testing_support::Harness;
+
+namespace {
+
+// Constructor, init and destructor private: only the creation helper may build and drop one.
+class Built final : public eng::Ref {
+public:
+    const std::string& name() const { return m_name; }
+    int size() const { return m_size; }
+
+private:
+    friend class eng::Creation;
+    Built() = default;
+    ~Built() override {
+        if (m_deaths) ++*m_deaths;
+    }
+
+    // Fails for an empty name; the death counter is taken first, so a failed object counts too.
+    bool init(int* deaths, std::string name, std::unique_ptr<int> size) {
+        m_deaths = deaths;
+        m_name = std::move(name);
+        m_size = size ? *size : -1;
+        return !m_name.empty();
+    }
+
+    int* m_deaths = nullptr;
+    std::string m_name;
+    int m_size = 0;
+};
+
+TEST(Create, InitTakesTheArgumentsAndTheObjectLivesUntilTheFrameEnds) {
+    Harness h;
+    int deaths = 0;
+    Built* built = eng::create<Built>(&deaths, std::string("reel"), std::make_unique<int>(3));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name(), "reel");
+    EXPECT_EQ(built->size(), 3) << "a move-only argument reaches init";
+    EXPECT_EQ(built->referenceCount(), 1u);
+    h.frames(1);
+    EXPECT_EQ(deaths, 1) << "handed to the release pool, kept by nobody";
+}
+
+TEST(Create, AFailedInitGivesNullAndDropsTheObjectAtOnce) {
+    Harness h;
+    int deaths = 0;
+    const std::int64_t live = eng::Ref::liveCount();
+    EXPECT_EQ(eng::create<Built>(&deaths, std::string(), nullptr), nullptr);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(eng::Ref::liveCount(), live);
+    h.frames(1);
+    EXPECT_EQ(deaths, 1) << "never pooled, so never released a second time";
+}
+
+}  // namespace
