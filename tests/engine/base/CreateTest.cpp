@@ -8,6 +8,9 @@
 
 #include "Harness.h"
 #include "base/Ref.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "scene/actions/IntervalActions.h"
 
 using testing_support::Harness;
 
@@ -60,6 +63,42 @@ TEST(Create, AFailedInitGivesNullAndDropsTheObjectAtOnce) {
     EXPECT_EQ(eng::Ref::liveCount(), live);
     h.frames(1);
     EXPECT_EQ(deaths, 1) << "never pooled, so never released a second time";
+}
+
+// A node whose init starts a timer and an action and then fails, as a scene does that finds its
+// art missing halfway through its set-up.
+class HalfBuilt final : public eng::Node {
+public:
+    static int ticks;
+
+private:
+    friend class eng::Creation;
+    HalfBuilt() = default;
+    bool init(int* deaths) {
+        m_deaths = deaths;
+        eng::Director::getInstance()->getScheduler()->schedule(this, "tick", [](float) { ++ticks; }, 0.0f);
+        runAction(eng::DelayTime::create(5.0f));
+        return false;
+    }
+    ~HalfBuilt() override {
+        if (m_deaths) ++*m_deaths;
+    }
+    int* m_deaths = nullptr;
+};
+int HalfBuilt::ticks = 0;
+
+TEST(Create, AFailedInitStopsTheTimersAndActionsItStartedBeforeTheObjectGoes) {
+    Harness h;
+    int deaths = 0;
+    HalfBuilt::ticks = 0;
+    const std::int64_t live = eng::Ref::liveCount();
+    const size_t timers = h.director().getScheduler()->timerCount();
+    EXPECT_EQ(eng::create<HalfBuilt>(&deaths), nullptr);
+    EXPECT_EQ(h.director().getScheduler()->timerCount(), timers);
+    EXPECT_EQ(deaths, 1) << "nothing it started keeps it";
+    h.frames(3);
+    EXPECT_EQ(HalfBuilt::ticks, 0) << "its timer never fires on the freed node";
+    EXPECT_EQ(eng::Ref::liveCount(), live);
 }
 
 }  // namespace
