@@ -28,6 +28,7 @@
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -183,13 +184,21 @@ void machineFrame(benchmark::State& state, const GameInfo& info, const SpinData&
         state, scene, [machine, which, enter] { enter(machine, which); }, reenter);
 }
 
+// The tapped record of a built machine, from its row of the machine table.
+GameInfo machineInfo(int gameId) {
+    const MachineTable::Row& row = *MachineTable::find(gameId);
+    GameInfo info;
+    info.gameId = row.gameId;
+    info.name = row.word;
+    info.gameUrl = "https://127.0.0.1:1/games/" + info.name;
+    return info;
+}
+
 // The double-up screen mid-flip: the card turning on its orbit camera over the pile, the win counting.
 void BM_DoubleFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
     prepareEngine();
-    GameInfo info;
-    info.gameId = 7;
-    info.gameUrl = "https://127.0.0.1:1/games/africa";
+    const GameInfo info = machineInfo(AfricaTheme::kGameId);
     SlotsSceneData data;
     data.spinDatas = {busyRecord()};
     eng::Scene* scene = DoubleScene::scene(data, info);
@@ -206,17 +215,9 @@ void BM_DoubleFrame(benchmark::State& state) {
     timeFrames(state, scene, flip, 90);
 }
 
-GameInfo machineInfo(int gameId, const std::string& word) {
-    GameInfo info;
-    info.gameId = gameId;
-    info.name = word;
-    info.gameUrl = "https://127.0.0.1:1/games/" + word;
-    return info;
-}
-
 void BM_AfricaFrame(benchmark::State& state) {
     // The count and the diamonds take about 2 s, the suspense 2 s.
-    machineFrame<AfricaSlotsScene>(state, machineInfo(7, "africa"), busyRecord(), enter,
+    machineFrame<AfricaSlotsScene>(state, machineInfo(AfricaTheme::kGameId), busyRecord(), enter,
                                    state.range(0) == kIntro ? 30 : 90);
 }
 
@@ -227,7 +228,7 @@ void BM_AfricaFrame(benchmark::State& state) {
 void BM_AfricaFlipHalfFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
     AfricaSlotsScene* machine =
-        openMachine<AfricaSlotsScene>(machineInfo(7, "africa"), {busyRecord()}, state.range(0) != 0);
+        openMachine<AfricaSlotsScene>(machineInfo(AfricaTheme::kGameId), {busyRecord()}, state.range(0) != 0);
     frame();
     machine->flip2FreeSpin();
     // The turn itself is not run: the node stays at its half, and the end never comes.
@@ -290,7 +291,7 @@ void enterEgypt(EgyptSlotsScene* machine, int state) {
 // pharaoh playing beside reel 1's highlight; a five-cell line with two stacks looping.
 void BM_EgyptFrame(benchmark::State& state) {
     // The stack plays 1 s, the highlight 2 s.
-    machineFrame<EgyptSlotsScene>(state, machineInfo(5, "egypt"), egyptRecord(), enterEgypt, 50);
+    machineFrame<EgyptSlotsScene>(state, machineInfo(EgyptTheme::kGameId), egyptRecord(), enterEgypt, 50);
 }
 
 // Zeus's answer of two records: a wild marked on every reel of the first, the last all wild.
@@ -308,7 +309,7 @@ std::vector<SpinData> zeusGrowth() {
 void BM_ZeusFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
     ZeusSlotsScene* machine =
-        openMachine<ZeusSlotsScene>(machineInfo(4, "zeus"), zeusGrowth(), state.range(0) != 0);
+        openMachine<ZeusSlotsScene>(machineInfo(ZeusTheme::kGameId), zeusGrowth(), state.range(0) != 0);
     auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     auto grow = [machine] {
         machine->stopAllActions();
@@ -337,7 +338,7 @@ SpinData knightRecord() {
 // Knight in free spins with five long wilds: its reels rolling under them, or a line through two.
 void BM_KnightFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    const GameInfo info = machineInfo(6, "knight");
+    const GameInfo info = machineInfo(KnightTheme::kGameId);
     const eng::RefPtr<KnightAPI> held(KnightAPI::createGetHistoryAPI(nullptr, info));
     held->decodeText(R"({"status":"ok","result":{"data":[{"hold_columns":[1,2,3,4,5]}]}})");
     KnightSlotsScene* machine =
@@ -381,8 +382,7 @@ void enterElven(ElvenSlotsScene* machine, int) {
 
 void BM_ElvenFrame(benchmark::State& state) {
     // The line loops for ever; drawn afresh now and then, as the chain would.
-    machineFrame<ElvenSlotsScene>(state, machineInfo(ElvenTheme::kGameId, "elven"), elvenRecord(), enterElven,
-                                  60);
+    machineFrame<ElvenSlotsScene>(state, machineInfo(ElvenTheme::kGameId), elvenRecord(), enterElven, 60);
 }
 
 BENCHMARK(BM_ReferenceFrame)

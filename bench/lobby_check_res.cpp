@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Turns.h"
-#include "classic_slots/machine_table/MachineResources.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "lobby/MachinePackage.h"
 
 namespace {
@@ -28,9 +28,9 @@ struct Package {
         root = std::string(made) + "/";
         info.gameId = 1;
         info.name = "aladdin";
-        const MachineResourceList* list = MachineResources::forGame(1);
+        const MachineTable::Row* list = MachineTable::find(1);
         std::filesystem::create_directories(root + info.name);
-        for (std::size_t i = 0; list && i < list->count; ++i) {
+        for (std::size_t i = 0; list && i < list->fileCount; ++i) {
             paths.push_back(root + info.name + "/" + list->files[i]);
             std::ofstream(paths.back()) << "x";
         }

@@ -2,12 +2,14 @@
 // A machine's parameter record: data only, what sets one machine apart from the next. A machine
 // scene is a small subclass over the base plus its record; the record holds the machine's own
 // values and leaves the rest at the defaults below.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/Geometry.h"
 #include "classic_slots/Board.h"
+#include "classic_slots/MachineIdentity.h"
 #include "classic_slots/WheelImageData.h"
 
 // A symbol that plays a frame animation while its winning line is shown.
@@ -23,6 +25,20 @@ struct AnimatedSymbol {
 };
 
 struct SlotsTheme {
+    SlotsTheme() = default;
+    // The record of the machine `identity` names: its id and words, and as its atlases every ".plist"
+    // of its art files, without the extension.
+    explicit SlotsTheme(const MachineIdentity& identity)
+        : gameId(identity.gameId), word(identity.word), requestWord(identity.requestWord) {
+        static const std::string plist = ".plist";
+        for (std::size_t i = 0; i < identity.fileCount; ++i) {
+            const std::string file = identity.files[i];
+            if (file.size() > plist.size() &&
+                file.compare(file.size() - plist.size(), plist.size(), plist) == 0)
+                atlases.push_back(file.substr(0, file.size() - plist.size()));
+        }
+    }
+
     int gameId = 0;
     // The theme word: the machine's art folder and the prefix of its frame names.
     std::string word;

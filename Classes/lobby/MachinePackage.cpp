@@ -1,7 +1,6 @@
 #include "lobby/MachinePackage.h"
 
 #include "base/Log.h"
-#include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "lua/LuaEngine.h"
 #include "platform/PlatformAPI.h"
@@ -58,14 +57,14 @@ bool MachinePackage::checkRes(const GameInfo& info) {
 }
 
 bool MachinePackage::checkFiles(const GameInfo& info, const std::string& root) {
-    const MachineResourceList* list = MachineResources::forGame(info.gameId);
-    if (!list || !usableName(info, "checkRes")) return false;
+    const MachineTable::Row* row = MachineTable::find(info.gameId);
+    if (!row || !usableName(info, "checkRes")) return false;
     std::string path = root + info.name + "/";
     const size_t folderLength = path.size();
     const eng::FileUtils* files = eng::FileUtils::getInstance();
-    for (size_t i = 0; i < list->count; ++i) {
+    for (size_t i = 0; i < row->fileCount; ++i) {
         path.resize(folderLength);
-        path += list->files[i];
+        path += row->files[i];
         const bool present = files->isFileExist(path);
         eng::log("%s", path.c_str());
         if (!present) return false;

@@ -1,10 +1,12 @@
 // Africa's row of the demo machines, and Elven's, which plays Africa's symbols on fewer lines.
 #include "DemoMachines.h"
+#include "classic_slots/africa/AfricaIdentity.h"
+#include "classic_slots/elven/ElvenIdentity.h"
 
 namespace demo {
 
 Machine africa() {
-    Machine m = plain(7, "africa", "Africa");
+    Machine m = plain(kAfricaIdentity, "Africa");
     // Open to a new player, shown in front, and the machine of the demo's tournament.
     m.lobby.level = 0;
     m.lobby.featured = true;
@@ -23,10 +25,7 @@ Machine africa() {
 
 Machine elven() {
     Machine m = africa();
-    m.id = 3;
-    m.name = "elven";
-    m.requestWord = "elven";
-    m.displayName = "Elven";
+    identify(m, kElvenIdentity, "Elven");
     m.lobby = LobbyEntry{};
     m.lobby.level = 2 * m.id;  // as the machines without rules of their own
     m.lines = payLines(m.reelRows, 30);

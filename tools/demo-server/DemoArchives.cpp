@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "SymbolTiles.h"
-#include "classic_slots/machine_table/MachineResources.h"
 
 namespace demo {
 
@@ -85,7 +84,7 @@ std::string listedFile(const std::string& file) {
 
 }  // namespace
 
-std::string machineArchive(const std::string& name, int version) {
+std::string machineArchive(const std::string& name, int version, const std::vector<std::string>& files) {
     const std::string root = name + "/";
     std::vector<ArchiveEntry> entries{
         {root, ""},
@@ -100,12 +99,7 @@ std::string machineArchive(const std::string& name, int version) {
     for (auto& tile : machineSymbolTiles(name))
         entries.push_back({root + tile.first, std::move(tile.second)});
     // Every file the lobby looks for before it opens the machine.
-    if (const MachineResourceList* list = MachineResources::forWord(name)) {
-        for (std::size_t i = 0; i < list->count; ++i) {
-            const std::string file = list->files[i];
-            entries.push_back({root + file, listedFile(file)});
-        }
-    }
+    for (const std::string& file : files) entries.push_back({root + file, listedFile(file)});
     return makeZip(entries);
 }
 

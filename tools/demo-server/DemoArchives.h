@@ -16,9 +16,9 @@ struct ArchiveEntry {
 // A zip archive of the entries (deflated), or empty text when it could not be made.
 std::string makeZip(const std::vector<ArchiveEntry>& entries);
 
-// A machine's art archive: "<name>/", "<name>/<version>", every file the lobby looks for before it
-// opens the machine, its symbol tiles and a few tiny files.
-std::string machineArchive(const std::string& name, int version);
+// A machine's art archive: "<name>/", "<name>/<version>", every one of `files` (what the lobby looks
+// for before it opens the machine), its symbol tiles and a few tiny files.
+std::string machineArchive(const std::string& name, int version, const std::vector<std::string>& files = {});
 // A script machine's archive: "<name>lua/", its version file, a script and its lobby icon.
 std::string scriptMachineArchive(const std::string& name, int version);
 

@@ -3,6 +3,7 @@
 // whole on the board or cut by its top or bottom edge. Three complete stacks or more win free spins.
 // The ticket of the collection event (100) may land on a stack's cell, which then is not whole.
 #include "DemoMachines.h"
+#include "classic_slots/egypt/EgyptIdentity.h"
 
 namespace demo {
 
@@ -66,10 +67,7 @@ Board egyptFreeSpinCells(const Machine&, const Board& board) {
 
 Machine egypt() {
     Machine m;
-    m.id = 5;
-    m.name = "egypt";
-    m.requestWord = "egypt";
-    m.displayName = "Egypt";
+    identify(m, kEgyptIdentity, "Egypt");
     // Open to a new player and shown in front.
     m.lobby.featured = true;
     m.reelRows = uniformRows(5, 4);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DemoMachines.h"
+#include "classic_slots/knight/KnightIdentity.h"
 
 namespace demo {
 
@@ -30,7 +31,8 @@ public:
             const int number = static_cast<int>(reel) + 1;
             if (std::find(m_held.begin(), m_held.end(), number) != m_held.end()) continue;
             const std::vector<int>& column = board[reel];
-            if (std::find(column.begin(), column.end(), machine.wild) != column.end()) m_held.push_back(number);
+            if (std::find(column.begin(), column.end(), machine.wild) != column.end())
+                m_held.push_back(number);
         }
     }
 
@@ -55,7 +57,7 @@ std::unique_ptr<MachineState> heldReels() {
 }  // namespace
 
 Machine knight() {
-    Machine m = plain(6, "knight", "Knight");
+    Machine m = plain(kKnightIdentity, "Knight");
     // Open to a new player, so the demo reaches its held reels.
     m.lobby.level = 4;
     m.symbols.push_back(10);

@@ -43,8 +43,6 @@ std::string uploadedPicture(int n) {
     return tinyPng(64, 64, 200, shade, static_cast<unsigned char>(255 - shade));
 }
 
-
-
 // What each store product of the lobby configuration credits: coins (offer and bonus) and gems.
 struct Product {
     const char* id;
@@ -74,7 +72,6 @@ std::string hmacBase64(const std::string& key, const std::string& data) {
     out.resize(written > 0 ? static_cast<size_t>(written) : 0);
     return out;
 }
-
 
 }  // namespace
 
@@ -132,7 +129,7 @@ void DemoWorld::installLobbyRoutes() {
                      noPicture));
 
     for (const Machine& m : m_machines)
-        m_server.serveBytes("/zip/" + m.name + ".zip", machineArchive(m.name, kZipVersion));
+        m_server.serveBytes("/zip/" + m.name + ".zip", machineArchive(m.name, kZipVersion, m.files));
     m_server.serveBytes("/zip/" + std::string(kScriptMachine) + ".zip",
                         machineArchive(kScriptMachine, kZipVersion));
     m_server.serveBytes("/lua/" + std::string(kScriptMachine) + "lua.zip",
@@ -174,7 +171,6 @@ Json::Value DemoWorld::loginAnswer(Player& player) {
     return v;
 }
 
-
 testnet::Response DemoWorld::guestLogin(const testnet::Request& r) {
     const std::string uid = r.formValue("uid");
     if (!signatureOk(r.formValue("key"), ",uid=" + uid + ",appVer=" + r.formValue("appVer") +
@@ -207,7 +203,6 @@ testnet::Response DemoWorld::facebookLogin(const testnet::Request& r) {
     m_facebook[at] = player->id;
     return ok(loginAnswer(*player));
 }
-
 
 // The store's purchase verification: a receipt the sandbox store signed with this run's key is
 // credited once; a receipt seen before, signed otherwise or of an unknown product is refused.

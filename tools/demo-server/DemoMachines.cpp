@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "classic_slots/machine_table/UnbuiltMachines.h"
+
 namespace demo {
 
 namespace {
@@ -36,27 +38,26 @@ void MachineState::settled(const Machine&, Json::Value&, bool) {}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
-        plain(1, "aladdin", "Aladdin"),
-        plain(2, "cowboy", "Cowboy"),
+        plain(kAladdinIdentity, "Aladdin"),
+        plain(kCowboyIdentity, "Cowboy"),
         elven(),
         zeus(),
         egypt(),
         knight(),
         africa(),
-        plain(8, "miner", "Miner"),
-        plain(9, "witch", "Witch"),
-        plain(10, "china", "China"),
-        plain(11, "brazil", "Brazil"),
-        plain(12, "ocean", "Ocean"),
-        plain(13, "maya", "Maya"),
-        plain(14, "wolf", "Wolf"),
-        plain(15, "pirate", "Pirate"),
-        plain(16, "japan", "Japan"),
-        // Two request words spell a capital in the middle.
-        plain(17, "kingkong", "King Kong", "kingKong"),
-        plain(18, "broadway", "Broadway"),
-        listedNew(plain(19, "thanksgiving", "Thanksgiving", "thanksGiving")),
-        listedNew(plain(20, "christmas", "Christmas"), true),
+        plain(kMinerIdentity, "Miner"),
+        plain(kWitchIdentity, "Witch"),
+        plain(kChinaIdentity, "China"),
+        plain(kBrazilIdentity, "Brazil"),
+        plain(kOceanIdentity, "Ocean"),
+        plain(kMayaIdentity, "Maya"),
+        plain(kWolfIdentity, "Wolf"),
+        plain(kPirateIdentity, "Pirate"),
+        plain(kJapanIdentity, "Japan"),
+        plain(kKingkongIdentity, "King Kong"),
+        plain(kBroadwayIdentity, "Broadway"),
+        listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
+        listedNew(plain(kChristmasIdentity, "Christmas"), true),
     };
     return list;
 }
@@ -114,7 +115,8 @@ Board drawBoard(const Machine& machine, std::mt19937& random) {
     if (machine.symbols.empty()) return board;
     std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
     for (size_t reel = 0; reel < board.size(); ++reel) {
-        for (int row = 0; row < machine.rowsOf(reel); ++row) board[reel].push_back(machine.symbols[pick(random)]);
+        for (int row = 0; row < machine.rowsOf(reel); ++row)
+            board[reel].push_back(machine.symbols[pick(random)]);
     }
     return board;
 }
@@ -128,13 +130,18 @@ std::int64_t linePay(const Machine& machine, int symbol, int count) {
     return count == 3 ? three : count == 4 ? 3 * three : 10 * three;
 }
 
-Machine plain(int id, const char* name, const char* displayName, const char* requestWord) {
+void identify(Machine& machine, const MachineIdentity& identity, const char* displayName) {
+    machine.id = identity.gameId;
+    machine.name = identity.word;
+    machine.requestWord = identity.requestWord;
+    machine.displayName = displayName;
+    machine.files.assign(identity.files, identity.files + identity.fileCount);
+}
+
+Machine plain(const MachineIdentity& identity, const char* displayName) {
     Machine m;
-    m.id = id;
-    m.name = name;
-    m.requestWord = requestWord ? requestWord : name;
-    m.displayName = displayName;
-    m.lobby.level = id * 2;
+    identify(m, identity, displayName);
+    m.lobby.level = m.id * 2;
     m.reelRows = uniformRows(5, 3);
     m.lines = payLines(m.reelRows, 30);
     for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The client's data-only record of a machine's id, words and art files.
+struct MachineIdentity;
+
 namespace demo {
 
 // One pay line: for each reel from the left, the row (0 = top) it passes through.
@@ -54,6 +57,8 @@ struct Machine {
     std::string name;         // the art folder, and the last part of the machine's address
     std::string requestWord;  // its spin and history requests: "<address>/app/<requestWord>.spin"
     std::string displayName;
+    // Every file of its art archive that the lobby looks for before it opens the machine.
+    std::vector<std::string> files;
     LobbyEntry lobby;
     std::vector<int> reelRows;  // the rows of each reel from the left
     std::vector<PayLine> lines;
@@ -119,10 +124,11 @@ std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count);
 
 Board drawBoard(const Machine& machine, std::mt19937& random);
 
+// Gives `machine` the id, words and art files of the client's machine `identity`, and its display name.
+void identify(Machine& machine, const MachineIdentity& identity, const char* displayName);
 // A machine the demo has not been given a board of its own: five reels of three rows, thirty lines
-// and the nine ordinary symbols, opened at level id x 2, its request word `requestWord` (null: its
-// name); a machine's own row starts from it.
-Machine plain(int id, const char* name, const char* displayName, const char* requestWord = nullptr);
+// and the nine ordinary symbols, opened at level id x 2; a machine's own row starts from it.
+Machine plain(const MachineIdentity& identity, const char* displayName);
 
 // A board (or a board of marks) as the answers' grid: one array per reel, top row first.
 Json::Value gridOf(const Board& board);

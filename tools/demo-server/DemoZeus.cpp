@@ -6,6 +6,7 @@
 #include <random>
 
 #include "DemoMachines.h"
+#include "classic_slots/zeus/ZeusIdentity.h"
 
 namespace demo {
 
@@ -80,7 +81,7 @@ Json::Value zeusRecords(const Machine& machine, const Board& drawn, int bet, std
 }  // namespace
 
 Machine zeus() {
-    Machine m = plain(4, "zeus", "Zeus");
+    Machine m = plain(kZeusIdentity, "Zeus");
     m.lobby.champion = true;
     m.symbols.push_back(kScatter);
     m.wild = kWild;

@@ -4,19 +4,8 @@
 
 const SlotsTheme& EgyptTheme::get() {
     static const SlotsTheme theme = [] {
-        SlotsTheme t;
-        t.gameId = kGameId;
-        t.word = "egypt";
-        t.requestWord = "egypt";
+        SlotsTheme t(kEgyptIdentity);
         t.lines = 50;
-        t.atlases = {"egypt",
-                     "egypt_item_pharaoh_anim",
-                     "egypt_item_cleopatra_anim",
-                     "egypt_collection",
-                     "egypt_collection_anim",
-                     "egypt_collection_ticket_anim",
-                     "egypt_scatter_select_anim",
-                     "egypt_select_column_anim"};
         for (int id = 1; id <= 10; ++id)
             t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         const char* const parts[] = {"top", "middle", "bottom"};

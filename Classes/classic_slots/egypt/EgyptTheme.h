@@ -6,6 +6,7 @@
 
 #include "base/Geometry.h"
 #include "classic_slots/SlotsTheme.h"
+#include "classic_slots/egypt/EgyptIdentity.h"
 
 // One stacked symbol: its three part ids and the animation a complete stack plays over its cells.
 struct EgyptStack {
@@ -26,7 +27,7 @@ struct EgyptStack {
 
 class EgyptTheme {
 public:
-    static constexpr int kGameId = 5;
+    static constexpr int kGameId = kEgyptIdentity.gameId;
     // Each reel's strip: this many ordinary ids (1 to kStripSymbols) before, between and after
     // the two stacks.
     static constexpr int kStripRun = 30;

@@ -51,20 +51,8 @@ const StripForm kStrips[] = {
 
 const SlotsTheme& ElvenTheme::get() {
     static const SlotsTheme theme = [] {
-        SlotsTheme t;
-        t.gameId = kGameId;
-        t.word = "elven";
-        t.requestWord = "elven";
+        SlotsTheme t(kElvenIdentity);
         t.lines = 30;
-        t.atlases = {"elven",
-                     "elven_collection",
-                     "elven_collection_anim",
-                     "elven_collection_ticket_anim",
-                     "elven_item_scatter_anim",
-                     "elven_item_wild_anim",
-                     "elven_scatter_select_anim",
-                     "elven_select_column_anim",
-                     "elven_x3_anim"};
         for (int id = 1; id <= 9; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         t.wild = 10;
         t.scatter = 11;
@@ -76,7 +64,6 @@ const SlotsTheme& ElvenTheme::get() {
                              {11, "item_scatter_anim", 25, eng::Vec2(0, 0), 1.0f / 25}};
         for (const StripForm& form : kStrips) t.reelStrips.push_back(expand(form));
         t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
-        t.framePosition = eng::Vec2(480, 362);
         t.scatterAnimFrames = 25;
         t.selectFrameFrames = 20;
         t.columnHighlightFrames = 16;
@@ -86,7 +73,6 @@ const SlotsTheme& ElvenTheme::get() {
         t.collection.introTicketFrames = 21;
         t.collection.arrivalAnimFrames = 19;
         t.collection.arrivalOffset = eng::Vec2(-2, 7);
-        t.collection.useGemTitle = eng::Vec2(110, 38);
         t.collection.lightScale = 2.0f;
         t.freeSpin.fadeBackground = false;
         t.freeSpin.enterSound = "sound/elven_enter_free_spin";

@@ -4,20 +4,8 @@
 
 const SlotsTheme& KnightTheme::get() {
     static const SlotsTheme theme = [] {
-        SlotsTheme t;
-        t.gameId = kGameId;
-        t.word = "knight";
-        t.requestWord = "knight";
+        SlotsTheme t(kKnightIdentity);
         t.lines = 30;
-        t.atlases = {"knight",
-                     "knight_item_long_wild_anim",
-                     "knight_item_wild_anim",
-                     "knight_item_8_anim",
-                     "knight_collection",
-                     "knight_collection_anim",
-                     "knight_collection_ticket_anim",
-                     "knight_scatter_select_anim",
-                     "knight_select_column_anim"};
         for (int id = 1; id <= 8; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         t.wild = kWild;
         t.scatter = kScatter;
@@ -30,7 +18,6 @@ const SlotsTheme& KnightTheme::get() {
         t.animatedSymbols = {{8, "item_8_anim", 15, eng::Vec2(0, 0), 2.0f / 15},
                              {kWild, "item_wild_anim", 16, eng::Vec2(0, 0), 2.0f / 16}};
         t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
-        t.framePosition = eng::Vec2(480, 362);
         // One background in free spins too; the snapshots draw the scatter as it is.
         t.freeSpin.fadeBackground = false;
         t.freeSpin.scatterFlipStems.clear();
@@ -45,7 +32,6 @@ const SlotsTheme& KnightTheme::get() {
         t.collection.arrivalAnimFrames = 19;
         t.collection.arrivalOffset = eng::Vec2(1, 4);
         t.collection.useGemTitle = eng::Vec2(119, 32);
-        t.collection.lightScale = 1.0f;
         t.paytable.pages = 4;
         t.paytable.pageBackground = eng::Vec2(480, 322);
         t.paytable.leftArrow = eng::Vec2(280, 155);

@@ -1,54 +1,114 @@
 #include "classic_slots/machine_table/MachineTable.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <set>
 
+#include "base/Log.h"
 #include "classic_slots/DoubleScene.h"
-#include "classic_slots/africa/AfricaSlotsScene.h"
-#include "classic_slots/egypt/EgyptSlotsScene.h"
-#include "classic_slots/elven/ElvenSlotsScene.h"
-#include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
-#include "classic_slots/machine_table/MachineResources.h"
-#include "classic_slots/zeus/ZeusSlotsScene.h"
+#include "classic_slots/machine_table/UnbuiltMachines.h"
+
+// The built machines: each defines its row in its folder (<machine>/<Machine>Row.cpp).
+extern const MachineTable::Row kElvenRow;
+extern const MachineTable::Row kZeusRow;
+extern const MachineTable::Row kEgyptRow;
+extern const MachineTable::Row kKnightRow;
+extern const MachineTable::Row kAfricaRow;
 
 namespace {
 
-// In game-id order; a machine whose screens are not built yet opens the placeholder.
-const MachineTable::Row kRows[] = {
-    {1, &MachinePlaceholderScene::scene},                                          // Aladdin
-    {2, &MachinePlaceholderScene::scene},                                          // Cowboy
-    {3, &ElvenLoadingScene::scene, &ElvenTheme::get, &ElvenSlotsScene::scene},     // Elven
-    {4, &ZeusLoadingScene::scene, &ZeusTheme::get, &ZeusSlotsScene::scene},        // Zeus
-    {5, &EgyptLoadingScene::scene, &EgyptTheme::get, &EgyptSlotsScene::scene},     // Egypt
-    {6, &KnightLoadingScene::scene, &KnightTheme::get, &KnightSlotsScene::scene},  // Knight
-    {7, &AfricaLoadingScene::scene, &AfricaTheme::get, &AfricaSlotsScene::scene},  // Africa
-    {8, &MachinePlaceholderScene::scene},                                          // Miner
-    {9, &MachinePlaceholderScene::scene},                                          // Witch
-    {10, &MachinePlaceholderScene::scene},                                         // China
-    {11, &MachinePlaceholderScene::scene},                                         // Brazil
-    {12, &MachinePlaceholderScene::scene},                                         // Ocean
-    {13, &MachinePlaceholderScene::scene},                                         // Maya
-    {14, &MachinePlaceholderScene::scene},                                         // Wolf
-    {15, &MachinePlaceholderScene::scene},                                         // Pirate
-    {16, &MachinePlaceholderScene::scene},                                         // Japan
-    {17, &MachinePlaceholderScene::scene},                                         // Kingkong
-    {18, &MachinePlaceholderScene::scene},                                         // Broadway
-    {19, &MachinePlaceholderScene::scene},                                         // ThanksGiving
-    {20, &MachinePlaceholderScene::scene},                                         // Christmas
-};
+std::vector<const MachineTable::Row*> listed() {
+    std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
+                                                  &kAfricaRow};
+    static const std::vector<MachineTable::Row> placeholders = [] {
+        std::vector<MachineTable::Row> list;
+        for (const MachineIdentity& identity : kUnbuiltMachines) {
+            MachineTable::Row row;
+            static_cast<MachineIdentity&>(row) = identity;
+            row.loadingScene = &MachinePlaceholderScene::scene;
+            list.push_back(row);
+        }
+        return list;
+    }();
+    for (const MachineTable::Row& row : placeholders) rows.push_back(&row);
+    return rows;
+}
 
-static_assert(std::size(kRows) == MachineResources::kLastGameId - MachineResources::kFirstGameId + 1,
-              "one row a built-in machine");
+std::string quoted(const char* word) {
+    return std::string("\"") + (word ? word : "") + "\"";
+}
 
 }  // namespace
 
+std::string MachineTable::check(const std::vector<const Row*>& rows) {
+    std::set<int> ids;
+    std::set<std::string> words;
+    std::set<std::string> requestWords;
+    for (const Row* row : rows) {
+        const std::string id = std::to_string(row->gameId);
+        if (!isBuiltIn(row->gameId)) return "game id " + id + " is outside the built-in machines";
+        if (!ids.insert(row->gameId).second) return "game id " + id + " has two rows";
+        if (!row->word || !*row->word) return "game id " + id + " has no theme word";
+        if (!words.insert(row->word).second) return "theme word " + quoted(row->word) + " has two rows";
+        if (!row->requestWord || !*row->requestWord) return "game id " + id + " has no request word";
+        if (!requestWords.insert(row->requestWord).second)
+            return "request word " + quoted(row->requestWord) + " has two rows";
+        if (!row->loadingScene) return "game id " + id + " has no loading scene";
+        if (!row->theme) continue;
+        const SlotsTheme& theme = row->theme();
+        if (theme.gameId != row->gameId)
+            return "game id " + id + ": its record says game id " + std::to_string(theme.gameId);
+        if (theme.word != row->word)
+            return "game id " + id + ": its record says theme word " + quoted(theme.word.c_str());
+        if (theme.requestWord != row->requestWord)
+            return "game id " + id + ": its record says request word " + quoted(theme.requestWord.c_str());
+    }
+    for (int id = kFirstGameId; id <= kLastGameId; ++id) {
+        if (!ids.count(id)) return "game id " + std::to_string(id) + " has no row";
+    }
+    return {};
+}
+
+std::vector<const MachineTable::Row*> MachineTable::checked(std::vector<const Row*> rows) {
+    const std::string problem = check(rows);
+    if (!problem.empty()) {
+        eng::log("machine table: %s", problem.c_str());
+        std::abort();
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return a->gameId < b->gameId; });
+    return rows;
+}
+
+const std::vector<const MachineTable::Row*>& MachineTable::rows() {
+    static const std::vector<const Row*> table = checked(listed());
+    return table;
+}
+
+std::vector<const MachineTable::Row*> MachineTable::built() {
+    std::vector<const Row*> list;
+    for (const Row* row : rows()) {
+        if (row->theme) list.push_back(row);
+    }
+    return list;
+}
+
 bool MachineTable::isBuiltIn(int gameId) {
-    return gameId >= MachineResources::kFirstGameId && gameId <= MachineResources::kLastGameId;
+    return gameId >= kFirstGameId && gameId <= kLastGameId;
 }
 
 const MachineTable::Row* MachineTable::find(int gameId) {
     if (!isBuiltIn(gameId)) return nullptr;
-    return &kRows[gameId - MachineResources::kFirstGameId];
+    return rows()[static_cast<size_t>(gameId - kFirstGameId)];
+}
+
+const MachineTable::Row* MachineTable::findWord(const std::string& word) {
+    for (const Row* row : rows()) {
+        if (word == row->word) return row;
+    }
+    return nullptr;
 }
 
 eng::Scene* MachineTable::afterDouble(int gameId, const SlotsSceneData& data, const GameInfo& info) {

@@ -25,20 +25,8 @@ std::vector<std::vector<int> > strips() {
 
 const SlotsTheme& ZeusTheme::get() {
     static const SlotsTheme theme = [] {
-        SlotsTheme t;
-        t.gameId = kGameId;
-        t.word = "zeus";
-        t.requestWord = "zeus";
+        SlotsTheme t(kZeusIdentity);
         t.lines = 30;
-        t.atlases = {"zeus",
-                     "zeus_wild_long_anim",
-                     "zeus_item_scatter_anim",
-                     "zeus_item_wild_anim",
-                     "zeus_collection",
-                     "zeus_collection_anim",
-                     "zeus_collection_ticket_anim",
-                     "zeus_scatter_select_anim",
-                     "zeus_select_column_anim"};
         for (int id = 1; id <= 8; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         t.wild = 9;
         t.scatter = 10;
@@ -50,7 +38,6 @@ const SlotsTheme& ZeusTheme::get() {
         t.animatedSymbols = {{9, "item_wild_anim", 10, eng::Vec2(0, 0), 0.1f}};
         // Cells 170 high: rows at 194, 364 and 534; reels 173 apart from 134.
         t.board = Board::uniform(5, 3, eng::Size(180, 510), 134, 173, 364);
-        t.framePosition = eng::Vec2(480, 362);
         t.scatterAnimFrames = 19;
         t.selectFrameFrames = 16;
         t.columnHighlightFrames = 16;

@@ -1,10 +1,12 @@
-// The double-up game end to end against the demo lobby server as a process, on each machine named
-// below: a guest's machine, opened through the machine table, spins until a win offers the game, the win is
-// doubled (and a lost turn tried again while the gems allow) until the server ends the game, and the machine
-// comes back without an error, its credits and the gems the server's, no log line holding the player's token.
+// The double-up game end to end against the demo lobby server as a process, on each machine the
+// machine table has built: a guest's machine, opened through its row, spins until a win offers the
+// game, the win is doubled (and a lost turn tried again while the gems allow) until the server ends
+// the game, and the machine comes back without an error, its credits and the gems the server's, no
+// log line holding the player's token.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DemoGuest.h"
 #include "DemoPlay.h"
@@ -24,6 +26,13 @@
 namespace {
 
 using testing_support::DemoGuest;
+
+// The theme words of the machine table's built rows.
+std::vector<const char*> builtWords() {
+    std::vector<const char*> words;
+    for (const MachineTable::Row* row : MachineTable::built()) words.push_back(row->word);
+    return words;
+}
 
 class DoubleDemoServerTest : public ::testing::TestWithParam<const char*>,
                              protected testing_support::FreshLobbyState {
@@ -135,8 +144,7 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest,
-                         ::testing::Values("africa", "egypt", "elven", "knight"),
+INSTANTIATE_TEST_SUITE_P(Machines, DoubleDemoServerTest, ::testing::ValuesIn(builtWords()),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "ArtFixtures.h"
 #include "LobbyVisitFixture.h"
 #include "base/Clock.h"
-#include "classic_slots/machine_table/MachineResources.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/AdsDialog.h"
 #include "dialog/FirstPaymentDialog.h"
 #include "dialog/HappyTimeDialog.h"
@@ -33,9 +33,9 @@ protected:
         g.name = "aladdin";
         g.displayName = "Aladdin";
         g.zipVersion = 1;
-        const MachineResourceList* list = MachineResources::forGame(g.gameId);
+        const MachineTable::Row* list = MachineTable::find(g.gameId);
         EXPECT_TRUE(art::writeTextFile(storage() + "aladdin/1", "1"));
-        for (std::size_t i = 0; list && i < list->count; ++i) {
+        for (std::size_t i = 0; list && i < list->fileCount; ++i) {
             EXPECT_TRUE(art::writeTextFile(storage() + "aladdin/" + list->files[i], "x"));
         }
         return g;

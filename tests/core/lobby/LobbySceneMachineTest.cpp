@@ -11,7 +11,7 @@
 #include "../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
-#include "classic_slots/machine_table/MachineResources.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConfirmDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyScene.h"
@@ -71,8 +71,8 @@ protected:
         const std::string folder = root() + g.name + "/";
         fs::create_directories(folder);
         std::ofstream(folder + std::to_string(g.zipVersion)) << "3";
-        const MachineResourceList* list = MachineResources::forGame(g.gameId);
-        for (std::size_t i = 0; listed && list && i < list->count; ++i)
+        const MachineTable::Row* list = MachineTable::find(g.gameId);
+        for (std::size_t i = 0; listed && list && i < list->fileCount; ++i)
             std::ofstream(folder + list->files[i]) << "x";
     }
 

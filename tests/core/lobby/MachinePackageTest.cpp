@@ -14,7 +14,6 @@
 #include "Jvm.h"
 #include "TempDir.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
-#include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "lobby/MachinePackage.h"
 #include "platform/PlatformAPI.h"
@@ -69,9 +68,9 @@ protected:
                              bool none = false) {
         const std::string folder = base + info.name + "/";
         writeFile(folder + std::to_string(info.zipVersion), "3\n");
-        const MachineResourceList* list = MachineResources::forGame(info.gameId);
+        const MachineTable::Row* list = MachineTable::find(info.gameId);
         ASSERT_NE(list, nullptr);
-        for (std::size_t i = 0; i < list->count && !none; ++i) {
+        for (std::size_t i = 0; i < list->fileCount && !none; ++i) {
             if (!skip.count(list->files[i])) writeFile(folder + list->files[i], "x");
         }
     }
@@ -87,9 +86,9 @@ protected:
 
     // The first `n` listed paths of the machine under the download folder.
     std::vector<std::string> listedPaths(const GameInfo& info, std::size_t n) const {
-        const MachineResourceList* list = MachineResources::forGame(info.gameId);
+        const MachineTable::Row* list = MachineTable::find(info.gameId);
         std::vector<std::string> paths;
-        for (std::size_t i = 0; list && i < n && i < list->count; ++i)
+        for (std::size_t i = 0; list && i < n && i < list->fileCount; ++i)
             paths.push_back(root() + info.name + "/" + list->files[i]);
         return paths;
     }
@@ -168,7 +167,7 @@ TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
 // The built-in machines whose screens are not built yet: they open the placeholder.
 std::vector<int> placeholderMachines() {
     std::vector<int> ids;
-    for (int id = MachineResources::kFirstGameId; id <= MachineResources::kLastGameId; ++id) {
+    for (int id = MachineTable::kFirstGameId; id <= MachineTable::kLastGameId; ++id) {
         if (MachineTable::find(id)->loadingScene == &MachinePlaceholderScene::scene) ids.push_back(id);
     }
     return ids;
@@ -179,7 +178,7 @@ class MachineOpeningTest : public MachinePackageTest, public ::testing::WithPara
 
 TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
     const int id = GetParam();
-    const std::string word = MachineResources::forGame(id)->word;
+    const std::string word = MachineTable::find(id)->word;
     const std::string shown = "Machine " + std::to_string(id);
     ASSERT_TRUE(openAndFade(machine(id, word, shown)));
     EXPECT_NE(m_h.findByText(shown + " is not built yet"), nullptr) << m_h.sceneTree();
@@ -188,7 +187,7 @@ TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, MachineOpeningTest, ::testing::ValuesIn(placeholderMachines()),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(MachineResources::forGame(info.param)->word);
+                             return std::string(MachineTable::find(info.param)->word);
                          });
 
 TEST_F(MachinePackageTest, ScriptMachinesAreCheckedAndOpenedByTheScriptsWithTheirId) {

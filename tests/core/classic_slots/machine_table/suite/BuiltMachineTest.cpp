@@ -27,7 +27,6 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsScene.h"
-#include "classic_slots/machine_table/MachineResources.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
@@ -52,9 +51,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
 
 std::vector<int> builtMachines() {
     std::vector<int> ids;
-    for (int id = MachineResources::kFirstGameId; id <= MachineResources::kLastGameId; ++id) {
-        if (MachineTable::find(id)->theme) ids.push_back(id);
-    }
+    for (const MachineTable::Row* row : MachineTable::built()) ids.push_back(row->gameId);
     return ids;
 }
 

@@ -1,10 +1,13 @@
-#include "classic_slots/machine_table/MachineResources.h"
-
+#pragma once
+// The built-in machines whose screens are not built yet: each opens the placeholder, and the lobby
+// and the demo server know its id, words and art files from here. A machine that is built moves its
+// entry into its own folder's identity header and its row into the machine table.
+// Standard library only: the demo server reads it too.
 #include <iterator>
 
-namespace {
+#include "classic_slots/MachineIdentity.h"
 
-const char* const kAladdin[] = {
+inline constexpr const char* kAladdinFiles[] = {
     "bg.jpg",
     "aladdin_collection_anim.plist",
     "aladdin_collection_anim.pvr.ccz",
@@ -46,7 +49,7 @@ const char* const kAladdin[] = {
     "lightning_right.png",
     "pay_pan.png",
 };
-const char* const kCowboy[] = {
+inline constexpr const char* kCowboyFiles[] = {
     "bg.png",
     "cowboy_collection_anim.plist",
     "cowboy_collection_anim.pvr.ccz",
@@ -73,158 +76,7 @@ const char* const kCowboy[] = {
     "frame.png",
     "pay_pan.png",
 };
-const char* const kElven[] = {
-    "bg.png",
-    "elven_collection_anim.plist",
-    "elven_collection_anim.pvr.ccz",
-    "elven_collection_ticket_anim.plist",
-    "elven_collection_ticket_anim.pvr.ccz",
-    "elven_collection.plist",
-    "elven_collection.pvr.ccz",
-    "elven_item_scatter_anim.plist",
-    "elven_item_scatter_anim.pvr.ccz",
-    "elven_item_wild_anim.plist",
-    "elven_item_wild_anim.pvr.ccz",
-    "elven_paytable_0.png",
-    "elven_paytable_1.png",
-    "elven_paytable_2.png",
-    "elven_paytable_bg.png",
-    "elven_paytable_button_arrow.png",
-    "elven_paytable_button_back.png",
-    "elven_scatter_select_anim.plist",
-    "elven_scatter_select_anim.pvr.ccz",
-    "elven_select_column_anim.plist",
-    "elven_select_column_anim.pvr.ccz",
-    "elven_x3_anim.plist",
-    "elven_x3_anim.pvr.ccz",
-    "elven.plist",
-    "elven.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-};
-const char* const kZeus[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame.png",
-    "pay_pan.png",
-    "zeus_collection_anim.plist",
-    "zeus_collection_anim.pvr.ccz",
-    "zeus_collection_ticket_anim.plist",
-    "zeus_collection_ticket_anim.pvr.ccz",
-    "zeus_collection.plist",
-    "zeus_collection.pvr.ccz",
-    "zeus_item_scatter_anim.plist",
-    "zeus_item_scatter_anim.pvr.ccz",
-    "zeus_item_wild_anim.plist",
-    "zeus_item_wild_anim.pvr.ccz",
-    "zeus_paytable_0.png",
-    "zeus_paytable_1.png",
-    "zeus_paytable_2.png",
-    "zeus_paytable_3.png",
-    "zeus_paytable_bg.png",
-    "zeus_paytable_button_arrow.png",
-    "zeus_paytable_button_back.png",
-    "zeus_scatter_select_anim.plist",
-    "zeus_scatter_select_anim.pvr.ccz",
-    "zeus_select_column_anim.plist",
-    "zeus_select_column_anim.pvr.ccz",
-    "zeus_wild_long_anim.plist",
-    "zeus_wild_long_anim.pvr.ccz",
-    "zeus.plist",
-    "zeus.pvr.ccz",
-};
-const char* const kEgypt[] = {
-    "bg.png",
-    "egypt_collection_anim.plist",
-    "egypt_collection_anim.pvr.ccz",
-    "egypt_collection_ticket_anim.plist",
-    "egypt_collection_ticket_anim.pvr.ccz",
-    "egypt_collection.plist",
-    "egypt_collection.pvr.ccz",
-    "egypt_item_cleopatra_anim.plist",
-    "egypt_item_cleopatra_anim.pvr.ccz",
-    "egypt_item_pharaoh_anim.plist",
-    "egypt_item_pharaoh_anim.pvr.ccz",
-    "egypt_paytable_0.png",
-    "egypt_paytable_1.png",
-    "egypt_paytable_2.png",
-    "egypt_paytable_3.png",
-    "egypt_paytable_4.png",
-    "egypt_paytable_bg.png",
-    "egypt_paytable_button_arrow.png",
-    "egypt_paytable_button_back.png",
-    "egypt_scatter_select_anim.plist",
-    "egypt_scatter_select_anim.pvr.ccz",
-    "egypt_select_column_anim.plist",
-    "egypt_select_column_anim.pvr.ccz",
-    "egypt.plist",
-    "egypt.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-};
-const char* const kKnight[] = {
-    "bg.png",
-    "frame.png",
-    "knight_collection_anim.plist",
-    "knight_collection_anim.pvr.ccz",
-    "knight_collection_ticket_anim.plist",
-    "knight_collection_ticket_anim.pvr.ccz",
-    "knight_collection.plist",
-    "knight_collection.pvr.ccz",
-    "knight_item_8_anim.plist",
-    "knight_item_8_anim.pvr.ccz",
-    "knight_item_long_wild_anim.plist",
-    "knight_item_long_wild_anim.pvr.ccz",
-    "knight_item_wild_anim.plist",
-    "knight_item_wild_anim.pvr.ccz",
-    "knight_paytable_0.png",
-    "knight_paytable_1.png",
-    "knight_paytable_2.png",
-    "knight_paytable_3.png",
-    "knight_paytable_bg.png",
-    "knight_paytable_button_arrow.png",
-    "knight_paytable_button_back.png",
-    "knight_scatter_select_anim.plist",
-    "knight_scatter_select_anim.pvr.ccz",
-    "knight_select_column_anim.plist",
-    "knight_select_column_anim.pvr.ccz",
-    "knight.plist",
-    "knight.pvr.ccz",
-    "pay_pan.png",
-};
-const char* const kAfrica[] = {
-    "africa_collection_anim.plist",
-    "africa_collection_anim.pvr.ccz",
-    "africa_collection_ticket_anim.plist",
-    "africa_collection_ticket_anim.pvr.ccz",
-    "africa_collection.plist",
-    "africa_collection.pvr.ccz",
-    "africa_item_9_anim.plist",
-    "africa_item_9_anim.pvr.ccz",
-    "africa_item_scatter_anim.plist",
-    "africa_item_scatter_anim.pvr.ccz",
-    "africa_item_wild_anim.plist",
-    "africa_item_wild_anim.pvr.ccz",
-    "africa_paytable_0.png",
-    "africa_paytable_1.png",
-    "africa_paytable_2.png",
-    "africa_paytable_3.png",
-    "africa_paytable_4.png",
-    "africa_paytable_bg.png",
-    "africa_paytable_button_arrow.png",
-    "africa_paytable_button_back.png",
-    "africa_scatter_select_anim.plist",
-    "africa_scatter_select_anim.pvr.ccz",
-    "africa_select_column_anim.plist",
-    "africa_select_column_anim.pvr.ccz",
-    "africa.plist",
-    "africa.pvr.ccz",
-    "bg_free.png",
-    "bg.png",
-    "frame.png",
-    "pay_pan.png",
-};
-const char* const kMiner[] = {
+inline constexpr const char* kMinerFiles[] = {
     "bg.png",
     "frame.png",
     "miner_collection_anim.plist",
@@ -257,7 +109,7 @@ const char* const kMiner[] = {
     "miner.pvr.ccz",
     "pay_pan.png",
 };
-const char* const kWitch[] = {
+inline constexpr const char* kWitchFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame.png",
@@ -294,7 +146,7 @@ const char* const kWitch[] = {
     "witch.plist",
     "witch.pvr.ccz",
 };
-const char* const kChina[] = {
+inline constexpr const char* kChinaFiles[] = {
     "bg_free.png",
     "bg.png",
     "china_collection_anim.plist",
@@ -321,7 +173,7 @@ const char* const kChina[] = {
     "frame.png",
     "pay_pan.png",
 };
-const char* const kBrazil[] = {
+inline constexpr const char* kBrazilFiles[] = {
     "bg.png",
     "brazil_collection_anim.plist",
     "brazil_collection_anim.pvr.ccz",
@@ -360,7 +212,7 @@ const char* const kBrazil[] = {
     "frame.png",
     "pay_pan.png",
 };
-const char* const kOcean[] = {
+inline constexpr const char* kOceanFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame_free.png",
@@ -392,7 +244,7 @@ const char* const kOcean[] = {
     "ocean.pvr.ccz",
     "pay_pan.png",
 };
-const char* const kMaya[] = {
+inline constexpr const char* kMayaFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame.png",
@@ -425,7 +277,7 @@ const char* const kMaya[] = {
     "maya.pvr.ccz",
     "pay_pan.png",
 };
-const char* const kWolf[] = {
+inline constexpr const char* kWolfFiles[] = {
     "bg_free.png",
     "bg.png",
     "collection3m_win_anim.plist",
@@ -460,7 +312,7 @@ const char* const kWolf[] = {
     "wolf.plist",
     "wolf.pvr.ccz",
 };
-const char* const kPirate[] = {
+inline constexpr const char* kPirateFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame_title.png",
@@ -498,7 +350,7 @@ const char* const kPirate[] = {
     "pirate.plist",
     "pirate.pvr.ccz",
 };
-const char* const kJapan[] = {
+inline constexpr const char* kJapanFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame_free.png",
@@ -527,7 +379,7 @@ const char* const kJapan[] = {
     "sakura.plist",
     "sakura.png",
 };
-const char* const kKingkong[] = {
+inline constexpr const char* kKingkongFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame_free.png",
@@ -558,7 +410,7 @@ const char* const kKingkong[] = {
     "kingkong.pvr.ccz",
     "pay_pan.png",
 };
-const char* const kBroadway[] = {
+inline constexpr const char* kBroadwayFiles[] = {
     "bg.png",
     "broadway_column_select_anim.plist",
     "broadway_column_select_anim.pvr.ccz",
@@ -595,7 +447,7 @@ const char* const kBroadway[] = {
     "impact.png",
     "lamp.png",
 };
-const char* const kThanksGiving[] = {
+inline constexpr const char* kThanksGivingFiles[] = {
     "bg_free.png",
     "bg.png",
     "frame.png",
@@ -625,7 +477,7 @@ const char* const kThanksGiving[] = {
     "thanksgiving.plist",
     "thanksgiving.pvr.ccz",
 };
-const char* const kChristmas[] = {
+inline constexpr const char* kChristmasFiles[] = {
     "bg_free.png",
     "bg.png",
     "christmas_gift_to_wild_anim.plist",
@@ -649,43 +501,33 @@ const char* const kChristmas[] = {
     "frame.png",
 };
 
-// In game-id order: the id is the place in the table plus one.
-const MachineResourceList kLists[] = {
-    {1, "aladdin", kAladdin, std::size(kAladdin)},
-    {2, "cowboy", kCowboy, std::size(kCowboy)},
-    {3, "elven", kElven, std::size(kElven)},
-    {4, "zeus", kZeus, std::size(kZeus)},
-    {5, "egypt", kEgypt, std::size(kEgypt)},
-    {6, "knight", kKnight, std::size(kKnight)},
-    {7, "africa", kAfrica, std::size(kAfrica)},
-    {8, "miner", kMiner, std::size(kMiner)},
-    {9, "witch", kWitch, std::size(kWitch)},
-    {10, "china", kChina, std::size(kChina)},
-    {11, "brazil", kBrazil, std::size(kBrazil)},
-    {12, "ocean", kOcean, std::size(kOcean)},
-    {13, "maya", kMaya, std::size(kMaya)},
-    {14, "wolf", kWolf, std::size(kWolf)},
-    {15, "pirate", kPirate, std::size(kPirate)},
-    {16, "japan", kJapan, std::size(kJapan)},
-    {17, "kingkong", kKingkong, std::size(kKingkong)},
-    {18, "broadway", kBroadway, std::size(kBroadway)},
-    {19, "thanksgiving", kThanksGiving, std::size(kThanksGiving)},
-    {20, "christmas", kChristmas, std::size(kChristmas)},
+inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAladdinFiles,
+                                                  std::size(kAladdinFiles)};
+inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
+                                                 std::size(kCowboyFiles)};
+inline constexpr MachineIdentity kMinerIdentity{8, "miner", "miner", kMinerFiles, std::size(kMinerFiles)};
+inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
+inline constexpr MachineIdentity kChinaIdentity{10, "china", "china", kChinaFiles, std::size(kChinaFiles)};
+inline constexpr MachineIdentity kBrazilIdentity{11, "brazil", "brazil", kBrazilFiles,
+                                                 std::size(kBrazilFiles)};
+inline constexpr MachineIdentity kOceanIdentity{12, "ocean", "ocean", kOceanFiles, std::size(kOceanFiles)};
+inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
+inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
+inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
+                                                 std::size(kPirateFiles)};
+inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
+inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
+                                                   std::size(kKingkongFiles)};
+inline constexpr MachineIdentity kBroadwayIdentity{18, "broadway", "broadway", kBroadwayFiles,
+                                                   std::size(kBroadwayFiles)};
+inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
+                                                       std::size(kThanksGivingFiles)};
+inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas", kChristmasFiles,
+                                                    std::size(kChristmasFiles)};
+
+// In game-id order.
+inline constexpr MachineIdentity kUnbuiltMachines[] = {
+    kAladdinIdentity, kCowboyIdentity,   kMinerIdentity,    kWitchIdentity,        kChinaIdentity,
+    kBrazilIdentity,  kOceanIdentity,    kMayaIdentity,     kWolfIdentity,         kPirateIdentity,
+    kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };
-
-static_assert(std::size(kLists) == MachineResources::kLastGameId - MachineResources::kFirstGameId + 1,
-              "one list a built-in machine");
-
-}  // namespace
-
-const MachineResourceList* MachineResources::forGame(int gameId) {
-    if (gameId < kFirstGameId || gameId > kLastGameId) return nullptr;
-    return &kLists[gameId - kFirstGameId];
-}
-
-const MachineResourceList* MachineResources::forWord(const std::string& word) {
-    for (const MachineResourceList& list : kLists) {
-        if (word == list.word) return &list;
-    }
-    return nullptr;
-}

@@ -1,0 +1,8 @@
+// Egypt's row of the machine table.
+#include "classic_slots/egypt/EgyptIdentity.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
+
+extern const MachineTable::Row kEgyptRow;
+const MachineTable::Row kEgyptRow{kEgyptIdentity, &EgyptLoadingScene::scene, &EgyptTheme::get,
+                                  &EgyptSlotsScene::scene};

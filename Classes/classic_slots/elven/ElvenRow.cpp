@@ -1,0 +1,8 @@
+// Elven's row of the machine table.
+#include "classic_slots/elven/ElvenIdentity.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
+
+extern const MachineTable::Row kElvenRow;
+const MachineTable::Row kElvenRow{kElvenIdentity, &ElvenLoadingScene::scene, &ElvenTheme::get,
+                                  &ElvenSlotsScene::scene};
