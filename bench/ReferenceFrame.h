@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
 
@@ -11,7 +12,7 @@ namespace bench {
 
 class Ticker : public eng::Node {
 public:
-    static Ticker* create() { return eng::createNode<Ticker>(); }
+    static Ticker* create() { return eng::create<Ticker>(); }
     void tick(float) { ++ticks; }
     long ticks = 0;
 };

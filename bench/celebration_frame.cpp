@@ -17,6 +17,7 @@
 #include "art/SpriteBatch.h"
 #include "art/TextureCache.h"
 #include "base/Clock.h"
+#include "base/Create.h"
 #include "base/Random.h"
 #include "base/ReleasePool.h"
 #include "classic_slots/BigWinLayer.h"
@@ -100,7 +101,7 @@ void BM_JackPotLayer(benchmark::State& state) {
 class BareRain : public eng::Node {
 public:
     static BareRain* create(int coinsPerFrame, bool jump) {
-        auto* rain = eng::createNode<BareRain>();
+        auto* rain = eng::create<BareRain>();
         rain->m_coins = coinsPerFrame;
         rain->m_jump = jump;
         rain->m_batch = eng::SpriteBatch::create("ui/coin_anim.png", 29);

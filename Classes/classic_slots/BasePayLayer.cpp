@@ -1,7 +1,9 @@
 #include "classic_slots/BasePayLayer.h"
 
+#include "base/Create.h"
+
 BasePayLayer* BasePayLayer::create() {
-    return eng::createNode<BasePayLayer>();
+    return eng::create<BasePayLayer>();
 }
 
 void BasePayLayer::add(int symbol, std::vector<int> pays, float fontSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -22,13 +23,7 @@ DataCenter* dc() {
 }  // namespace
 
 BetRangeView* BetRangeView::create(int lines) {
-    auto* view = new BetRangeView();
-    if (!view->init(lines)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::create<BetRangeView>(lines);
 }
 
 bool BetRangeView::init(int lines) {

@@ -2,6 +2,7 @@
 // The bet list of a machine: up to ten rows, one per entry of the shared bet list, each showing the
 // bet times the machine's lines, that slides up out of the bottom bar. A row's choice becomes the
 // shared bet index, so the next machine opened starts on the same row.
+#include "base/Create.h"
 #include "scene/Scene.h"
 
 namespace eng {
@@ -47,7 +48,7 @@ public:
     eng::Node* getRowsBackground() const { return m_background; }
 
 private:
-    friend BetRangeView* eng::createNode<BetRangeView>();
+    friend class eng::Creation;
     BetRangeView() = default;
 
     BetRangeViewDelegate* m_delegate = nullptr;

@@ -7,6 +7,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -57,7 +58,7 @@ const Kind& kindFor(size_t amounts) {
 }  // namespace
 
 BigWinLayer* BigWinLayer::create() {
-    return eng::createNode<BigWinLayer>();
+    return eng::create<BigWinLayer>();
 }
 
 BigWinLayer::~BigWinLayer() {

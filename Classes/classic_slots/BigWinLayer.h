@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "classic_slots/CelebrationCoins.h"
 #include "scene/Scene.h"
@@ -37,7 +38,7 @@ public:
     unsigned getSoundId() const { return m_soundId; }
 
 private:
-    friend BigWinLayer* eng::createNode<BigWinLayer>();
+    friend class eng::Creation;
     BigWinLayer() = default;
     void onTouchDownArea(eng::Ref* sender);
     void showAmount(std::int64_t amount);

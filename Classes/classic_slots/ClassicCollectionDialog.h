@@ -105,25 +105,22 @@ template <class Machine, class Theme>
 class MachineCollectionDialog : public ClassicCollectionDialog {
 public:
     [[nodiscard]] static Machine* createStartDialog(int max, int totalSeconds, eng::CallFunc* callback) {
-        return build(new Machine(),
-                     [&](Machine* d) { return d->initStartDialog(max, totalSeconds, callback); });
+        return eng::createWith<Machine>(&Machine::initStartDialog, max, totalSeconds, callback);
     }
     [[nodiscard]] static Machine* createIntroDialog(int max, std::int64_t secondsLeft,
                                                     eng::CallFunc* callback) {
-        return build(new Machine(),
-                     [&](Machine* d) { return d->initIntroDialog(max, secondsLeft, callback); });
+        return eng::createWith<Machine>(&Machine::initIntroDialog, max, secondsLeft, callback);
     }
     [[nodiscard]] static Machine* createUseGemDialog(int price, int extraSeconds, eng::CallFunc* useCallback,
                                                      eng::CallFunc* cancelCallback) {
-        return build(new Machine(), [&](Machine* d) {
-            return d->initUseGemDialog(price, extraSeconds, useCallback, cancelCallback);
-        });
+        return eng::createWith<Machine>(&Machine::initUseGemDialog, price, extraSeconds, useCallback,
+                                        cancelCallback);
     }
     [[nodiscard]] static Machine* createFinishDialog(int tickets, eng::CallFunc* callback) {
-        return build(new Machine(), [&](Machine* d) { return d->initFinishDialog(tickets, callback); });
+        return eng::createWith<Machine>(&Machine::initFinishDialog, tickets, callback);
     }
     [[nodiscard]] static Machine* createOverDialog(eng::CallFunc* callback) {
-        return build(new Machine(), [&](Machine* d) { return d->initOverDialog(callback); });
+        return eng::createWith<Machine>(&Machine::initOverDialog, callback);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "classic_slots/Collection3MWinLayer.h"
 
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -17,7 +18,7 @@ const char* titleFrame(int kind) {
 }  // namespace
 
 Collection3MWinLayer* Collection3MWinLayer::create() {
-    return eng::createNode<Collection3MWinLayer>();
+    return eng::create<Collection3MWinLayer>();
 }
 
 Collection3MWinLayer::~Collection3MWinLayer() {

@@ -4,6 +4,7 @@
 // fades the board out and runs the callback.
 #include <cstdint>
 
+#include "base/Create.h"
 #include "classic_slots/PoolWinLayer.h"
 
 enum Show3MTitleType { WinMini = 0, WinMajor = 1, WinMega = 2 };
@@ -30,7 +31,7 @@ protected:
     void onCollect(eng::Ref* sender) override;
 
 private:
-    friend Collection3MWinLayer* eng::createNode<Collection3MWinLayer>();
+    friend class eng::Creation;
     Collection3MWinLayer() = default;
 
     float m_shown = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Buys more time for a machine's ticket-collection event with gems, on the machine's own server. The
 // answer carries the event's new state and, beside it, the player's gem balance.
+#include "base/Create.h"
 #include "classic_slots/CollectionInfo.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/GameInfo.h"
@@ -16,6 +17,6 @@ public:
     CollectionInfo m_collectionInfo;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     CollectionBuyTimeAPI() = default;
 };

@@ -5,6 +5,7 @@
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -26,7 +27,7 @@ const char* titleFrame(int kind) {
 }  // namespace
 
 CollectionJackPotWinLayer* CollectionJackPotWinLayer::create() {
-    return eng::createNode<CollectionJackPotWinLayer>();
+    return eng::create<CollectionJackPotWinLayer>();
 }
 
 bool CollectionJackPotWinLayer::init() {

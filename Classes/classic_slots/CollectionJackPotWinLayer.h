@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "base/Create.h"
 #include "classic_slots/PoolWinLayer.h"
 
 class CollectionJackPotWinLayer : public PoolWinLayer {
@@ -29,7 +30,7 @@ protected:
     void onCollect(eng::Ref* sender) override;
 
 private:
-    friend CollectionJackPotWinLayer* eng::createNode<CollectionJackPotWinLayer>();
+    friend class eng::Creation;
     CollectionJackPotWinLayer() = default;
     int coinsPerFrame() const;
 

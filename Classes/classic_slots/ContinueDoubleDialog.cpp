@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "dialog/StoreDialog.h"
 #include "services/Notifier.h"
 #include "util/DataCenter.h"
@@ -21,8 +22,7 @@ void playClick() {
 }  // namespace
 
 ContinueDoubleDialog* ContinueDoubleDialog::create(int cost, eng::CallFunc* retry, eng::CallFunc* next) {
-    return build(new ContinueDoubleDialog(),
-                 [&](ContinueDoubleDialog* d) { return d->init(cost, retry, next); });
+    return eng::create<ContinueDoubleDialog>(cost, retry, next);
 }
 
 ContinueDoubleDialog::~ContinueDoubleDialog() {

@@ -3,6 +3,7 @@
 // machine. "Try again" runs the retry callback and leaves the closing to it (the game closes the
 // dialog only when the gems cover the price); "next" runs the next callback and closes. The gem
 // balance beside the buy button follows every purchase while the dialog exists.
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/NoticeDialog.h"
 #include "text/TextLabel.h"
@@ -30,6 +31,7 @@ public:
     eng::TextLabel* getGemLabel() const { return m_gemLabel.get(); }
 
 protected:
+    friend class eng::Creation;
     ContinueDoubleDialog() = default;
 
 private:

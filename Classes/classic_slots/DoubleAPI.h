@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/GameInfo.h"
 
@@ -41,6 +42,6 @@ public:
     int cost = 0;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     DoubleAPI() = default;
 };

@@ -4,6 +4,7 @@
 
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleAPI.h"
@@ -97,13 +98,7 @@ eng::Scene* DoubleScene::scene(const SlotsSceneData& data, const GameInfo& info)
 }
 
 DoubleScene* DoubleScene::create(const SlotsSceneData& data, const GameInfo& info) {
-    auto* layer = new DoubleScene();
-    if (!layer->initWithData(data, info)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith<DoubleScene>(&DoubleScene::initWithData, data, info);
 }
 
 DoubleScene::~DoubleScene() {

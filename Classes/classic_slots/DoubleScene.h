@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "classic_slots/SlotsSceneData.h"
 #include "network/ZQHTTPRequest.h"
@@ -80,6 +81,7 @@ public:
     eng::Node* getContentLayer() const { return m_content.get(); }
 
 private:
+    friend class eng::Creation;
     DoubleScene() = default;
     [[nodiscard]] bool initWithData(const SlotsSceneData& data, const GameInfo& info);
     ZQButton* addButton(const char* frame, const eng::Vec2& at, void (DoubleScene::*handler)(eng::Ref*));

@@ -5,6 +5,7 @@
 // JSON does not.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/GameInfo.h"
 
@@ -17,6 +18,6 @@ public:
     void decode(std::string body) override;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetPlayerInfoAPI() = default;
 };

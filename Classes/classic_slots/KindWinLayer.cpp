@@ -2,13 +2,14 @@
 
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "classic_slots/CelebrationCoins.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "widgets/SoundManager.h"
 
 KindWinLayer* KindWinLayer::create() {
-    return eng::createNode<KindWinLayer>();
+    return eng::create<KindWinLayer>();
 }
 
 bool KindWinLayer::init() {

@@ -1,6 +1,7 @@
 #pragma once
 // The five- and six-of-a-kind banner: it swings in from the right, waits, swings out to the left
 // and the layer removes itself, 3 s in all.
+#include "base/Create.h"
 #include "scene/Scene.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ public:
     eng::Sprite* getBanner() const { return m_banner.get(); }
 
 private:
-    friend KindWinLayer* eng::createNode<KindWinLayer>();
+    friend class eng::Creation;
     KindWinLayer() = default;
     void run(const char* sound);
 

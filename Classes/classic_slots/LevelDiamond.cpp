@@ -1,16 +1,12 @@
 #include "classic_slots/LevelDiamond.h"
 
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 #include "widgets/MoveByCircle.h"
 
 LevelDiamond* LevelDiamond::create() {
-    auto* diamond = new LevelDiamond();
-    if (!diamond->initWithFile("ui/diamond.png")) {
-        delete diamond;
-        return nullptr;
-    }
-    diamond->autorelease();
-    return diamond;
+    return eng::createWith<LevelDiamond>(
+        [](LevelDiamond& diamond) { return diamond.initWithFile("ui/diamond.png"); });
 }
 
 void LevelDiamond::move(const eng::Vec2& start, const eng::Vec2& end, const eng::Vec2& control1,

@@ -3,6 +3,7 @@
 // bezier to the end point in half the flight, then circles into the centre point, shrinking, in
 // the other half, and leaves its parent.
 #include "art/Sprite.h"
+#include "base/Create.h"
 
 class LevelDiamond : public eng::Sprite {
 public:
@@ -13,5 +14,6 @@ public:
               const eng::Vec2& control2, const eng::Vec2& centre, float duration, float delay);
 
 private:
+    friend class eng::Creation;
     LevelDiamond() = default;
 };

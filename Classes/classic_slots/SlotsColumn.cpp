@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/SpinRecordReader.h"
@@ -25,13 +26,7 @@ constexpr float kStoppedDelay = 0.2f;
 
 SlotsColumn* SlotsColumn::create(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
                                  std::vector<int> strip, const char* background, const eng::Size& cell) {
-    auto* column = new SlotsColumn();
-    if (!column->init(size, rows, std::move(map), std::move(strip), background, cell)) {
-        delete column;
-        return nullptr;
-    }
-    column->autorelease();
-    return column;
+    return eng::create<SlotsColumn>(size, rows, std::move(map), std::move(strip), background, cell);
 }
 
 SlotsColumn::~SlotsColumn() = default;

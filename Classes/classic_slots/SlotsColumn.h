@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "classic_slots/ReelSymbols.h"
 #include "classic_slots/WheelImageData.h"
@@ -80,6 +81,7 @@ public:
     static std::vector<int> decodeLuaTable(const std::string& json);
 
 protected:
+    friend class eng::Creation;
     SlotsColumn() = default;
 
 private:

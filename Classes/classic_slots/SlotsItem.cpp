@@ -1,5 +1,7 @@
 #include "classic_slots/SlotsItem.h"
 
+#include "base/Create.h"
+
 namespace {
 
 void sharpen(eng::Sprite* sprite) {
@@ -9,13 +11,7 @@ void sharpen(eng::Sprite* sprite) {
 }  // namespace
 
 SlotsItem* SlotsItem::create(const char* symbol, const char* background, const eng::Size& cell) {
-    auto* item = new SlotsItem();
-    if (!item->init(symbol, background, cell)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::create<SlotsItem>(symbol, background, cell);
 }
 
 bool SlotsItem::init(const char* symbol, const char* background, const eng::Size& cell) {

@@ -1,5 +1,6 @@
 #include "classic_slots/SlotsWheel.h"
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "classic_slots/SlotsItem.h"
 #include "scene/actions/CompositeActions.h"
@@ -16,13 +17,7 @@ constexpr float kStartLiftSeconds = 0.2f;
 
 SlotsWheel* SlotsWheel::create(const eng::Size& size, int rows, std::map<int, WheelImageData> map,
                                std::vector<int> strip, const char* background, int spare) {
-    auto* wheel = new SlotsWheel();
-    if (!wheel->init(size, rows, std::move(map), std::move(strip), background, spare)) {
-        delete wheel;
-        return nullptr;
-    }
-    wheel->autorelease();
-    return wheel;
+    return eng::create<SlotsWheel>(size, rows, std::move(map), std::move(strip), background, spare);
 }
 
 bool SlotsWheel::init(const eng::Size& size, int rows, std::map<int, WheelImageData> map,

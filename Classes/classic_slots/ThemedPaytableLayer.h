@@ -51,7 +51,9 @@ protected:
     [[nodiscard]] static T* build(const SlotsTheme& theme) {
         T* layer = new T(theme);
         if (!layer->init()) {
-            delete layer;
+            // Stops what the failed init had started before the layer goes, as eng::create does.
+            layer->cleanup();
+            layer->release();
             return nullptr;
         }
         layer->autorelease();

@@ -1,5 +1,6 @@
 #include "dialog/AdsDialog.h"
 
+#include "base/Create.h"
 #include "platform/PlatformAPI.h"
 #include "scene/actions/Actions.h"
 #include "widgets/SoundManager.h"
@@ -23,11 +24,11 @@ void click() {
 AdsDialog::AdsDialog() : PurchaseDialog(advertFlow()) {}
 
 AdsDialog* AdsDialog::create(FreeADInfo info) {
-    return build(new AdsDialog(), [&info](AdsDialog* d) { return d->initFree(info); });
+    return eng::createWith<AdsDialog>(&AdsDialog::initFree, info);
 }
 
 AdsDialog* AdsDialog::create(ADInfo info) {
-    return build(new AdsDialog(), [&info](AdsDialog* d) { return d->initPaid(info); });
+    return eng::createWith<AdsDialog>(&AdsDialog::initPaid, info);
 }
 
 template <class T>

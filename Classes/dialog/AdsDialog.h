@@ -1,6 +1,7 @@
 #pragma once
 // One downloaded advert picture over the whole dialog, the picture being the button: a paid advert
 // buys its product, a free-coins advert of the sponsor "FYBER" opens its offer wall (and stays).
+#include "base/Create.h"
 #include "dialog/PurchaseDialog.h"
 #include "util/ADInfo.h"
 #include "util/FreeADInfo.h"
@@ -21,6 +22,7 @@ public:
     const FreeADInfo& getFreeADInfo() const { return m_free; }
 
 private:
+    friend class eng::Creation;
     AdsDialog();
     [[nodiscard]] bool initFree(const FreeADInfo& info);
     [[nodiscard]] bool initPaid(const ADInfo& info);

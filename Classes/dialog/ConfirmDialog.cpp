@@ -1,17 +1,17 @@
 #include "dialog/ConfirmDialog.h"
 
+#include "base/Create.h"
+
 ConfirmDialog* ConfirmDialog::create(const std::string& title, const std::string& message,
                                      const std::string& buttonImage, eng::CallFunc* callback) {
-    return build(new ConfirmDialog(),
-                 [&](ConfirmDialog* d) { return d->initNotice(title, message, buttonImage, callback); });
+    return eng::createWith<ConfirmDialog>(&ConfirmDialog::initNotice, title, message, buttonImage, callback);
 }
 
 ConfirmDialog* ConfirmDialog::create(const std::string& title, const std::string& message,
                                      const std::string& leftImage, const std::string& rightImage,
                                      eng::CallFunc* leftCallback, eng::CallFunc* rightCallback) {
-    return build(new ConfirmDialog(), [&](ConfirmDialog* d) {
-        return d->initQuestion(title, message, leftImage, rightImage, leftCallback, rightCallback);
-    });
+    return eng::createWith<ConfirmDialog>(&ConfirmDialog::initQuestion, title, message, leftImage, rightImage,
+                                          leftCallback, rightCallback);
 }
 
 bool ConfirmDialog::initNotice(const std::string& title, const std::string& message,

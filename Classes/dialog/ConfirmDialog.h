@@ -3,6 +3,7 @@
 // button runs its callback, then closes the dialog.
 #include <string>
 
+#include "base/Create.h"
 #include "dialog/NoticeDialog.h"
 
 class ConfirmDialog : public NoticeDialog {
@@ -18,6 +19,7 @@ public:
     void rightAction(eng::Ref* sender);
 
 private:
+    friend class eng::Creation;
     ConfirmDialog() = default;
     [[nodiscard]] bool initNotice(const std::string& title, const std::string& message,
                                   const std::string& buttonImage, eng::CallFunc* callback);

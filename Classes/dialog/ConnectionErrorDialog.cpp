@@ -1,10 +1,10 @@
 #include "dialog/ConnectionErrorDialog.h"
 
+#include "base/Create.h"
 #include "platform/PlatformAPI.h"
 
 ConnectionErrorDialog* ConnectionErrorDialog::create(eng::CallFunc* callback) {
-    return build(new ConnectionErrorDialog(),
-                 [&](ConnectionErrorDialog* d) { return d->initWithCallback(callback); });
+    return eng::createWith<ConnectionErrorDialog>(&ConnectionErrorDialog::initWithCallback, callback);
 }
 
 bool ConnectionErrorDialog::initWithCallback(eng::CallFunc* callback) {

@@ -1,5 +1,6 @@
 #include "dialog/Dialog.h"
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "input/Touch.h"
 #include "lua/LuaEngine.h"
@@ -34,13 +35,7 @@ eng::Action* tagged(eng::Action* action) {
 }  // namespace
 
 Dialog* Dialog::create() {
-    auto* dialog = new Dialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::create<Dialog>();
 }
 
 Dialog::~Dialog() = default;

@@ -10,6 +10,7 @@
 // still running in it keeps it alive.
 #include <cstdint>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "lua/LuaHandler.h"
 #include "ui/PushButton.h"
@@ -76,15 +77,18 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
 
 protected:
+    friend class eng::Creation;
     Dialog() = default;
     // Calls the script listener with {name = name}, when there is one.
     void tellListener(const char* name);
-    // The factories' common end: the dialog initialised by `init`, autoreleased, or null (deleted)
-    // when that fails, never half-built.
+    // The end of the factories whose dialog is constructed from arguments: the dialog initialised
+    // by `init`, autoreleased, or null when that fails, never half-built. A failed one stops what
+    // its init had started before it goes, as `eng::create` does.
     template <class T, class Init>
     static T* build(T* dialog, Init init) {
         if (!init(dialog)) {
-            delete dialog;
+            dialog->cleanup();
+            dialog->release();
             return nullptr;
         }
         dialog->autorelease();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "platform/PlatformAPI.h"
 #include "util/DataCenter.h"
@@ -18,7 +19,7 @@ bool listed(const EarnFreeInfo& info) {
 }  // namespace
 
 EarnFreeDialog* EarnFreeDialog::create() {
-    return build(new EarnFreeDialog(), [](EarnFreeDialog* d) { return d->init(); });
+    return eng::create<EarnFreeDialog>();
 }
 
 bool EarnFreeDialog::init() {

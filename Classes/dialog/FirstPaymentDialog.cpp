@@ -4,6 +4,7 @@
 
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -29,7 +30,7 @@ PurchaseDialog::Flow firstPaymentFlow() {
 FirstPaymentDialog::FirstPaymentDialog() : PurchaseDialog(firstPaymentFlow()) {}
 
 FirstPaymentDialog* FirstPaymentDialog::create() {
-    return build(new FirstPaymentDialog(), [](FirstPaymentDialog* d) { return d->init(); });
+    return eng::create<FirstPaymentDialog>();
 }
 
 int FirstPaymentDialog::randomPayInfo(const std::vector<std::string>& slots) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "dialog/PurchaseDialog.h"
 
 class FirstPaymentDialog : public PurchaseDialog {
@@ -21,6 +22,7 @@ public:
     const std::string& getProductId() const { return m_productId; }
 
 private:
+    friend class eng::Creation;
     FirstPaymentDialog();
 
     std::string m_productId;

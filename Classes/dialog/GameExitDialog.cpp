@@ -1,5 +1,6 @@
 #include "dialog/GameExitDialog.h"
 
+#include "base/Create.h"
 #include "util/Util.h"
 #include "widgets/SoundManager.h"
 
@@ -7,7 +8,7 @@ GameExitDialog* GameExitDialog::s_dialog = nullptr;
 
 GameExitDialog* GameExitDialog::create() {
     if (s_dialog) return nullptr;
-    return build(new GameExitDialog(), [&](GameExitDialog* d) { return d->init(); });
+    return eng::create<GameExitDialog>();
 }
 
 GameExitDialog::~GameExitDialog() {

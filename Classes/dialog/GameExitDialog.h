@@ -1,6 +1,7 @@
 #pragma once
 // Asks whether to quit; one at a time. `create()` answers null while an exit dialog is between its
 // entrance and the end of its exit, or is still alive on a scene being left.
+#include "base/Create.h"
 #include "dialog/NoticeDialog.h"
 
 class GameExitDialog : public NoticeDialog {
@@ -18,6 +19,7 @@ public:
     static GameExitDialog* s_dialog;
 
 private:
+    friend class eng::Creation;
     GameExitDialog() = default;
     [[nodiscard]] bool init() override;
 };

@@ -1,9 +1,10 @@
 #include "dialog/GuideDialog.h"
 
+#include "base/Create.h"
 #include "scene/Director.h"
 
 GuideDialog* GuideDialog::create(GuideType type, eng::CallFunc* callback) {
-    return build(new GuideDialog(), [&](GuideDialog* d) { return d->initWithType(type, callback); });
+    return eng::createWith<GuideDialog>(&GuideDialog::initWithType, type, callback);
 }
 
 bool GuideDialog::initWithType(GuideType type, eng::CallFunc* callback) {

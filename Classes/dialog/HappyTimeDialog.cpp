@@ -6,6 +6,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/actions/Actions.h"
 #include "text/TextLabel.h"
@@ -70,7 +71,7 @@ eng::TextLabel* addShadowed(eng::Node* card, const std::string& text, const Shad
 HappyTimeDialog::HappyTimeDialog() : PurchaseDialog(happyFlow()) {}
 
 HappyTimeDialog* HappyTimeDialog::create() {
-    return build(new HappyTimeDialog(), [](HappyTimeDialog* d) { return d->init(); });
+    return eng::create<HappyTimeDialog>();
 }
 
 bool HappyTimeDialog::init() {

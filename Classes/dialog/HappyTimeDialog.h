@@ -1,6 +1,7 @@
 #pragma once
 // The happy hour's store: up to three offer cards that rise into view one after the other, each
 // with a burst of coins and gems, and buy their offer.
+#include "base/Create.h"
 #include "dialog/PurchaseDialog.h"
 
 class HappyTimeDialog : public PurchaseDialog {
@@ -22,6 +23,7 @@ public:
     ZQButton* getCard(int k) const { return k >= 0 && k < kCards ? m_cards[k] : nullptr; }
 
 private:
+    friend class eng::Creation;
     HappyTimeDialog();
     void createCard(int k);
     void showCard(int k);

@@ -6,6 +6,7 @@
 
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 #include "ui/Particles.h"
 #include "util/DataCenter.h"
@@ -37,13 +38,7 @@ std::vector<std::pair<int, float>> digits(int level) {
 }  // namespace
 
 LevelUpDialog* LevelUpDialog::create(eng::CallFunc* callback) {
-    auto* dialog = new LevelUpDialog();
-    if (!dialog->init(callback)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::create<LevelUpDialog>(callback);
 }
 
 LevelUpDialog::~LevelUpDialog() {

@@ -2,6 +2,7 @@
 // A new level: two turning starbursts, the level in big digits, the level-up bonus counting up from
 // $0, flying stars and particles. No buttons: a tap anywhere closes it, from 2 s after it was shown,
 // and closing runs the callback once.
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/Dialog.h"
 #include "scene/actions/InstantActions.h"
@@ -30,6 +31,7 @@ public:
     NumberLabel* getBonusLabel() const { return m_bonusLabel.get(); }
 
 private:
+    friend class eng::Creation;
     LevelUpDialog() = default;
     void allowDismiss(float dt);
 

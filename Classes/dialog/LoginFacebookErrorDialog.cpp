@@ -1,10 +1,11 @@
 #include "dialog/LoginFacebookErrorDialog.h"
 
+#include "base/Create.h"
+
 LoginFacebookErrorDialog* LoginFacebookErrorDialog::create(eng::CallFunc* retryCallback,
                                                            eng::CallFunc* guestCallback) {
-    return build(new LoginFacebookErrorDialog(), [&](LoginFacebookErrorDialog* d) {
-        return d->initWithCallbacks(retryCallback, guestCallback);
-    });
+    return eng::createWith<LoginFacebookErrorDialog>(&LoginFacebookErrorDialog::initWithCallbacks,
+                                                     retryCallback, guestCallback);
 }
 
 bool LoginFacebookErrorDialog::initWithCallbacks(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback) {

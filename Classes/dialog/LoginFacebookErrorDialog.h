@@ -1,6 +1,7 @@
 #pragma once
 // A Facebook login failed: try Facebook again or play as a guest. Each button closes the dialog,
 // then runs its callback.
+#include "base/Create.h"
 #include "dialog/NoticeDialog.h"
 
 class LoginFacebookErrorDialog : public NoticeDialog {
@@ -12,6 +13,7 @@ public:
     void feedbackAction(eng::Ref* sender);
 
 private:
+    friend class eng::Creation;
     LoginFacebookErrorDialog() = default;
     [[nodiscard]] bool initWithCallbacks(eng::CallFunc* retryCallback, eng::CallFunc* guestCallback);
 

@@ -1,9 +1,10 @@
 #include "dialog/MaintenanceDialog.h"
 
+#include "base/Create.h"
 #include "util/Util.h"
 
 MaintenanceDialog* MaintenanceDialog::create(int seconds) {
-    return build(new MaintenanceDialog(), [&](MaintenanceDialog* d) { return d->initWithSeconds(seconds); });
+    return eng::createWith<MaintenanceDialog>(&MaintenanceDialog::initWithSeconds, seconds);
 }
 
 bool MaintenanceDialog::initWithSeconds(int seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The server is in maintenance: an optional countdown of the seconds left (it stops at one second
 // and stays) and an OK that ends the game.
+#include "base/Create.h"
 #include "dialog/NoticeDialog.h"
 
 class MaintenanceDialog : public NoticeDialog {
@@ -11,6 +12,7 @@ public:
     eng::TextLabel* getCountdownLabel() const { return m_countdown.get(); }
 
 private:
+    friend class eng::Creation;
     MaintenanceDialog() = default;
     [[nodiscard]] bool initWithSeconds(int seconds);
     void updateTime(float dt);

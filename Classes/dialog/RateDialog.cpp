@@ -1,13 +1,14 @@
 #include "dialog/RateDialog.h"
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "platform/PlatformAPI.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "widgets/SoundManager.h"
 
 RateDialog* RateDialog::create(RateDialogType kind) {
-    return build(new RateDialog(), [kind](RateDialog* d) { return d->init(kind); });
+    return eng::create<RateDialog>(kind);
 }
 
 bool RateDialog::init(RateDialogType kind) {

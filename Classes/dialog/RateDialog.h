@@ -1,6 +1,7 @@
 #pragma once
 // Asks the player to review the game: "yes" records the answer in the stored settings and opens
 // the store's rating page; "later" and the close button store nothing, so the prompt can come again.
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/NoticeDialog.h"
 
@@ -21,6 +22,7 @@ public:
     RateDialogType getKind() const { return m_kind; }
 
 private:
+    friend class eng::Creation;
     RateDialog() = default;
     [[nodiscard]] bool init(RateDialogType kind);
 

@@ -4,6 +4,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
@@ -85,7 +86,7 @@ StoreDialog::StoreDialog() : PurchaseDialog(storeFlow()) {}
 StoreDialog::~StoreDialog() = default;
 
 StoreDialog* StoreDialog::create(StoreDialogType kind) {
-    return build(new StoreDialog(), [kind](StoreDialog* d) { return d->init(kind); });
+    return eng::create<StoreDialog>(kind);
 }
 
 bool StoreDialog::init(StoreDialogType kind) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "dialog/PurchaseDialog.h"
 
 enum StoreDialogType { StoreDialogTypeCoins = 0, StoreDialogTypeGems = 1 };
@@ -34,6 +35,7 @@ public:
     eng::Node* getRowsLayer() const { return m_rows.get(); }
 
 private:
+    friend class eng::Creation;
     StoreDialog();
 
     eng::RefPtr<eng::Node> m_store;       // a child of the content

@@ -1,14 +1,15 @@
 #include "dialog/UpgradeDialog.h"
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "platform/PlatformAPI.h"
 
 UpgradeDialog* UpgradeDialog::create(eng::CallFunc* callback) {
-    return build(new UpgradeDialog(), [&](UpgradeDialog* d) { return d->initOptional(callback); });
+    return eng::createWith<UpgradeDialog>(&UpgradeDialog::initOptional, callback);
 }
 
 UpgradeDialog* UpgradeDialog::createForce() {
-    return build(new UpgradeDialog(), [](UpgradeDialog* d) { return d->initForced(); });
+    return eng::createWith<UpgradeDialog>(&UpgradeDialog::initForced);
 }
 
 bool UpgradeDialog::initOptional(eng::CallFunc* callback) {

@@ -1,5 +1,6 @@
 #include "lobby/BottomBar.h"
 
+#include "base/Create.h"
 #include "lobby/DailyRoulleteBtn.h"
 #include "lobby/MysteryGiftButton.h"
 #include "scene/Director.h"
@@ -13,7 +14,7 @@ float windowWidth() {
 }  // namespace
 
 BottomBar* BottomBar::create() {
-    return eng::createNode<BottomBar>();
+    return eng::create<BottomBar>();
 }
 
 bool BottomBar::init() {

@@ -5,6 +5,7 @@
 
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "lobby/RoulettePurchase.h"
@@ -57,13 +58,8 @@ float stepped(float speed, float delta) {
 }  // namespace
 
 DailyRouletteDialog* DailyRouletteDialog::create(int wheelIndex, int autoStopIndex, std::int64_t reward) {
-    auto* dialog = new DailyRouletteDialog();
-    if (!dialog->initWheel(wheelIndex, autoStopIndex, reward)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createWith<DailyRouletteDialog>(&DailyRouletteDialog::initWheel, wheelIndex, autoStopIndex,
+                                                reward);
 }
 
 DailyRouletteDialog::~DailyRouletteDialog() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/Dialog.h"
 #include "lobby_api/DailyRouletteAPI.h"
@@ -81,6 +82,7 @@ public:
     const std::vector<eng::RefPtr<ZQButton>>& getPayButtons() const { return m_payButtons; }
 
 private:
+    friend class eng::Creation;
     DailyRouletteDialog() = default;
     [[nodiscard]] bool initWheel(int wheelIndex, int autoStopIndex, std::int64_t reward);
     bool isAutomatic() const { return m_autoStopIndex != -1; }

@@ -5,6 +5,7 @@
 #include "art/Animate.h"
 #include "art/Animation.h"
 #include "art/FrameCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "lobby/DailyRouletteDialog.h"
 #include "lobby/LobbyRoulette.h"
@@ -23,13 +24,7 @@ constexpr float kArrowFrameSeconds = 3.0f;
 }  // namespace
 
 DailyRoulleteBtn* DailyRoulleteBtn::create() {
-    auto* button = new DailyRoulleteBtn();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return eng::create<DailyRoulleteBtn>();
 }
 
 DailyRoulleteBtn::~DailyRoulleteBtn() {

@@ -7,6 +7,7 @@
 // A configuration that fails (or is not "ok") is asked for again 5 s later, at most three failed
 // attempts over the button's life.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "lobby_api/GetRouletteAPI.h"
 #include "network/ZQHTTPRequest.h"
@@ -36,6 +37,7 @@ public:
     eng::Sprite* getArrow() const { return m_arrow.get(); }
 
 private:
+    friend class eng::Creation;
     DailyRoulleteBtn() = default;
     void attemptFailed();
 

@@ -1,6 +1,7 @@
 #include "lobby/DownloadIconScene.h"
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "lobby/LobbyLoadingScene.h"
@@ -25,7 +26,7 @@ eng::Scene* DownloadIconScene::scene() {
 }
 
 DownloadIconScene* DownloadIconScene::create() {
-    return eng::createNode<DownloadIconScene>();
+    return eng::create<DownloadIconScene>();
 }
 
 DownloadIconScene::~DownloadIconScene() = default;

@@ -11,6 +11,7 @@
 
 #include "art/Sprite.h"
 #include "art/TextureCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "base/Value.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -100,7 +101,7 @@ eng::Scene* LobbyLoadingScene::scene() {
 }
 
 LobbyLoadingScene* LobbyLoadingScene::create() {
-    return eng::createNode<LobbyLoadingScene>();
+    return eng::create<LobbyLoadingScene>();
 }
 
 void LobbyLoadingScene::registerRoutes() {

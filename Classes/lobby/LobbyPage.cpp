@@ -9,6 +9,7 @@
 #include "art/Animation.h"
 #include "art/Texture.h"
 #include "art/TextureCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "base/Value.h"
 #include "dialog/ConfirmDialog.h"
@@ -87,13 +88,7 @@ eng::TextLabel* label(const std::string& text, const char* font, float size) {
 }  // namespace
 
 LobbyPage* LobbyPage::create() {
-    auto* page = new LobbyPage();
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return eng::create<LobbyPage>();
 }
 
 bool LobbyPage::init() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "scene/Scene.h"
@@ -127,6 +128,7 @@ public:
 private:
     using PageNodes = std::vector<std::array<eng::RefPtr<eng::Sprite>, kColumns>>;
 
+    friend class eng::Creation;
     LobbyPage() = default;
     static eng::Sprite* at(const PageNodes& pages, int row, int col);
     void clearPages();

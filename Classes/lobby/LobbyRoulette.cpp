@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/Create.h"
 #include "lobby/DailyRouletteDialog.h"
 #include "scene/actions/Actions.h"
 #include "text/TextLabel.h"
@@ -11,13 +12,7 @@
 std::vector<eng::Color3B> LobbyRoulette::s_label_stroke_color;
 
 LobbyRoulette* LobbyRoulette::create() {
-    auto* wheel = new LobbyRoulette();
-    if (!wheel->init()) {
-        delete wheel;
-        return nullptr;
-    }
-    wheel->autorelease();
-    return wheel;
+    return eng::create<LobbyRoulette>();
 }
 
 bool LobbyRoulette::init() {

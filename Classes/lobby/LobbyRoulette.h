@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
 
@@ -22,6 +23,7 @@ public:
     eng::Sprite* getInnerWheel() const { return m_wheel.get(); }
 
 private:
+    friend class eng::Creation;
     LobbyRoulette() = default;
     void setPetal();
 

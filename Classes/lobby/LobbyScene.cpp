@@ -6,6 +6,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/TextureCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "dialog/AdsDialog.h"
 #include "dialog/ConfirmDialog.h"
@@ -101,7 +102,7 @@ eng::Scene* LobbyScene::scene() {
 }
 
 LobbyScene* LobbyScene::create() {
-    return eng::createNode<LobbyScene>();
+    return eng::create<LobbyScene>();
 }
 
 LobbyScene::~LobbyScene() {

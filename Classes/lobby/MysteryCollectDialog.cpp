@@ -1,5 +1,6 @@
 #include "lobby/MysteryCollectDialog.h"
 
+#include "base/Create.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "scene/actions/Actions.h"
 #include "services/Notifier.h"
@@ -13,13 +14,7 @@ const eng::Color3B kGold(255, 228, 0);
 }  // namespace
 
 MysteryCollectDialog* MysteryCollectDialog::create(ZQMysteryGift* gift) {
-    auto* dialog = new MysteryCollectDialog();
-    if (!dialog->initDialog(gift)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createWith<MysteryCollectDialog>(&MysteryCollectDialog::initDialog, gift);
 }
 
 MysteryCollectDialog::~MysteryCollectDialog() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/Dialog.h"
 #include "lobby/ZQMysteryGift.h"
@@ -34,6 +35,7 @@ public:
     bool isGiftCollected() const { return m_isCollected; }
 
 private:
+    friend class eng::Creation;
     MysteryCollectDialog() = default;
     [[nodiscard]] bool initDialog(ZQMysteryGift* gift);
     void finish(bool accepted);

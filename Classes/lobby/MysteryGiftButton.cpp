@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Create.h"
 #include "lobby/MysteryCollectDialog.h"
 #include "lobby/MysteryGiftDialog.h"
 #include "lobby/ZQMysteryGift.h"
@@ -20,13 +21,7 @@ constexpr const char* kCollected = "collectMysteryGift";
 }  // namespace
 
 MysteryGiftButton* MysteryGiftButton::create() {
-    auto* button = new MysteryGiftButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return eng::create<MysteryGiftButton>();
 }
 
 bool MysteryGiftButton::init() {

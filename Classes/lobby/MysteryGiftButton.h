@@ -4,6 +4,7 @@
 // level. It goes (fading out) once no gift waits and no next level is known. Its own picture is
 // transparent and only gives it its size; what shows is made when it has appeared.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "text/TextLabel.h"
 
@@ -35,6 +36,7 @@ public:
     eng::TextLabel* getCountLabel() const { return m_count.get(); }
 
 private:
+    friend class eng::Creation;
     MysteryGiftButton() = default;
     void build();
     void startGlow();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "text/TextLabel.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -10,13 +11,7 @@
 #include "widgets/ZQButton.h"
 
 MysteryGiftDialog* MysteryGiftDialog::create() {
-    auto* dialog = new MysteryGiftDialog();
-    if (!dialog->initDialog()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createWith<MysteryGiftDialog>(&MysteryGiftDialog::initDialog);
 }
 
 bool MysteryGiftDialog::initDialog() {

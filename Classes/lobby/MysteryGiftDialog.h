@@ -1,5 +1,6 @@
 #pragma once
 // With no gift waiting: the level at which the next mystery gift comes.
+#include "base/Create.h"
 #include "dialog/Dialog.h"
 
 class MysteryGiftDialog : public Dialog {
@@ -8,6 +9,7 @@ public:
     void closeAction(eng::Ref* sender);
 
 private:
+    friend class eng::Creation;
     MysteryGiftDialog() = default;
     [[nodiscard]] bool initDialog();
 };

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "art/TextureCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "lobby_api/ProfileAPI.h"
 #include "network/HttpClient.h"
@@ -43,7 +44,7 @@ void addValue(eng::Node* parent, const std::string& text, float y) {
 }  // namespace
 
 PersonalDlg* PersonalDlg::create() {
-    return build(new PersonalDlg(), [](PersonalDlg* d) { return d->initDialog(); });
+    return eng::createWith<PersonalDlg>(&PersonalDlg::initDialog);
 }
 
 PersonalDlg::~PersonalDlg() {

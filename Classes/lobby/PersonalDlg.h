@@ -9,6 +9,7 @@
 // dialog alive until its answer has come.
 #include <string>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/NoticeDialog.h"
 #include "platform/PickImageObserver.h"
@@ -56,6 +57,7 @@ public:
     static bool isPlainName(const std::string& text);
 
 private:
+    friend class eng::Creation;
     PersonalDlg() = default;
     [[nodiscard]] bool initDialog();
     void onProfile();

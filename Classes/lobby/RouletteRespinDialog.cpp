@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "lobby/DailyRouletteDialog.h"
@@ -30,13 +31,7 @@ DataCenter* dataCenter() {
 }  // namespace
 
 RouletteRespinDialog* RouletteRespinDialog::create(std::int64_t reward, int wheelIndex) {
-    auto* dialog = new RouletteRespinDialog();
-    if (!dialog->initOffer(reward, wheelIndex)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return eng::createWith<RouletteRespinDialog>(&RouletteRespinDialog::initOffer, reward, wheelIndex);
 }
 
 RouletteRespinDialog::~RouletteRespinDialog() {

@@ -5,6 +5,7 @@
 // way, or verified and not yet finished with by the Java side, both buttons are off.
 #include <cstdint>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/Dialog.h"
 #include "widgets/ZQButton.h"
@@ -31,6 +32,7 @@ public:
     ZQButton* getCancelButton() const { return m_cancelButton.get(); }
 
 private:
+    friend class eng::Creation;
     RouletteRespinDialog() = default;
     [[nodiscard]] bool initOffer(std::int64_t reward, int wheelIndex);
     void showTimeOUtDialog(float dt);

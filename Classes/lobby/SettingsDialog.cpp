@@ -1,5 +1,6 @@
 #include "lobby/SettingsDialog.h"
 
+#include "base/Create.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "platform/PlatformAPI.h"
 #include "services/Audio.h"
@@ -63,7 +64,7 @@ std::string versionText() {
 }  // namespace
 
 SettingsDialog* SettingsDialog::create() {
-    return build(new SettingsDialog(), [](SettingsDialog* d) { return d->initPanel(); });
+    return eng::createWith<SettingsDialog>(&SettingsDialog::initPanel);
 }
 
 bool SettingsDialog::initPanel() {

@@ -2,6 +2,7 @@
 // The lobby's settings panel, "OPTION": one switch for sound and music together, feedback, the
 // Facebook login or logout, rating, clearing the machine cache and the privacy policy, with the
 // player's id and the app's version at the bottom. The lobby opens it and hears the cache button.
+#include "base/Create.h"
 #include "base/Ref.h"
 #include "dialog/NoticeDialog.h"
 #include "widgets/ZQButton.h"
@@ -32,6 +33,7 @@ public:
     ZQButton* getSoundButton() const { return m_soundButton.get(); }
 
 private:
+    friend class eng::Creation;
     SettingsDialog() = default;
     [[nodiscard]] bool initPanel();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 
 namespace {
@@ -42,13 +43,7 @@ float childShift(float x, int column) {
 }  // namespace
 
 SlotsDownloadProgress* SlotsDownloadProgress::create(int column) {
-    auto* widget = new SlotsDownloadProgress();
-    if (!widget->init(column)) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return eng::create<SlotsDownloadProgress>(column);
 }
 
 bool SlotsDownloadProgress::init(int column) {

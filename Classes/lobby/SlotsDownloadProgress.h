@@ -4,6 +4,7 @@
 // before the first report). The widget has no picture of its own; its children stand around its
 // point. It is stopped (idle or paused) after creation and while no download of it runs.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "text/TextLabel.h"
@@ -47,6 +48,7 @@ public:
     eng::Sprite* getPauseMark() const { return m_mark.get(); }
 
 private:
+    friend class eng::Creation;
     SlotsDownloadProgress() = default;
     void stopChildActions();
 

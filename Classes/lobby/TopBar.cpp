@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "services/Notifier.h"
 #include "util/DataCenter.h"
@@ -45,13 +46,7 @@ eng::TextLabel* bonusText(const char* text) {
 }  // namespace
 
 TopBar* TopBar::create(TopBarDelegate* delegate) {
-    auto* bar = new TopBar();
-    if (!bar->init(delegate)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return eng::create<TopBar>(delegate);
 }
 
 bool TopBar::init(TopBarDelegate* delegate) {

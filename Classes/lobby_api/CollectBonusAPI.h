@@ -4,6 +4,7 @@
 // judges the status and the HTTP status itself.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 namespace RLM_API {
@@ -19,7 +20,7 @@ public:
     bool collected = false;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     CollectBonusAPI() = default;
 };
 

@@ -3,6 +3,7 @@
 // object; only an accepted answer ("status" "ok", isAccepted()) changes anything.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class CollectMysteryGiftAPI : public BaseNetworkRequest {
@@ -15,7 +16,7 @@ public:
     bool isAccepted() const { return m_accepted; }
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     CollectMysteryGiftAPI() = default;
 
 private:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class DailyRouletteAPI : public BaseNetworkRequest {
@@ -20,7 +21,7 @@ public:
     bool isAccepted() const { return m_accepted; }
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     DailyRouletteAPI() = default;
 
 private:

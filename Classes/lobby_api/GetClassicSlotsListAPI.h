@@ -4,6 +4,7 @@
 // which stays empty until an "ok" answer fills it.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class GameInfo;
@@ -23,7 +24,7 @@ public:
     void decode(std::string body) override;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetClassicSlotsListAPI() = default;
 
 private:

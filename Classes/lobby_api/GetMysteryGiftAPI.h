@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/MysteryGift.h"
 
@@ -17,6 +18,6 @@ public:
     static std::vector<MysteryGift> readGifts(const Json::Value& answer);
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetMysteryGiftAPI() = default;
 };

@@ -3,6 +3,7 @@
 // after requestFinished to schedule the bonus notification. The decoded flag holds for any JSON object.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 namespace RLM_API {
@@ -18,7 +19,7 @@ public:
     int seconds = 0;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetNextBonusTimeAPI() = default;
 };
 

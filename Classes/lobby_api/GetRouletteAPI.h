@@ -4,6 +4,7 @@
 // was "ok").
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class GetRouletteAPI : public BaseNetworkRequest {
@@ -18,7 +19,7 @@ public:
     bool isAccepted() const { return m_accepted; }
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetRouletteAPI() = default;
 
 private:

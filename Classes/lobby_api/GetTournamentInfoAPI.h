@@ -3,6 +3,7 @@
 // Decoded only for an "ok" answer.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 #include "util/Champion.h"
 #include "util/Tournament.h"
@@ -23,7 +24,7 @@ public:
     Champion getChampionInfo() const { return m_champion; }
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetTournamentInfoAPI() = default;
 
 private:

@@ -3,6 +3,7 @@
 // answer was lost. Decoded only for an "ok" answer.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class GetUserInfoAPI : public BaseNetworkRequest {
@@ -13,7 +14,7 @@ public:
     void decode(std::string body) override;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetUserInfoAPI() = default;
 
 private:

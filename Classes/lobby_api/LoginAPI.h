@@ -4,6 +4,7 @@
 // the scene's own settings from the same answer with readSceneSettings().
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class LoginAPI : public BaseNetworkRequest {
@@ -31,7 +32,7 @@ public:
     static bool readSceneSettings(const std::string& body, int* code = nullptr);
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     LoginAPI() = default;
 
 private:

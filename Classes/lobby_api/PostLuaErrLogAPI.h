@@ -4,6 +4,7 @@
 // tried again at the next launch.
 #include <string>
 
+#include "base/Create.h"
 #include "network/BaseNetworkRequest.h"
 
 class PostLuaErrLogAPI : public BaseNetworkRequest {
@@ -19,7 +20,7 @@ public:
     void requestFinished(ZQHTTPRequest* request) override;
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     PostLuaErrLogAPI() = default;
 
 private:

@@ -4,6 +4,7 @@
 // posts "PAYMENT", before the caller hears of the answer.
 #include <string>
 
+#include "base/Create.h"
 #include "match/LastRank.h"
 #include "network/BaseNetworkRequest.h"
 
@@ -19,7 +20,7 @@ public:
     int getGameId() const { return m_gameId; }
 
 protected:
-    friend class BaseNetworkRequest;
+    friend class eng::Creation;
     GetLastRankApi() = default;
 
 private:

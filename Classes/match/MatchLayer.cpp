@@ -1,12 +1,12 @@
 #include "match/MatchLayer.h"
 
+#include "base/Create.h"
 #include "base/Log.h"
-#include "match/MatchNodes.h"
 #include "scene/actions/Actions.h"
 #include "services/Notifier.h"
 
 MatchLayer* MatchLayer::create(int gameId) {
-    return createInitialised<MatchLayer>(gameId);
+    return eng::create<MatchLayer>(gameId);
 }
 
 bool MatchLayer::init(int gameId) {

@@ -4,6 +4,7 @@
 // leaderboard itself is built it holds no rows and sends no request: it opens, closes and, once
 // marked for dismissal (a refused leaderboard), fades out on its next close and removes itself.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Geometry.h"
 
 class MatchLayer : public eng::Sprite {
@@ -35,8 +36,7 @@ public:
     int getGameId() const { return m_gameId; }
 
 private:
-    template <class T, class... Args>
-    friend T* createInitialised(Args&&... args);
+    friend class eng::Creation;
     MatchLayer() = default;
     void layerDismiss();
 

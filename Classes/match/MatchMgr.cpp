@@ -1,9 +1,9 @@
 #include "match/MatchMgr.h"
 
-#include "match/MatchNodes.h"
+#include "base/Create.h"
 
 MatchMgr* MatchMgr::create(const GameInfo& info) {
-    return createInitialised<MatchMgr>(info);
+    return eng::create<MatchMgr>(info);
 }
 
 bool MatchMgr::init(const GameInfo& info) {

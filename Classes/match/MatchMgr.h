@@ -3,6 +3,7 @@
 // machine's record; the start notice, the result request and its dialog come with the tournament
 // screens. When the finished tournament's result arrives it posts kShouldDismiss, so the scene takes
 // its leaderboard panel away.
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "util/GameInfo.h"
 
@@ -17,8 +18,7 @@ public:
     const GameInfo& getGameInfo() const { return m_gameInfo; }
 
 private:
-    template <class T, class... Args>
-    friend T* createInitialised(Args&&... args);
+    friend class eng::Creation;
     MatchMgr() = default;
 
     GameInfo m_gameInfo;

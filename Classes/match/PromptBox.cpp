@@ -1,9 +1,9 @@
 #include "match/PromptBox.h"
 
-#include "match/MatchNodes.h"
+#include "base/Create.h"
 
 PromptBox* PromptBox::create(int gameId) {
-    return createInitialised<PromptBox>(gameId);
+    return eng::create<PromptBox>(gameId);
 }
 
 bool PromptBox::init(int gameId) {

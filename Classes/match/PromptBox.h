@@ -2,6 +2,7 @@
 // The strip that announces other players' big wins on a machine with a tournament. The scene puts
 // it above the top edge; until the announcements are built it only takes its place.
 #include "art/Sprite.h"
+#include "base/Create.h"
 
 class PromptBox : public eng::Sprite {
 public:
@@ -15,8 +16,7 @@ public:
     int getGameId() const { return m_gameId; }
 
 private:
-    template <class T, class... Args>
-    friend T* createInitialised(Args&&... args);
+    friend class eng::Creation;
     PromptBox() = default;
 
     int m_gameId = 0;

@@ -1,11 +1,11 @@
 #include "match/SunmPromptBox.h"
 
-#include "match/MatchNodes.h"
+#include "base/Create.h"
 
 namespace Sunmarsh {
 
 SunmPromptBox* SunmPromptBox::create(MatchType type) {
-    return createInitialised<SunmPromptBox>(type);
+    return eng::create<SunmPromptBox>(type);
 }
 
 bool SunmPromptBox::init(MatchType type) {

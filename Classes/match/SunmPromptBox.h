@@ -2,7 +2,7 @@
 // The quick-match winner strip, for one kind of quick match. It is also the listener of its marquee
 // and of its requests; both stay silent until the winners are fetched.
 #include "art/Sprite.h"
-#include "match/MatchNodes.h"
+#include "base/Create.h"
 #include "network/ZQHTTPRequest.h"
 
 // The quick-match kind (scripts share the numbers).
@@ -31,8 +31,7 @@ public:
     MatchType getMatchType() const { return m_type; }
 
 private:
-    template <class T, class... Args>
-    friend T* ::createInitialised(Args&&... args);
+    friend class eng::Creation;
     SunmPromptBox() = default;
 
     MatchType m_type = tbx_match;

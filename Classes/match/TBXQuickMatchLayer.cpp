@@ -1,7 +1,9 @@
 #include "match/TBXQuickMatchLayer.h"
 
+#include "base/Create.h"
+
 TBXQuickMatchLayer* TBXQuickMatchLayer::create() {
-    return eng::createNode<TBXQuickMatchLayer>();
+    return eng::create<TBXQuickMatchLayer>();
 }
 
 bool TBXQuickMatchLayer::init() {

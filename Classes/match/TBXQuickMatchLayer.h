@@ -2,6 +2,7 @@
 // The quick-match panel a machine without a tournament shows when the lobby configuration turns
 // quick matches on. Closed at its root position beyond the left edge; its matches come with the
 // quick-match screens.
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "scene/Scene.h"
 
@@ -17,7 +18,7 @@ public:
     const eng::Vec2& getRootPosition() const { return m_rootPosition; }
 
 private:
-    friend TBXQuickMatchLayer* eng::createNode<TBXQuickMatchLayer>();
+    friend class eng::Creation;
     TBXQuickMatchLayer() = default;
 
     eng::Vec2 m_rootPosition;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "art/FrameCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "platform/PlatformAPI.h"
 #include "services/FileUtils.h"
@@ -36,8 +37,7 @@ eng::Sprite* builtInIcon(const std::string& name) {
 }  // namespace
 
 TourOverDialog* TourOverDialog::create(LastRank lastRank) {
-    return build(new TourOverDialog(),
-                 [&lastRank](TourOverDialog* d) { return d->initWithLastRank(lastRank); });
+    return eng::createWith<TourOverDialog>(&TourOverDialog::initWithLastRank, lastRank);
 }
 
 eng::Sprite* TourOverDialog::machineIcon(int gameId) {

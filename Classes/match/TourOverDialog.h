@@ -1,6 +1,7 @@
 #pragma once
 // A finished tournament's result for the player: the machine's icon in its frame, the period, the
 // rank and the prize on the result picture, and a close button.
+#include "base/Create.h"
 #include "dialog/NoticeDialog.h"
 #include "match/LastRank.h"
 
@@ -13,6 +14,7 @@ public:
     void onClose(eng::Ref* sender);
 
 private:
+    friend class eng::Creation;
     TourOverDialog() = default;
     [[nodiscard]] bool initWithLastRank(const LastRank& lastRank);
     // The machine's lobby icon, or null when the machine is not in the list or its icon is missing.

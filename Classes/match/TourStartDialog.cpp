@@ -1,9 +1,9 @@
 #include "match/TourStartDialog.h"
 
-#include "match/MatchNodes.h"
+#include "base/Create.h"
 
 TourStartDialog* TourStartDialog::create(const GameInfo& info) {
-    return createInitialised<TourStartDialog>(info);
+    return eng::create<TourStartDialog>(info);
 }
 
 bool TourStartDialog::init(const GameInfo& info) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tournament start notice of a machine. Its texts come with the tournament screens; it shows an
 // empty panel of its own size and closes like any dialog.
+#include "base/Create.h"
 #include "dialog/Dialog.h"
 #include "util/GameInfo.h"
 
@@ -16,8 +17,7 @@ public:
     const GameInfo& getGameInfo() const { return m_gameInfo; }
 
 private:
-    template <class T, class... Args>
-    friend T* createInitialised(Args&&... args);
+    friend class eng::Creation;
     TourStartDialog() = default;
 
     GameInfo m_gameInfo;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Create.h"
 #include "network/ZQHTTPRequest.h"
 
 // jsoncpp stays out of the request headers: the request classes read answers in their .cpp files.
@@ -16,8 +17,8 @@ class BaseNetworkRequest : public ZQHTTPRequest, public ZQHTTPRequestDelegate {
 public:
     // How a request class makes its object: a new request in the frame's release pool, set up by
     // init() with the address, which is then logged with its secrets masked, after `label` (no line
-    // when the label is null). Null when init fails (the pool frees that object). A class made here
-    // says `friend class BaseNetworkRequest;`, so its constructor stays protected.
+    // when the label is null). Null when init fails, the object already gone. A class made here
+    // says `friend class eng::Creation;`, so its constructor stays protected.
     template <class T>
     [[nodiscard]] static T* make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method,
                                  float timeout, const char* label = "");
@@ -68,9 +69,7 @@ private:
 template <class T>
 T* BaseNetworkRequest::make(ZQHTTPRequestDelegate* delegate, const std::string& url, int method,
                             float timeout, const char* label) {
-    T* request = new T();
-    request->autorelease();
-    if (!request->init(delegate, url.c_str(), method, timeout)) return nullptr;
-    if (label) logAddress(label, url);
+    T* request = eng::create<T>(delegate, url.c_str(), method, timeout);
+    if (request && label) logAddress(label, url);
     return request;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "base/InFlight.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
@@ -86,28 +87,12 @@ const ZQHTTPRequest::ScriptHooks& ZQHTTPRequest::scriptHooks() {
     return hooks();
 }
 
-namespace {
-
-// A new request joins the frame's release pool once set up; one that could not be set up goes at once.
-ZQHTTPRequest* pooledIfReady(ZQHTTPRequest* request, bool ready) {
-    if (!ready) {
-        request->release();
-        return nullptr;
-    }
-    request->autorelease();
-    return request;
-}
-
-}  // namespace
-
 ZQHTTPRequest* ZQHTTPRequest::createWithUrl(ZQHTTPRequestDelegate* delegate, const char* url, int method) {
-    auto* request = new ZQHTTPRequest();
-    return pooledIfReady(request, request->initWithDelegate(delegate, url, method));
+    return eng::createWith<ZQHTTPRequest>(&ZQHTTPRequest::initWithDelegate, delegate, url, method);
 }
 
 ZQHTTPRequest* ZQHTTPRequest::createWithUrlLua(int handler, const char* url, int method) {
-    auto* request = new ZQHTTPRequest();
-    return pooledIfReady(request, request->initWithListener(handler, url, method));
+    return eng::createWith<ZQHTTPRequest>(&ZQHTTPRequest::initWithListener, handler, url, method);
 }
 
 bool ZQHTTPRequest::initWithDelegate(ZQHTTPRequestDelegate* delegate, const char* url, int method) {

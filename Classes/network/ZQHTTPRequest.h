@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Ref.h"
 
 struct lua_State;
@@ -127,6 +128,7 @@ public:
     void update(float dt) override;
 
 protected:
+    friend class eng::Creation;
     ZQHTTPRequest();
     ~ZQHTTPRequest() override;
 

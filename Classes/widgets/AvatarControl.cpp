@@ -1,19 +1,16 @@
 #include "widgets/AvatarControl.h"
 
+#include "base/Create.h"
+
 AvatarControl* AvatarControl::create(const std::string& url, float width, float height) {
-    auto* control = new AvatarControl();
-    control->m_url = url;
-    control->m_width = width;
-    control->m_height = height;
-    if (!control->Layer::init() || !control->init(url, width, height)) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::create<AvatarControl>(url, width, height);
 }
 
-bool AvatarControl::init(const std::string&, float, float) {
+bool AvatarControl::init(const std::string& url, float width, float height) {
+    if (!Layer::init()) return false;
+    m_url = url;
+    m_width = width;
+    m_height = height;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // An avatar holder that shows nothing: it keeps an address and a size, and its update does nothing.
 #include <string>
 
+#include "base/Create.h"
 #include "scene/Scene.h"
 
 class AvatarControl : public eng::Layer {
@@ -14,6 +15,7 @@ public:
     const std::string& getUrl() const { return m_url; }
 
 private:
+    friend class eng::Creation;
     AvatarControl() = default;
 
     std::string m_url;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "art/TextureCache.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "base/Value.h"
 #include "network/HttpClient.h"
@@ -36,13 +37,7 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 AvatarView* AvatarView::create(const eng::Size& size) {
-    auto* view = new AvatarView();
-    if (!view->init(size)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::create<AvatarView>(size);
 }
 
 AvatarView::~AvatarView() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
 
@@ -37,6 +38,7 @@ public:
     bool isDownloading() const { return m_pending.get() != nullptr; }
 
 private:
+    friend class eng::Creation;
     AvatarView() = default;
     void showPicture(const std::string& file);
     void getImageFinish(HttpClient* client, HttpResponse* response);

@@ -2,17 +2,12 @@
 
 #include <string>
 
+#include "base/Create.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 
 BonusCountControl* BonusCountControl::create() {
-    auto* control = new BonusCountControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::create<BonusCountControl>();
 }
 
 bool BonusCountControl::init() {

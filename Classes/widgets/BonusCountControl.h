@@ -2,6 +2,7 @@
 // The bonus level as one of five pictures on a 157x4 strip anchored at its centre; 0 or more than 5
 // shows nothing.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "scene/Scene.h"
 
 class BonusCountControl : public eng::Layer {
@@ -16,6 +17,7 @@ public:
     eng::Sprite* getPicture() const { return m_picture.get(); }
 
 private:
+    friend class eng::Creation;
     BonusCountControl() = default;
     eng::RefPtr<eng::Sprite> m_picture;  // a child, when shown
 };

@@ -1,15 +1,10 @@
 #include "widgets/ChangeImageAction.h"
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 
 ChangeImageAction* ChangeImageAction::create(const std::string& name, bool isFrame) {
-    auto* action = new ChangeImageAction();
-    if (!action->init(name, isFrame)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return eng::create<ChangeImageAction>(name, isFrame);
 }
 
 bool ChangeImageAction::init(const std::string& name, bool isFrame) {

@@ -3,6 +3,7 @@
 // image file); any other node is left alone.
 #include <string>
 
+#include "base/Create.h"
 #include "scene/Action.h"
 #include "scene/Node.h"
 
@@ -18,6 +19,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class eng::Creation;
     ChangeImageAction() = default;
 
     std::string m_name;

@@ -4,6 +4,7 @@
 #include "art/Animation.h"
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "util/Util.h"
@@ -18,13 +19,7 @@ float randomIn(int from, unsigned span) {
 }  // namespace
 
 CoinAnim* CoinAnim::create() {
-    auto* anim = new CoinAnim();
-    if (!anim->init()) {
-        delete anim;
-        return nullptr;
-    }
-    anim->autorelease();
-    return anim;
+    return eng::create<CoinAnim>();
 }
 
 bool CoinAnim::init() {

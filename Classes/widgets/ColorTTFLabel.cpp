@@ -1,16 +1,11 @@
 #include "widgets/ColorTTFLabel.h"
 
+#include "base/Create.h"
 #include "text/TextLabel.h"
 #include "util/ZQColor3B.h"
 
 ColorTTFLabel* ColorTTFLabel::create(const std::string& fontName, float fontSize) {
-    auto* row = new ColorTTFLabel();
-    if (!row->init(fontName, fontSize)) {
-        delete row;
-        return nullptr;
-    }
-    row->autorelease();
-    return row;
+    return eng::create<ColorTTFLabel>(fontName, fontSize);
 }
 
 bool ColorTTFLabel::init(const std::string& fontName, float fontSize) {

@@ -3,6 +3,7 @@
 // edge; the row is anchored at its centre.
 #include <string>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "base/Value.h"
 #include "scene/Node.h"
@@ -22,6 +23,7 @@ public:
     float getRunningWidth() const { return m_width; }
 
 private:
+    friend class eng::Creation;
     ColorTTFLabel() = default;
 
     std::string m_fontName;

@@ -1,15 +1,10 @@
 #include "widgets/IconButton.h"
 
+#include "base/Create.h"
 #include "widgets/LockControl.h"
 
 IconButton* IconButton::create(const char* image, int level, bool unlocked, bool owned) {
-    auto* button = new IconButton();
-    if (!button->init(image, level, unlocked, owned)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return eng::create<IconButton>(image, level, unlocked, owned);
 }
 
 bool IconButton::init(const char* image, int level, bool unlocked, bool owned) {

@@ -1,5 +1,6 @@
 #pragma once
 // A machine icon button: a picture button that, while both flags are off, carries the level badge.
+#include "base/Create.h"
 #include "widgets/ZQButton.h"
 
 class IconButton : public ZQButton {
@@ -12,6 +13,7 @@ public:
     bool isOwned() const { return m_owned; }
 
 private:
+    friend class eng::Creation;
     IconButton() = default;
     bool m_unlocked = false;
     bool m_owned = false;

@@ -1,13 +1,9 @@
 #include "widgets/LightLabelTTF.h"
 
+#include "base/Create.h"
+
 LightLabelTTF* LightLabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* label = new LightLabelTTF();
-    if (!label->initWithString(text, fontName, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return eng::createWith<LightLabelTTF>(&LightLabelTTF::initWithString, text, fontName, fontSize);
 }
 
 bool LightLabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize) {

@@ -4,6 +4,7 @@
 // the glow itself is not drawn here; size, colour, opacity and text behave as they would.
 #include <string>
 
+#include "base/Create.h"
 #include "scene/Node.h"
 #include "text/TextLabel.h"
 
@@ -25,6 +26,7 @@ public:
     eng::TextLabel* getUpper() const { return m_upper.get(); }
 
 protected:
+    friend class eng::Creation;
     LightLabelTTF() = default;
 
 private:

@@ -1,17 +1,12 @@
 #include "widgets/LoadingControl.h"
 
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 #include "text/TextLabel.h"
 
 LoadingControl* LoadingControl::create() {
-    auto* control = new LoadingControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::create<LoadingControl>();
 }
 
 bool LoadingControl::init() {

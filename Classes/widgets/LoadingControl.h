@@ -1,5 +1,6 @@
 #pragma once
 // A small "LOADING..." plate with a turning wheel; leaving the stage stops it.
+#include "base/Create.h"
 #include "scene/Scene.h"
 
 class LoadingControl : public eng::Layer {
@@ -9,5 +10,6 @@ public:
     void onExit() override;
 
 private:
+    friend class eng::Creation;
     LoadingControl() = default;
 };

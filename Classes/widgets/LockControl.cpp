@@ -1,5 +1,6 @@
 #include "widgets/LockControl.h"
 
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 #include "ui/ClipNode.h"
 #include "util/Util.h"
@@ -11,13 +12,8 @@ const eng::Vec2 kShown(112, 28);
 }  // namespace
 
 LockControl* LockControl::create(int level) {
-    auto* control = new LockControl();
-    if (!control->Layer::init() || !control->init(level)) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::createWith<LockControl>(
+        [&](LockControl& object) { return object.Layer::init() && object.init(level); });
 }
 
 bool LockControl::init(int level) {

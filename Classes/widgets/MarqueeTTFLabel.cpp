@@ -3,14 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Create.h"
+
 MarqueeTTFLabel* MarqueeTTFLabel::create(const eng::Size& viewSize, float spacing, float fontSize) {
-    auto* marquee = new MarqueeTTFLabel();
-    if (!marquee->init(viewSize, spacing, fontSize)) {
-        delete marquee;
-        return nullptr;
-    }
-    marquee->autorelease();
-    return marquee;
+    return eng::create<MarqueeTTFLabel>(viewSize, spacing, fontSize);
 }
 
 bool MarqueeTTFLabel::init(const eng::Size& viewSize, float spacing, float fontSize) {

@@ -3,6 +3,7 @@
 // size, each copy moved ahead as it leaves, so the text repeats without end.
 #include <string>
 
+#include "base/Create.h"
 #include "text/TextLabel.h"
 #include "ui/ScrollView.h"
 
@@ -22,6 +23,7 @@ public:
     void draw() override;
 
 private:
+    friend class eng::Creation;
     MarqueeTTFLabel() = default;
 
     eng::TextLabel* m_labels[kCopies] = {};  // children of the container

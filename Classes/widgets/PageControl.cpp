@@ -1,13 +1,9 @@
 #include "widgets/PageControl.h"
 
+#include "base/Create.h"
+
 PageControl* PageControl::create() {
-    auto* control = new PageControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::create<PageControl>();
 }
 
 void PageControl::setTotalPage(int pages) {

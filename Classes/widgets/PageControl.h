@@ -1,6 +1,7 @@
 #pragma once
 // Page dots, 40 points apart; the current one lit.
 #include "art/Sprite.h"
+#include "base/Create.h"
 
 class PageControl : public eng::Sprite {
 public:
@@ -11,5 +12,6 @@ public:
     void setPage(int page);
 
 private:
+    friend class eng::Creation;
     PageControl() = default;
 };

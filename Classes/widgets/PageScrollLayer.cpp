@@ -1,5 +1,6 @@
 #include "widgets/PageScrollLayer.h"
 
+#include "base/Create.h"
 #include "input/Touch.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -10,13 +11,8 @@ PageScrollLayer* PageScrollLayer::create(eng::Array* pages, float margin) {
 }
 
 PageScrollLayer* PageScrollLayer::create(eng::Array* pages, float width, float height) {
-    auto* layer = new PageScrollLayer();
-    if (!layer->Layer::init() || !layer->init(pages, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith<PageScrollLayer>(
+        [&](PageScrollLayer& object) { return object.Layer::init() && object.init(pages, width, height); });
 }
 
 bool PageScrollLayer::init(eng::Array* pages, float width, float height) {

@@ -1,6 +1,7 @@
 #pragma once
 // Horizontal pages side by side that follow the finger; a drag of more than a third of a page goes
 // to the next or previous page, anything less springs back. Pages are 1-based.
+#include "base/Create.h"
 #include "base/Value.h"
 #include "scene/Scene.h"
 
@@ -38,6 +39,7 @@ public:
     void onTouchCancelled(eng::Touch* touch) override;
 
 private:
+    friend class eng::Creation;
     PageScrollLayer() = default;
     float xOf(int page) const { return (1.0f - static_cast<float>(page)) * m_width; }
     void changed(int page);

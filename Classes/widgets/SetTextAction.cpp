@@ -1,15 +1,10 @@
 #include "widgets/SetTextAction.h"
 
+#include "base/Create.h"
 #include "text/TextLabel.h"
 
 SetTextAction* SetTextAction::create(const std::string& text) {
-    auto* action = new SetTextAction();
-    if (!action->init(text)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return eng::create<SetTextAction>(text);
 }
 
 bool SetTextAction::init(const std::string& text) {

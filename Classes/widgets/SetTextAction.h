@@ -2,6 +2,7 @@
 // When reached in a sequence: a text label target shows the text; any other node is left alone.
 #include <string>
 
+#include "base/Create.h"
 #include "scene/Action.h"
 
 class SetTextAction : public eng::ActionInstant {
@@ -13,6 +14,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class eng::Creation;
     SetTextAction() = default;
 
     std::string m_text;

@@ -1,14 +1,11 @@
 #include "widgets/SwitchControl.h"
 
+#include "base/Create.h"
+
 SwitchControl* SwitchControl::create(const std::string& onImage, const std::string& offImage,
                                      const std::string& key) {
-    auto* control = new SwitchControl();
-    if (!control->Layer::init() || !control->init(onImage, offImage, key)) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::createWith<SwitchControl>(
+        [&](SwitchControl& object) { return object.Layer::init() && object.init(onImage, offImage, key); });
 }
 
 bool SwitchControl::init(const std::string& onImage, const std::string& offImage, const std::string& key) {

@@ -3,6 +3,7 @@
 // while false; a tap flips it and tells the delegate (value, key).
 #include <string>
 
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "widgets/ZQButton.h"
 
@@ -28,6 +29,7 @@ public:
     ZQButton* getButton() const { return m_button.get(); }
 
 private:
+    friend class eng::Creation;
     SwitchControl() = default;
     void rebuild();
     void onTap(eng::Ref* sender);

@@ -1,17 +1,12 @@
 #include "widgets/TimeCard.h"
 
+#include "base/Create.h"
 #include "scene/actions/Actions.h"
 #include "widgets/ChangeImageAction.h"
 #include "widgets/SetAnchorPointAction.h"
 
 TimeCard* TimeCard::create(int number) {
-    auto* card = new TimeCard();
-    if (!card->init(number)) {
-        delete card;
-        return nullptr;
-    }
-    card->autorelease();
-    return card;
+    return eng::create<TimeCard>(number);
 }
 
 bool TimeCard::init(int number) {

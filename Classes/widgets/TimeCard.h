@@ -2,6 +2,7 @@
 // A flip-clock digit: a new number folds the old upper half down over the card (two orbit turns of
 // 0.3 s) and leaves the new number on both halves. The same number again changes nothing.
 #include "art/Sprite.h"
+#include "base/Create.h"
 #include "widgets/TimeCardPart.h"
 
 class TimeCard : public eng::Sprite {
@@ -18,6 +19,7 @@ public:
     TimeCardPart* getLower() const { return m_lower.get(); }
 
 private:
+    friend class eng::Creation;
     TimeCard() = default;
     void settleLower(eng::Node* flap);
 

@@ -2,14 +2,10 @@
 
 #include <string>
 
+#include "base/Create.h"
+
 TimeCardPart* TimeCardPart::create(int number, int direction) {
-    auto* part = new TimeCardPart();
-    if (!part->init(number, direction)) {
-        delete part;
-        return nullptr;
-    }
-    part->autorelease();
-    return part;
+    return eng::create<TimeCardPart>(number, direction);
 }
 
 bool TimeCardPart::init(int number, int direction) {

@@ -1,17 +1,12 @@
 #include "widgets/TimerControl.h"
 
+#include "base/Create.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 #include "util/Util.h"
 
 TimerControl* TimerControl::create() {
-    auto* control = new TimerControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::create<TimerControl>();
 }
 
 bool TimerControl::init() {

@@ -1,6 +1,7 @@
 #pragma once
 // The special bonus's time-out on a 100x50 plate, counted down every frame once started; with no
 // time left it shows the coins to award.
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "text/TextLabel.h"
 
@@ -14,6 +15,7 @@ public:
     eng::TextLabel* getLabel() const { return m_label.get(); }
 
 private:
+    friend class eng::Creation;
     TimerControl() = default;
     void tick(float dt);
 

@@ -1,16 +1,11 @@
 #include "widgets/TournamentTimer.h"
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "util/Util.h"
 
 TournamentTimer* TournamentTimer::create(std::int64_t seconds, TimerDelegate* delegate) {
-    auto* timer = new TournamentTimer();
-    if (!timer->init(seconds, delegate)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return eng::create<TournamentTimer>(seconds, delegate);
 }
 
 bool TournamentTimer::init(std::int64_t seconds, TimerDelegate* delegate) {

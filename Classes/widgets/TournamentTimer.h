@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Create.h"
 #include "text/TextLabel.h"
 #include "widgets/TimerDelegate.h"
 
@@ -21,6 +22,7 @@ public:
     std::int64_t getRemaining() const { return m_remaining; }
 
 private:
+    friend class eng::Creation;
     TournamentTimer() = default;
     void step(float dt);
     void showTime();

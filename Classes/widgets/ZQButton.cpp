@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "util/ServerJson.h"
 
@@ -18,13 +19,7 @@ constexpr float kShadowBlur = 1.0f;
 
 template <class Init>
 ZQButton* build(Init init) {
-    auto* button = new ZQButton();
-    if (!init(button)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return eng::createWith<ZQButton>([&](ZQButton& button) { return init(&button); });
 }
 
 std::string text(const char* s) {

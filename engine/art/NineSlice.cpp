@@ -3,6 +3,7 @@
 #include "art/ArtPolicy.h"
 #include "art/FrameCache.h"
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 
 namespace eng {
@@ -10,19 +11,13 @@ namespace {
 
 template <class Init>
 NineSlice* build(Init init) {
-    auto* slice = new NineSlice();
-    if (!slice->init() || !init(slice)) {
-        delete slice;
-        return nullptr;
-    }
-    slice->autorelease();
-    return slice;
+    return createWith<NineSlice>([&](NineSlice& slice) { return slice.init() && init(&slice); });
 }
 
 }  // namespace
 
 NineSlice* NineSlice::create() {
-    return createNode<NineSlice>();
+    return eng::create<NineSlice>();
 }
 
 NineSlice* NineSlice::create(const std::string& file) {

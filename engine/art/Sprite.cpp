@@ -3,6 +3,7 @@
 #include "art/ArtPolicy.h"
 #include "art/FrameCache.h"
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 
 namespace eng {
@@ -10,13 +11,7 @@ namespace {
 
 template <class Init>
 Sprite* build(Init init) {
-    auto* sprite = new Sprite();
-    if (!sprite->Node::init() || !init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createWith<Sprite>([&](Sprite& sprite) { return sprite.Node::init() && init(&sprite); });
 }
 
 Rect wholeOf(const Texture* texture) {
@@ -27,7 +22,7 @@ Rect wholeOf(const Texture* texture) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return createNode<Sprite>();
+    return eng::create<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& file) {

@@ -3,27 +3,16 @@
 #include "art/ArtPolicy.h"
 #include "art/Sprite.h"
 #include "base/Assert.h"
+#include "base/Create.h"
 
 namespace eng {
 
 SpriteBatch* SpriteBatch::create(const std::string& file, unsigned capacity) {
-    auto* batch = new SpriteBatch();
-    if (!batch->Node::init() || !batch->initWithFile(file, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return eng::createWith<SpriteBatch>(&SpriteBatch::initWithFile, file, capacity);
 }
 
 SpriteBatch* SpriteBatch::createWithTexture(Texture* texture, unsigned capacity) {
-    auto* batch = new SpriteBatch();
-    if (!batch->Node::init() || !batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return eng::createWith<SpriteBatch>(&SpriteBatch::initWithTexture, texture, capacity);
 }
 
 bool SpriteBatch::initWithFile(const std::string& file, unsigned capacity) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "base/Create.h"
 #include "base/MainThread.h"
 #include "render/Renderer.h"
 #include "scene/Action.h"
@@ -70,7 +71,7 @@ private:
 Node::Node() = default;
 
 Node* Node::create() {
-    return createNode<Node>();
+    return eng::create<Node>();
 }
 
 Node::~Node() {

@@ -228,16 +228,4 @@ private:
     bool visitOutOfView(Director& director, Renderer& renderer);
 };
 
-// Builds `T` with `new`, runs `init()`, autoreleases; null when init fails.
-template <class T>
-[[nodiscard]] T* createNode() {
-    T* node = new T();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
 }  // namespace eng

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
 
 namespace eng {
 
 Scene* Scene::create() {
-    return createNode<Scene>();
+    return eng::create<Scene>();
 }
 
 bool Scene::init() {
@@ -19,7 +20,7 @@ bool Scene::init() {
 }
 
 Layer* Layer::create() {
-    return createNode<Layer>();
+    return eng::create<Layer>();
 }
 
 bool Layer::init() {
@@ -101,7 +102,7 @@ void Layer::onExit() {
 }
 
 ColorLayer* ColorLayer::create() {
-    return createNode<ColorLayer>();
+    return eng::create<ColorLayer>();
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
@@ -110,13 +111,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    auto* layer = new ColorLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith<ColorLayer>(&ColorLayer::initWithColor, color, width, height);
 }
 
 bool ColorLayer::init() {

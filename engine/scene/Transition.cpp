@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Assert.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
 
@@ -11,16 +12,12 @@ namespace eng {
 
 Transition* Transition::create(Kind kind, float duration, Scene* inScene) {
     ENG_FAIL_IF(inScene == nullptr, "transition without a scene", nullptr);
-    auto* t = new Transition();
-    if (!t->init()) {
-        delete t;
-        return nullptr;
-    }
+    auto* t = eng::create<Transition>();
+    if (!t) return nullptr;
     t->m_kind = kind;
     t->m_duration = std::max(0.0f, duration);
     t->m_framesTotal = std::max(1, static_cast<int>(std::lround(t->m_duration * 60.0)));
     t->m_in = inScene;
-    t->autorelease();
     return t;
 }
 

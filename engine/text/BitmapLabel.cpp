@@ -4,24 +4,19 @@
 #include <sstream>
 
 #include "art/ResourceLog.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "services/FileUtils.h"
 
 namespace eng {
 
 BitmapLabel* BitmapLabel::create() {
-    return createNode<BitmapLabel>();
+    return eng::create<BitmapLabel>();
 }
 
 BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment) {
-    auto* label = new BitmapLabel();
-    if (!label->Node::init() || !label->initWithString(text, fntFile, width, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return eng::createWith<BitmapLabel>(&BitmapLabel::initWithString, text, fntFile, width, alignment);
 }
 
 bool BitmapLabel::init() {

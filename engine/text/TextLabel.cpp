@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "art/ResourceLog.h"
+#include "base/Create.h"
 #include "render/Renderer.h"
 #include "services/FileUtils.h"
 
@@ -21,7 +22,7 @@ bool namesFontFile(const std::string& name) {
 }  // namespace
 
 TextLabel* TextLabel::create() {
-    return createNode<TextLabel>();
+    return eng::create<TextLabel>();
 }
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -30,14 +31,8 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new TextLabel();
-    if (!label->Node::init() ||
-        !label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return eng::createWith<TextLabel>(&TextLabel::initWithString, text, fontName, fontSize, dimensions,
+                                      hAlignment, vAlignment);
 }
 
 bool TextLabel::init() {

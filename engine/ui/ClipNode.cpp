@@ -1,10 +1,12 @@
 #include "ui/ClipNode.h"
+
+#include "base/Create.h"
 #include "render/Renderer.h"
 
 namespace eng {
 
 ClipNode* ClipNode::create() {
-    return createNode<ClipNode>();
+    return eng::create<ClipNode>();
 }
 
 ClipNode* ClipNode::create(Node* stencil) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "base/Create.h"
 #include "input/Touch.h"
 
 namespace eng {
 
 Control* Control::create() {
-    return createNode<Control>();
+    return eng::create<Control>();
 }
 
 bool Control::init() {

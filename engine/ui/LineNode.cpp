@@ -1,10 +1,12 @@
 #include "ui/LineNode.h"
+
+#include "base/Create.h"
 #include "render/Renderer.h"
 
 namespace eng {
 
 LineNode* LineNode::create() {
-    return createNode<LineNode>();
+    return eng::create<LineNode>();
 }
 
 void LineNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {

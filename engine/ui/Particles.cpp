@@ -7,6 +7,7 @@
 
 #include "art/Plist.h"
 #include "art/ResourceLog.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "render/Renderer.h"
 #include "services/FileUtils.h"
@@ -21,13 +22,7 @@ constexpr float kReach = kNearest + kTravel + kDot;
 }  // namespace
 
 Particles* Particles::create(const std::string& plistFile) {
-    auto* p = new Particles();
-    if (!p->initWithFile(plistFile)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return eng::createWith<Particles>(&Particles::initWithFile, plistFile);
 }
 
 bool Particles::initWithFile(const std::string& plistFile) {

@@ -5,18 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/Create.h"
 #include "render/Renderer.h"
 
 namespace eng {
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {
-    auto* bar = new ProgressBar();
-    if (!bar->initWithSprite(sprite)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return eng::createWith<ProgressBar>(&ProgressBar::initWithSprite, sprite);
 }
 
 ProgressBar::~ProgressBar() = default;

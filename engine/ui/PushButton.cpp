@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Create.h"
+
 namespace eng {
 namespace {
 constexpr int kBackgroundZ = -2;
@@ -9,17 +11,11 @@ constexpr int kTitleZ = 1;
 }  // namespace
 
 PushButton* PushButton::create() {
-    return createNode<PushButton>();
+    return eng::create<PushButton>();
 }
 
 PushButton* PushButton::create(TextLabel* title, NineSlice* background) {
-    auto* b = new PushButton();
-    if (!b->initWithLabelAndBackgroundSprite(title, background)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return eng::createWith<PushButton>(&PushButton::initWithLabelAndBackgroundSprite, title, background);
 }
 
 PushButton* PushButton::create(const std::string& title, const std::string& fontName, float fontSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Create.h"
 #include "input/Touch.h"
 #include "render/Renderer.h"
 #include "scene/Action.h"
@@ -40,13 +41,7 @@ private:
 };
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return eng::createWith<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 ScrollView::~ScrollView() {

@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
+#include "base/Create.h"
 #include "input/Touch.h"
 
 namespace eng {
 
 TableViewCell* TableViewCell::create() {
-    return createNode<TableViewCell>();
+    return eng::create<TableViewCell>();
 }
 
 TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) {
-    auto* table = new TableView();
-    if (!table->initWithViewSize(viewSize, nullptr)) {
-        delete table;
-        return nullptr;
-    }
+    auto* table = eng::createWith<TableView>(&TableView::initWithViewSize, viewSize, nullptr);
+    if (!table) return nullptr;
     table->m_source = source;
     table->setDirection(Direction::Vertical);
-    table->autorelease();
     table->reloadData();
     return table;
 }

@@ -1,5 +1,6 @@
 #include "ui/TextInput.h"
 
+#include "base/Create.h"
 #include "base/Utf8.h"
 
 namespace eng {
@@ -10,13 +11,8 @@ TextInput* TextInput::create(const std::string& placeholder, const std::string& 
 
 TextInput* TextInput::create(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
                              const std::string& fontName, float fontSize) {
-    auto* t = new TextInput();
-    if (!t->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return eng::createWith<TextInput>(&TextInput::initWithPlaceHolder, placeholder, dimensions, alignment,
+                                      fontName, fontSize);
 }
 
 TextInput::~TextInput() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -95,12 +96,8 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Sequence();
-    if (!s->initWithChildren(actions, "Sequence::create")) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
+    auto* s = eng::createWith<Sequence>(&Sequence::initWithChildren, actions, "Sequence::create");
+    if (!s) return nullptr;
     double end = 0;
     for (const RefPtr<FiniteTimeAction>& a : s->m_children) {
         end += static_cast<double>(a->getDuration());
@@ -165,12 +162,8 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Spawn();
-    if (!s->initWithChildren(actions, "Spawn::create")) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
+    auto* s = eng::createWith<Spawn>(&Spawn::initWithChildren, actions, "Spawn::create");
+    if (!s) return nullptr;
     float longest = 0;
     for (const RefPtr<FiniteTimeAction>& a : s->m_children) longest = std::max(longest, a->getDuration());
     s->initWithDuration(longest);
@@ -230,12 +223,9 @@ void Spawn::advance(double time, bool final) {
 // ---------------------------------------------------------------- Repeat
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* r = new Repeat();
-    if (!r->initWithChildren({action}, "Repeat::create")) {
-        delete r;
-        return nullptr;
-    }
-    r->autorelease();
+    auto* r = eng::createWith<Repeat>(&Repeat::initWithChildren, std::vector<FiniteTimeAction*>{action},
+                                      "Repeat::create");
+    if (!r) return nullptr;
     r->m_times = times;
     r->initWithDuration(action->getDuration() * static_cast<float>(times));
     return r;

@@ -2,6 +2,7 @@
 // Easing: a wrapper that runs a timed action along a curve of its fraction.
 // Every curve gives exactly 0 at 0 and exactly 1 at 1, so an eased action ends
 // on its own end state. Back and elastic curves leave 0..1 on the way.
+#include "base/Create.h"
 #include "scene/Action.h"
 
 namespace eng {
@@ -49,13 +50,7 @@ class EaseCurve : public ActionEase {
 public:
     // Null when the action is null or never ends.
     [[nodiscard]] static EaseCurve* create(ActionInterval* action) {
-        auto* e = new EaseCurve();
-        if (!e->initWithAction(action)) {
-            delete e;
-            return nullptr;
-        }
-        e->autorelease();
-        return e;
+        return eng::createWith<EaseCurve>(&EaseCurve::initWithAction, action);
     }
     EaseCurve* clone() const override { return create(m_inner->clone()); }
 
@@ -83,13 +78,8 @@ public:
     // Null when the action is null or never ends, or the parameter is not above 0.
     [[nodiscard]] static EaseWithParameter* create(ActionInterval* action, float parameter) {
         if (!(parameter > 0)) return nullptr;
-        auto* e = new EaseWithParameter();
-        if (!e->initWithAction(action)) {
-            delete e;
-            return nullptr;
-        }
-        e->m_parameter = parameter;
-        e->autorelease();
+        auto* e = eng::createWith<EaseWithParameter>(&EaseWithParameter::initWithAction, action);
+        if (e) e->m_parameter = parameter;
         return e;
     }
     EaseWithParameter* clone() const override { return create(m_inner->clone(), m_parameter); }
@@ -112,13 +102,8 @@ class EaseElastic : public EaseWithParameter<Curve> {
 public:
     [[nodiscard]] static EaseElastic* create(ActionInterval* action, float period = kElasticPeriod) {
         if (!(period > 0)) return nullptr;
-        auto* e = new EaseElastic();
-        if (!e->initWithAction(action)) {
-            delete e;
-            return nullptr;
-        }
-        e->m_parameter = period;
-        e->autorelease();
+        auto* e = eng::createWith<EaseElastic>(&EaseElastic::initWithAction, action);
+        if (e) e->m_parameter = period;
         return e;
     }
     EaseElastic* clone() const override { return create(this->m_inner->clone(), this->m_parameter); }

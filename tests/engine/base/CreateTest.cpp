@@ -21,6 +21,10 @@ class Built final : public eng::Ref {
 public:
     const std::string& name() const { return m_name; }
     int size() const { return m_size; }
+    // The way a factory names its class's private initialiser.
+    static Built* copyOf(int* deaths, const Built& from) {
+        return eng::createWith<Built>(&Built::initCopy, deaths, from);
+    }
 
 private:
     friend class eng::Creation;
@@ -35,6 +39,13 @@ private:
         m_name = std::move(name);
         m_size = size ? *size : -1;
         return !m_name.empty();
+    }
+
+    // Fails when the original has no size.
+    bool initCopy(int* deaths, const Built& from) {
+        m_deaths = deaths;
+        m_name = from.m_name + " copy";
+        return from.m_size > 0;
     }
 
     int* m_deaths = nullptr;
@@ -63,6 +74,26 @@ TEST(Create, AFailedInitGivesNullAndDropsTheObjectAtOnce) {
     EXPECT_EQ(eng::Ref::liveCount(), live);
     h.frames(1);
     EXPECT_EQ(deaths, 1) << "never pooled, so never released a second time";
+}
+
+TEST(Create, ANamedInitialiserBuildsTheSameWayAndFailsTheSameWay) {
+    Harness h;
+    int deaths = 0;
+    Built* sized = eng::create<Built>(&deaths, std::string("reel"), std::make_unique<int>(3));
+    Built* unsized = eng::create<Built>(&deaths, std::string("wheel"), nullptr);
+    ASSERT_NE(sized, nullptr);
+    ASSERT_NE(unsized, nullptr);
+    const std::int64_t live = eng::Ref::liveCount();
+
+    Built* copy = Built::copyOf(&deaths, *sized);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "reel copy");
+    EXPECT_EQ(copy->referenceCount(), 1u);
+    EXPECT_EQ(Built::copyOf(&deaths, *unsized), nullptr);
+    EXPECT_EQ(deaths, 1) << "the failed one is dropped at once";
+    EXPECT_EQ(eng::Ref::liveCount(), live + 1);
+    h.frames(1);
+    EXPECT_EQ(deaths, 4) << "the others were handed to the release pool";
 }
 
 // A node whose init starts a timer and an action and then fails, as a scene does that finds its

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "base/Scheduler.h"
 #include "scene/Action.h"
 #include "scene/Director.h"
@@ -15,7 +16,7 @@ namespace {
 // A node that notes the frame of every timer call.
 class Recorder : public eng::Node {
 public:
-    static Recorder* create() { return eng::createNode<Recorder>(); }
+    static Recorder* create() { return eng::create<Recorder>(); }
     std::vector<std::uint64_t> fires;
     std::vector<std::uint64_t> otherFires;
     std::vector<std::uint64_t> updates;
@@ -153,7 +154,7 @@ TEST(Scheduler, UpdatesRunByPriority) {
         void update(float) override { out->push_back(id); }
     };
     for (int p : {5, -3, 0}) {
-        auto* n = eng::createNode<Prio>();
+        auto* n = eng::create<Prio>();
         n->id = p;
         n->out = &order;
         scene->addChild(n);

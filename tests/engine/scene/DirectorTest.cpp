@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 
@@ -15,7 +16,7 @@ namespace {
 class Staged : public eng::Scene {
 public:
     static Staged* create(std::string id, std::vector<std::string>* log) {
-        Staged* s = eng::createNode<Staged>();
+        Staged* s = eng::create<Staged>();
         s->m_id = std::move(id);
         s->m_log = log;
         return s;

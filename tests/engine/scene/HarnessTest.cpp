@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "base/Value.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -20,7 +21,7 @@ namespace {
 class Ticker : public eng::Node {
 public:
     static Ticker* create(const std::string& name) {
-        Ticker* t = eng::createNode<Ticker>();
+        Ticker* t = eng::create<Ticker>();
         t->setName(name);
         return t;
     }

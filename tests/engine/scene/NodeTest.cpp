@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "scene/actions/IntervalActions.h"
 
@@ -16,7 +17,7 @@ namespace {
 class Drawn : public eng::Node {
 public:
     static Drawn* create(std::string id, std::vector<std::string>* out) {
-        Drawn* d = eng::createNode<Drawn>();
+        Drawn* d = eng::create<Drawn>();
         d->m_id = std::move(id);
         d->m_out = out;
         return d;
@@ -117,7 +118,7 @@ TEST(NodeTree, LifeCycleFollowsTheStage) {
             eng::Node::cleanup();
         }
     };
-    auto* w = eng::createNode<Watch>();
+    auto* w = eng::create<Watch>();
     w->out = &events;
     eng::Scene* scene = eng::Scene::create();
     h.run(scene);

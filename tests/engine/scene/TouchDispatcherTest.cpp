@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "ui/Control.h"
 
 using testing_support::Harness;
@@ -14,7 +15,7 @@ namespace {
 class Tappable : public eng::Control {
 public:
     static Tappable* create(std::string id, std::vector<std::string>* log, eng::Rect box) {
-        auto* c = eng::createNode<Tappable>();
+        auto* c = eng::create<Tappable>();
         c->m_id = std::move(id);
         c->m_log = log;
         c->ignoreAnchorPointForPosition(false);
@@ -129,7 +130,7 @@ TEST(TouchRouting, HandlersAddedDuringDispatchWaitForTheNextTouch) {
 class Back : public eng::Layer {
 public:
     static Back* create(int* count, bool disableOnBack) {
-        auto* b = eng::createNode<Back>();
+        auto* b = eng::create<Back>();
         b->m_count = count;
         b->m_disable = disableOnBack;
         b->setKeypadEnabled(true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "input/Touch.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -31,7 +32,7 @@ using Tallies = std::map<std::string, Tally>;
 class Pad : public eng::Layer {
 public:
     static Pad* create(Tally* tally) {
-        Pad* p = eng::createNode<Pad>();
+        Pad* p = eng::create<Pad>();
         p->m_tally = tally;
         p->setKeypadEnabled(true);
         p->setTouchEnabled(true);
@@ -56,7 +57,7 @@ private:
 class Screen : public eng::Scene {
 public:
     static Screen* create(Tally* tally) {
-        Screen* s = eng::createNode<Screen>();
+        Screen* s = eng::create<Screen>();
         s->m_tally = tally;
         s->addChild(Pad::create(tally));
         return s;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "scene/actions/Actions.h"
 
@@ -24,7 +25,7 @@ inline int frameNow() {
 // Counts every call of the setters actions use, and takes percentages.
 class Probe : public eng::Node, public eng::ProgressTarget {
 public:
-    static Probe* create() { return eng::createNode<Probe>(); }
+    static Probe* create() { return eng::create<Probe>(); }
     ~Probe() override {
         if (destroyed) *destroyed = true;
     }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
+#include "base/Create.h"
 #include "base/Value.h"
 
 namespace actions_test {
@@ -18,7 +19,7 @@ public:
 // A scene-like node that keeps a call action on itself, as dialogs keep their callbacks.
 class Target : public eng::Node, public Handlers {
 public:
-    static Target* create() { return eng::createNode<Target>(); }
+    static Target* create() { return eng::create<Target>(); }
     ~Target() override {
         if (kept) kept->release();
     }
