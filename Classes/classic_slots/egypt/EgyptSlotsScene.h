@@ -21,7 +21,6 @@ public:
     static const EgyptStack* completeStack(const std::vector<int>& column, int* middleRow);
 
     void onWheelStoped(eng::Ref* index) override;
-    void onSlotsMachineStoped() override;
     void markFreeSpinCell(size_t reel, int row) override;
     void flip2NormalEnd() override;
 
@@ -36,7 +35,6 @@ protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
     ThemedPaytableLayer* createPaytableLayer() override;
     std::vector<int> reelStrip(int reel) override;
-    void showFiveOfAKind(size_t index) override;
     // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
     void showScatterMark(const eng::Vec2&) override {}
 

@@ -37,7 +37,10 @@ int reelOf(eng::Ref* object) {
 
 }  // namespace
 
-ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {}
+ElvenSlotsScene::ElvenSlotsScene() : ClassicMachineScene(ElvenTheme::get()) {
+    // The landed scatters keep playing over their hidden cells.
+    keepLandedCellsHidden();
+}
 
 eng::Scene* ElvenSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
@@ -102,11 +105,6 @@ void ElvenSlotsScene::onWheelStoped(eng::Ref* object) {
 
     const ScatterTally tally = scattersUpTo(n);
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
-}
-
-void ElvenSlotsScene::onSlotsMachineStoped() {
-    // The landed scatters keep playing over their hidden cells.
-    startChain(false);
 }
 
 void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {

@@ -19,7 +19,6 @@ public:
 
     void onWheelWillStop(eng::Ref* index) override;
     void onWheelStoped(eng::Ref* index) override;
-    void onSlotsMachineStoped() override;
     void animLine(size_t index) override;
     void flip2FreeSpin() override;
     void flip2Normal() override;

@@ -21,7 +21,13 @@ constexpr int kWildFrames = 16;
 
 }  // namespace
 
-KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {}
+KnightSlotsScene::KnightSlotsScene() : ClassicMachineScene(KnightTheme::get()) {
+    // The held reels of the latest answer are drawn anew once the reels have landed.
+    afterSpinChain().insertAfter("landing", "held reels", [this](const StepChain::Next& next) {
+        drawLongWilds();
+        next();
+    });
+}
 
 eng::Scene* KnightSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info,
                                     const std::vector<int>& holdColumns) {
@@ -95,11 +101,6 @@ void KnightSlotsScene::onWheelStoped(eng::Ref* object) {
     const bool second = holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter);
     const int special = n == 0 && scatterFirst ? 0 : n == 1 && scatterFirst && second ? 1 : -1;
     endLanding(n, special, special >= 0);
-}
-
-void KnightSlotsScene::onSlotsMachineStoped() {
-    drawLongWilds();
-    ClassicMachineScene::onSlotsMachineStoped();
 }
 
 eng::Sprite* KnightSlotsScene::longWildOver(int reel) const {

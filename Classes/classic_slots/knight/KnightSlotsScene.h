@@ -22,7 +22,6 @@ public:
                                                   const std::vector<int>& holdColumns);
 
     void onWheelStoped(eng::Ref* index) override;
-    void onSlotsMachineStoped() override;
 
     const std::vector<int>& getHoldColumns() const { return m_holdColumns; }
     // The long wilds on the landing layer, left to right as drawn.

@@ -27,7 +27,12 @@ constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
 
-ZeusSlotsScene::ZeusSlotsScene() : ClassicMachineScene(ZeusTheme::get()) {}
+ZeusSlotsScene::ZeusSlotsScene() : ClassicMachineScene(ZeusTheme::get()) {
+    // A scatter still playing its landing keeps its cell hidden under it.
+    keepLandedCellsHidden();
+    afterSpinChain().insertAfter("landing", "wild growth",
+                                 [this](const StepChain::Next& next) { wildGrowth(next); });
+}
 
 eng::Scene* ZeusSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {
     eng::Scene* scene = eng::Scene::create();
@@ -88,18 +93,18 @@ void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
-void ZeusSlotsScene::onSlotsMachineStoped() {
-    // A scatter still playing its landing keeps its cell hidden under it.
-    startChain(false);
-}
-
-void ZeusSlotsScene::afterLanding() {
+void ZeusSlotsScene::wildGrowth(const StepChain::Next& next) {
+    const auto turn = [this, next] {
+        const SpinData& last = lastRecord();
+        for (size_t i = 0; i < getColumns().size(); ++i) getColumns()[i]->reset(columnOf(last.matrix, i), true);
+        next();
+    };
     if (getSpinDatas().size() < 2) {
-        checkCollection();
+        turn();
         return;
     }
     if (growWilds()) sound()->playSound(getResPath("sound/zeus_scale").c_str(), false);
-    runAction(after(kGrowSeconds, [this] { checkCollection(); }));
+    runAction(after(kGrowSeconds, turn));
 }
 
 bool ZeusSlotsScene::growWilds() {
@@ -127,12 +132,6 @@ bool ZeusSlotsScene::growWilds() {
         }
     }
     return grew;
-}
-
-void ZeusSlotsScene::checkCollection() {
-    const SpinData& last = lastRecord();
-    for (size_t i = 0; i < getColumns().size(); ++i) getColumns()[i]->reset(columnOf(last.matrix, i), true);
-    ClassicMachineScene::checkCollection();
 }
 
 void ZeusSlotsScene::showWinFreeSpin() {

@@ -19,20 +19,19 @@ public:
     [[nodiscard]] static ZeusSlotsScene* create(const SlotsSceneData& data, const GameInfo& info);
 
     void onWheelStoped(eng::Ref* index) override;
-    void onSlotsMachineStoped() override;
-    // The board turns to the last record, grown wilds and all, before any win shows.
-    void checkCollection() override;
 
 protected:
     ClassicSlotsBasicAPI* createSpinAPI(int bet) override;
     ThemedPaytableLayer* createPaytableLayer() override;
-    void afterLanding() override;
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;
 
 private:
     ZeusSlotsScene();
 
+    // The chain's step after the landing: with two records or more the wilds grow, and a second
+    // later the board turns to the last record, grown wilds and all, before any win shows.
+    void wildGrowth(const StepChain::Next& next);
     // The first wild of each reel the first record marks grows over its reel; true when one grew.
     bool growWilds();
 };
