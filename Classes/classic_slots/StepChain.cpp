@@ -28,6 +28,14 @@ bool StepChain::replace(const std::string& name, Body body) {
     return true;
 }
 
+bool StepChain::replace(const std::string& name, std::string as, Body body) {
+    const size_t at = find(name);
+    const size_t other = find(as);
+    if (at == kNone || (other != kNone && other != at)) return false;
+    m_steps[at] = Step{std::move(as), std::move(body)};
+    return true;
+}
+
 bool StepChain::remove(const std::string& name) {
     const size_t at = find(name);
     if (at == kNone) return false;

@@ -25,6 +25,8 @@ public:
     void add(std::string name, Body body);
     bool insertAfter(const std::string& after, std::string name, Body body);
     bool replace(const std::string& name, Body body);
+    // In place of `name`, a step of its own name `as` (false when another step has that name).
+    bool replace(const std::string& name, std::string as, Body body);
     bool remove(const std::string& name);
     bool contains(const std::string& name) const { return find(name) < m_steps.size(); }
     // The steps' names in order.
