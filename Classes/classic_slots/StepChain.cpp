@@ -17,7 +17,8 @@ void StepChain::add(std::string name, Body body) {
 bool StepChain::insertAfter(const std::string& after, std::string name, Body body) {
     const size_t at = find(after);
     if (at == kNone || contains(name)) return false;
-    m_steps.insert(m_steps.begin() + static_cast<std::ptrdiff_t>(at) + 1, Step{std::move(name), std::move(body)});
+    m_steps.insert(m_steps.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                   Step{std::move(name), std::move(body)});
     return true;
 }
 

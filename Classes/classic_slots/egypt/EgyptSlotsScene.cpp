@@ -16,8 +16,9 @@ EgyptSlotsScene::EgyptSlotsScene() : ClassicMachineScene(EgyptTheme::get()) {
     // The landing hides no symbol, so the cells need not be shown again.
     keepLandedCellsHidden();
     // With free spins won the five-of-a-kind line waits for the lines step.
-    afterSpinChain().replace("five of a kind",
-                  [this](const StepChain::Next& next) { checkWinKind(next, !m_isWinFree && !m_isWinMoreFree); });
+    afterSpinChain().replace("five of a kind", [this](const StepChain::Next& next) {
+        checkWinKind(next, !m_isWinFree && !m_isWinMoreFree);
+    });
 }
 
 eng::Scene* EgyptSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info) {

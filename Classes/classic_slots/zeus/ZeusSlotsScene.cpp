@@ -96,7 +96,8 @@ void ZeusSlotsScene::onWheelStoped(eng::Ref* object) {
 void ZeusSlotsScene::wildGrowth(const StepChain::Next& next) {
     const auto turn = [this, next] {
         const SpinData& last = lastRecord();
-        for (size_t i = 0; i < getColumns().size(); ++i) getColumns()[i]->reset(columnOf(last.matrix, i), true);
+        for (size_t i = 0; i < getColumns().size(); ++i)
+            getColumns()[i]->reset(columnOf(last.matrix, i), true);
         next();
     };
     if (getSpinDatas().size() < 2) {

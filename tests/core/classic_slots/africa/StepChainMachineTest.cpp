@@ -40,7 +40,9 @@ public:
     std::int64_t coinsAtReveal = 0;
 
 protected:
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) override { return AfricaAPI::createSpinAPI(this, m_gameInfo, bet); }
+    ClassicSlotsBasicAPI* createSpinAPI(int bet) override {
+        return AfricaAPI::createSpinAPI(this, m_gameInfo, bet);
+    }
 
 private:
     ChainMachine() : ClassicMachineScene(AfricaTheme::get()) {
@@ -100,8 +102,9 @@ protected:
 TEST_F(StepChainMachineTest, TheMachinesListsReadInTheirOrder) {
     ChainMachine* machine = openChain();
     EXPECT_EQ(machine->spinStepNames(), (std::vector<std::string>{"reels", "reveal", "request"}));
-    EXPECT_EQ(machine->chainNames(), (std::vector<std::string>{"landing", "settle", "collection", "level-up",
-                                                               "five of a kind", "big win", "pick", "lines"}));
+    EXPECT_EQ(machine->chainNames(),
+              (std::vector<std::string>{"landing", "settle", "collection", "level-up", "five of a kind",
+                                        "big win", "pick", "lines"}));
     EXPECT_EQ(machine->chainStep(), "") << "no chain before a spin";
 }
 
