@@ -215,12 +215,14 @@ std::vector<std::pair<size_t, int> > ClassicMachineScene::ticketCells() const {
     return cells;
 }
 
-void ClassicMachineScene::checkCollection() {
+void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
     showAppLovin();
     if (!m_haveCollectionInfo) {
-        checkLevelUp();
+        next();
         return;
     }
+    // The event's dialogs and answers go on with the chain from here.
+    m_collectionNext = next;
     const CollectionInfo& c = m_collectionInfo;
     m_ticketLabel->setString(std::to_string(c.ticket));
     setSecondsLeft();
@@ -243,7 +245,7 @@ void ClassicMachineScene::checkCollection() {
     } else if (tickets) {
         selectCollectionAnim();
     } else {
-        checkLevelUp();
+        endCollection();
     }
 }
 
@@ -311,16 +313,20 @@ void ClassicMachineScene::showCollectionOutcome() {
         dialog->show();
         return;
     }
-    checkLevelUp();
+    endCollection();
+}
+
+void ClassicMachineScene::endCollection() {
+    if (const StepChain::Next next = std::exchange(m_collectionNext, nullptr)) next();
 }
 
 void ClassicMachineScene::onStartCollection() {
-    checkLevelUp();
+    endCollection();
 }
 
 void ClassicMachineScene::onCollectionOver() {
     dismissCollection();
-    checkLevelUp();
+    endCollection();
 }
 
 void ClassicMachineScene::onCollectionBuyTime() {
@@ -331,7 +337,7 @@ void ClassicMachineScene::onCollectionBuyTimeCancel() {
     // The dialog has closed itself; an answer still on its way no longer moves the chain on.
     m_useGemDialog.reset();
     dismissCollection();
-    checkLevelUp();
+    endCollection();
 }
 
 // --- the buy-time answers
@@ -361,7 +367,7 @@ void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool ope
         dialog->dismiss();
         startPlay();
     } else {
-        checkLevelUp();
+        endCollection();
         dialog->dismiss();
     }
 }

@@ -3,6 +3,7 @@
 // board (cell grid, cells and symbols) drawn in the reels' places, so the reels themselves can
 // change their art unseen while the node stands edge-on.
 #include <string>
+#include <utility>
 
 #include "art/Sprite.h"
 #include "base/Log.h"
@@ -352,7 +353,7 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
                               t.freeSpin.moreNumberPosition));
     runAction(after(kMoreFreeSeconds, [this] {
         m_flipLayer->removeAllChildren();
-        startAnimLine();
+        if (const StepChain::Next next = std::exchange(m_freeSpinsNext, nullptr)) next();
     }));
 }
 

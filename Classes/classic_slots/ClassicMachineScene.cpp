@@ -31,6 +31,24 @@ const SpinData& emptyRecord() {
 
 }  // namespace
 
+ClassicMachineScene::ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {
+    using Next = StepChain::Next;
+    m_spinSteps.setHalt([this] { return isLeaving(); });
+    m_spinSteps.add("reels", [this](const Next& next) { startReels(next); });
+    m_spinSteps.add("request", [this](const Next& next) { sendSpinRequest(next); });
+    m_afterSpin.setHalt([this] { return isLeaving(); });
+    m_afterSpin.add("landing", [this](const Next& next) { startChain(true, next); });
+    m_afterSpin.add("collection", [this](const Next& next) { checkCollection(next); });
+    m_afterSpin.add("level-up", [this](const Next& next) { checkLevelUp(next); });
+    m_afterSpin.add("five of a kind", [this](const Next& next) { checkWinKind(next); });
+    m_afterSpin.add("big win", [this](const Next& next) { checkBigWin(next); });
+    m_afterSpin.add("free spins", [this](const Next& next) { checkFreeSpin(next); });
+    m_afterSpin.add("lines", [this](const Next& next) {
+        startAnimLine();
+        next();
+    });
+}
+
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();
@@ -234,11 +252,16 @@ void ClassicMachineScene::startPlay() {
 void ClassicMachineScene::startLeaving() {
     if (isLeaving()) return;
     ThemedSlotsScene::startLeaving();
-    // Only a request still in flight is kept here; an answered one has been released already.
-    if (m_spinAPI) {
+    m_spinSteps.stop();
+    m_afterSpin.stop();
+    // Only a request still in flight is kept here; an answered one has been released already. One
+    // not sent yet never goes, and gives back what it took.
+    if (m_spinAPI && !m_spinSent) {
+        m_spinAPI->withdraw();
+    } else if (m_spinAPI) {
         m_spinAPI->carryOnWithoutCaller();
-        m_spinAPI.reset();
     }
+    m_spinAPI.reset();
 }
 
 void ClassicMachineScene::onExit() {
@@ -258,6 +281,11 @@ void ClassicMachineScene::onExit() {
 void ClassicMachineScene::spin() {
     // Nothing is charged or sent once the scene is on its way out.
     if (isLeaving()) return;
+    m_afterSpin.stop();
+    m_spinSteps.run();
+}
+
+void ClassicMachineScene::startReels(const StepChain::Next& next) {
     m_paytableLayer->dismiss();
     dismissBetRange();
     dismissDouble();
@@ -276,6 +304,7 @@ void ClassicMachineScene::spin() {
     releaseBet();
     // The request first, so that a spin that cannot be sent takes nothing.
     m_spinAPI = createSpinAPI(getBet());
+    m_spinSent = false;
     if (!m_spinAPI) {
         showConnectionErrorDialog();
         return;
@@ -296,7 +325,15 @@ void ClassicMachineScene::spin() {
         reel->showAllItem();
         reel->start();
     }
+    next();
+}
+
+void ClassicMachineScene::sendSpinRequest(const StepChain::Next& next) {
+    // A step before may have dropped the request (the scene left meanwhile).
+    if (!m_spinAPI || m_spinSent) return;
+    m_spinSent = true;
     m_spinAPI->start();
+    next();
 }
 
 void ClassicMachineScene::clearLandingForSpin() {
@@ -518,11 +555,14 @@ void ClassicMachineScene::onFreeSpin() {
 // --- the after-spin chain
 
 void ClassicMachineScene::onSlotsMachineStoped() {
-    startChain(true);
+    m_afterSpin.run();
 }
 
-void ClassicMachineScene::startChain(bool showEveryCell) {
-    if (isLeaving()) return;
+void ClassicMachineScene::keepLandedCellsHidden() {
+    m_afterSpin.replace("landing", [this](const StepChain::Next& next) { startChain(false, next); });
+}
+
+void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& next) {
     eng::log("onSlotsMachineStoped");
     if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
     if (showEveryCell) {
@@ -543,31 +583,28 @@ void ClassicMachineScene::startChain(bool showEveryCell) {
         default:
             break;
     }
-    afterLanding();
+    next();
 }
 
-void ClassicMachineScene::checkLevelUp() {
+void ClassicMachineScene::checkLevelUp(const StepChain::Next& next) {
     updateLevel();
     if (dc()->level_up) {
-        if (LevelUpDialog* dialog =
-                LevelUpDialog::create(eng::CallFunc::create(this, &ClassicMachineScene::checkWinKind))) {
+        if (LevelUpDialog* dialog = LevelUpDialog::create(eng::CallFunc::create(next))) {
             dialog->show();
             return;
         }
     }
-    checkWinKind();
+    next();
 }
 
-void ClassicMachineScene::checkWinKind() {
-    // Also the level-up dialog's continuation, which may come while the scene leaves.
-    if (isLeaving()) return;
+void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLine) {
     const SpinData& last = lastRecord();
     bool fiveOfAKind = false;
     for (size_t i = 0; i < last.combinations.size(); ++i) {
         bool all = true;
         for (int v : last.combinations[i].lineChoose) all = all && v == 1;
         if (all) {
-            showFiveOfAKind(i);
+            if (showLine) animLine(i);
             fiveOfAKind = true;
             break;
         }
@@ -594,17 +631,17 @@ void ClassicMachineScene::checkWinKind() {
     }
     if (fiveOfAKind) {
         if (KindWinLayer* banner = KindWinLayer::create()) banner->show5KindWin();
-        runAction(after(3.0f, [this] { checkBigWin(); }));
+        runAction(after(3.0f, next));
     } else if (!free && !m_bigWinTypes.empty()) {
-        runAction(after(1.0f, [this] { checkBigWin(); }));
+        runAction(after(1.0f, next));
     } else {
-        checkBigWin();
+        next();
     }
 }
 
-void ClassicMachineScene::checkBigWin() {
+void ClassicMachineScene::checkBigWin(const StepChain::Next& next) {
     if (m_status == StatusFreeSpin || m_bigWinTypes.empty()) {
-        checkFreeSpin();
+        next();
         return;
     }
     const float n = static_cast<float>(m_bigWinTypes.size());
@@ -613,16 +650,13 @@ void ClassicMachineScene::checkBigWin() {
     sound()->stopSound(m_winSoundId);
     BigWinLayer* celebration = BigWinLayer::create();
     if (celebration) {
-        celebration->showBigWin(m_bigWinTypes, 3 * n + 2,
-                                eng::CallFunc::create(this, &ClassicMachineScene::checkFreeSpin));
+        celebration->showBigWin(m_bigWinTypes, 3 * n + 2, eng::CallFunc::create(next));
     }
     showRate();
-    if (!celebration) checkFreeSpin();
+    if (!celebration) next();
 }
 
-void ClassicMachineScene::checkFreeSpin() {
-    // Also the celebration's continuation, which may come while the scene leaves.
-    if (isLeaving()) return;
+void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
     const SlotsTheme& t = theme();
     if (m_isWinFree || m_isWinMoreFree) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
@@ -632,17 +666,19 @@ void ClassicMachineScene::checkFreeSpin() {
             }
         }
     }
-    announceFreeSpins();
+    announceFreeSpins(next);
 }
 
-void ClassicMachineScene::announceFreeSpins() {
+void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     if (m_isWinFree) {
         sound()->playSound("sound/free_spin_dang", false);
         runAction(after(3.0f, [this] { showWinFreeSpin(); }));
     } else if (m_isWinMoreFree) {
+        // The banner goes on with the chain once it has shown.
+        m_freeSpinsNext = next;
         runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
     } else {
-        startAnimLine();
+        next();
     }
 }
 

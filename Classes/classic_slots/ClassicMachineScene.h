@@ -16,6 +16,7 @@
 #include "classic_slots/CollectionBuyTimeAPI.h"
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsSceneData.h"
+#include "classic_slots/StepChain.h"
 #include "classic_slots/ThemedPaytableLayer.h"
 #include "classic_slots/ThemedSlotsScene.h"
 #include "classic_slots/WheelNotice.h"
@@ -58,8 +59,10 @@ public:
     void requestFinished(ZQHTTPRequest* request) override;
     void requestFailed(ZQHTTPRequest* request) override;
 
-    // The start of every spin: the player's, auto-spin's and the free spins'.
-    virtual void spin();
+    // The start of every spin: the player's, auto-spin's and the free spins'. It runs the spin's
+    // steps: "reels" (the request made, the charge taken, the reels rolling), then "request" (the
+    // request sent); a machine may put a step between them.
+    void spin();
 
     // A wheel's notices; the object is the WheelNotice naming the wheel and its reel.
     virtual void onWheelStoped(eng::Ref* notice);
@@ -67,14 +70,23 @@ public:
     // The cell on `row` of `reel` shows its symbol again.
     void showScatterOver(int reel, int row);
 
-    // --- the after-spin chain, in order
-    virtual void onSlotsMachineStoped();
-    // The collection event's step; here the advert counter, then checkLevelUp.
-    virtual void checkCollection();
-    void checkLevelUp();
-    virtual void checkWinKind();
-    void checkBigWin();
-    virtual void checkFreeSpin();
+    // --- the after-spin chain: named steps walked once every reel stands, each handed the call
+    // that runs the next. By default "landing", "collection", "level-up", "five of a kind",
+    // "big win", "free spins", "lines"; a machine edits the list in its constructor.
+    void onSlotsMachineStoped();
+    // The chain's order, and the step now running or waiting for its continuation (empty: none).
+    std::vector<std::string> chainNames() const { return m_afterSpin.names(); }
+    const std::string& chainStep() const { return m_afterSpin.current(); }
+    std::vector<std::string> spinStepNames() const { return m_spinSteps.names(); }
+    // The default steps' bodies.
+    // The collection event's step: the advert counter, then the event's display and dialogs.
+    void checkCollection(const StepChain::Next& next);
+    void checkLevelUp(const StepChain::Next& next);
+    // The five-of-a-kind line (when `showLine`), the win and its sound; the next step 3 s after a
+    // five of a kind, 1 s before a big win, else at once.
+    void checkWinKind(const StepChain::Next& next, bool showLine = true);
+    void checkBigWin(const StepChain::Next& next);
+    void checkFreeSpin(const StepChain::Next& next);
     void startAnimLine();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
@@ -156,7 +168,15 @@ public:
     const std::vector<std::vector<int> >& getRandomColumns() const { return m_randomColumns; }
 
 protected:
-    explicit ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {}
+    explicit ClassicMachineScene(const SlotsTheme& theme);
+
+    // The after-spin chain and the spin's steps, for a machine's constructor to edit.
+    StepChain& afterSpinChain() { return m_afterSpin; }
+    StepChain& spinSteps() { return m_spinSteps; }
+    // The spin's default steps: the request made (nothing more when it cannot be), the charge taken
+    // and the reels rolling; then the request sent, when the scene still holds it.
+    void startReels(const StepChain::Next& next);
+    void sendSpinRequest(const StepChain::Next& next);
 
     // The set-up on the loading scene's (or the double-up game's) hand-over.
     [[nodiscard]] bool initWithData(const SlotsSceneData& data, const GameInfo& info);
@@ -229,14 +249,14 @@ protected:
     void startLeaving() override;
 
     // --- pieces of the after-spin chain a machine's own steps reuse
-    // The chain's start once every reel stands; `showEveryCell` first shows every reel's cells again.
-    void startChain(bool showEveryCell);
-    // What the chain's start leads to once the buttons are set; by default the collection step.
-    virtual void afterLanding() { checkCollection(); }
-    // The five-of-a-kind line `index` as the chain meets it; by default it is shown at once.
-    virtual void showFiveOfAKind(size_t index) { animLine(index); }
-    // After the cells that won free spins are marked: the award, or else the lines.
-    void announceFreeSpins();
+    // The landing step once every reel stands: the buttons set for the status, then `next`;
+    // `showEveryCell` first shows every reel's cells again.
+    void startChain(bool showEveryCell, const StepChain::Next& next);
+    // The landing step leaves the cells a reel's landing hid as they are (its landing animations
+    // still play over them).
+    void keepLandedCellsHidden();
+    // After the cells that won free spins are marked: the award, or else `next`.
+    void announceFreeSpins(const StepChain::Next& next);
 
     // --- pieces of the free-spin steps a machine's own steps reuse
     // A new banner or flip node, at the board's centre, in place of the last one; `addFlipLayer` puts
@@ -321,6 +341,8 @@ private:
     std::vector<std::pair<size_t, int> > ticketCells() const;
     // The dialog that follows the ticket animation, or the step the chain goes on with.
     void showCollectionOutcome();
+    // The collection step is done: the chain goes on, once.
+    void endCollection();
     void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
     // A buy-time request and the use-gems dialog it was sent from.
     struct BuyTime {
@@ -342,6 +364,14 @@ private:
     eng::RefPtr<ClassicSlotsBasicAPI> m_spinAPI;
     // The last answer handed to takeAnswer, finished; the double-up game carries it back.
     eng::RefPtr<ClassicSlotsBasicAPI> m_takenAnswer;
+    // The request has been sent; until then leaving gives its charge back.
+    bool m_spinSent = false;
+    StepChain m_spinSteps;
+    StepChain m_afterSpin;
+    // The continuations the collection event's dialogs and answers, and the more-free-spins
+    // banner, go on with.
+    StepChain::Next m_collectionNext;
+    StepChain::Next m_freeSpinsNext;
     eng::RefPtr<eng::Layer> m_wheelLayer;
     eng::RefPtr<eng::Layer> m_collectionLayer;
     eng::RefPtr<eng::Layer> m_flipLayer;

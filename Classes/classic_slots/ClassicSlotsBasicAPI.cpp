@@ -94,6 +94,12 @@ void ClassicSlotsBasicAPI::carryOnWithoutCaller() {
     m_withoutCaller = true;
 }
 
+void ClassicSlotsBasicAPI::withdraw() {
+    giveBackCharge();
+    cancel();
+    eng::Notifier::getInstance()->postNotification("updateAccount");
+}
+
 void ClassicSlotsBasicAPI::giveBackCharge() {
     if (m_chargedCoins == 0 && m_chargedExp == 0) return;
     eng::log("spin not taken by the server: %lld coins given back", static_cast<long long>(m_chargedCoins));

@@ -61,6 +61,9 @@ public:
     // caller hears nothing more. The request keeps itself alive until its answer (the transfer's
     // reference and the poll's).
     void carryOnWithoutCaller();
+    // The request is never to be sent (its caller left first): the charge goes back, "updateAccount"
+    // tells whatever screen shows the balance, and the caller hears nothing.
+    void withdraw();
 
     void requestFinished(ZQHTTPRequest* request) override;
     void requestFailed(ZQHTTPRequest* request) override;

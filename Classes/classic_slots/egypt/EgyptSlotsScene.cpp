@@ -10,6 +10,15 @@
 
 using namespace machine_scene;
 
+EgyptSlotsScene::EgyptSlotsScene() {
+    // The landing hides no symbol, so the cells need not be shown again.
+    keepLandedCellsHidden();
+    // With free spins won the five-of-a-kind line waits for the lines step.
+    afterSpinChain().replace("five of a kind", [this](const StepChain::Next& next) {
+        checkWinKind(next, !m_isWinFree && !m_isWinMoreFree);
+    });
+}
+
 std::vector<int> EgyptSlotsScene::reelStrip(int reel) {
     // A reel shows strip entry k at cell k counted upward, so each stack is listed bottom part
     // first and rolls past upright.
@@ -78,16 +87,6 @@ void EgyptSlotsScene::onWheelStoped(eng::Ref* notice) {
     };
     const int special = n == 0 && holdsPart(0) ? 0 : n == 1 && holdsPart(0) && holdsPart(1) ? 1 : -1;
     endLanding(wheel, special, special >= 0);
-}
-
-void EgyptSlotsScene::onSlotsMachineStoped() {
-    // The landing hides no symbol, so the cells need not be shown again.
-    startChain(false);
-}
-
-void EgyptSlotsScene::showFiveOfAKind(size_t index) {
-    // With free spins won the line waits for the lines step.
-    if (!m_isWinFree && !m_isWinMoreFree) animLine(index);
 }
 
 void EgyptSlotsScene::markFreeSpinCell(size_t reel, int row) {

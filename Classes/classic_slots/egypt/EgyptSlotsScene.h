@@ -18,7 +18,6 @@ public:
     static const EgyptStack* completeStack(const std::vector<int>& column, int* middleRow);
 
     void onWheelStoped(eng::Ref* notice) override;
-    void onSlotsMachineStoped() override;
     void markFreeSpinCell(size_t reel, int row) override;
     void flip2NormalEnd() override;
 
@@ -31,13 +30,12 @@ public:
 
 protected:
     std::vector<int> reelStrip(int reel) override;
-    void showFiveOfAKind(size_t index) override;
     // The cells that won are framed at the chain's step; the flip back shows the stacks instead.
     void showScatterMark(const eng::Vec2&) override {}
 
 private:
     friend class eng::Creation;
-    EgyptSlotsScene() = default;
+    EgyptSlotsScene();
 
     // The stack animation of reel `reel`'s column, when it holds a complete stack: once on `layer`
     // then gone, or repeated until the layer is emptied.

@@ -35,6 +35,11 @@ int wheelOf(eng::Ref* notice) {
 
 }  // namespace
 
+ElvenSlotsScene::ElvenSlotsScene() {
+    // The landed scatters keep playing over their hidden cells.
+    keepLandedCellsHidden();
+}
+
 void ElvenSlotsScene::onWheelWillStop(eng::Ref* notice) {
     const int n = wheelOf(notice);
     if (n < 0) return;
@@ -75,11 +80,6 @@ void ElvenSlotsScene::onWheelStoped(eng::Ref* notice) {
 
     const ScatterTally tally = scattersUpTo(n);
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
-}
-
-void ElvenSlotsScene::onSlotsMachineStoped() {
-    // The landed scatters keep playing over their hidden cells.
-    startChain(false);
 }
 
 void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {

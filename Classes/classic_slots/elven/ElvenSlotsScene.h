@@ -16,7 +16,6 @@ public:
 
     void onWheelWillStop(eng::Ref* notice) override;
     void onWheelStoped(eng::Ref* notice) override;
-    void onSlotsMachineStoped() override;
     void animLine(size_t index) override;
     void flip2FreeSpin() override;
     void flip2Normal() override;
@@ -27,7 +26,7 @@ protected:
 
 private:
     friend class eng::Creation;
-    ElvenSlotsScene() = default;
+    ElvenSlotsScene();
 };
 
 // The loading scene the lobby opens for game id 3, and the pay table: the template's.

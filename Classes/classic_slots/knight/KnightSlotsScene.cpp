@@ -19,6 +19,14 @@ constexpr int kWildFrames = 16;
 
 }  // namespace
 
+KnightSlotsScene::KnightSlotsScene() {
+    // The held reels of the latest answer are drawn anew once the reels have landed.
+    afterSpinChain().insertAfter("landing", "held reels", [this](const StepChain::Next& next) {
+        drawLongWilds();
+        next();
+    });
+}
+
 bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
     if (!initWithData(data, info)) return false;
     // Held reels of normal play are shown only after a spin of this visit has landed.
@@ -53,11 +61,6 @@ void KnightSlotsScene::onWheelStoped(eng::Ref* notice) {
     const bool second = holdsSymbol(1, KnightTheme::kWild) || holdsSymbol(1, KnightTheme::kScatter);
     const int special = n == 0 && scatterFirst ? 0 : n == 1 && scatterFirst && second ? 1 : -1;
     endLanding(wheel, special, special >= 0);
-}
-
-void KnightSlotsScene::onSlotsMachineStoped() {
-    drawLongWilds();
-    ClassicMachineScene::onSlotsMachineStoped();
 }
 
 eng::Sprite* KnightSlotsScene::longWildOver(int reel) const {

@@ -17,7 +17,6 @@ public:
     using ClassicMachineScene::init;
 
     void onWheelStoped(eng::Ref* notice) override;
-    void onSlotsMachineStoped() override;
 
     const std::vector<int>& getHoldColumns() const { return m_holdColumns; }
     // The long wilds on the landing layer, left to right as drawn.
@@ -42,7 +41,7 @@ public:
 
 private:
     friend class eng::Creation;
-    KnightSlotsScene() = default;
+    KnightSlotsScene();
     // The template's set-up, then the long wilds of the held reels when free spins are pending.
     [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info);
 

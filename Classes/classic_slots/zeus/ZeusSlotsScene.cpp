@@ -25,6 +25,13 @@ constexpr float kGrowSeconds = 1.0f;
 
 }  // namespace
 
+ZeusSlotsScene::ZeusSlotsScene() {
+    // A scatter still playing its landing keeps its cell hidden under it.
+    keepLandedCellsHidden();
+    afterSpinChain().insertAfter("landing", "wild growth",
+                                 [this](const StepChain::Next& next) { wildGrowth(next); });
+}
+
 void ZeusSlotsScene::onWheelStoped(eng::Ref* notice) {
     const int landed = landedWheel(notice);
     if (landed < 0) return;
@@ -58,18 +65,17 @@ void ZeusSlotsScene::onWheelStoped(eng::Ref* notice) {
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
-void ZeusSlotsScene::onSlotsMachineStoped() {
-    // A scatter still playing its landing keeps its cell hidden under it.
-    startChain(false);
-}
-
-void ZeusSlotsScene::afterLanding() {
+void ZeusSlotsScene::wildGrowth(const StepChain::Next& next) {
+    const auto turn = [this, next] {
+        showGrid(lastRecord().matrix);
+        next();
+    };
     if (getSpinDatas().size() < 2) {
-        checkCollection();
+        turn();
         return;
     }
     if (growWilds()) sound()->playSound(getResPath("sound/zeus_scale").c_str(), false);
-    runAction(after(kGrowSeconds, [this] { checkCollection(); }));
+    runAction(after(kGrowSeconds, turn));
 }
 
 bool ZeusSlotsScene::growWilds() {
@@ -96,12 +102,6 @@ bool ZeusSlotsScene::growWilds() {
         }
     }
     return grew;
-}
-
-void ZeusSlotsScene::checkCollection() {
-    const SpinData& last = lastRecord();
-    showGrid(last.matrix);
-    ClassicMachineScene::checkCollection();
 }
 
 void ZeusSlotsScene::showWinFreeSpin() {

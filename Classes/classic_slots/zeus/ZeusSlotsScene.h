@@ -16,19 +16,18 @@ public:
     static int landingTag(size_t reel, int row) { return static_cast<int>(reel) * 100 + row; }
 
     void onWheelStoped(eng::Ref* notice) override;
-    void onSlotsMachineStoped() override;
-    // The board turns to the last record, grown wilds and all, before any win shows.
-    void checkCollection() override;
 
 protected:
-    void afterLanding() override;
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;
 
 private:
     friend class eng::Creation;
-    ZeusSlotsScene() = default;
+    ZeusSlotsScene();
 
+    // The chain's step after the landing: with two records or more the wilds grow, and a second
+    // later the board turns to the last record, grown wilds and all, before any win shows.
+    void wildGrowth(const StepChain::Next& next);
     // The first wild of each reel the first record marks grows over its reel; true when one grew.
     bool growWilds();
 };
