@@ -347,8 +347,10 @@ TEST_F(DownloadMgrTest, ObserversMayStartAndStopDownloadsWhileTheyAreTold) {
 
 TEST_F(DownloadMgrTest, StoppingWhileTheWorkerRunsLeavesNoCallbackBehind) {
     // The worker and the main thread let go of a task in every order; nothing may reach a task the
-    // manager dropped (ThreadSanitizer watches this one).
-    const std::string picture = noise(200000, 18);
+    // manager dropped (ThreadSanitizer watches this one). Each start resumes the part the last one
+    // left, so the file is large enough that no run of the loop, however slow its frames, brings it
+    // all in: a download that ends before its stop rightly reports its end.
+    const std::string picture = noise(8000000, 18);
     server.serveBytes("/race.png", picture);
     Mode slow;
     slow.trickleBytes = 4096;
