@@ -173,4 +173,33 @@ TEST_F(StepChainMachineTest, LeavingWhileAStepWaitsRunsNothingMoreAndSendsNothin
     }
 }
 
+TEST_F(StepChainMachineTest, LeavingWhileACelebrationWaitsForItsEndRunsNoLaterStep) {
+    // The level-up dialog and the big-win celebration each hold the chain until they end; the player
+    // cannot reach the lobby button under them, but another screen can take over (a re-login, a
+    // screen the platform opens), and the scene leaves with them still up.
+    struct Case {
+        const char* fixture;
+        const char* step;
+    };
+    const Case cases[] = {{"spin_africa_level_up", "level-up"}, {"spin_africa_big_win", "big win"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ChainMachine* machine = openChain();
+        spinChain(c.fixture);
+        ASSERT_TRUE(until([&] { return machine->chainStep() == c.step; }, 3000));
+        const std::vector<std::string> before = machine->ran;
+        const size_t sent = spinRequests();
+
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(1);
+        EXPECT_TRUE(machine->isLeaving());
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(900);
+        EXPECT_EQ(machine->ran, before) << "neither the pick nor any later step ran";
+        EXPECT_NE(machine->chainStep(), "lines");
+        EXPECT_EQ(liftedCells(), 0) << "no line shown after the leaving";
+        EXPECT_EQ(spinRequests(), sent);
+    }
+}
+
 }  // namespace
