@@ -31,6 +31,7 @@
 #include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "dialog/Dialog.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -150,7 +151,14 @@ public:
     }
     void end() { add("end | " + shown()); }
     // The player taps `button`.
+    void tappedBeside(eng::Node* dialog) { add("tap beside the " + className(*dialog)); }
     void tapped(eng::Node* button) { add("tap the banner's " + className(*button) + describeContent(button)); }
+
+    // The bottom bar: the credits, the win and the level.
+    std::string shown() const {
+        return "credits " + m_machine->getCreditsLabel()->getString() + " | win " +
+               m_machine->getWinLabel()->getString() + " | " + m_machine->getLevelLabel()->getString();
+    }
 
     std::string text() const {
         std::string out;
@@ -215,10 +223,6 @@ private:
         m_kept.emplace_back(node);
         return true;
     }
-    std::string shown() const {
-        return "credits " + m_machine->getCreditsLabel()->getString() + " | win " +
-               m_machine->getWinLabel()->getString();
-    }
     // A path without the machine's downloaded folder, which differs from run to run.
     std::string strip(const std::string& path) const {
         for (const std::string& prefix : m_prefixes) {
@@ -263,6 +267,8 @@ protected:
     static constexpr int kLimit = 3600;
     // Frames after the chain is done that still belong to the play: the first winning line.
     static constexpr int kTail = 60;
+    // Frames the credits and the win must stand still before the play ends.
+    static constexpr int kSteady = 30;
 
     GoldenRunTest() : m_play(GetParam()), m_row(MachineTable::find(m_play.gameId)), m_theme(m_row->theme()) {
         server.serveMachine(m_theme.word);
@@ -297,6 +303,10 @@ protected:
         int doneFor = 0;
         eng::RefPtr<ZQButton> waiting;
         int waitingFor = 0;
+        eng::RefPtr<Dialog> dialog;
+        int dialogFor = 0;
+        std::string lastShown;
+        int steadyFor = 0;
         while (doneFor < kTail && frame < kLimit) {
             // An answer is taken in the frame after it arrives, whatever the machine's speed.
             if (ZQHTTPRequest::transfersInFlight() > 0) {
@@ -314,10 +324,27 @@ protected:
                 h.tap(start);
                 waiting = nullptr;
             }
+            // A dialog the chain waits under (one closed by a tap anywhere) gets a tap beside its
+            // content three seconds after it shows.
+            Dialog* open = h.find<Dialog>();
+            dialogFor = open && open == dialog.get() && !open->isDismissing() ? dialogFor + 1 : 0;
+            dialog = open;
+            if (open && dialogFor >= 180 && !machine->chainStep().empty()) {
+                seen.tappedBeside(open);
+                // The window's top left corner.
+                h.touchDown(eng::Vec2(20, 620));
+                h.touchUp(eng::Vec2(20, 620));
+                dialog = nullptr;
+            }
             const bool done = spins() >= m_play.answers.size() && ZQHTTPRequest::transfersInFlight() == 0 &&
                               machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
                               machine->getSpinButton()->isEnabled();
             doneFor = done ? doneFor + 1 : 0;
+            // The credits and the win end their count first.
+            const std::string shown = seen.shown();
+            steadyFor = shown == lastShown ? steadyFor + 1 : 0;
+            lastShown = shown;
+            if (doneFor >= kTail && steadyFor < kSteady) doneFor = kTail - 1;
         }
         seen.end();
         EXPECT_LT(frame, kLimit) << "the play did not come to rest in a minute:\n" << seen.text();
