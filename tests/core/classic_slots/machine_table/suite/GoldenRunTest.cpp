@@ -28,6 +28,7 @@
 #include "Files.h"
 #include "MachineFixture.h"
 #include "art/Sprite.h"
+#include "base/Random.h"
 #include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
@@ -267,6 +268,7 @@ protected:
     static constexpr int kLimit = 3600;
     // Frames after the chain is done that still belong to the play: the first winning line.
     static constexpr int kTail = 60;
+    static constexpr unsigned kSeed = 20261227u;
     // Frames the credits and the win must stand still before the play ends.
     static constexpr int kSteady = 30;
 
@@ -280,8 +282,11 @@ protected:
     std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
     size_t spins() const { return server.requestsTo(spinPath()).size(); }
 
-    // The play from an empty history; what it showed, empty after a failure.
+    // The play from an empty history; what it showed, empty after a failure. The random choices
+    // (a win's sound among its variants) come from a seed of the run's own, whatever the harness's.
     std::string play() {
+        std::srand(kSeed);
+        eng::seedRandom(kSeed);
         for (const std::string& answer : m_play.answers)
             server.queue(spinPath(), machineDir(m_theme.word) + answer + ".json");
         // A spin beyond the play is refused, and fails it below.
