@@ -7,8 +7,12 @@
 //     <name>: <answer> [<answer> ...]
 // the spin answers (files of the machine's fixture folder, without ".json") the server gives in
 // turn, the first after a tap of the spin button, the others to the spins the machine makes by
-// itself (free spins); the text is compared with golden/<name>.txt. With QH_UPDATE_GOLDEN=1 the
-// run writes the golden files instead of comparing, for a change meant to alter what is shown.
+// itself (free spins); the text is compared with golden/<name>.txt. The player taps a banner's
+// button a second after it shows and beside a dialog the chain waits under after three; the play
+// ends a second after the chain is done and the bottom bar's counts stand still. Each line is the
+// time since the tap (frames of 1/60 s) and the event; the random choices come from a fixed seed.
+// With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing, for a change meant
+// to alter what is shown.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -35,11 +39,9 @@
 #include "dialog/Dialog.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
-#include "scene/Transition.h"
 #include "services/Audio.h"
 #include "text/BitmapLabel.h"
 #include "text/TextLabel.h"
-#include "util/DataCenter.h"
 #include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
 
@@ -306,10 +308,6 @@ protected:
         h.tap(machine->getSpinButton());
         int frame = 0;
         int doneFor = 0;
-        eng::RefPtr<ZQButton> waiting;
-        int waitingFor = 0;
-        eng::RefPtr<Dialog> dialog;
-        int dialogFor = 0;
         std::string lastShown;
         int steadyFor = 0;
         while (doneFor < kTail && frame < kLimit) {
@@ -320,27 +318,7 @@ protected:
             seen.at(++frame);
             h.frames(1);
             seen.look();
-            // A banner that waits for the player's touch gets it a second after it shows.
-            ZQButton* start = machine->getFlipLayer() ? h.find<ZQButton>(machine->getFlipLayer()) : nullptr;
-            waitingFor = start && start == waiting.get() ? waitingFor + 1 : 0;
-            waiting = start;
-            if (start && waitingFor >= 60 && start->isEnabled() && start->isVisible()) {
-                seen.tapped(start);
-                h.tap(start);
-                waiting = nullptr;
-            }
-            // A dialog the chain waits under (one closed by a tap anywhere) gets a tap beside its
-            // content three seconds after it shows.
-            Dialog* open = h.find<Dialog>();
-            dialogFor = open && open == dialog.get() && !open->isDismissing() ? dialogFor + 1 : 0;
-            dialog = open;
-            if (open && dialogFor >= 180 && !machine->chainStep().empty()) {
-                seen.tappedBeside(open);
-                // The window's top left corner.
-                h.touchDown(eng::Vec2(20, 620));
-                h.touchUp(eng::Vec2(20, 620));
-                dialog = nullptr;
-            }
+            actOnWaits(machine, seen);
             const bool done = spins() >= m_play.answers.size() && ZQHTTPRequest::transfersInFlight() == 0 &&
                               machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
                               machine->getSpinButton()->isEnabled();
@@ -357,10 +335,39 @@ protected:
         return seen.text();
     }
 
+    // What the player does when the machine waits for them: a banner's button is tapped a second
+    // after it shows; a dialog the chain waits under (one a tap anywhere closes) gets a tap beside
+    // its content three seconds after it shows.
+    void actOnWaits(ClassicMachineScene* machine, Recorder& seen) {
+        ZQButton* start = machine->getFlipLayer() ? h.find<ZQButton>(machine->getFlipLayer()) : nullptr;
+        m_buttonFor = start && start == m_button.get() ? m_buttonFor + 1 : 0;
+        m_button = start;
+        if (start && m_buttonFor >= 60 && start->isEnabled() && start->isVisible()) {
+            seen.tapped(start);
+            h.tap(start);
+            m_button = nullptr;
+        }
+        Dialog* open = h.find<Dialog>();
+        m_dialogFor = open && open == m_dialog.get() && !open->isDismissing() ? m_dialogFor + 1 : 0;
+        m_dialog = open;
+        if (open && m_dialogFor >= 180 && !machine->chainStep().empty()) {
+            seen.tappedBeside(open);
+            // The window's top left corner.
+            h.touchDown(eng::Vec2(20, 620));
+            h.touchUp(eng::Vec2(20, 620));
+            m_dialog = nullptr;
+        }
+    }
+
     Play m_play;
     const MachineTable::Row* m_row;
     const SlotsTheme& m_theme;
     GameInfo m_info;
+    // The banner's button and the dialog the player sees, and for how many frames.
+    eng::RefPtr<ZQButton> m_button;
+    int m_buttonFor = 0;
+    eng::RefPtr<Dialog> m_dialog;
+    int m_dialogFor = 0;
 };
 
 void PrintTo(const Play& play, std::ostream* out) { *out << play.word << " " << play.name; }
