@@ -144,7 +144,8 @@ public:
         if (eng::Layer* flip = m_machine->getFlipLayer()) lookAtLayer(flip, "banner");
         for (eng::Node* root : {static_cast<eng::Node*>(m_scene.get()), static_cast<eng::Node*>(m_machine.get())}) {
             for (eng::Node* child : root->getChildren()) {
-                if (!seen(child)) continue;
+                // A banner on the scene itself is written down as a banner above.
+                if (!seen(child) || child == m_machine->getFlipLayer()) continue;
                 add("shows " + className(*child) + describeContent(child));
             }
         }
