@@ -49,6 +49,17 @@ ClassicMachineScene::ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsS
     });
 }
 
+void ClassicMachineScene::watchSteps(
+    const std::function<void(const std::string& list, const std::string& step)>& watcher) {
+    if (!watcher) {
+        m_spinSteps.setWatcher(nullptr);
+        m_afterSpin.setWatcher(nullptr);
+        return;
+    }
+    m_spinSteps.setWatcher([watcher](const std::string& step) { watcher("spin", step); });
+    m_afterSpin.setWatcher([watcher](const std::string& step) { watcher("chain", step); });
+}
+
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();

@@ -5,6 +5,7 @@
 // winning lines that unlock the buttons or start the next spin). A machine derives through
 // ClassicMachine with its request class and overrides only the hooks where its own rules depart.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -78,6 +79,9 @@ public:
     std::vector<std::string> chainNames() const { return m_afterSpin.names(); }
     const std::string& chainStep() const { return m_afterSpin.current(); }
     std::vector<std::string> spinStepNames() const { return m_spinSteps.names(); }
+    // Told each step of the spin and of the after-spin chain as it starts, with its list's name
+    // ("spin" or "chain").
+    void watchSteps(const std::function<void(const std::string& list, const std::string& step)>& watcher);
     // The default steps' bodies.
     // The collection event's step: the advert counter, then the event's display and dialogs.
     void checkCollection(const StepChain::Next& next);

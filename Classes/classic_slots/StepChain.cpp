@@ -72,6 +72,7 @@ void StepChain::runFrom(size_t index, unsigned run) {
         return;
     }
     m_at = index;
+    if (m_watcher) m_watcher(m_steps[index].name);
     // A copy: the step may edit the list or start a new run while it runs.
     const Body body = m_steps[index].body;
     body([this, index, run] {

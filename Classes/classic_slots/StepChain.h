@@ -17,8 +17,12 @@ public:
     using Next = std::function<void()>;
     using Body = std::function<void(Next)>;
 
+    using Watcher = std::function<void(const std::string&)>;
+
     // Checked before each step runs; true stops the run there (the scene has started leaving).
     void setHalt(std::function<bool()> halted) { m_halted = std::move(halted); }
+    // Told each step's name as the step starts (a test writes down the steps a run goes through).
+    void setWatcher(Watcher watcher) { m_watcher = std::move(watcher); }
 
     // Steps at the end, after `after`, or in place of `name`; false (the list unchanged) for a name
     // the list does not hold, or for a name it holds already.
@@ -49,6 +53,7 @@ private:
 
     std::vector<Step> m_steps;
     std::function<bool()> m_halted;
+    Watcher m_watcher;
     unsigned m_run = 0;
     size_t m_at = kNone;
     static constexpr size_t kNone = static_cast<size_t>(-1);

@@ -1,0 +1,421 @@
+// Every built machine plays the spins its fixtures list, on the harness's clock, and what the player
+// would see is written down as text and compared with the machine's golden files: the after-spin
+// chain's steps as they run (with the credits and the win shown at each), the sounds and music
+// played, the pictures added on the landing and effect layers, and the dialogs and celebrations
+// that open with their texts and pictures. A machine's plays are listed in
+// tests/fixtures/machines/<word>/golden/plays.txt, one a line:
+//     <name>: <answer> [<answer> ...]
+// the spin answers (files of the machine's fixture folder, without ".json") the server gives in
+// turn, the first after a tap of the spin button, the others to the spins the machine makes by
+// itself (free spins); the text is compared with golden/<name>.txt. The player taps a banner's
+// button a second after it shows and beside a dialog the chain waits under after three; the play
+// ends a second after the chain is done and the bottom bar's counts stand still. Each line is the
+// time since the tap (frames of 1/60 s) and the event; the random choices come from a fixed seed.
+// With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing, for a change meant
+// to alter what is shown.
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "Files.h"
+#include "MachineFixture.h"
+#include "art/Sprite.h"
+#include "base/Random.h"
+#include "base/Ref.h"
+#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
+#include "dialog/Dialog.h"
+#include "network/ZQHTTPRequest.h"
+#include "platform/PlatformAPI.h"
+#include "services/Audio.h"
+#include "text/BitmapLabel.h"
+#include "text/TextLabel.h"
+#include "widgets/NumberLabel.h"
+#include "widgets/ZQButton.h"
+
+namespace {
+
+using testing_support::MachineServer;
+
+// One play of a machine: its golden file's name and the answers the server gives in turn.
+struct Play {
+    int gameId = 0;
+    std::string word;
+    std::string name;
+    std::vector<std::string> answers;
+};
+
+std::string machineDir(const std::string& word) { return "machines/" + word + "/"; }
+
+std::string fixturePath(const std::string& name) { return std::string(QH_FIXTURES_DIR) + "/" + name; }
+
+// The plays a machine's list holds; a line that is not "<name>: <answer> ..." is kept with no
+// answers, so that its test fails and names it.
+std::vector<Play> playsOf(const MachineTable::Row& row) {
+    const std::string word = row.theme().word;
+    std::ifstream in(fixturePath(machineDir(word) + "golden/plays.txt"));
+    std::vector<Play> plays;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        Play play;
+        play.gameId = row.gameId;
+        play.word = word;
+        const size_t colon = line.find(':');
+        play.name = line.substr(0, colon);
+        if (colon != std::string::npos) {
+            std::istringstream answers(line.substr(colon + 1));
+            for (std::string answer; answers >> answer;) play.answers.push_back(answer);
+        }
+        plays.push_back(play);
+    }
+    return plays;
+}
+
+std::vector<Play> everyPlay() {
+    std::vector<Play> out;
+    for (const MachineTable::Row* row : MachineTable::built()) {
+        for (Play& play : playsOf(*row)) out.push_back(std::move(play));
+    }
+    return out;
+}
+
+bool updating() {
+    const char* update = std::getenv("QH_UPDATE_GOLDEN");
+    return update && std::string(update) == "1";
+}
+
+// A node's class, as its source names it.
+std::string className(const eng::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+// What the player would see during a play, one line an event, each after the time since the tap.
+class Recorder {
+public:
+    Recorder(ClassicMachineScene* machine, eng::Scene* scene) : m_machine(machine), m_scene(scene) {
+        m_prefixes = {PlatformAPI::getExtpath()};
+        for (bool freeSpin : {false, true}) {
+            for (const auto& symbol : machine->theme().symbolMap(freeSpin)) m_symbols.insert(symbol.second.imgName);
+        }
+        // What is on screen before the play is not part of it.
+        for (eng::Node* layer : {machine->getStopAnimLayer(), machine->getAnimLayer()}) {
+            eachNode(layer, [this](eng::Node* n) { seen(n); });
+        }
+        for (eng::Node* root : {static_cast<eng::Node*>(scene), static_cast<eng::Node*>(machine)}) {
+            for (eng::Node* child : root->getChildren()) seen(child);
+        }
+        eng::Audio::getInstance()->clearCalls();
+        machine->watchSteps([this](const std::string& list, const std::string& step) {
+            add(list + " " + step + " | " + shown());
+        });
+    }
+    ~Recorder() { m_machine->watchSteps(nullptr); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // The frame about to run, `frame` frames after the tap: what happens from now is written at it.
+    void at(int frame) { m_frame = frame; }
+    // Looks at the frame just run.
+    void look() {
+        for (const eng::AudioCall& call : eng::Audio::getInstance()->calls()) {
+            if (call.op == "playEffect" || call.op == "playBackgroundMusic" || call.op == "stopBackgroundMusic")
+                add(call.op + " " + strip(call.file) + (call.loop ? " (loop)" : ""));
+        }
+        eng::Audio::getInstance()->clearCalls();
+        lookAtLayer(m_machine->getStopAnimLayer(), "landing");
+        lookAtLayer(m_machine->getAnimLayer(), "effect");
+        if (eng::Layer* flip = m_machine->getFlipLayer()) lookAtLayer(flip, "banner");
+        for (eng::Node* root : {static_cast<eng::Node*>(m_scene.get()), static_cast<eng::Node*>(m_machine.get())}) {
+            for (eng::Node* child : root->getChildren()) {
+                // A banner on the scene itself is written down as a banner above.
+                if (!seen(child) || child == m_machine->getFlipLayer()) continue;
+                add("shows " + className(*child) + describeContent(child));
+            }
+        }
+        const bool chainDone = m_machine->chainStep().empty();
+        if (chainDone && !m_chainDone) add("chain done | " + shown());
+        m_chainDone = chainDone;
+    }
+    void end() { add("end | " + shown()); }
+    // The player taps `button`.
+    void tappedBeside(eng::Node* dialog) { add("tap beside the " + className(*dialog)); }
+    void tapped(eng::Node* button) { add("tap the banner's " + className(*button) + describeContent(button)); }
+
+    // The bottom bar: the credits, the win and the level.
+    std::string shown() const {
+        return "credits " + m_machine->getCreditsLabel()->getString() + " | win " +
+               m_machine->getWinLabel()->getString() + " | " + m_machine->getLevelLabel()->getString();
+    }
+
+    std::string text() const {
+        std::string out;
+        for (const auto& line : m_lines)
+            out += line.first + (line.second > 1 ? " x" + std::to_string(line.second) : "") + "\n";
+        return out;
+    }
+
+private:
+    static void eachNode(eng::Node* root, const std::function<void(eng::Node*)>& fn) {
+        for (eng::Node* child : root->getChildren()) {
+            fn(child);
+            eachNode(child, fn);
+        }
+    }
+    static std::string pictureOf(eng::Node* node) {
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) return sprite->getResourceName();
+        if (auto* label = dynamic_cast<eng::BitmapLabel*>(node)) return label->getResourceName();
+        return "";
+    }
+    // A label's text on one line, its line breaks written "\\n".
+    static std::string textOf(eng::Node* node) {
+        std::string text;
+        if (auto* label = dynamic_cast<eng::TextLabel*>(node)) text = label->getString();
+        if (auto* label = dynamic_cast<eng::BitmapLabel*>(node)) text = label->getString();
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.replace(at, 1, "\\n");
+        return text;
+    }
+    // The texts and pictures under a node, in tree order, each once.
+    std::string describeContent(eng::Node* root) const {
+        std::vector<std::string> parts;
+        std::set<std::string> listed;
+        const auto note = [&](eng::Node* n) {
+            std::string text = textOf(n);
+            if (!text.empty()) text = "\"" + text + "\"";
+            const std::string picture = strip(pictureOf(n));
+            for (const std::string& part : {text, picture}) {
+                if (!part.empty() && listed.insert(part).second) parts.push_back(part);
+            }
+        };
+        note(root);
+        eachNode(root, note);
+        std::string out;
+        for (const std::string& part : parts) out += " " + part;
+        return out;
+    }
+    // The new pictures on a layer; the board's symbols left out, since the banners' snapshots show
+    // random boards.
+    void lookAtLayer(eng::Node* layer, const std::string& what) {
+        eachNode(layer, [&](eng::Node* n) {
+            if (!seen(n)) return;
+            const std::string picture = strip(pictureOf(n));
+            if (!picture.empty() && (what != "banner" || !m_symbols.count(picture))) add(what + " " + picture);
+            const std::string text = textOf(n);
+            if (!text.empty()) add(what + " \"" + text + "\"");
+        });
+    }
+    // True the first time a node is seen.
+    bool seen(eng::Node* node) {
+        if (!m_seen.insert(node).second) return false;
+        m_kept.emplace_back(node);
+        return true;
+    }
+    // A path without the machine's downloaded folder, which differs from run to run.
+    std::string strip(const std::string& path) const {
+        for (const std::string& prefix : m_prefixes) {
+            if (!prefix.empty() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
+        }
+        return path;
+    }
+    void add(const std::string& line) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%7.3f ", m_frame / 60.0);
+        std::string stamped = at + line;
+        if (!m_lines.empty() && m_lines.back().first == stamped) {
+            ++m_lines.back().second;
+        } else {
+            m_lines.emplace_back(std::move(stamped), 1);
+        }
+    }
+
+    eng::RefPtr<ClassicMachineScene> m_machine;
+    eng::RefPtr<eng::Scene> m_scene;
+    std::vector<std::string> m_prefixes;
+    std::set<std::string> m_symbols;
+    // Nodes already written down, kept so that a new node cannot take a gone one's address.
+    std::set<const eng::Node*> m_seen;
+    std::vector<eng::RefPtr<eng::Node>> m_kept;
+    bool m_chainDone = true;
+    // The lines so far, each with how many times it came in a row in the same frame.
+    std::vector<std::pair<std::string, int>> m_lines;
+    int m_frame = 0;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class GoldenRunTest : public testing_support::MachineFixture, public ::testing::WithParamInterface<Play> {
+protected:
+    // Frames a play may run at most (a minute of game time).
+    static constexpr int kLimit = 3600;
+    // Frames after the chain is done that still belong to the play: the first winning line.
+    static constexpr int kTail = 60;
+    static constexpr unsigned kSeed = 20261227u;
+    // Frames the credits and the win must stand still before the play ends.
+    static constexpr int kSteady = 30;
+
+    GoldenRunTest() : m_play(GetParam()), m_row(MachineTable::find(m_play.gameId)), m_theme(m_row->theme()) {
+        server.serveMachine(m_theme.word);
+        m_info.gameId = m_row->gameId;
+        m_info.name = m_theme.word;
+        m_info.gameUrl = server.url("") + MachineServer::machineRoot(m_theme.word);
+    }
+
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    size_t spins() const { return server.requestsTo(spinPath()).size(); }
+
+    // The play from an empty history; what it showed, empty after a failure. The random choices
+    // (a win's sound among its variants) come from a seed of the run's own, whatever the harness's.
+    std::string play() {
+        std::srand(kSeed);
+        eng::seedRandom(kSeed);
+        for (const std::string& answer : m_play.answers)
+            server.queue(spinPath(), machineDir(m_theme.word) + answer + ".json");
+        // A spin beyond the play is refused, and fails it below.
+        server.setDefault(spinPath(), testnet::Response::json(R"({"status":"error","msg":"not in the play"})"));
+        eng::Scene* scene = m_row->machineScene(SlotsSceneData(), m_info);
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return "";
+        h.run(scene);
+        auto* machine = h.find<ClassicMachineScene>();
+        EXPECT_NE(machine, nullptr) << h.sceneTree();
+        if (!machine) return "";
+        int waited = 0;
+        while (!machine->getSpinButton()->isEnabled() && waited++ < 600) h.frames(1);
+        EXPECT_TRUE(machine->getSpinButton()->isEnabled()) << "the machine never let the player spin";
+
+        Recorder seen(machine, scene);
+        h.tap(machine->getSpinButton());
+        int frame = 0;
+        int doneFor = 0;
+        std::string lastShown;
+        int steadyFor = 0;
+        while (doneFor < kTail && frame < kLimit) {
+            // An answer is taken in the frame after it arrives, whatever the machine's speed.
+            if (ZQHTTPRequest::transfersInFlight() > 0) {
+                EXPECT_TRUE(h.waitIdle(10.0)) << "the server did not answer";
+            }
+            seen.at(++frame);
+            h.frames(1);
+            seen.look();
+            actOnWaits(machine, seen);
+            const bool done = spins() >= m_play.answers.size() && ZQHTTPRequest::transfersInFlight() == 0 &&
+                              machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
+                              machine->getSpinButton()->isEnabled();
+            doneFor = done ? doneFor + 1 : 0;
+            // The credits and the win end their count first.
+            const std::string shown = seen.shown();
+            steadyFor = shown == lastShown ? steadyFor + 1 : 0;
+            lastShown = shown;
+            if (doneFor >= kTail && steadyFor < kSteady) doneFor = kTail - 1;
+        }
+        seen.end();
+        EXPECT_LT(frame, kLimit) << "the play did not come to rest in a minute:\n" << seen.text();
+        EXPECT_EQ(spins(), m_play.answers.size()) << "spins asked for, against the answers the play lists";
+        return seen.text();
+    }
+
+    // What the player does when the machine waits for them: a banner's button is tapped a second
+    // after it shows; a dialog the chain waits under (one a tap anywhere closes) gets a tap beside
+    // its content three seconds after it shows.
+    void actOnWaits(ClassicMachineScene* machine, Recorder& seen) {
+        ZQButton* start = machine->getFlipLayer() ? h.find<ZQButton>(machine->getFlipLayer()) : nullptr;
+        m_buttonFor = start && start == m_button.get() ? m_buttonFor + 1 : 0;
+        m_button = start;
+        if (start && m_buttonFor >= 60 && start->isEnabled() && start->isVisible()) {
+            seen.tapped(start);
+            h.tap(start);
+            m_button = nullptr;
+        }
+        Dialog* open = h.find<Dialog>();
+        m_dialogFor = open && open == m_dialog.get() && !open->isDismissing() ? m_dialogFor + 1 : 0;
+        m_dialog = open;
+        if (open && m_dialogFor >= 180 && !machine->chainStep().empty()) {
+            seen.tappedBeside(open);
+            // The window's top left corner.
+            h.touchDown(eng::Vec2(20, 620));
+            h.touchUp(eng::Vec2(20, 620));
+            m_dialog = nullptr;
+        }
+    }
+
+    Play m_play;
+    const MachineTable::Row* m_row;
+    const SlotsTheme& m_theme;
+    GameInfo m_info;
+    // The banner's button and the dialog the player sees, and for how many frames.
+    eng::RefPtr<ZQButton> m_button;
+    int m_buttonFor = 0;
+    eng::RefPtr<Dialog> m_dialog;
+    int m_dialogFor = 0;
+};
+
+void PrintTo(const Play& play, std::ostream* out) { *out << play.word << " " << play.name; }
+
+TEST_P(GoldenRunTest, ShowsWhatItsGoldenFileHolds) {
+    ASSERT_FALSE(m_play.answers.empty()) << "the play " << m_play.name << " lists no answers";
+    const std::string name = machineDir(m_play.word) + "golden/" + m_play.name + ".txt";
+    const std::string text = "# " + m_play.word + ", " + m_play.name + ":" + [this] {
+        std::string answers;
+        for (const std::string& answer : m_play.answers) answers += " " + answer;
+        return answers;
+    }() + "\n" + play();
+    if (HasFailure()) return;
+    if (updating()) {
+        testing_support::writeFile(fixturePath(name), text);
+        std::printf("wrote %s\n", name.c_str());
+        return;
+    }
+    const std::string golden = testing_support::readFile(fixturePath(name));
+    ASSERT_FALSE(golden.empty()) << "no golden file tests/fixtures/" << name
+                                 << " (QH_UPDATE_GOLDEN=1 writes it); the play showed:\n"
+                                 << text;
+    const std::vector<std::string> want = linesOf(golden);
+    const std::vector<std::string> got = linesOf(text);
+    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const std::string w = i < want.size() ? want[i] : "<end of file>";
+        const std::string g = i < got.size() ? got[i] : "<end of the play>";
+        if (w == g) continue;
+        ADD_FAILURE() << "tests/fixtures/" << name << ":" << i + 1 << ": the golden file has\n  " << w
+                      << "\nthe play showed\n  " << g << "\n(QH_UPDATE_GOLDEN=1 rewrites the file after a"
+                      << " change meant to alter it); the whole play:\n"
+                      << text;
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, GoldenRunTest, ::testing::ValuesIn(everyPlay()),
+                         [](const ::testing::TestParamInfo<Play>& info) {
+                             return info.param.word + "_" + info.param.name;
+                         });
+
+// A machine with nothing to play would pass unseen.
+TEST(GoldenRun, EveryBuiltMachineListsPlays) {
+    for (const MachineTable::Row* row : MachineTable::built()) {
+        EXPECT_FALSE(playsOf(*row).empty())
+            << "tests/fixtures/" << machineDir(row->theme().word) << "golden/plays.txt lists no play";
+    }
+}
+
+}  // namespace
