@@ -44,7 +44,10 @@ bool finite(const Affine& t) {
 // into an error for the rest of the frame.
 bool flattens(double xx, double yx, double xy, double yy) {
     const double det = xx * yy - yx * xy;
-    return !std::isfinite(det) || det == 0 || !std::isfinite(1 / det);
+    if (!std::isfinite(det) || det == 0) return true;
+    // Only a determinant near the least double has an inverse too large;
+    // the division is left to those few.
+    return std::abs(det) < 1e-300 && !std::isfinite(1 / det);
 }
 
 void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
