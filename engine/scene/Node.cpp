@@ -37,36 +37,24 @@ private:
     std::vector<Node*> m_nodes;
 };
 
-// The children a visit walks, kept alive while it runs, on one stack shared
-// by the nested visits of a frame, so a visit allocates nothing once the
-// stack has grown to the tree's depth. Main thread only; visits nest.
-class VisitSnapshot {
-public:
-    explicit VisitSnapshot(const std::vector<Node*>& children) : m_begin(stack().size()) {
-        stack().insert(stack().end(), children.begin(), children.end());
-        for (Node* n : children) n->retain();
-        m_size = children.size();
-    }
-    ~VisitSnapshot() {
-        // Anything a release sets off nests above this range and is gone
-        // again before the next release.
-        for (size_t i = 0; i < m_size; ++i) stack()[m_begin + i]->release();
-        stack().resize(m_begin);
-    }
-    VisitSnapshot(const VisitSnapshot&) = delete;
-    VisitSnapshot& operator=(const VisitSnapshot&) = delete;
-    size_t size() const { return m_size; }
-    Node* operator[](size_t i) const { return stack()[m_begin + i]; }
-
-private:
-    static std::vector<Node*>& stack() {
-        static std::vector<Node*> nodes;
-        return nodes;
-    }
-    size_t m_begin;
-    size_t m_size = 0;
-};
 }  // namespace
+
+struct Node::VisitWalk {
+    explicit VisitWalk(const Node& node) : node(node), outer(node.m_walks) { node.m_walks = this; }
+    ~VisitWalk() {
+        node.m_walks = outer;
+        // Anything a release sets off finds this visit over.
+        for (Node* n : kept) n->release();
+    }
+    VisitWalk(const VisitWalk&) = delete;
+    VisitWalk& operator=(const VisitWalk&) = delete;
+    Node* operator[](size_t i) const { return copied ? kept[i] : node.m_children[i]; }
+
+    const Node& node;
+    VisitWalk* outer;
+    std::vector<Node*> kept;
+    bool copied = false;
+};
 
 Node::Node() = default;
 
@@ -119,6 +107,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Node::insertChild(Node* child, int zOrder) {
+    keepWalkedChildren();
     child->m_zOrder = zOrder;
     child->m_arrival = ++g_arrival;
     m_children.push_back(child);
@@ -146,6 +135,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         if (it == m_children.end()) return;
         index = static_cast<size_t>(it - m_children.begin());
     }
+    keepWalkedChildren();
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->release();
 }
@@ -185,8 +175,20 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+void Node::keepWalkedChildren() const {
+    // A visit not yet given its copy has seen no change: the list is still
+    // the one it started with.
+    for (VisitWalk* walk = m_walks; walk; walk = walk->outer) {
+        if (walk->copied) continue;
+        walk->kept = m_children;
+        for (Node* n : walk->kept) n->retain();
+        walk->copied = true;
+    }
+}
+
 void Node::sortChildren() const {
     if (!m_reorderDirty) return;
+    keepWalkedChildren();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
         return a->m_arrival < b->m_arrival;
@@ -259,8 +261,7 @@ Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
 }
 
-Affine Node::nodeToParentTransform() const {
-    if (!m_toParentDirty) return m_toParent;
+Affine Node::workOutToParent() const {
     // translate(position) * rotate * scale * translate(-anchor)
     const float radX = -m_rotationX * kDegToRad;  // clockwise degrees
     const float radY = -m_rotationY * kDegToRad;
@@ -383,9 +384,12 @@ void Node::visit() {
         notePlace(renderer->framesDrawn() + 1, x, y);
         beginPaint(*renderer);
     }
-    VisitSnapshot nodes(getChildren());
+    sortChildren();
+    // The children as they stand now, even if the visits below change them.
+    const VisitWalk nodes(*this);
+    const size_t count = m_children.size();
     size_t i = 0;
-    for (; i < nodes.size() && nodes[i]->m_zOrder < 0; ++i) {
+    for (; i < count && nodes[i]->m_zOrder < 0; ++i) {
         if (nodes[i]->m_parent == this) nodes[i]->visit();
     }
     m_drawFrame = director->getDrawFrameStamp();
@@ -393,7 +397,7 @@ void Node::visit() {
     draw();
     // draw() may run the core's logic; the renderer is asked for again.
     if (renderer && renderer == director->getRenderer() && renderer->canPaint()) paintInView(*renderer);
-    for (; i < nodes.size(); ++i) {
+    for (; i < count; ++i) {
         if (nodes[i]->m_parent == this) nodes[i]->visit();
     }
     if (renderer) {

@@ -98,7 +98,7 @@ public:
     const Camera& getCamera() const { return m_camera; }
 
     Rect getBoundingBox() const;
-    Affine nodeToParentTransform() const;
+    Affine nodeToParentTransform() const { return m_toParentDirty ? workOutToParent() : m_toParent; }
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -188,39 +188,50 @@ protected:
     void detachChild(Node* child, size_t index, bool cleanup);
 
 private:
+    // What every frame's visit reads and writes comes first, so a node the
+    // visit passes over costs it as few cache lines as can be.
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children;
-    mutable bool m_reorderDirty = false;
-    int m_tag = kInvalidTag;
-    std::string m_name;
     int m_zOrder = 0;
-    std::uint64_t m_arrival = 0;
-    RefPtr<Ref> m_userObject;
-
-    Vec2 m_position;
-    Vec2 m_anchor;
-    bool m_ignoreAnchor = false;
-    Size m_contentSize;
-    float m_scaleX = 1, m_scaleY = 1;
-    float m_rotationX = 0, m_rotationY = 0;
-    bool m_visible = true;
-    std::uint8_t m_opacity = 255;
-    Color3B m_color;
-    Camera m_camera;
-    // nodeToParentTransform() as last worked out; every setter of the
-    // geometry above marks it stale.
-    mutable Affine m_toParent;
-    mutable bool m_toParentDirty = true;
-
-    bool m_running = false;
     int m_drawOrder = -1;
+    bool m_visible = true;
+    mutable bool m_toParentDirty = true;
+    bool m_moving = false;
+    mutable bool m_reorderDirty = false;
+    // nodeToParentTransform() as last worked out; every setter of the
+    // geometry below marks it stale.
+    mutable Affine m_toParent;
+    Size m_contentSize;
     std::uint64_t m_drawFrame = 0;
     // Where the node's origin landed in the frame last painted (1-based), so
     // a node that moved since keeps its exact place and a still one is put
     // on whole pixels.
     double m_placedX = 0, m_placedY = 0;
     std::uint64_t m_placedFrame = 0;
-    bool m_moving = false;
+
+    int m_tag = kInvalidTag;
+    std::string m_name;
+    std::uint64_t m_arrival = 0;
+    RefPtr<Ref> m_userObject;
+
+    Vec2 m_position;
+    Vec2 m_anchor;
+    bool m_ignoreAnchor = false;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotationX = 0, m_rotationY = 0;
+    std::uint8_t m_opacity = 255;
+    Color3B m_color;
+    Camera m_camera;
+
+    bool m_running = false;
+    // The visits of this node under way, innermost first: each walks the
+    // child list itself while it stays as the visit found it; a change to
+    // the list while one runs first gives it a copy, which holds the
+    // children it names until the visit ends.
+    struct VisitWalk;
+    mutable VisitWalk* m_walks = nullptr;
+    void keepWalkedChildren() const;
+    Affine workOutToParent() const;
     void notePlace(std::uint64_t frame, double x, double y);
     void paintInView(Renderer& renderer);
     // A node without children out of view, visited without painting; false,

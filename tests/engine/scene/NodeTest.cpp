@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Harness.h"
@@ -94,6 +96,72 @@ TEST(NodeTree, RemovingChildrenDuringTheParentsVisitIsSafe) {
     h.frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
     EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+// A frame's visit walks the children as they stood when it reached their parent: what a draw adds,
+// reorders or takes away changes the next frame, and a child taken away unvisited is not drawn.
+TEST(NodeTree, ChangesToTheChildrenDuringAVisitShowFromTheNextFrame) {
+    struct Case {
+        const char* what;
+        // Sets the change off from a draw of the first frame; `panel` holds "inner" and "last".
+        std::function<void(eng::Scene*, Drawn* first, eng::Node* panel, std::vector<std::string>*)> change;
+        std::vector<std::string> firstFrame, secondFrame;
+    };
+    const std::vector<Case> cases = {
+        {"a child added",
+         [](eng::Scene* scene, Drawn* first, eng::Node*, std::vector<std::string>* out) {
+             first->onDraw = [=, done = false]() mutable {
+                 if (!std::exchange(done, true)) scene->addChild(Drawn::create("added", out), -1);
+             };
+         },
+         {"first", "inner", "last", "second"},
+         {"added", "first", "inner", "last", "second"}},
+        {"the last child moved to the front and the list sorted at once",
+         [](eng::Scene* scene, Drawn* first, eng::Node*, std::vector<std::string>*) {
+             first->onDraw = [=, done = false]() mutable {
+                 if (std::exchange(done, true)) return;
+                 scene->reorderChild(scene->getChildren().back(), -1);
+                 (void)scene->getChildren();
+             };
+         },
+         {"first", "inner", "last", "second"},
+         {"second", "first", "inner", "last"}},
+        {"every child taken away",
+         [](eng::Scene* scene, Drawn* first, eng::Node*, std::vector<std::string>*) {
+             first->onDraw = [=] { scene->removeAllChildren(); };
+         },
+         {"first"},
+         {}},
+        {"the panel's first child taking the panel off the scene",
+         [](eng::Scene*, Drawn*, eng::Node* panel, std::vector<std::string>*) {
+             auto* inner = static_cast<Drawn*>(panel->getChildren().front());
+             inner->onDraw = [panel] { panel->removeFromParent(); };
+         },
+         {"first", "inner", "last", "second"},
+         {"first", "second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> order;  // outlives the harness, which tears the scene down
+        Harness h;
+        eng::Scene* scene = eng::Scene::create();
+        Drawn* first = Drawn::create("first", &order);
+        eng::Node* panel = eng::Node::create();
+        panel->addChild(Drawn::create("inner", &order));
+        panel->addChild(Drawn::create("last", &order));
+        scene->addChild(first);
+        scene->addChild(panel);
+        scene->addChild(Drawn::create("second", &order));
+        h.run(scene);
+        order.clear();
+        // Nothing else holds the nodes: one freed while still walked would show under the sanitizer.
+        c.change(scene, first, panel, &order);
+        h.frames(1);
+        EXPECT_EQ(order, c.firstFrame);
+        order.clear();
+        h.frames(1);
+        EXPECT_EQ(order, c.secondFrame);
+    }
 }
 
 TEST(NodeTree, LifeCycleFollowsTheStage) {
