@@ -114,11 +114,11 @@ eng::Scene* freshScene() {
     return scene;
 }
 
-LobbyPage* buildPage(eng::Scene* scene, const std::vector<GameInfo>& games) {
+LobbyPage* buildPage(eng::Scene* scene, const std::vector<GameInfo>& games, int pageIndex = 0) {
     LobbyPage* page = LobbyPage::create();
     page->setPosition(480, 320);
     scene->addChild(page);
-    page->setPageIndex(0);
+    page->setPageIndex(pageIndex);
     page->initPages(games);
     return page;
 }
@@ -242,12 +242,7 @@ void BM_DragFrameAgainstPlainFrame(benchmark::State& state) {
     float step = 3;
     // A page on its second page with a finger down between two icons, two frames in.
     const Step preparePage = [&] {
-        eng::Scene* scene = freshScene();
-        LobbyPage* page = LobbyPage::create();
-        page->setPosition(480, 320);
-        scene->addChild(page);
-        page->setPageIndex(1);
-        page->initPages(games);
+        buildPage(freshScene(), games, 1);
         frame();
         finger = 160;
         touches->touchBegan(0, eng::Vec2(finger, 300));
@@ -293,11 +288,7 @@ void BM_PaintedFrameOf50PagesAgainst5(benchmark::State& state) {
         return [&games] {
             eng::Scene* scene = freshScene();
             eng::Director::getInstance()->setDrawingEnabled(true);
-            LobbyPage* page = LobbyPage::create();
-            page->setPosition(480, 320);
-            scene->addChild(page);
-            page->setPageIndex(1);
-            page->initPages(games);
+            buildPage(scene, games, 1);
             frame();
             frame();
         };
