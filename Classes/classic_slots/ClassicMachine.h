@@ -1,7 +1,8 @@
 #pragma once
 // The base of every machine on the classic template, written once for all of them:
 //     class AfricaSlotsScene final : public ClassicMachine<AfricaSlotsScene, AfricaAPI> { ... };
-// where `API` is the machine's request class (its record is API::theme()). It gives the machine its
+// where `API` is the machine's request class (ThemedSlotsAPI over its record, or its own class over
+// that; the record is API::theme()). It gives the machine its
 // scene() and create() on a hand-over, sends its spins with `API`, and hands it every answer its
 // board comes to stand on as an `API`, after the template's own acceptance rule: a key of the
 // machine's own is one line of API::decode and one override of onAnswerTaken.

@@ -4,7 +4,10 @@
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/africa/AfricaAPI.h"
+#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/africa/AfricaTheme.h"
+
+using AfricaAPI = ThemedSlotsAPI<AfricaTheme>;
 
 class AfricaSlotsScene final : public ClassicMachine<AfricaSlotsScene, AfricaAPI> {
 private:

@@ -8,8 +8,10 @@
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/egypt/EgyptAPI.h"
+#include "classic_slots/ThemedSlotsAPI.h"
 #include "classic_slots/egypt/EgyptTheme.h"
+
+using EgyptAPI = ThemedSlotsAPI<EgyptTheme>;
 
 class EgyptSlotsScene final : public ClassicMachine<EgyptSlotsScene, EgyptAPI> {
 public:

@@ -7,7 +7,10 @@
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/elven/ElvenAPI.h"
+#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/elven/ElvenTheme.h"
+
+using ElvenAPI = ThemedSlotsAPI<ElvenTheme>;
 
 class ElvenSlotsScene final : public ClassicMachine<ElvenSlotsScene, ElvenAPI> {
 public:

@@ -6,7 +6,7 @@
 KnightAPI::~KnightAPI() = default;
 
 void KnightAPI::decode(const Json::Value& answer) {
-    ThemedSlotsAPI<KnightAPI>::decode(answer);
+    ThemedSlotsAPI<KnightTheme, KnightAPI>::decode(answer);
     if (!answeredOk()) return;
     const Json::Value& records = ServerJson::member(ServerJson::member(answer, "result"), "data");
     const int reels = theme().board.reelCount();

@@ -6,11 +6,9 @@
 #include "classic_slots/ThemedSlotsAPI.h"
 #include "classic_slots/knight/KnightTheme.h"
 
-class KnightAPI final : public ThemedSlotsAPI<KnightAPI> {
+class KnightAPI final : public ThemedSlotsAPI<KnightTheme, KnightAPI> {
 public:
-    using ThemedSlotsAPI<KnightAPI>::decode;
-
-    static const SlotsTheme& theme() { return KnightTheme::get(); }
+    using ThemedSlotsAPI<KnightTheme, KnightAPI>::decode;
 
     // The standard decoding, then "hold_columns" of each record in turn: the last record's list
     // stays. A number outside the reels (1 to 5) or one that is not an integer is left out, logged.
@@ -20,7 +18,7 @@ public:
     const std::vector<int>& holdColumns() const { return m_holdColumns; }
 
 private:
-    friend class ThemedSlotsAPI<KnightAPI>;
+    friend class ThemedSlotsAPI<KnightTheme, KnightAPI>;
     KnightAPI() = default;
     ~KnightAPI() override;
 

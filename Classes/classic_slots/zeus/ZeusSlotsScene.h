@@ -8,7 +8,10 @@
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/zeus/ZeusAPI.h"
+#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/zeus/ZeusTheme.h"
+
+using ZeusAPI = ThemedSlotsAPI<ZeusTheme>;
 
 class ZeusSlotsScene final : public ClassicMachine<ZeusSlotsScene, ZeusAPI> {
 public:

@@ -10,7 +10,7 @@
 
 #include "africa/AfricaFixture.h"
 #include "classic_slots/ThemedSlotsAPI.h"
-#include "classic_slots/africa/AfricaAPI.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
 #include "util/ServerJson.h"
 
@@ -18,20 +18,18 @@ namespace {
 
 using namespace africa_test;
 
-class LampAPI final : public ThemedSlotsAPI<LampAPI> {
+class LampAPI final : public ThemedSlotsAPI<AfricaTheme, LampAPI> {
 public:
-    using ThemedSlotsAPI<LampAPI>::decode;
-
-    static const SlotsTheme& theme() { return AfricaTheme::get(); }
+    using ThemedSlotsAPI<AfricaTheme, LampAPI>::decode;
 
     void decode(const Json::Value& answer) override {
-        ThemedSlotsAPI<LampAPI>::decode(answer);
+        ThemedSlotsAPI<AfricaTheme, LampAPI>::decode(answer);
         m_lamp = ServerJson::getInt(ServerJson::member(answer, "result"), "lamp", -1);
     }
     int lamp() const { return m_lamp; }
 
 private:
-    friend class ThemedSlotsAPI<LampAPI>;
+    friend class ThemedSlotsAPI<AfricaTheme, LampAPI>;
     LampAPI() = default;
     ~LampAPI() override = default;
 

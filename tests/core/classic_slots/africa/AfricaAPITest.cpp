@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AfricaFixture.h"
-#include "classic_slots/africa/AfricaAPI.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
 
 using namespace africa_test;
 

@@ -12,7 +12,7 @@
 #include "AfricaFixture.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/africa/AfricaAPI.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
 
 using namespace africa_test;

@@ -16,7 +16,7 @@
 #include "Harness.h"
 #include "Sanitized.h"
 #include "art/ResourceLog.h"
-#include "classic_slots/egypt/EgyptAPI.h"
+#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "services/Audio.h"

@@ -9,7 +9,7 @@
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
-#include "classic_slots/elven/ElvenAPI.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "util/DataCenter.h"

@@ -13,7 +13,7 @@
 #include "art/ArtManifest.h"
 #include "classic_slots/ContinueDoubleDialog.h"
 #include "classic_slots/DoubleScene.h"
-#include "classic_slots/zeus/ZeusAPI.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "platform/PlatformAPI.h"

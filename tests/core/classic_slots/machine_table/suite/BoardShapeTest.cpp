@@ -73,16 +73,13 @@ const SlotsTheme& record(Shape shape) {
     return shape == kSixReels ? sixReels : shape == kSplitReel ? split : twice;
 }
 
+// A record of one shape, as a machine's record class gives it.
 template <int S>
-class ShapeAPI final : public ThemedSlotsAPI<ShapeAPI<S> > {
-public:
-    static const SlotsTheme& theme() { return record(static_cast<Shape>(S)); }
-
-private:
-    friend class ThemedSlotsAPI<ShapeAPI<S> >;
-    ShapeAPI() = default;
-    ~ShapeAPI() override = default;
+struct ShapeRecord {
+    static const SlotsTheme& get() { return record(static_cast<Shape>(S)); }
 };
+template <int S>
+using ShapeAPI = ThemedSlotsAPI<ShapeRecord<S> >;
 
 template <int S>
 class ShapeMachine final : public ClassicMachine<ShapeMachine<S>, ShapeAPI<S> > {

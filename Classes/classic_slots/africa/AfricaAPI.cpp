@@ -1,3 +1,0 @@
-#include "classic_slots/africa/AfricaAPI.h"
-
-AfricaAPI::~AfricaAPI() = default;

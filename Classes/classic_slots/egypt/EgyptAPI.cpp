@@ -1,3 +1,0 @@
-#include "classic_slots/egypt/EgyptAPI.h"
-
-EgyptAPI::~EgyptAPI() = default;

@@ -1,3 +1,0 @@
-#include "classic_slots/elven/ElvenAPI.h"
-
-ElvenAPI::~ElvenAPI() = default;

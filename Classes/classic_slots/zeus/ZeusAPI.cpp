@@ -1,3 +1,0 @@
-#include "classic_slots/zeus/ZeusAPI.h"
-
-ZeusAPI::~ZeusAPI() = default;
