@@ -37,9 +37,6 @@ class BasicSlotsScene : public eng::Layer,
                         public SlotsOffersDelegate,
                         public ZQHTTPRequestDelegate {
 public:
-    // A press held this long starts (or ends) auto-spin, or opens the bet list.
-    static constexpr double kHoldMs = SlotsBottomBar::kHoldMs;
-
     ~BasicSlotsScene() override;
     [[nodiscard]] bool init() override;
     void onEnter() override;
