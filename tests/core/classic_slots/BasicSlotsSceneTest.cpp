@@ -3,6 +3,7 @@
 // offers when coins run short, and the credits, win, level, diamond and win-line displays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,56 @@ TEST_F(BasicSlotsSceneTest, LeavingDuringTheEntranceLeavesNoObserverOrTimerBehin
         EXPECT_EQ(eng::Notifier::getInstance()->observerCount(name), 0u) << name;
     }
     EXPECT_TRUE(h.orphanedWork().empty());
+}
+
+TEST_F(BasicSlotsSceneTest, OnceLeavingNoControlAnswersAndNoPressOrHoldReachesTheMachine) {
+    open();
+    SlotsBottomBar* bar = m_machine->getBottomBar();
+    SlotsOffers* offers = m_machine->getOffers();
+    // Three holds under way: each would act at one second, inside the slide to the machine list.
+    h.touchDown(at(bar->getSpinButton()));
+    bar->touchDownAutoSpinAction(nullptr);
+    bar->touchDownTotalBetAction(nullptr);
+    h.frames(50);
+    m_machine->onToLobby();
+    EXPECT_TRUE(m_machine->isLeaving());
+    const std::vector<ZQButton*> controls = {
+        bar->getSpinButton(),     bar->getAutoSpinButton(), bar->getStopButton(),  bar->getFreeSpinButton(),
+        bar->getTotalBetButton(), bar->getPaytableButton(), bar->getLobbyButton(), bar->getReelAreaButton(),
+        offers->getHappyButton(), offers->getDoubleButton()};
+    m_machine->unlockSpin(0);
+    m_machine->unlockFreeSpin(0);
+    m_machine->releaseBet();
+    m_machine->dismissBetRange();
+    m_machine->showDouble();
+    for (size_t i = 0; i < controls.size(); ++i) EXPECT_FALSE(controls[i]->isEnabled()) << "control " << i;
+    EXPECT_FALSE(offers->getDoubleButton()->isVisible());
+    h.frames(11);
+    h.touchUp(at(bar->getSpinButton()));
+    EXPECT_FALSE(m_machine->isShowBetRange()) << "the held total bet opens nothing";
+    h.frames(2);
+    ASSERT_TRUE(onMachineList());
+
+    // Presses that reach the handlers all the same.
+    bar->showStop();
+    bar->bgSpinAction(nullptr);
+    bar->stopAction(nullptr);
+    bar->freeSpinAction(nullptr);
+    bar->helpAction(nullptr);
+    bar->lobbyAction(nullptr);
+    bar->touchUpInsideAutoSpinAction(nullptr);
+    bar->touchUpInsideTotalBetAction(nullptr);
+    offers->happyAction(nullptr);
+    offers->doubleAction(nullptr);
+    const std::vector<std::string> quiet = {"preLoadingResources", "onToLobby", "unloadResource"};
+    for (const std::string& call : calls()) {
+        EXPECT_TRUE(std::find(quiet.begin(), quiet.end(), call) != quiet.end())
+            << "the machine heard " << call;
+    }
+    EXPECT_EQ(count("onToLobby"), 1);
+    EXPECT_EQ(effectFiles(), std::vector<std::string>{"sound/click.mp3"}) << "the lobby button's click only";
+    EXPECT_FALSE(m_machine->isShowBetRange());
+    EXPECT_EQ(dialogs(), 0);
 }
 
 TEST_F(BasicSlotsSceneTest, UnlocksWaitTheirDelayAndStripsEndAtTheFirstNonPositive) {
