@@ -1,10 +1,11 @@
 #pragma once
 // The base of every built-in machine scene. It owns what all machines share: the background and
-// board layers, the bottom bar with the main buttons and the credits, win, level and total-bet
-// displays, the button back to the machine list, the tap area over the reels, the bet list, the
-// happy-hour sale button, the loading cover, the win-line drawer and the tournament panels. Touches
-// on its buttons become calls of the virtual operations each machine implements; the machines add
-// their board to the layers and call the operations below to charge a spin and show its result.
+// board layers, the loading cover and the win-line drawer, and three parts: the bottom bar (the main
+// buttons, the credits, win, level and total-bet displays, the button back to the machine list, the
+// tap area over the reels and the bet list), the offers and notices (coins, happy hour, double-up,
+// rating, adverts) and the tournament panels. Presses on the bar and the offers become calls of the
+// virtual operations each machine implements; the machines add their board to the layers and call
+// the operations below to charge a spin and show its result.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -15,32 +16,27 @@
 #include "base/Geometry.h"
 #include "classic_slots/BetRangeView.h"
 #include "classic_slots/CollectionInfo.h"
+#include "classic_slots/SlotsBottomBar.h"
+#include "classic_slots/SlotsOffers.h"
 #include "classic_slots/SpinData.h"
 #include "classic_slots/WheelImageData.h"
-#include "dialog/RateDialog.h"
+#include "match/MatchPanels.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
-#include "text/TextLabel.h"
 #include "ui/LineNode.h"
-#include "ui/ProgressBar.h"
 #include "util/GameInfo.h"
-#include "widgets/NumberLabel.h"
-#include "widgets/ZQButton.h"
 
 class ClassicSlotsBasicAPI;
-class MatchLayer;
 
 // The spin mode (the machines also use 4, without a name, while free spins end).
 enum Status { StatusNormal = 1, StatusFreeSpin = 2, StatusAutoSpin = 3 };
 
-// The main button shown.
-enum ShowType { ShowTypeSpin = 1, ShowTypeAutoSpin = 2, ShowTypeStop = 3, ShowTypeFreeSpin = 4 };
-
-class BasicSlotsScene : public eng::Layer, public BetRangeViewDelegate, public ZQHTTPRequestDelegate {
+class BasicSlotsScene : public eng::Layer,
+                        public BetRangeViewDelegate,
+                        public SlotsBottomBarDelegate,
+                        public SlotsOffersDelegate,
+                        public ZQHTTPRequestDelegate {
 public:
-    // A press held this long starts (or ends) auto-spin, or opens the bet list.
-    static constexpr double kHoldMs = 1000;
-
     ~BasicSlotsScene() override;
     [[nodiscard]] bool init() override;
     void onEnter() override;
@@ -55,19 +51,21 @@ public:
     virtual void unloadResource() {}
     virtual void resetBuyTimeAPI();
     virtual void onViewModeSpin() {}
-    virtual void onSpin() {}
-    virtual void onStop() {}
-    virtual void onStartAutoSpin() {}
-    virtual void onStopAutoSpin() {}
-    virtual void onAutoSpin() {}
-    virtual void onFreeSpin() {}
+    void onSpin() override {}
+    void onStop() override {}
+    void onStartAutoSpin() override {}
+    void onStopAutoSpin() override {}
+    void onAutoSpin() override {}
+    void onFreeSpin() override {}
     virtual void onTotalBetChanged() {}
-    virtual void onHelp() {}
-    virtual void onToLobby();
-    virtual void onDouble() {}
+    void onHelp() override {}
+    void onToLobby() override;
+    void onDouble() override {}
     void onBetSelected(int bet) override;
     void onBetCanceled() override;
     virtual void onConnectError();
+    // The bet list opened or closed: the tournament panel slides back.
+    void onBetRangeToggled() override;
 
     // --- main button and locks
     void showSpin();
@@ -118,7 +116,7 @@ public:
     // which it follows the spin button again
     void holdBet();
     void releaseBet();
-    bool isBetHeld() const { return m_betHeld; }
+    bool isBetHeld() const { return m_bottomBar->isBetHeld(); }
 
     // --- credits, win and level; in view mode none of these changes anything
     int getBet() const { return m_bet; }
@@ -141,26 +139,23 @@ public:
     void updateLevel();
     void showLevelAnim();
 
-    // --- offers and notices
-    // True when the coins cover bet x lines; else false after the no-coins sound and one offer.
-    bool checkCoinsEnoughAndShowBuy();
+    // --- offers and notices (the offers part does the work)
+    // True when the coins cover bet x lines; else false after the no-coins sound and one offer. No
+    // bet at all opens the connection-error dialog.
+    bool checkCoinsEnoughAndShowBuy() override;
     void showConnectionErrorDialog();
     bool checkMaintenance();
     void showAppLovin();
     // The rating prompt, unless one is open already.
     void showRate();
-    // The rating prompt while it is open, else null.
-    RateDialog* getRateDialog() const;
     // True while the rating prompt is open: `then` runs once it has gone (not once the scene is
     // leaving); false, and nothing kept, when none is open.
     bool waitForRating(std::function<void()> then);
+    // The gem store; its close re-arms the buy-time guard.
     void showBuyTimeNoGems();
-    void happyAction(eng::Ref* sender);
     // The double-up button on the bottom bar, above the win display; a tap opens the game.
     void showDouble();
     void dismissDouble();
-    void _onDouble();
-    void showTourStartDialog();
 
     // --- win lines, in the scene's coordinates
     void drawLine(const std::vector<eng::Vec2>& points, const eng::Color3B& color, float delay);
@@ -170,109 +165,48 @@ public:
     void setBetIndex(int index);
     void showBetRange();
     void dismissBetRange();
-    void showBetButtonArrow(bool closed);
 
-    // --- tournament panels
-    void putMatchLayer();
-    void putPromptBox();
-    void putQuickMatchLayer();
-    void dismissMatchLayer();
-    void onMatchDismissed(eng::Ref* object);
-    void onMatchShouldDismiss(eng::Ref* object);
-
-    // --- what the bottom bar shows, for the machines and tests
+    // --- the parts, and what the bottom bar shows, for the machines and tests
+    SlotsBottomBar* getBottomBar() const { return m_bottomBar.get(); }
+    SlotsOffers* getOffers() const { return m_offers.get(); }
+    MatchPanels* getMatchPanels() const { return m_matchPanels.get(); }
     int getStatus() const { return m_status; }
-    int getShowType() const { return m_showType; }
-    bool isShowBetRange() const { return m_isShowBetRange; }
+    int getShowType() const { return m_bottomBar->getShowType(); }
+    bool isShowBetRange() const { return m_bottomBar->isShowBetRange(); }
     bool isViewMode() const { return m_viewMode; }
     void setViewMode(bool on) { m_viewMode = on; }
     const GameInfo& getGameInfo() const { return m_gameInfo; }
-    ZQButton* getSpinButton() const { return m_spinButton.get(); }
-    ZQButton* getAutoSpinButton() const { return m_autoSpinButton.get(); }
-    ZQButton* getStopButton() const { return m_stopButton.get(); }
-    ZQButton* getFreeSpinButton() const { return m_freeSpinButton.get(); }
-    ZQButton* getTotalBetButton() const { return m_totalBetButton.get(); }
-    ZQButton* getPaytableButton() const { return m_paytableButton.get(); }
-    ZQButton* getLobbyButton() const { return m_lobbyButton.get(); }
-    ZQButton* getReelAreaButton() const { return m_reelAreaButton.get(); }
-    ZQButton* getHappyButton() const { return m_happyButton.get(); }
-    ZQButton* getDoubleButton() const { return m_doubleButton.get(); }
-    eng::TextLabel* getTotalBetLabel() const { return m_totalBetLabel.get(); }
-    eng::TextLabel* getFreeSpinLabel() const { return m_freeSpinLabel.get(); }
-    eng::TextLabel* getLevelLabel() const { return m_levelLabel.get(); }
-    eng::TextLabel* getHappyLabel() const { return m_happyLabel.get(); }
-    NumberLabel* getCreditsLabel() const { return m_creditsLabel.get(); }
-    NumberLabel* getWinLabel() const { return m_winLabel.get(); }
-    eng::ProgressBar* getLevelProgress() const { return m_levelProgress.get(); }
-    BetRangeView* getBetRangeView() const { return m_betRangeView.get(); }
     eng::LineNode* getLineNode() const { return m_lineNode.get(); }
-    MatchLayer* getMatchLayer() const { return m_matchLayer; }
     eng::Layer* getCover() const { return m_cover; }
     eng::ColorLayer* getBgLayer() const { return m_bgLayer.get(); }
     eng::ColorLayer* getSlotsLayer() const { return m_slotsLayer.get(); }
     eng::ColorLayer* getTopLayer() const { return m_topLayer.get(); }
 
-    // --- handlers of the bottom bar
-    void touchDownSpinAction(eng::Ref* sender);
-    void touchUpInsideSpinAction(eng::Ref* sender);
-    void touchOtherSpinAction(eng::Ref* sender);
-    void touchDownAutoSpinAction(eng::Ref* sender);
-    void touchUpInsideAutoSpinAction(eng::Ref* sender);
-    void touchOtherAutoSpinAction(eng::Ref* sender);
-    void touchDownTotalBetAction(eng::Ref* sender);
-    void touchUpInsideTotalBetAction(eng::Ref* sender);
-    void touchOtherTotalBetAction(eng::Ref* sender);
-    void bgSpinAction(eng::Ref* sender);
-    void stopAction(eng::Ref* sender);
-    void freeSpinAction(eng::Ref* sender);
-    void lobbyAction(eng::Ref* sender);
-    void _onHelp(eng::Ref* sender);
-    void doubleAction(eng::Ref* sender);
-
 protected:
     BasicSlotsScene() = default;
 
-    // Starts the leaving (isLeaving): the scene's pending steps, hold timers and back key stop and
-    // every control of the bar turns off. A machine extends it for the work it keeps running.
+    // Starts the leaving (isLeaving): the scene's pending steps and back key stop, and every part
+    // stops its own (the bar's hold timers, what waits for the rating prompt) and turns its
+    // controls off. A machine extends it for the work it keeps running.
     virtual void startLeaving();
 
-    void setBottomBar();
-    void autoSpinBegin(float dt);
-    void autoSpinEnd(float dt);
-    void showBetRangeLater(float dt);
+    // The shared server clock's second, by which the happy-hour button shows.
     void happyTimeSchedule(float dt);
     void enabledKeypad(float dt);
     void syncAccountHandler(eng::Ref* object);
     void updateInfoHandler(eng::Ref* object);
-    // The level bar's percentage for the shared experience, within 0 to 100 (0 for no goal).
-    static float levelPercent();
     void showCreditsLabel();
     void drawLineNow(const std::vector<eng::Vec2>& points, const eng::Color3B& color);
-    void setMainButtonsVisible(ZQButton* shown);
 
     eng::Layer* m_cover = nullptr;  // a child while shown
     eng::RefPtr<eng::ColorLayer> m_bgLayer;
     eng::RefPtr<eng::ColorLayer> m_slotsLayer;
     eng::RefPtr<eng::ColorLayer> m_topLayer;
-    MatchLayer* m_matchLayer = nullptr;  // a child until it goes
     eng::RefPtr<eng::LineNode> m_lineNode;
-    eng::RefPtr<ZQButton> m_spinButton;
-    eng::RefPtr<ZQButton> m_autoSpinButton;
-    eng::RefPtr<ZQButton> m_stopButton;
-    eng::RefPtr<ZQButton> m_freeSpinButton;
-    eng::RefPtr<ZQButton> m_totalBetButton;
-    eng::RefPtr<ZQButton> m_paytableButton;
-    eng::RefPtr<ZQButton> m_lobbyButton;
-    eng::RefPtr<ZQButton> m_reelAreaButton;
-    eng::RefPtr<eng::TextLabel> m_totalBetLabel;
-    eng::RefPtr<eng::TextLabel> m_freeSpinLabel;
-    eng::RefPtr<NumberLabel> m_creditsLabel;
-    eng::RefPtr<NumberLabel> m_winLabel;
-    eng::RefPtr<eng::TextLabel> m_levelLabel;
-    eng::RefPtr<BetRangeView> m_betRangeView;
-    eng::RefPtr<eng::ProgressBar> m_levelProgress;
+    eng::RefPtr<SlotsBottomBar> m_bottomBar;
+    eng::RefPtr<SlotsOffers> m_offers;
+    eng::RefPtr<MatchPanels> m_matchPanels;
     int m_status = StatusNormal;
-    int m_showType = ShowTypeSpin;
     std::map<int, WheelImageData> m_itemMap;
     std::vector<SpinData> m_spinDatas;
     std::vector<SpinData> m_historyDatas;
@@ -285,17 +219,7 @@ protected:
     GameInfo m_gameInfo;
     bool m_viewMode = false;
     bool m_canBuyTime = false;
-    bool m_isShowBetRange = false;
-    std::int64_t m_spinTouchTime = -1;
-    std::int64_t m_autoSpinTouchTime = -1;
-    std::int64_t m_totalBetTouchTime = -1;
     int m_bet = 0;
     std::int64_t m_win = 0;
-    eng::RefPtr<ZQButton> m_happyButton;
-    eng::RefPtr<eng::TextLabel> m_happyLabel;
-    eng::RefPtr<ZQButton> m_doubleButton;
     bool m_leaving = false;
-    bool m_betHeld = false;
-    eng::RefPtr<RateDialog> m_rateDialog;
-    std::function<void()> m_afterRating;
 };

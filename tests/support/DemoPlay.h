@@ -47,7 +47,7 @@ Machine* openFromLoading(Harness& h, eng::Scene* loading) {
 
 // Holds the spin button past a second, which starts auto-spin.
 inline void holdSpin(Harness& h, BasicSlotsScene* machine) {
-    const eng::Vec2 at = Harness::centreOf(machine->getSpinButton());
+    const eng::Vec2 at = Harness::centreOf(machine->getBottomBar()->getSpinButton());
     h.touchDown(at);
     h.frames(72);
     h.touchUp(at);
@@ -123,8 +123,8 @@ inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std
         const int status = machine->getStatus();
         seriesEnded = seriesEnded || (inFreeSpins && status == StatusNormal);
         inFreeSpins = inFreeSpins || status == StatusFreeSpin;
-        idleFrames = status == StatusNormal && machine->getSpinButton()->isEnabled() &&
-                             machine->getSpinButton()->isVisible()
+        idleFrames = status == StatusNormal && machine->getBottomBar()->getSpinButton()->isEnabled() &&
+                             machine->getBottomBar()->getSpinButton()->isVisible()
                          ? idleFrames + 1
                          : 0;
         if (seriesEnded && idleFrames > 0) return true;
@@ -299,8 +299,9 @@ inline size_t playSpins(Harness& h, BasicSlotsScene* machine, const std::string&
             ++played;
             if (onSpin) onSpin(played);
         }
-        idleFrames = machine->getStatus() == StatusNormal && machine->getSpinButton()->isEnabled() &&
-                             machine->getSpinButton()->isVisible()
+        idleFrames = machine->getStatus() == StatusNormal &&
+                             machine->getBottomBar()->getSpinButton()->isEnabled() &&
+                             machine->getBottomBar()->getSpinButton()->isVisible()
                          ? idleFrames + 1
                          : 0;
         if (idleFrames > 60) {

@@ -3,6 +3,7 @@
 // offers when coins run short, and the credits, win, level, diamond and win-line displays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,23 +48,23 @@ protected:
 
 TEST_F(BasicSlotsSceneTest, TheBottomBarOpensOnThePlayersStateAndTheSharedBet) {
     open();
-    EXPECT_EQ(m_machine->getLevelLabel()->getString(), "LV 3");
-    EXPECT_FLOAT_EQ(m_machine->getLevelProgress()->getPercentage(), 24);
-    EXPECT_EQ(m_machine->getCreditsLabel()->getString(), "$ 1,000,000");
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "1,000");
-    EXPECT_EQ(m_machine->getWinLabel()->getString(), "$ 0");
-    EXPECT_EQ(m_machine->getLobbyButton()->getContentSize(), eng::Size(80, 60));
-    EXPECT_EQ(m_machine->getLobbyButton()->getPosition(), eng::Vec2(900, 595));
+    EXPECT_EQ(m_machine->getBottomBar()->getLevelLabel()->getString(), "LV 3");
+    EXPECT_FLOAT_EQ(m_machine->getBottomBar()->getLevelProgress()->getPercentage(), 24);
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getString(), "$ 1,000,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "1,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getString(), "$ 0");
+    EXPECT_EQ(m_machine->getBottomBar()->getLobbyButton()->getContentSize(), eng::Size(80, 60));
+    EXPECT_EQ(m_machine->getBottomBar()->getLobbyButton()->getPosition(), eng::Vec2(900, 595));
     EXPECT_EQ(m_machine->getStatus(), StatusNormal);
     EXPECT_EQ(m_machine->getShowType(), ShowTypeSpin);
-    EXPECT_TRUE(m_machine->getSpinButton()->isVisible());
-    EXPECT_FALSE(m_machine->getStopButton()->isVisible());
-    EXPECT_FALSE(m_machine->getHappyButton()->isVisible());
+    EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isVisible());
+    EXPECT_FALSE(m_machine->getBottomBar()->getStopButton()->isVisible());
+    EXPECT_FALSE(m_machine->getOffers()->getHappyButton()->isVisible());
 
     m_machine->setBetIndex(2);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "4,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "4,000");
     m_machine->setBetIndex(7);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "1,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "1,000");
     EXPECT_TRUE(h.log().contains("setBetIndex -> 7"));
 }
 
@@ -73,16 +74,16 @@ TEST_F(BasicSlotsSceneTest, TheHappyHourButtonCountsDownAndGoesAtItsEnd) {
     dc()->happyBeginTime = 500;
     dc()->happyEndTime = 4600;
     open();
-    EXPECT_TRUE(m_machine->getHappyButton()->isVisible());
-    EXPECT_EQ(m_machine->getHappyLabel()->getString(), "01:00:00");
+    EXPECT_TRUE(m_machine->getOffers()->getHappyButton()->isVisible());
+    EXPECT_EQ(m_machine->getOffers()->getHappyLabel()->getString(), "01:00:00");
     h.frames(60);
-    EXPECT_EQ(m_machine->getHappyLabel()->getString(), "00:59:59");
+    EXPECT_EQ(m_machine->getOffers()->getHappyLabel()->getString(), "00:59:59");
     EXPECT_EQ(dc()->serverTime, 1001);
     dc()->serverTime = 4598;
     h.frames(60);
-    EXPECT_TRUE(m_machine->getHappyButton()->isVisible());
+    EXPECT_TRUE(m_machine->getOffers()->getHappyButton()->isVisible());
     h.frames(60);
-    EXPECT_FALSE(m_machine->getHappyButton()->isVisible());
+    EXPECT_FALSE(m_machine->getOffers()->getHappyButton()->isVisible());
     EXPECT_FALSE(dc()->isHappyTime);
 }
 
@@ -130,9 +131,9 @@ TEST_F(BasicSlotsSceneTest, NoticesOpenTheirDialogs) {
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_EQ(stores[0]->getKind(), StoreDialogTypeGems);
 
-    m_machine->happyAction(nullptr);
+    m_machine->getOffers()->happyAction(nullptr);
     EXPECT_NE(h.find<HappyTimeDialog>(), nullptr);
-    m_machine->showTourStartDialog();
+    m_machine->getOffers()->showTourStartDialog(m_machine->getGameInfo());
     EXPECT_NE(h.find<TourStartDialog>(), nullptr);
 
     BasicSlotsScene::printMatrix({{1, 2, 3}, {4, 5, 6}});
@@ -164,7 +165,7 @@ TEST_F(BasicSlotsSceneTest, TheSpinButtonTapsHoldsAndDrags) {
         dc()->setCoin(c.coins);
         open();
         m_machine->showBetRange();
-        ZQButton* spin = m_machine->getSpinButton();
+        ZQButton* spin = m_machine->getBottomBar()->getSpinButton();
         if (c.holdFrames < 0) {
             h.drag(at(spin), at(spin) + eng::Vec2(0, 300), 10, true);
             h.frames(90);
@@ -186,7 +187,8 @@ TEST_F(BasicSlotsSceneTest, TheSpinButtonTapsHoldsAndDrags) {
         EXPECT_EQ(played("sound/you_need_more_coins.mp3"), c.noCoins);
         EXPECT_EQ(dialogs(), c.offers);
         EXPECT_EQ(m_machine->getShowType(), c.showType);
-        EXPECT_EQ(m_machine->getAutoSpinButton()->isVisible(), c.showType == ShowTypeAutoSpin);
+        EXPECT_EQ(m_machine->getBottomBar()->getAutoSpinButton()->isVisible(),
+                  c.showType == ShowTypeAutoSpin);
         EXPECT_EQ(m_machine->isShowBetRange(), c.spinSounds == 0) << "a tap closes the bet list";
     }
 }
@@ -194,16 +196,16 @@ TEST_F(BasicSlotsSceneTest, TheSpinButtonTapsHoldsAndDrags) {
 TEST_F(BasicSlotsSceneTest, TheAutoSpinButtonTapsAndHoldsBackToTheSpinButton) {
     open();
     m_machine->showAutoSpin();
-    press(m_machine->getAutoSpinButton(), 10);
+    press(m_machine->getBottomBar()->getAutoSpinButton(), 10);
     EXPECT_EQ(count("onAutoSpin"), 1);
     EXPECT_EQ(played("sound/bee.mp3"), 0);
-    h.touchDown(at(m_machine->getAutoSpinButton()));
+    h.touchDown(at(m_machine->getBottomBar()->getAutoSpinButton()));
     h.frames(60);
     EXPECT_EQ(played("sound/bee.mp3"), 1);
     EXPECT_EQ(count("onStopAutoSpin"), 1);
     EXPECT_EQ(m_machine->getShowType(), ShowTypeSpin);
-    EXPECT_TRUE(m_machine->getSpinButton()->isVisible());
-    h.touchUp(at(m_machine->getAutoSpinButton()));
+    EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isVisible());
+    h.touchUp(at(m_machine->getBottomBar()->getAutoSpinButton()));
     EXPECT_EQ(count("onAutoSpin"), 1) << "the release after the hold adds nothing";
 }
 
@@ -234,40 +236,40 @@ TEST_F(BasicSlotsSceneTest, TheReelAreaActsForTheMainButtonShownWhenItIsEnabled)
                 m_machine->showSpin();
                 break;
         }
-        ZQButton* shown = c.showType == ShowTypeSpin       ? m_machine->getSpinButton()
-                          : c.showType == ShowTypeAutoSpin ? m_machine->getAutoSpinButton()
-                          : c.showType == ShowTypeStop     ? m_machine->getStopButton()
-                                                           : m_machine->getFreeSpinButton();
-        m_machine->bgSpinAction(nullptr);
+        ZQButton* shown = c.showType == ShowTypeSpin       ? m_machine->getBottomBar()->getSpinButton()
+                          : c.showType == ShowTypeAutoSpin ? m_machine->getBottomBar()->getAutoSpinButton()
+                          : c.showType == ShowTypeStop     ? m_machine->getBottomBar()->getStopButton()
+                                                           : m_machine->getBottomBar()->getFreeSpinButton();
+        m_machine->getBottomBar()->bgSpinAction(nullptr);
         EXPECT_EQ(count(c.call), 1);
         EXPECT_EQ(effects(), 0) << "the reel area is silent";
         EXPECT_TRUE(m_machine->isShowBetRange()) << "the bet list stays open";
         shown->setEnabled(false);
-        m_machine->bgSpinAction(nullptr);
+        m_machine->getBottomBar()->bgSpinAction(nullptr);
         shown->setEnabled(true);
         shown->setVisible(false);
-        m_machine->bgSpinAction(nullptr);
+        m_machine->getBottomBar()->bgSpinAction(nullptr);
         EXPECT_EQ(count(c.call), 1) << "a disabled or hidden button takes no tap";
     }
     // Through a real tap on the area.
     open();
-    h.tap(m_machine->getReelAreaButton());
+    h.tap(m_machine->getBottomBar()->getReelAreaButton());
     EXPECT_EQ(count("onSpin"), 1);
 }
 
 TEST_F(BasicSlotsSceneTest, ThePayTableClosesTheBetListAndAsksForHelp) {
     open();
     m_machine->showBetRange();
-    h.touchDown(at(m_machine->getPaytableButton()));
+    h.touchDown(at(m_machine->getBottomBar()->getPaytableButton()));
     EXPECT_FALSE(m_machine->isShowBetRange());
     EXPECT_EQ(played("sound/click.mp3"), 1);
     EXPECT_EQ(count("onHelp"), 1);
-    h.touchUp(at(m_machine->getPaytableButton()));
+    h.touchUp(at(m_machine->getBottomBar()->getPaytableButton()));
 }
 
 TEST_F(BasicSlotsSceneTest, TheLobbyButtonAndTheBackKeyGoToTheMachineList) {
     open();
-    h.touchDown(at(m_machine->getLobbyButton()));
+    h.touchDown(at(m_machine->getBottomBar()->getLobbyButton()));
     EXPECT_EQ(played("sound/click.mp3"), 1);
     EXPECT_EQ(count("onToLobby"), 1);
     h.frames(1);  // the slide starts in the next frame's scene step
@@ -299,7 +301,7 @@ TEST_F(BasicSlotsSceneTest, TheBackKeyWaitsForTheEntranceAndATenthOfASecond) {
 TEST_F(BasicSlotsSceneTest, LeavingDuringTheEntranceLeavesNoObserverOrTimerBehind) {
     enter();
     h.frames(9);
-    h.tap(m_machine->getLobbyButton());
+    h.tap(m_machine->getBottomBar()->getLobbyButton());
     EXPECT_EQ(count("onToLobby"), 1);
     h.frames(13);
     EXPECT_TRUE(onMachineList());
@@ -309,25 +311,75 @@ TEST_F(BasicSlotsSceneTest, LeavingDuringTheEntranceLeavesNoObserverOrTimerBehin
     EXPECT_TRUE(h.orphanedWork().empty());
 }
 
+TEST_F(BasicSlotsSceneTest, OnceLeavingNoControlAnswersAndNoPressOrHoldReachesTheMachine) {
+    open();
+    SlotsBottomBar* bar = m_machine->getBottomBar();
+    SlotsOffers* offers = m_machine->getOffers();
+    // Three holds under way: each would act at one second, inside the slide to the machine list.
+    h.touchDown(at(bar->getSpinButton()));
+    bar->touchDownAutoSpinAction(nullptr);
+    bar->touchDownTotalBetAction(nullptr);
+    h.frames(50);
+    m_machine->onToLobby();
+    EXPECT_TRUE(m_machine->isLeaving());
+    const std::vector<ZQButton*> controls = {
+        bar->getSpinButton(),     bar->getAutoSpinButton(), bar->getStopButton(),  bar->getFreeSpinButton(),
+        bar->getTotalBetButton(), bar->getPaytableButton(), bar->getLobbyButton(), bar->getReelAreaButton(),
+        offers->getHappyButton(), offers->getDoubleButton()};
+    m_machine->unlockSpin(0);
+    m_machine->unlockFreeSpin(0);
+    m_machine->releaseBet();
+    m_machine->dismissBetRange();
+    m_machine->showDouble();
+    for (size_t i = 0; i < controls.size(); ++i) EXPECT_FALSE(controls[i]->isEnabled()) << "control " << i;
+    EXPECT_FALSE(offers->getDoubleButton()->isVisible());
+    h.frames(11);
+    h.touchUp(at(bar->getSpinButton()));
+    EXPECT_FALSE(m_machine->isShowBetRange()) << "the held total bet opens nothing";
+    h.frames(2);
+    ASSERT_TRUE(onMachineList());
+
+    // Presses that reach the handlers all the same.
+    bar->showStop();
+    bar->bgSpinAction(nullptr);
+    bar->stopAction(nullptr);
+    bar->freeSpinAction(nullptr);
+    bar->helpAction(nullptr);
+    bar->lobbyAction(nullptr);
+    bar->touchUpInsideAutoSpinAction(nullptr);
+    bar->touchUpInsideTotalBetAction(nullptr);
+    offers->happyAction(nullptr);
+    offers->doubleAction(nullptr);
+    const std::vector<std::string> quiet = {"preLoadingResources", "onToLobby", "unloadResource"};
+    for (const std::string& call : calls()) {
+        EXPECT_TRUE(std::find(quiet.begin(), quiet.end(), call) != quiet.end())
+            << "the machine heard " << call;
+    }
+    EXPECT_EQ(count("onToLobby"), 1);
+    EXPECT_EQ(effectFiles(), std::vector<std::string>{"sound/click.mp3"}) << "the lobby button's click only";
+    EXPECT_FALSE(m_machine->isShowBetRange());
+    EXPECT_EQ(dialogs(), 0);
+}
+
 TEST_F(BasicSlotsSceneTest, UnlocksWaitTheirDelayAndStripsEndAtTheFirstNonPositive) {
     open();
     m_machine->lockSpin();
-    EXPECT_FALSE(m_machine->getTotalBetButton()->isEnabled());
+    EXPECT_FALSE(m_machine->getBottomBar()->getTotalBetButton()->isEnabled());
     m_machine->unlockSpin(0.00005f);
-    EXPECT_TRUE(m_machine->getSpinButton()->isEnabled());
-    EXPECT_TRUE(m_machine->getPaytableButton()->isEnabled());
+    EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_machine->getBottomBar()->getPaytableButton()->isEnabled());
     m_machine->lockSpin();
     m_machine->unlockSpin(0.5f);
     h.frames(29);
-    EXPECT_FALSE(m_machine->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_machine->getBottomBar()->getSpinButton()->isEnabled());
     h.frames(1);
-    EXPECT_TRUE(m_machine->getSpinButton()->isEnabled());
-    EXPECT_TRUE(m_machine->getTotalBetButton()->isEnabled());
+    EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_machine->getBottomBar()->getTotalBetButton()->isEnabled());
     m_machine->lockFreeSpin();
     m_machine->unlockFreeSpin(0.00005f);
-    EXPECT_FALSE(m_machine->getFreeSpinButton()->isEnabled());
+    EXPECT_FALSE(m_machine->getBottomBar()->getFreeSpinButton()->isEnabled());
     h.frames(1);
-    EXPECT_TRUE(m_machine->getFreeSpinButton()->isEnabled());
+    EXPECT_TRUE(m_machine->getBottomBar()->getFreeSpinButton()->isEnabled());
     EXPECT_EQ(BasicSlotsScene::createOrders(3, 3, 5, 7, 0), (std::vector<int>{3, 5, 7}));
     EXPECT_EQ(BasicSlotsScene::createOrders(1, 2, -1, 4), (std::vector<int>{2}));
     EXPECT_TRUE(BasicSlotsScene::createOrders(1).empty());
@@ -340,13 +392,14 @@ TEST_F(BasicSlotsSceneTest, PaymentsAlwaysReachTheCreditsAndOtherChangesOutsideV
     m_machine->setViewMode(true);
     dc()->setCoin(2000000);
     eng::Notifier::getInstance()->postNotification("updateAccount");
-    EXPECT_EQ(m_machine->getCreditsLabel()->getValue(), 1000000) << "view mode keeps the display";
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getValue(), 1000000)
+        << "view mode keeps the display";
     eng::Notifier::getInstance()->postNotification("PAYMENT");
-    EXPECT_EQ(m_machine->getCreditsLabel()->getValue(), 2000000);
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getValue(), 2000000);
     m_machine->setViewMode(false);
     dc()->setCoin(3000000);
     eng::Notifier::getInstance()->postNotification("updateAccount");
-    EXPECT_EQ(m_machine->getCreditsLabel()->getValue(), 3000000);
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getValue(), 3000000);
 
     eng::RefPtr<TestMachineScene> keep(m_machine);
     h.director().replaceScene(eng::Scene::create());
@@ -354,7 +407,8 @@ TEST_F(BasicSlotsSceneTest, PaymentsAlwaysReachTheCreditsAndOtherChangesOutsideV
     dc()->setCoin(4000000);
     eng::Notifier::getInstance()->postNotification("PAYMENT");
     eng::Notifier::getInstance()->postNotification("updateAccount");
-    EXPECT_EQ(keep->getCreditsLabel()->getValue(), 3000000) << "off the stage it hears neither";
+    EXPECT_EQ(keep->getBottomBar()->getCreditsLabel()->getValue(), 3000000)
+        << "off the stage it hears neither";
 }
 
 TEST_F(BasicSlotsSceneTest, TheTournamentPanelsFollowTheMachineAndTheLobbySwitches) {
@@ -379,7 +433,7 @@ TEST_F(BasicSlotsSceneTest, TheTournamentPanelsFollowTheMachineAndTheLobbySwitch
         open();
         MatchLayer* panel = h.find<MatchLayer>();
         EXPECT_EQ(panel != nullptr, c.panel);
-        EXPECT_EQ(m_machine->getMatchLayer(), panel);
+        EXPECT_EQ(m_machine->getMatchPanels()->getMatchLayer(), panel);
         if (panel) {
             EXPECT_EQ(panel->getPosition(), eng::Vec2(-MatchLayer::kWidth / 2, 320));
             EXPECT_EQ(panel->getRootPosition(), panel->getPosition());
@@ -418,7 +472,7 @@ TEST_F(BasicSlotsSceneTest, TheTournamentPanelsFollowTheMachineAndTheLobbySwitch
 TEST_F(BasicSlotsSceneTest, TheBetListClosesTheTournamentPanelWhichGoesWhenTheTournamentEnds) {
     machine().hasTournament = true;
     open();
-    MatchLayer* panel = m_machine->getMatchLayer();
+    MatchLayer* panel = m_machine->getMatchPanels()->getMatchLayer();
     ASSERT_NE(panel, nullptr);
     const eng::Vec2 root = panel->getRootPosition();
     panel->showLayer();
@@ -432,7 +486,7 @@ TEST_F(BasicSlotsSceneTest, TheBetListClosesTheTournamentPanelWhichGoesWhenTheTo
     EXPECT_EQ(panel->getPosition(), root);
 
     eng::Notifier::getInstance()->postNotification(MatchMgr::kShouldDismiss);
-    EXPECT_EQ(m_machine->getMatchLayer(), nullptr);
+    EXPECT_EQ(m_machine->getMatchPanels()->getMatchLayer(), nullptr);
     EXPECT_EQ(h.find<MatchLayer>(), nullptr);
     m_machine->dismissBetRange();  // nothing left to close
 }
@@ -440,16 +494,16 @@ TEST_F(BasicSlotsSceneTest, TheBetListClosesTheTournamentPanelWhichGoesWhenTheTo
 TEST_F(BasicSlotsSceneTest, AMarkedPanelIsForgottenOnceItHasGone) {
     machine().hasTournament = true;
     open();
-    MatchLayer* panel = m_machine->getMatchLayer();
+    MatchLayer* panel = m_machine->getMatchPanels()->getMatchLayer();
     ASSERT_NE(panel, nullptr);
     panel->showLayer();
     h.frames(30);
     panel->setDismissOnHide(true);
     m_machine->showBetRange();
     h.frames(15);
-    EXPECT_EQ(m_machine->getMatchLayer(), panel) << "still sliding back";
+    EXPECT_EQ(m_machine->getMatchPanels()->getMatchLayer(), panel) << "still sliding back";
     h.frames(16);
-    EXPECT_EQ(m_machine->getMatchLayer(), nullptr);
+    EXPECT_EQ(m_machine->getMatchPanels()->getMatchLayer(), nullptr);
     EXPECT_EQ(h.find<MatchLayer>(), nullptr);
     m_machine->dismissBetRange();
 }
@@ -535,7 +589,7 @@ TEST_F(OfferTest, TheCostIsCountedIn64Bits) {
     dc()->setCoin(1000000);
     dc()->denominations = {53687092};
     open();
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "2,147,483,680");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "2,147,483,680");
     EXPECT_NE(offer(), nullptr) << "53,687,092 x 40 wraps 32 bits to a negative cost";
     m_machine->reduceCredits(static_cast<std::int64_t>(53687092) * 40);
     EXPECT_EQ(dc()->getCoin(), 1000000 - 2147483680LL);
@@ -548,8 +602,8 @@ TEST_F(OfferTest, NoBetIsNoSpin) {
     dc()->denominations.clear();
     open();
     EXPECT_EQ(m_machine->getBet(), 0);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "0");
-    press(m_machine->getSpinButton(), 10);
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "0");
+    press(m_machine->getBottomBar()->getSpinButton(), 10);
     EXPECT_EQ(count("onSpin"), 0);
     EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_TRUE(server.requestsTo(testing_support::MachineServer::spinPath("africa")).empty());
@@ -564,9 +618,9 @@ TEST_F(BasicSlotsSceneTest, WinsCountUpAndInterstitialsFollowTheInterval) {
     EXPECT_TRUE(h.log().contains("addWin setnumber ->500"));
     // 500 over 2 s is 4 a drawn frame: the label lands on 500 in the 125th.
     h.frames(124);
-    EXPECT_EQ(m_machine->getWinLabel()->getString(), "$ 496");
+    EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getString(), "$ 496");
     h.frames(1);
-    EXPECT_EQ(m_machine->getWinLabel()->getString(), "$ 500");
+    EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getString(), "$ 500");
     m_machine->addWin(-5);
     m_machine->setWin(-5, true, 2);
     EXPECT_EQ(m_machine->getWin(), 500);
@@ -625,7 +679,7 @@ TEST_F(BasicSlotsSceneTest, DiamondsFollowTheBetAndLinesDrawInTwoPasses) {
 
 TEST_F(BasicSlotsSceneTest, TheLevelBarStaysWithinItsRange) {
     open();
-    eng::ProgressBar* bar = m_machine->getLevelProgress();
+    eng::ProgressBar* bar = m_machine->getBottomBar()->getLevelProgress();
     struct Case {
         bool levelUp;
         std::int64_t experience, goal;

@@ -17,7 +17,7 @@ class BetRangeViewTest : public SceneTest {
 protected:
     BetRangeViewTest() { eng::ArtManifest::getInstance().set("bottom_bar_bg.png", eng::Size(960, 140)); }
 
-    BetRangeView* view() { return m_machine->getBetRangeView(); }
+    BetRangeView* view() { return m_machine->getBottomBar()->getBetRangeView(); }
     // The rows in list order, each with the text of its label.
     std::vector<std::pair<ZQButton*, std::string>> rows() {
         std::vector<std::pair<ZQButton*, std::string>> out;
@@ -36,7 +36,7 @@ protected:
         return out;
     }
     std::string totalBetPicture() {
-        return m_machine->getTotalBetButton()->getBackgroundSprite()->getResourceName();
+        return m_machine->getBottomBar()->getTotalBetButton()->getBackgroundSprite()->getResourceName();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(BetRangeViewTest, RowsShowEachBetTimesTheLinesFromTheBottomUp) {
     EXPECT_EQ(played("sound/click.mp3"), 1);
     EXPECT_EQ(dc()->defaultBetIndex, 1);
     EXPECT_EQ(m_machine->getBet(), 200);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "8,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "8,000");
     EXPECT_EQ(count("onBetSelected 200"), 1);
     EXPECT_FALSE(m_machine->isShowBetRange());
     h.frames(11);
@@ -85,13 +85,13 @@ TEST_F(BetRangeViewTest, OnlyTheFirstTenEntriesAreOfferedAndATapOffThemKeepsTheB
     h.touchUp(eng::Vec2(900, 500));
     EXPECT_EQ(count("onBetCanceled"), 1);
     EXPECT_EQ(m_machine->getBet(), 5);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "200");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "200");
     EXPECT_EQ(dc()->defaultBetIndex, 4);
 }
 
 TEST_F(BetRangeViewTest, TheTotalBetButtonOpensOnReleaseOrAfterAHold) {
     open();
-    ZQButton* button = m_machine->getTotalBetButton();
+    ZQButton* button = m_machine->getBottomBar()->getTotalBetButton();
     EXPECT_EQ(totalBetPicture(), "total_bet_button.png");
     const eng::Vec2 at = testing_support::Harness::centreOf(button);
     h.touchDown(at);
@@ -136,7 +136,7 @@ TEST_F(BetRangeViewTest, AnEmptyListBetsNothingAndShowsNoRows) {
     dc()->denominations.clear();
     open();
     EXPECT_EQ(m_machine->getBet(), 0);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "0");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "0");
     m_machine->showBetRange();
     h.frames(12);
     EXPECT_TRUE(rows().empty());

@@ -105,7 +105,7 @@ TEST_F(ClassicMachineTest, ASpinAnswerReachesTheMachineAsItsOwnRequestOnlyWhenTh
         ASSERT_NE(machine, nullptr);
         EXPECT_TRUE(machine->lamps.empty()) << "a hand-over without an answer hands nothing";
         server.queue(kSpinPath, testnet::Response::json(c.answer));
-        h.tap(machine->getSpinButton());
+        h.tap(machine->getBottomBar()->getSpinButton());
         ASSERT_TRUE(answered());
         EXPECT_EQ(machine->lamps, c.taken);
         for (bool built : machine->boardBuilt) EXPECT_TRUE(built);

@@ -26,7 +26,7 @@ std::string winning(int win, bool winFree, int freeCount) {
 
 class DoubleButtonTest : public DoubleTest {
 protected:
-    ZQButton* button() { return m_scene->getDoubleButton(); }
+    ZQButton* button() { return m_scene->getOffers()->getDoubleButton(); }
     bool offered() { return button()->isVisible() && button()->isEnabled(); }
     // A spin on this answer (tapped, or already on its way), up to a few frames after the lines start.
     void spinTo(const std::string& json, bool tapped = true) {

@@ -95,18 +95,22 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
 
     // Spins until a win offers the game.
     int spins = 0;
-    for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
-        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
-        h.tap(machine->getSpinButton());
+    for (; spins < 60 && !machine->getOffers()->getDoubleButton()->isVisible(); ++spins) {
+        ASSERT_TRUE(until([&] { return machine->getBottomBar()->getSpinButton()->isEnabled(); }))
+            << h.sceneTree();
+        h.tap(machine->getBottomBar()->getSpinButton());
         // A win's lines start with the double-up button; a spin without a win raises the flag. (A win of
         // one or two lines clears the flag in the frame that raises it, as the line cycle begins again.)
         ASSERT_TRUE(until(
-            [&] { return machine->isLineAnimating() || machine->getDoubleButton()->isVisible(); }, 20000))
+            [&] {
+                return machine->isLineAnimating() || machine->getOffers()->getDoubleButton()->isVisible();
+            },
+            20000))
             << h.sceneTree();
         h.frames(70);
     }
-    ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
-    h.tap(machine->getDoubleButton());
+    ASSERT_TRUE(machine->getOffers()->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
+    h.tap(machine->getOffers()->getDoubleButton());
     eng::RefPtr<DoubleScene> game;
     ASSERT_TRUE(until([&] {
         game = h.find<DoubleScene>();
@@ -132,8 +136,8 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
     ASSERT_TRUE(until(back)) << h.sceneTree();
     EXPECT_GE(turns, 1);
     machine = h.find<ClassicMachineScene>();
-    EXPECT_EQ(machine->getWinLabel()->getValue(), game->getWin());
-    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin());
+    EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getValue(), game->getWin());
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin());
 
     // The server's own balances.
     const std::int64_t coins = dc()->getCoin(), gems = dc()->getGem();

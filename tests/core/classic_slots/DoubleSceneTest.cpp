@@ -134,7 +134,7 @@ TEST_F(DoubleSceneTest, AnAnswerThatEndsTheGameGoesBackTwoSecondsAfterTheTurn) {
         EXPECT_EQ(untilLeft(), 120) << "frame 270";
         AfricaSlotsScene* machine = machineBack();
         ASSERT_NE(machine, nullptr) << h.sceneTree();
-        EXPECT_EQ(machine->getWinLabel()->getShownValue(), c.back);
+        EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getShownValue(), c.back);
         EXPECT_EQ(symbolAt(0, 0), "africa_item_1.png") << "on the last record's board";
     }
 }
@@ -156,7 +156,7 @@ TEST_F(DoubleSceneTest, ASuitTheScreenDoesNotKnowKeepsTheBackAndTakeWinReturnsTh
     ASSERT_GE(untilLeft(), 0);
     AfricaSlotsScene* machine = machineBack();
     ASSERT_NE(machine, nullptr);
-    EXPECT_EQ(machine->getWinLabel()->getString(), "$ 1,000");
+    EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getString(), "$ 1,000");
 }
 
 TEST_F(DoubleSceneTest, ALossWithAPaidTryOffersItAndATryAgainReplaysTheTurnOnAFifthPileCard) {
@@ -232,7 +232,7 @@ TEST_F(DoubleSceneTest, WithoutEnoughGemsTheTryOpensTheGemStoreAndNextGoesBack) 
     EXPECT_FALSE(dialog->getTryAgainButton()->isEnabled());
     AfricaSlotsScene* machine = machineBack();
     ASSERT_NE(machine, nullptr);
-    EXPECT_EQ(machine->getWinLabel()->getString(), "$ 0");
+    EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getString(), "$ 0");
 }
 
 TEST_F(DoubleSceneTest, AnAnswerItCannotUseShowsTheConnectionErrorWhoseOkReturnsTheWinBeforeTheTurn) {
@@ -260,7 +260,7 @@ TEST_F(DoubleSceneTest, AnAnswerItCannotUseShowsTheConnectionErrorWhoseOkReturns
         tap(h.findByResource("ui/dialog/error/ok_btn.png", error), 2);
         AfricaSlotsScene* machine = machineBack();
         ASSERT_NE(machine, nullptr);
-        EXPECT_EQ(machine->getWinLabel()->getString(), "$ 1,000");
+        EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getString(), "$ 1,000");
     }
 }
 

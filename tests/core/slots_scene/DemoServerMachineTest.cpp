@@ -65,7 +65,7 @@ TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBa
         const std::int64_t before = dc()->getCoin();
         const int levelBefore = dc()->level;
         const size_t answered = scene->calls().size();
-        const eng::Vec2 at = testing_support::Harness::centreOf(scene->getSpinButton());
+        const eng::Vec2 at = testing_support::Harness::centreOf(scene->getBottomBar()->getSpinButton());
         h.touchDown(at);
         h.frames(10);
         h.touchUp(at);
@@ -76,13 +76,14 @@ TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBa
         }
         ASSERT_TRUE(landed) << h.sceneTree();
         h.frames(150);
-        const std::int64_t win = scene->getWinLabel()->getValue();
+        const std::int64_t win = scene->getBottomBar()->getWinLabel()->getValue();
         // A level-up brings a bonus of the server's own on top; otherwise the balance moves by the
         // spin alone.
         if (dc()->level == levelBefore) {
             EXPECT_EQ(dc()->getCoin(), before - 25 * 40 + win);
         }
-        EXPECT_EQ(scene->getCreditsLabel()->getShownValue(), dc()->getCoin()) << "the shown balance";
+        EXPECT_EQ(scene->getBottomBar()->getCreditsLabel()->getShownValue(), dc()->getCoin())
+            << "the shown balance";
         EXPECT_EQ(scene->getBet(), 25);
     }
 }

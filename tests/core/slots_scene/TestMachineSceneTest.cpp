@@ -17,7 +17,7 @@ const std::string kSpinPath = testing_support::MachineServer::spinPath("africa")
 class TestMachineSceneTest : public SceneTest {
 protected:
     void tapSpin() {
-        const eng::Vec2 at = testing_support::Harness::centreOf(m_machine->getSpinButton());
+        const eng::Vec2 at = testing_support::Harness::centreOf(m_machine->getBottomBar()->getSpinButton());
         h.touchDown(at);
         h.frames(10);
         h.touchUp(at);
@@ -36,7 +36,7 @@ TEST_F(TestMachineSceneTest, TheRecordSetsLinesSymbolsAndArt) {
     open();
     EXPECT_EQ(m_machine->getLinesCount(), 40);
     EXPECT_EQ(m_machine->reels().size(), 5u);
-    EXPECT_EQ(m_machine->getTotalBetLabel()->getString(), "1,000");
+    EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "1,000");
     EXPECT_EQ(testTheme().frame("item_1"), "africa_item_1.png");
     EXPECT_EQ(m_machine->getResPath("a.png"), PlatformAPI::getExtpath() + "africa/a.png");
     EXPECT_EQ(count("preLoadingResources"), 1);
@@ -51,9 +51,10 @@ TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer)
     tapSpin();
     EXPECT_EQ(calls(), (std::vector<std::string>{"preLoadingResources", "onSpin"}));
     EXPECT_EQ(dc()->getCoin(), 1000000 - 25 * 40);
-    EXPECT_EQ(m_machine->getCreditsLabel()->getShownValue(), 999000) << "a lower balance shows at once";
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getShownValue(), 999000)
+        << "a lower balance shows at once";
     EXPECT_EQ(dc()->experience, 1200 + 1000);
-    EXPECT_FALSE(m_machine->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_machine->getBottomBar()->getSpinButton()->isEnabled());
     for (SlotsColumn* reel : m_machine->reels()) EXPECT_TRUE(reel->isRolling());
 
     ASSERT_TRUE(playOut()) << h.sceneTree();
@@ -63,10 +64,10 @@ TEST_F(TestMachineSceneTest, ASpinChargesRollsAsksLandsAndShowsTheServersAnswer)
     EXPECT_EQ(calls(), (std::vector<std::string>{"preLoadingResources", "onSpin", "answer", "landed"}));
     EXPECT_EQ(m_machine->reels()[2]->isStoped(), true);
     EXPECT_EQ(dc()->getCoin(), 99000) << "the answer's account";
-    EXPECT_EQ(m_machine->getCreditsLabel()->getShownValue(), 99000);
-    EXPECT_EQ(m_machine->getLevelLabel()->getString(), "LV 12");
-    EXPECT_EQ(m_machine->getWinLabel()->getValue(), 750);
-    EXPECT_TRUE(m_machine->getSpinButton()->isEnabled());
+    EXPECT_EQ(m_machine->getBottomBar()->getCreditsLabel()->getShownValue(), 99000);
+    EXPECT_EQ(m_machine->getBottomBar()->getLevelLabel()->getString(), "LV 12");
+    EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getValue(), 750);
+    EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isEnabled());
 }
 
 TEST_F(TestMachineSceneTest, AFailedSpinShowsTheConnectionErrorAndGoesBackToTheMachineList) {

@@ -51,9 +51,11 @@ protected:
         m_leftFree = m_leftFree || (m_inFree && !free);
         m_inFree = free;
         // Free spins end in normal play: auto-spin again once the spin button is back.
-        if (m_autoSpin && m_machine->getStatus() == StatusNormal && m_machine->getSpinButton()->isEnabled() &&
-            m_machine->getSpinButton()->isVisibleInTree() && h.findAll<ClassicCollectionDialog>().empty())
-            hold(m_machine->getSpinButton(), 72);
+        if (m_autoSpin && m_machine->getStatus() == StatusNormal &&
+            m_machine->getBottomBar()->getSpinButton()->isEnabled() &&
+            m_machine->getBottomBar()->getSpinButton()->isVisibleInTree() &&
+            h.findAll<ClassicCollectionDialog>().empty())
+            hold(m_machine->getBottomBar()->getSpinButton(), 72);
         for (ClassicCollectionDialog* dialog : h.findAll<ClassicCollectionDialog>()) {
             if (dialog->isDismissing()) continue;
             if (eng::Node* start = h.findByResource("africa_collection_start_button.png", dialog)) {
@@ -123,7 +125,7 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
 
     // Auto-spin (the spin button held past a second) until tickets have flown to the display and
     // free spins have come and gone.
-    hold(m_machine->getSpinButton(), 72);
+    hold(m_machine->getBottomBar()->getSpinButton(), 72);
     ASSERT_EQ(m_machine->getStatus(), StatusAutoSpin);
     m_autoSpin = true;
     ASSERT_TRUE(playUntil([this] { return m_flying && m_leftFree && spins() >= 8; }, 200000))
@@ -131,11 +133,13 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
 
     // The auto-spin button held past a second stops it; the chain runs out.
-    ASSERT_TRUE(playUntil([this] { return m_machine->getAutoSpinButton()->isVisibleInTree(); }));
+    ASSERT_TRUE(
+        playUntil([this] { return m_machine->getBottomBar()->getAutoSpinButton()->isVisibleInTree(); }));
     m_autoSpin = false;
-    hold(m_machine->getAutoSpinButton(), 72);
+    hold(m_machine->getBottomBar()->getAutoSpinButton(), 72);
     ASSERT_TRUE(playUntil([this] {
-        return m_machine->getSpinButton()->isEnabled() && m_machine->getStatus() == StatusNormal;
+        return m_machine->getBottomBar()->getSpinButton()->isEnabled() &&
+               m_machine->getStatus() == StatusNormal;
     }));
 
     // The window runs out on the server's clock while the player waits; the next spin says so and
@@ -146,7 +150,7 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     const bool offeredInPlay = m_offered;
     if (!offeredInPlay) {
         std::this_thread::sleep_until(windowEnd + std::chrono::seconds(2));
-        h.tap(m_machine->getSpinButton());
+        h.tap(m_machine->getBottomBar()->getSpinButton());
     }
     ASSERT_TRUE(playUntil([this] { return buys() == 1 && !h.find<ClassicCollectionDialog>(); }));
     EXPECT_TRUE(m_offered);
@@ -157,10 +161,10 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     if (!offeredInPlay) {
         EXPECT_GT(m_machine->getCollectionSecondsLeft(), 590);
     }
-    ASSERT_TRUE(playUntil([this] { return m_machine->getSpinButton()->isEnabled(); }));
+    ASSERT_TRUE(playUntil([this] { return m_machine->getBottomBar()->getSpinButton()->isEnabled(); }));
 
     // What the machine shows is what the server holds.
-    const std::int64_t shownCredits = m_machine->getCreditsLabel()->getValue();
+    const std::int64_t shownCredits = m_machine->getBottomBar()->getCreditsLabel()->getValue();
     const std::int64_t shownGems = dc()->getGem();
     DemoGuest::Caller caller;
     ASSERT_TRUE(DemoGuest::send(h, GetPlayerInfoAPI::create(&caller, info), caller));

@@ -113,7 +113,7 @@ protected:
         for (eng::Sprite* s : h.findAll<eng::Sprite>(layer)) n += s->getResourceName().rfind(prefix, 0) == 0;
         return n;
     }
-    bool spinUnlocked() { return m_scene->getSpinButton()->isEnabled(); }
+    bool spinUnlocked() { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }
     // The reel shows no symbol on the row (something plays over it).
     bool cellHidden(int reel, int row) {
         SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);

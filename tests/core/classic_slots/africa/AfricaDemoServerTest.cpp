@@ -56,7 +56,8 @@ TEST_F(AfricaDemoServerTest, TheLobbysAfricaAutoSpinsTwentyTimesOnTheServersBala
     auto spins = [&] { return testing_support::spinsLogged(h, "africa"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 

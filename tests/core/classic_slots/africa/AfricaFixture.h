@@ -62,7 +62,7 @@ protected:
         server.setDefault(kSpinPath, testnet::Response::json(testing_support::fixture(file(name))));
     }
 
-    void tapSpin() { tap(m_scene->getSpinButton()); }
+    void tapSpin() { tap(m_scene->getBottomBar()->getSpinButton()); }
     void tap(eng::Node* button, int heldFrames = kTapFrames) {
         const eng::Vec2 at = Harness::centreOf(button);
         h.touchDown(at);

@@ -47,7 +47,7 @@ protected:
         return out;
     }
     std::string picture(int id) const { return m_scene->theme().symbolMap(false).at(id).imgName; }
-    bool spinLocked() const { return !m_scene->getSpinButton()->isEnabled(); }
+    bool spinLocked() const { return !m_scene->getBottomBar()->getSpinButton()->isEnabled(); }
     // The cells a line lifts on the free-spin cells.
     int liftedFreeCells() { return spriteCount(m_scene->getAnimLayer(), "africa_item_bg_free.png") / 3; }
 
@@ -174,7 +174,7 @@ TEST_F(AfricaFreeSpinTest, FreeSpinsWonShowTheBannerThenTheTouchFlipsTheBoardInt
     }
     EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeFreeSpin);
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "10");
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "10");
     EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 255);
     EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/africa_free_bg.mp3")), 1);
     EXPECT_TRUE(eng::Audio::getInstance()->calls().back().loop);
@@ -184,7 +184,7 @@ TEST_F(AfricaFreeSpinTest, FreeSpinsWonShowTheBannerThenTheTouchFlipsTheBoardInt
     EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
     h.frames(1);
     EXPECT_NE(m_scene->getSpinAPI(), nullptr);
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "9");
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "9");
     EXPECT_EQ(dc()->getCoin(), credits);
     EXPECT_EQ(dc()->experience, experience);
     ASSERT_TRUE(answered());
@@ -242,7 +242,7 @@ TEST_F(AfricaFreeSpinTest, MoreFreeSpinsShowTheirBannerWithoutAFlipThenTheLinesA
     EXPECT_EQ(onFlip("africa_more_free_awarded.png")->getPosition(), eng::Vec2(480, 320));
     ASSERT_NE(onFlip("africa_free_num_5.png"), nullptr);
     EXPECT_EQ(onFlip("africa_free_num_5.png")->getPosition(), eng::Vec2(480, 450));
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "13");
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "13");
     EXPECT_TRUE(m_scene->getWheelLayer()->isVisible()) << "no flip";
     EXPECT_EQ(played("sound/speed_up.mp3"), 0);
     EXPECT_EQ(liftedFreeCells(), 0);
@@ -256,12 +256,12 @@ TEST_F(AfricaFreeSpinTest, MoreFreeSpinsShowTheirBannerWithoutAFlipThenTheLinesA
     EXPECT_EQ(onFlip("africa_more_free_awarded.png"), nullptr);
     EXPECT_EQ(liftedFreeCells(), 3) << "the lines";
     EXPECT_EQ(h.find<BigWinLayer>(), nullptr);
-    EXPECT_EQ(m_scene->getWinLabel()->getValue(), 6300) << "the running total";
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 6300) << "the running total";
     h.frames(119);
     EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
     h.frames(1);
     EXPECT_NE(m_scene->getSpinAPI(), nullptr) << "the next free spin";
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "12");
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "12");
     ASSERT_TRUE(answered());
 }
 
@@ -284,7 +284,7 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
         // The lines once, then the summary in the same frame.
         EXPECT_TRUE(h.log().contains("showNormal"));
         EXPECT_EQ(m_scene->getStatus(), 4);
-        EXPECT_FALSE(m_scene->getFreeSpinButton()->isEnabled());
+        EXPECT_FALSE(m_scene->getBottomBar()->getFreeSpinButton()->isEnabled());
         EXPECT_EQ(played("sound/summary.mp3"), 1);
         EXPECT_NE(h.findByResource("ui/credits_won.png", m_scene->getFlipLayer()), nullptr);
         NumberLabel* total = h.find<NumberLabel>(m_scene->getFlipLayer());

@@ -78,8 +78,9 @@ TEST_F(AfricaLoadingSceneTest, AsksForThePlayerThenTheHistoryAndOpensOnTheLastBo
     EXPECT_EQ(symbolAt(3, 0), "africa_item_wild.png");
     EXPECT_EQ(symbolAt(3, 1), "africa_item_scatter.png");
     EXPECT_EQ(symbolAt(3, 2), "africa_item_1.png");
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 0);
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled()) << "unlocked once the entrance is over";
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 0);
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled())
+        << "unlocked once the entrance is over";
     EXPECT_EQ(m_scene->getCover(), nullptr);
     EXPECT_EQ(m_scene->getStatus(), StatusNormal);
 }
@@ -95,8 +96,8 @@ TEST_F(AfricaLoadingSceneTest, AnEmptyHistoryOrABoardThatDoesNotFitOpensOnRandom
         h.log().clear();
         ASSERT_NE(loadMachine(), nullptr);
         expectRandomSymbols();
-        EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 0);
-        EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+        EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 0);
+        EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
         EXPECT_EQ(m_scene->getStatus(), StatusNormal) << "no free spins from a record that was dropped";
         EXPECT_EQ(h.log().count("africa: the saved board does not fit 5 x 3; opening without it"),
                   c.logged ? 1 : 0);
@@ -109,8 +110,8 @@ TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemsel
     ASSERT_NE(loadMachine(), nullptr);
     EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeFreeSpin);
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "3");
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 1200);
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "3");
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 1200);
     EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 255);
     // The last record: [[5,6,7],[8,5,6],[7,8,1],[2,3,4],[5,6,7]].
     EXPECT_EQ(symbolAt(0, 0), "africa_item_5_free.png");
@@ -132,7 +133,7 @@ TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemsel
     EXPECT_FALSE(m_scene->getColumns()[0]->isRolling());
     h.frames(1);
     EXPECT_TRUE(m_scene->getColumns()[0]->isRolling()) << "the first free spin, 1 s after the entrance";
-    EXPECT_EQ(m_scene->getFreeSpinLabel()->getString(), "2");
+    EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "2");
     EXPECT_EQ(dc()->getCoin(), coins) << "a free spin takes no coins";
     ASSERT_TRUE(answered());
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(AfricaLoadingSceneTest, MaintenanceOpensTheMachineEmptyAndItsFirstSpinSho
     server.queue(kHistoryPath, file("history_africa_maintenance"));
     ASSERT_NE(loadMachine(), nullptr);
     EXPECT_TRUE(m_scene->getSpinDatas().empty());
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     answer("spin_africa_maintenance");
     tapSpin();
     ASSERT_TRUE(answered());

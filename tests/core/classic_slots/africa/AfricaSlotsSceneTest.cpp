@@ -82,12 +82,12 @@ TEST_F(AfricaSlotsSceneTest, ASpinChargesAsksAndLandsTheFirstRecordReelAfterReel
     answer("spin_africa_two_records");
     tapSpin();
     EXPECT_EQ(played("sound/spin.mp3"), 1);
-    EXPECT_EQ(m_scene->getCreditsLabel()->getShownValue(), 999000) << "at once";
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getShownValue(), 999000) << "at once";
     EXPECT_EQ(dc()->experience, 1200 + 1000);
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 0);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
-    EXPECT_FALSE(m_scene->getTotalBetButton()->isEnabled());
-    EXPECT_FALSE(m_scene->getPaytableButton()->isEnabled());
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 0);
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getPaytableButton()->isEnabled());
     EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/africa_spin.mp3")), 1);
     EXPECT_TRUE(rolling());
 
@@ -214,7 +214,7 @@ TEST_F(AfricaSlotsSceneTest, TheStopButtonStopsTheReelsNineFramesApart) {
     spinOn("spin_africa_nowin");
     h.frames(5);
     ASSERT_EQ(m_scene->getShowType(), ShowTypeStop);
-    const eng::Vec2 at = Harness::centreOf(m_scene->getStopButton());
+    const eng::Vec2 at = Harness::centreOf(m_scene->getBottomBar()->getStopButton());
     h.touchDown(at);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
     const std::vector<int> stops = stopFrames();
@@ -227,11 +227,11 @@ TEST_F(AfricaSlotsSceneTest, InAutoSpinTheButtonStopsAOneRecordSpinOnly) {
         SCOPED_TRACE(oneRecordAnswer ? "one record" : "two records");
         openEmpty();
         answer(oneRecordAnswer ? "spin_africa_nowin" : "spin_africa_two_records");
-        tap(m_scene->getSpinButton(), 72);  // held 1.2 s
+        tap(m_scene->getBottomBar()->getSpinButton(), 72);  // held 1.2 s
         ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
         ASSERT_TRUE(answered());
         h.frames(2);
-        const eng::Vec2 at = Harness::centreOf(m_scene->getAutoSpinButton());
+        const eng::Vec2 at = Harness::centreOf(m_scene->getBottomBar()->getAutoSpinButton());
         h.touchDown(at);
         h.frames(1);
         h.touchUp(at);
@@ -253,20 +253,20 @@ TEST_F(AfricaSlotsSceneTest, AWinCountsUpWithItsSoundAndCyclesItsLine) {
     const int lifted = liftedCells();
     EXPECT_EQ(lifted, 3) << "one line on three reels";
     EXPECT_EQ(playedPrefix("sound/win_sound/small_win/small_win_sound_"), 1);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     EXPECT_EQ(dc()->getCoin(), 999500);
 
     // The music fades over a second, then pauses.
     EXPECT_EQ(musicCalls("pauseBackgroundMusic", art("sound/africa_spin.mp3")), 0);
     h.frames(59);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     h.frames(1);
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled()) << "60 frames after the lines start";
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled()) << "60 frames after the lines start";
     EXPECT_EQ(musicCalls("pauseBackgroundMusic", art("sound/africa_spin.mp3")), 1);
-    EXPECT_LT(m_scene->getWinLabel()->getShownValue(), 500);
+    EXPECT_LT(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 500);
     h.frames(65);
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 500) << "after a 2 s count";
-    EXPECT_EQ(m_scene->getCreditsLabel()->getShownValue(), 999500);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 500) << "after a 2 s count";
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getShownValue(), 999500);
 
     // The one line shows again every second.
     // Kept, so the line drawn afresh cannot be given the old one's address.
@@ -286,9 +286,9 @@ TEST_F(AfricaSlotsSceneTest, ANoWinUnlocksAfterHalfASecondWithoutASound) {
     EXPECT_EQ(playedPrefix("sound/win_sound"), 0);
     EXPECT_EQ(liftedCells(), 0);
     h.frames(29);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     h.frames(1);
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
 
 TEST_F(AfricaSlotsSceneTest, ALevelUpShowsItsDialogBeforeTheWin) {
@@ -297,13 +297,13 @@ TEST_F(AfricaSlotsSceneTest, ALevelUpShowsItsDialogBeforeTheWin) {
     ASSERT_GE(untilLanded(), 0);
     LevelUpDialog* dialog = h.find<LevelUpDialog>();
     ASSERT_NE(dialog, nullptr) << h.sceneTree();
-    EXPECT_EQ(m_scene->getLevelLabel()->getString(), "LV 4");
+    EXPECT_EQ(m_scene->getBottomBar()->getLevelLabel()->getString(), "LV 4");
     h.frames(150);
-    EXPECT_EQ(m_scene->getWinLabel()->getValue(), 0) << "the count waits for the dialog";
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 0) << "the count waits for the dialog";
     EXPECT_EQ(playedPrefix("sound/win_sound"), 0);
     h.touchDown(eng::Vec2(100, 500));
     h.touchUp(eng::Vec2(100, 500));
-    ASSERT_GE(until([this] { return m_scene->getWinLabel()->getValue() == 500; }, 120), 0);
+    ASSERT_GE(until([this] { return m_scene->getBottomBar()->getWinLabel()->getValue() == 500; }, 120), 0);
     EXPECT_EQ(playedPrefix("sound/win_sound/small_win/small_win_sound_"), 1);
 }
 
@@ -313,17 +313,17 @@ TEST_F(AfricaSlotsSceneTest, ABigWinCelebratesASecondLaterWithoutTheSmallWinSoun
     ASSERT_GE(untilLanded(), 0);
     EXPECT_EQ(lineWinSounds(), 0);
     EXPECT_EQ(h.find<BigWinLayer>(), nullptr);
-    EXPECT_EQ(m_scene->getWinLabel()->getValue(), 0);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 0);
     h.frames(60);
     BigWinLayer* celebration = h.find<BigWinLayer>();
     ASSERT_NE(celebration, nullptr) << "1 s later";
-    EXPECT_EQ(m_scene->getWinLabel()->getValue(), 50000);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 50000);
     EXPECT_EQ(played("sound/super_win.mp3"), 1);
     EXPECT_NE(h.find<RateDialog>(), nullptr);
     h.frames(7 * 60 - 10);
-    EXPECT_LT(m_scene->getWinLabel()->getShownValue(), 50000) << "a 7 s count";
+    EXPECT_LT(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 50000) << "a 7 s count";
     h.frames(20);
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 50000);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 50000);
     EXPECT_EQ(lineWinSounds(), 0) << "the celebration has its own sound";
 }
 
@@ -350,11 +350,11 @@ TEST_F(AfricaSlotsSceneTest, FiveOfAKindShowsItsLineAndBannerAndGoesOnThreeSecon
     EXPECT_EQ(static_cast<eng::Sprite*>(nine->getChildren()[0])->getResourceName(),
               "africa_item_9_anim_0.png");
     EXPECT_GT(nine->getChildren()[0]->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     h.frames(179);
-    EXPECT_FALSE(m_scene->getSpinButton()->isEnabled()) << "the lines wait 3 s";
+    EXPECT_FALSE(m_scene->getBottomBar()->getSpinButton()->isEnabled()) << "the lines wait 3 s";
     h.frames(61);
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
 
 TEST_F(AfricaSlotsSceneTest, ASpinDuringTheLineCycleDropsEverythingOfTheLastSpin) {
@@ -362,7 +362,7 @@ TEST_F(AfricaSlotsSceneTest, ASpinDuringTheLineCycleDropsEverythingOfTheLastSpin
     spinOn("spin_africa_win");
     ASSERT_GE(untilLanded(), 0);
     h.frames(90);
-    ASSERT_TRUE(m_scene->getSpinButton()->isEnabled());
+    ASSERT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     answer("spin_africa_nowin");
     tapSpin();
     EXPECT_EQ(liftedCells(), 0);
@@ -375,7 +375,7 @@ TEST_F(AfricaSlotsSceneTest, ASpinDuringTheLineCycleDropsEverythingOfTheLastSpin
 TEST_F(AfricaSlotsSceneTest, AutoSpinChainsSpinsUntilTheCoinsRunShort) {
     openEmpty();
     answerAlways("spin_africa_nowin");
-    tap(m_scene->getSpinButton(), 72);
+    tap(m_scene->getBottomBar()->getSpinButton(), 72);
     EXPECT_EQ(played("sound/bee.mp3"), 1);
     ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeAutoSpin);
@@ -397,20 +397,20 @@ TEST_F(AfricaSlotsSceneTest, AutoSpinChainsSpinsUntilTheCoinsRunShort) {
     EXPECT_NE(h.find<StoreDialog>(), nullptr) << h.sceneTree();
     EXPECT_EQ(m_scene->getStatus(), StatusNormal);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
 
 TEST_F(AfricaSlotsSceneTest, HoldingTheAutoSpinButtonEndsAutoSpinAfterTheRunningSpin) {
     openEmpty();
     answerAlways("spin_africa_nowin");
-    tap(m_scene->getSpinButton(), 72);
+    tap(m_scene->getBottomBar()->getSpinButton(), 72);
     ASSERT_TRUE(answered());
-    tap(m_scene->getAutoSpinButton(), 61);
+    tap(m_scene->getBottomBar()->getAutoSpinButton(), 61);
     EXPECT_EQ(m_scene->getStatus(), StatusNormal);
     ASSERT_GE(untilLanded(), 0);
     h.frames(200);
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u) << "no next spin";
-    EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+    EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
 
 TEST_F(AfricaSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
@@ -510,7 +510,7 @@ TEST_F(AfricaSlotsSceneTest, OddCellsAndMissingScattersStillLand) {
         EXPECT_EQ(
             played("sound/reel_sound/reel_stop.mp3") + playedPrefix("sound/reel_sound/reel_special_stop"), 5);
         h.frames(40);
-        EXPECT_TRUE(m_scene->getSpinButton()->isEnabled());
+        EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     }
 }
 
@@ -521,7 +521,7 @@ TEST_F(AfricaSlotsSceneTest, TheLobbyButtonWhileTheAnswerIsHeldCancelsIt) {
     server.loopback().setMode(kSpinPath, held);
     tapSpin();
     ASSERT_TRUE(server.loopback().waitForRequests(1, std::chrono::seconds(5)));
-    h.tap(m_scene->getLobbyButton());
+    h.tap(m_scene->getBottomBar()->getLobbyButton());
     h.frames(15);
     EXPECT_TRUE(onMachineList());
     server.loopback().resetModes();
@@ -536,7 +536,7 @@ TEST_F(AfricaSlotsSceneTest, TheLobbyButtonWhileTheAnswerIsHeldCancelsIt) {
 
 TEST_F(AfricaSlotsSceneTest, ComingBackFromTheDoubleUpGameShowsTheAmountAtOnce) {
     openOn(history("history_africa_one"), 5000);
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 5000);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 5000);
     EXPECT_EQ(symbolAt(3, 0), "africa_item_wild.png") << "the board of the last record";
 }
 
@@ -562,13 +562,13 @@ TEST_F(AfricaSlotsSceneTest, ThePayTableButtonShowsThePagesAndTheNextSpinClosesT
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->getParent(), m_scene.get());
     EXPECT_FALSE(pages->isShown()) << "kept empty over the board";
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     EXPECT_EQ(played("sound/click.mp3"), 1);
     ASSERT_TRUE(pages->isShown());
     EXPECT_EQ(pages->getPageIndex(), 0);
     pages->dismiss();
     answer("spin_africa_nowin");
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     ASSERT_TRUE(pages->isShown());
     tapSpin();
     EXPECT_FALSE(pages->isShown());

@@ -70,7 +70,7 @@ protected:
     }
     void spinChain(const std::string& fixtureName) {
         answer(fixtureName);
-        tap(m_chain->getSpinButton());
+        tap(m_chain->getBottomBar()->getSpinButton());
     }
     // Frames until `done` holds (bounded); false when it never did.
     bool until(const std::function<bool()>& done, int limit = 1200) {
@@ -124,7 +124,7 @@ TEST_F(StepChainMachineTest, TheWaitingStepHoldsTheChainUntilItsContinuation) {
     h.frames(300);
     EXPECT_EQ(machine->chainStep(), "pick");
     EXPECT_FALSE(machine->isLineAnimating());
-    EXPECT_FALSE(machine->getSpinButton()->isEnabled());
+    EXPECT_FALSE(machine->getBottomBar()->getSpinButton()->isEnabled());
     EXPECT_EQ(liftedCells(), 0);
 
     const StepChain::Next pick = machine->pick;
@@ -134,9 +134,9 @@ TEST_F(StepChainMachineTest, TheWaitingStepHoldsTheChainUntilItsContinuation) {
     EXPECT_EQ(machine->chainStep(), "") << "the lines were the last step";
     EXPECT_EQ(liftedCells(), 3) << "one line on three reels";
     h.frames(59);
-    EXPECT_FALSE(machine->getSpinButton()->isEnabled());
+    EXPECT_FALSE(machine->getBottomBar()->getSpinButton()->isEnabled());
     h.frames(1);
-    EXPECT_TRUE(machine->getSpinButton()->isEnabled()) << "60 frames after the lines start";
+    EXPECT_TRUE(machine->getBottomBar()->getSpinButton()->isEnabled()) << "60 frames after the lines start";
     EXPECT_EQ(machine->ran, (std::vector<std::string>{"reveal", "revealed", "settle", "settled", "pick"}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(StepChainMachineTest, LeavingWhileAStepWaitsRunsNothingMoreAndSendsNothin
         const std::vector<std::string> before = machine->ran;
         const size_t sent = spinRequests();
 
-        h.tap(machine->getLobbyButton());
+        h.tap(machine->getBottomBar()->getLobbyButton());
         h.frames(15);
         EXPECT_TRUE(onMachineList());
         ASSERT_TRUE(h.settle(10.0));

@@ -142,7 +142,8 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
         << "twenty auto-spins, then a series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "egypt"), 20u) << "auto-spin kept going";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 

@@ -59,7 +59,7 @@ protected:
     }
     // A tap on the spin button, up to the frame its answer was handled.
     void spinAnswered() {
-        const eng::Vec2 at = Harness::centreOf(m_scene->getSpinButton());
+        const eng::Vec2 at = Harness::centreOf(m_scene->getBottomBar()->getSpinButton());
         h.touchDown(at);
         h.frames(18);
         h.touchUp(at);

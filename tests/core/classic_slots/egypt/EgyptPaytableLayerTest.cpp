@@ -16,7 +16,7 @@ using EgyptPaytableLayerTest = EgyptTest;
 
 TEST_F(EgyptPaytableLayerTest, FivePagesInEgyptsPlacesFromThePayTableButton) {
     openEmpty();
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     ThemedPaytableLayer* layer = m_scene->getPaytableLayer();
     ASSERT_NE(dynamic_cast<EgyptPaytableLayer*>(layer), nullptr);
     ASSERT_TRUE(layer->isShown());

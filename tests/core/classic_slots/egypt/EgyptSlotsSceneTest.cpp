@@ -57,7 +57,7 @@ TEST_F(EgyptSlotsSceneTest, TheBoardHasFourRowsUnderItsFrameAndASpinCostsFiftyLi
 
     answer("spin_egypt_ok");
     spinAnswered();
-    EXPECT_EQ(m_scene->getCreditsLabel()->getString(), "$ 998,750");
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getString(), "$ 998,750");
     EXPECT_EQ(dc()->experience, 1200 + 1250);
     const auto asked = server.requestsTo(kSpinPath);
     ASSERT_EQ(asked.size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(EgyptSlotsSceneTest, PendingFreeSpinsOpenOnTheFreeSpinCellsWithTheSameSym
     for (eng::Sprite* cell : m_scene->getItemBgs())
         EXPECT_EQ(cell->getResourceName(), "egypt_item_bg_free.png");
     EXPECT_EQ(symbolAt(0, 0), "egypt_item_3.png") << "no symbol has free-spin art";
-    EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), 1500);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 1500);
 }
 
 TEST_F(EgyptSlotsSceneTest, EveryReelRollsOnAStripOfItsOwnWithEachStackOnceAndUpright) {
@@ -96,7 +96,7 @@ TEST_F(EgyptSlotsSceneTest, EveryReelRollsOnAStripOfItsOwnWithEachStackOnceAndUp
     // While it rolls, a cell showing a stack's middle has the top above it and the bottom below.
     answer("spin_egypt_ok");
     server.setDefault(kSpinPath, testnet::Response::json("{}"));
-    const eng::Vec2 at = Harness::centreOf(m_scene->getSpinButton());
+    const eng::Vec2 at = Harness::centreOf(m_scene->getBottomBar()->getSpinButton());
     h.touchDown(at);
     h.frames(18);
     h.touchUp(at);

@@ -71,7 +71,7 @@ protected:
     // A spin with this answer, up to the frame its answer was handled.
     void spinOn(const std::string& json) {
         answerJson(json);
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
     }
     // Frames until `done` holds (bounded); the frames it took, or -1.

@@ -94,7 +94,7 @@ TEST_F(ElvenSlotsSceneTest, OpensOnWhatItIsHandedNormalPlayFreeSpinsOrItsStrips)
         EXPECT_EQ(m_scene->getItemBgs()[0]->getPosition(), eng::Vec2(148, 192));
         EXPECT_EQ(m_scene->getItemBgs()[14]->getPosition(), eng::Vec2(812, 528));
         EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/elven_free_bg.mp3")), c.freeMusic ? 1 : 0);
-        EXPECT_EQ(m_scene->getWinLabel()->getShownValue(), c.win) << "shown at once";
+        EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), c.win) << "shown at once";
         EXPECT_EQ(m_scene->getStatus(), c.status);
         if (c.records.empty()) {
             // Each reel shows the first ids of its own strip: reel 0 fives and threes, reel 4 threes
@@ -199,7 +199,7 @@ TEST_F(ElvenSlotsSceneTest, AReelAboutToStopOnAScatterOfTheFirstRecordAsksForAPu
         openEmpty();
         answerJson(R"({"status":"ok","result":{"account":{"credits":999000},"data":[{"win":0,"matrix":)" +
                    std::string(kBoard) + "," + c.records + "}}");
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         Vibrations::start();
         std::vector<int> pulsed;
@@ -266,7 +266,7 @@ TEST_F(ElvenSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryCellNormalL
         if (free) {
             h.frames(60);  // the free spin starts by itself a second after the entrance
         } else {
-            h.tap(m_scene->getSpinButton());
+            h.tap(m_scene->getBottomBar()->getSpinButton());
         }
         ASSERT_TRUE(h.settle(10.0));
         ASSERT_GE(untilLanded(), 0);
@@ -297,7 +297,7 @@ TEST_F(ElvenSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryCellNormalL
 TEST_F(ElvenSlotsSceneTest, APayTableOfThreePagesWithItsArrowsUnderThem) {
     openEmpty();
     ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     ASSERT_TRUE(pages->isShown());
     EXPECT_EQ(pages->getPageCount(), 3);
     EXPECT_EQ(pages->getLeftButton()->getPosition(), eng::Vec2(280, 155));
@@ -328,7 +328,7 @@ TEST_F(ElvenSlotsSceneTest, ASpinAtBetOneHundredTakesThirtyLinesOfIt) {
     openEmpty();
     answerJson(oneRecord(kBoard));
     const std::int64_t exp = dc()->experience;
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     EXPECT_EQ(dc()->getCoin(), 1000000 - 3000);
     EXPECT_EQ(dc()->experience, exp + 3000);
     ASSERT_TRUE(h.settle(10.0));
@@ -381,7 +381,7 @@ TEST_F(ElvenSlotsSceneTest, AnswersItCannotUseShowTheirDialogsAndAShortScatterGr
             answerJson(c.answer);
         }
         openEmpty();
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         h.frames(20);
         EXPECT_EQ(h.find<MaintenanceDialog>() != nullptr, c.maintenance) << h.sceneTree();

@@ -56,7 +56,8 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     EXPECT_TRUE(heldSeen) << "held reels in the series";
     EXPECT_TRUE(wildsFollowTheList) << "a long wild for every held reel once the reels stand";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 

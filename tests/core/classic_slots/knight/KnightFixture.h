@@ -90,7 +90,7 @@ protected:
     }
 
     void answerJson(const std::string& json) { server.queue(kSpinPath, testnet::Response::json(json)); }
-    void tapSpin() { h.tap(m_scene->getSpinButton()); }
+    void tapSpin() { h.tap(m_scene->getBottomBar()->getSpinButton()); }
     // The spin's answer has arrived and been handled (in the frame settle runs).
     bool answered() { return h.settle(10.0); }
     // A tapped spin on this answer, up to the frame its answer was handled.

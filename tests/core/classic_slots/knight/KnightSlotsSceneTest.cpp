@@ -403,7 +403,7 @@ TEST_F(KnightSlotsSceneTest, TheDoubleUpGamesWayBackCarriesTheLastAnswersHeldRee
 TEST_F(KnightSlotsSceneTest, ThePayTableKeepsItsFourPagesBetweenItsArrows) {
     openPlain();
     ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     ASSERT_TRUE(pages->isShown());
     EXPECT_EQ(pages->getPageCount(), 4);
     eng::Node* background = h.findByResource(pages->artPath("knight_paytable_bg.png"), pages);

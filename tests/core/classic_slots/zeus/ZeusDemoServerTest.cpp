@@ -114,7 +114,8 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
     EXPECT_GE(testing_support::spinsLogged(h, "zeus"), 20u) << "auto-spin kept going";
     EXPECT_GE(grown, 1) << "a wild grew";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
@@ -155,15 +156,17 @@ TEST_F(ZeusDemoServerTest, AWinDoubledUntilTheGameEndsComesBackToZeusOnTheServer
 
     // Spins until a win offers the game.
     int spins = 0;
-    for (; spins < 60 && !machine->getDoubleButton()->isVisible(); ++spins) {
-        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
-        h.tap(machine->getSpinButton());
+    for (; spins < 60 && !machine->getOffers()->getDoubleButton()->isVisible(); ++spins) {
+        ASSERT_TRUE(until([&] { return machine->getBottomBar()->getSpinButton()->isEnabled(); }))
+            << h.sceneTree();
+        h.tap(machine->getBottomBar()->getSpinButton());
         h.frames(1);
         // The buttons come back with the lines, the double-up button with them after a win.
-        ASSERT_TRUE(until([&] { return machine->getSpinButton()->isEnabled(); })) << h.sceneTree();
+        ASSERT_TRUE(until([&] { return machine->getBottomBar()->getSpinButton()->isEnabled(); }))
+            << h.sceneTree();
     }
-    ASSERT_TRUE(machine->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
-    h.tap(machine->getDoubleButton());
+    ASSERT_TRUE(machine->getOffers()->getDoubleButton()->isVisible()) << "no win in " << spins << " spins";
+    h.tap(machine->getOffers()->getDoubleButton());
     ASSERT_TRUE(until([this] { return shown<DoubleScene>() != nullptr; })) << h.sceneTree();
     eng::RefPtr<DoubleScene> game(shown<DoubleScene>());
     machine.reset();
@@ -183,8 +186,9 @@ TEST_F(ZeusDemoServerTest, AWinDoubledUntilTheGameEndsComesBackToZeusOnTheServer
     })) << h.sceneTree();
     EXPECT_GE(turns, 1);
     ZeusSlotsScene* back = shown<ZeusSlotsScene>();
-    EXPECT_EQ(back->getWinLabel()->getValue(), game->getWin());
-    EXPECT_EQ(back->getCreditsLabel()->getValue(), dc()->getCoin()) << "the shown balance is the server's";
+    EXPECT_EQ(back->getBottomBar()->getWinLabel()->getValue(), game->getWin());
+    EXPECT_EQ(back->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
     for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 

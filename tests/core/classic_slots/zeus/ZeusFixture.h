@@ -69,7 +69,7 @@ protected:
     // A spin on this answer, up to the frame it was handled.
     void spinOn(const std::string& json) {
         answerJson(json);
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         eng::Audio::getInstance()->clearCalls();
     }

@@ -273,7 +273,7 @@ TEST_F(ZeusSlotsSceneTest, TheBoardTurnsToTheLastRecordOneSecondAfterTheGrowthOr
         EXPECT_EQ(untilLastBoard(), c.at);
         EXPECT_EQ(symbolAt(1, 1), "zeus_item_wild.png");
         // The chain goes on: no win, the buttons half a second later.
-        EXPECT_GE(until([this] { return m_scene->getSpinButton()->isEnabled(); }, 40), 29);
+        EXPECT_GE(until([this] { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }, 40), 29);
     }
 }
 
@@ -459,7 +459,7 @@ TEST_F(ZeusSlotsSceneTest, TheAwardScreensShowOneNumberPictureAndEmptyTheLanding
 TEST_F(ZeusSlotsSceneTest, ThePayTableLeafsThroughFourPagesAtZeussPositions) {
     openOn();
     ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
-    h.tap(m_scene->getPaytableButton());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
     ASSERT_TRUE(pages->isShown());
     EXPECT_EQ(pages->getPageSprite()->getPosition(), eng::Vec2(480, 394));
     EXPECT_EQ(pages->getLeftButton()->getPosition(), eng::Vec2(280, 155));
@@ -490,7 +490,7 @@ TEST_F(ZeusSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
         SCOPED_TRACE(c);
         openOn();
         answerJson(c);
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         h.frames(20);
         EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
@@ -498,7 +498,7 @@ TEST_F(ZeusSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
     }
     zeus.gameUrl = "https://127.0.0.1:1/games/zeus";
     openOn();
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
     h.frames(20);
     EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr) << "a refused connection";
@@ -507,7 +507,7 @@ TEST_F(ZeusSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
 TEST_F(ZeusSlotsSceneTest, MaintenanceShowsItsNotice) {
     openOn();
     answerJson(R"({"status":"maintance","maintance_time":600})");
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
     h.frames(20);
     EXPECT_NE(h.find<MaintenanceDialog>(), nullptr) << h.sceneTree();

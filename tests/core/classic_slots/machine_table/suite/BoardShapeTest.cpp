@@ -217,7 +217,7 @@ TEST_P(BoardShapeTest, ASpinLandsEveryCellWhereTheBoardPutsItAndDrawsTheLinesThr
     server.queue(spinPath(), "machines/board/" + std::string(GetParam().answer) + ".json");
     ASSERT_NE(open(), nullptr) << h.sceneTree();
     ASSERT_EQ(m_scene->getColumns().size(), static_cast<size_t>(board.wheelCount()));
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     // Until the chain has reached the lines and lifts the first one's cells.
     ASSERT_TRUE(until([this] { return !covers().empty(); })) << h.sceneTree();
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << "the answer fits the board";
@@ -287,7 +287,7 @@ TEST_P(BoardShapeTest, AnAnswerWhoseColumnDoesNotFitItsReelIsRefused) {
                      R"({"status":"ok","result":{"account":{"credits":999250},"data":[{"win":0,"matrix":)" +
                      std::string(GetParam().misfit) + "}]}}"));
     ASSERT_NE(open(), nullptr) << h.sceneTree();
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(until([this] { return h.find<ConnectionErrorDialog>() != nullptr; })) << h.sceneTree();
     EXPECT_TRUE(m_scene->getSpinDatas().empty());
     EXPECT_EQ(h.log().count("board.spin: the answer holds no board of " + m_theme.board.describe()), 1u);

@@ -121,7 +121,7 @@ protected:
     }
     // Holds the spin button until auto-spin starts; its first spin is on its way.
     void startAutoSpin() {
-        press(m_scene->getSpinButton(), 72);
+        press(m_scene->getBottomBar()->getSpinButton(), 72);
         ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
     }
     // Frames until `done` holds (bounded by `limit`); false when it never did.
@@ -136,7 +136,8 @@ protected:
     // Auto-spin's first spin answered and landed: its win offers the double-up game, and the wait
     // before the next spin begins in this frame.
     void untilWaiting() {
-        ASSERT_TRUE(until([this] { return m_scene->getDoubleButton()->isVisible(); })) << h.sceneTree();
+        ASSERT_TRUE(until([this] { return m_scene->getOffers()->getDoubleButton()->isVisible(); }))
+            << h.sceneTree();
         ASSERT_EQ(spins(), 1u);
     }
 
@@ -192,10 +193,10 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     const bool freeSpins = scene->getStatus() == StatusFreeSpin;
     if (!freeSpins) {
         h.frames(2);
-        h.tap(scene->getSpinButton());
+        h.tap(scene->getBottomBar()->getSpinButton());
         const auto paid = kAfterOnePaidSpin.find(m_theme.word);
         ASSERT_NE(paid, kAfterOnePaidSpin.end()) << "the suite's table has no row for " << m_theme.word;
-        EXPECT_EQ(scene->getCreditsLabel()->getString(), paid->second);
+        EXPECT_EQ(scene->getBottomBar()->getCreditsLabel()->getString(), paid->second);
     }
     // Until the spin starts (on the main thread); its request then reaches the server in real time.
     for (int i = 0; i < 240 && ZQHTTPRequest::transfersInFlight() == 0 &&
@@ -239,7 +240,7 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     ASSERT_NE(rebuilt, nullptr) << h.sceneTree();
     EXPECT_NE(rebuilt, scene);
     EXPECT_EQ(&rebuilt->theme(), &m_theme);
-    EXPECT_EQ(rebuilt->getWinLabel()->getString(), "$ 5,000");
+    EXPECT_EQ(rebuilt->getBottomBar()->getWinLabel()->getString(), "$ 5,000");
     // The reels stand on the last record's board.
     if (classic && !records.empty()) {
         const auto* back = dynamic_cast<ClassicMachineScene*>(rebuilt);
@@ -263,9 +264,9 @@ TEST_P(BuiltMachineTest, OnceTheSceneStartsLeavingAutoSpinsNextSpinIsNeitherChar
         std::function<void()> take;
     };
     const std::vector<Exit> exits = {
-        {"the lobby button", [this] { h.tap(m_scene->getLobbyButton()); }},
+        {"the lobby button", [this] { h.tap(m_scene->getBottomBar()->getLobbyButton()); }},
         {"the back key", [this] { h.back(); }},
-        {"the double-up button", [this] { h.tap(m_scene->getDoubleButton()); }},
+        {"the double-up button", [this] { h.tap(m_scene->getOffers()->getDoubleButton()); }},
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.name);
@@ -296,14 +297,15 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
     startAutoSpin();
     untilWaiting();
     h.frames(60);
-    press(m_scene->getTotalBetButton(), 18);
+    press(m_scene->getBottomBar()->getTotalBetButton(), 18);
     EXPECT_FALSE(m_scene->isShowBetRange()) << "the bet list stays shut during the wait";
-    EXPECT_FALSE(m_scene->getTotalBetButton()->isEnabled());
+    EXPECT_FALSE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled());
     ASSERT_TRUE(until([this] { return spins() == 2; }, 120));
     EXPECT_EQ(server.requestsTo(spinPath())[1].queryValue("bet"), "25");
 
     // In the next wait the balance falls below a spin (another screen spent it): no spin goes.
-    ASSERT_TRUE(until([this] { return m_scene->getDoubleButton()->isVisible(); })) << h.sceneTree();
+    ASSERT_TRUE(until([this] { return m_scene->getOffers()->getDoubleButton()->isVisible(); }))
+        << h.sceneTree();
     h.frames(30);
     dc()->setCoin(cost() - 1);
     h.frames(150);
@@ -313,7 +315,7 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
     EXPECT_NE(h.find<StoreDialog>(), nullptr) << "the coin offer instead";
     EXPECT_EQ(m_scene->getStatus(), StatusNormal);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
-    EXPECT_TRUE(m_scene->getTotalBetButton()->isEnabled()) << "the bet is free again";
+    EXPECT_TRUE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled()) << "the bet is free again";
 }
 
 TEST_P(BuiltMachineTest, ASpinAnsweredAfterTheSceneHasGoneStillSetsTheBalance) {
@@ -337,10 +339,10 @@ TEST_P(BuiltMachineTest, ASpinAnsweredAfterTheSceneHasGoneStillSetsTheBalance) {
         stalled.hold = true;
         stalled.stall = std::chrono::milliseconds(5000);
         server.loopback().setMode(spinPath(), stalled);
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(server.loopback().waitForRequests(1, std::chrono::seconds(5)));
         EXPECT_EQ(dc()->getCoin(), 1000000 - cost());
-        h.tap(m_scene->getLobbyButton());
+        h.tap(m_scene->getBottomBar()->getLobbyButton());
         h.frames(60);
         ASSERT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
         m_scene.reset();
@@ -380,14 +382,14 @@ TEST_P(BuiltMachineTest, ASpinTheServerDidNotTakeLeavesTheBalanceAsItWas) {
             broken.closeAfter = 10;
             server.loopback().setMode(spinPath(), broken);
         }
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         EXPECT_EQ(dc()->getCoin(), 1000000 - cost()) << "taken while the spin is out";
         ASSERT_TRUE(until([this] { return spins() == 1 && ZQHTTPRequest::transfersInFlight() == 0; }, 240));
         h.frames(150);  // the credits count back up
         server.loopback().resetModes();
         EXPECT_EQ(spins(), 1u);
         EXPECT_EQ(dc()->getCoin(), 1000000);
-        EXPECT_EQ(m_scene->getCreditsLabel()->getString(), "$ 1,000,000");
+        EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getString(), "$ 1,000,000");
         EXPECT_EQ(dc()->experience, 1200) << "the spin's experience goes with it";
         const bool maintenance = std::string(c.name) == "maintenance";
         EXPECT_EQ(h.find<MaintenanceDialog>() != nullptr, maintenance);
@@ -497,12 +499,13 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     }
 
     // The bottom bar: the balance's box and the level's box.
-    const eng::Node* credits = scene->getCreditsLabel()->getParent();
-    const eng::Node* level = scene->getLevelLabel()->getParent();
+    const eng::Node* credits = scene->getBottomBar()->getCreditsLabel()->getParent();
+    const eng::Node* level = scene->getBottomBar()->getLevelLabel()->getParent();
     ASSERT_TRUE(credits && level);
     EXPECT_FALSE(overlap(worldBox(credits), worldBox(level)))
         << "credits " << describe(worldBox(credits)) << ", level " << describe(worldBox(level));
-    const eng::Vec2 balance = credits->convertToWorldSpace(scene->getCreditsLabel()->getPosition());
+    const eng::Vec2 balance =
+        credits->convertToWorldSpace(scene->getBottomBar()->getCreditsLabel()->getPosition());
     EXPECT_TRUE(worldBox(credits).containsPoint(balance));
     EXPECT_FALSE(worldBox(level).containsPoint(balance));
 

@@ -160,8 +160,9 @@ public:
 
     // The bottom bar: the credits, the win and the level.
     std::string shown() const {
-        return "credits " + m_machine->getCreditsLabel()->getString() + " | win " +
-               m_machine->getWinLabel()->getString() + " | " + m_machine->getLevelLabel()->getString();
+        return "credits " + m_machine->getBottomBar()->getCreditsLabel()->getString() + " | win " +
+               m_machine->getBottomBar()->getWinLabel()->getString() + " | " +
+               m_machine->getBottomBar()->getLevelLabel()->getString();
     }
 
     std::string text() const {
@@ -302,11 +303,12 @@ protected:
         EXPECT_NE(machine, nullptr) << h.sceneTree();
         if (!machine) return "";
         int waited = 0;
-        while (!machine->getSpinButton()->isEnabled() && waited++ < 600) h.frames(1);
-        EXPECT_TRUE(machine->getSpinButton()->isEnabled()) << "the machine never let the player spin";
+        while (!machine->getBottomBar()->getSpinButton()->isEnabled() && waited++ < 600) h.frames(1);
+        EXPECT_TRUE(machine->getBottomBar()->getSpinButton()->isEnabled())
+            << "the machine never let the player spin";
 
         Recorder seen(machine, scene);
-        h.tap(machine->getSpinButton());
+        h.tap(machine->getBottomBar()->getSpinButton());
         int frame = 0;
         int doneFor = 0;
         std::string lastShown;
@@ -322,7 +324,7 @@ protected:
             actOnWaits(machine, seen);
             const bool done = spins() >= m_play.answers.size() && ZQHTTPRequest::transfersInFlight() == 0 &&
                               machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
-                              machine->getSpinButton()->isEnabled();
+                              machine->getBottomBar()->getSpinButton()->isEnabled();
             doneFor = done ? doneFor + 1 : 0;
             // The credits and the win end their count first.
             const std::string shown = seen.shown();
