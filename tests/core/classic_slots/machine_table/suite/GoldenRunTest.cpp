@@ -20,6 +20,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "MachineFixture.h"
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
+#include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
@@ -46,6 +48,7 @@
 #include "services/Audio.h"
 #include "text/BitmapLabel.h"
 #include "text/TextLabel.h"
+#include "ui/Particles.h"
 #include "ui/PushButton.h"
 #include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
@@ -207,6 +210,8 @@ private:
     static std::string pictureOf(eng::Node* node) {
         if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) return sprite->getResourceName();
         if (auto* slice = dynamic_cast<eng::NineSlice*>(node)) return slice->getResourceName();
+        if (auto* batch = dynamic_cast<eng::SpriteBatch*>(node)) return batch->getResourceName();
+        if (auto* particles = dynamic_cast<eng::Particles*>(node)) return particles->getResourceName();
         if (auto* label = dynamic_cast<eng::BitmapLabel*>(node)) return label->getResourceName();
         return "";
     }
@@ -219,23 +224,45 @@ private:
             text.replace(at, 1, "\\n");
         return text;
     }
-    // The texts and pictures under a node, in tree order, each once.
+    // A number as the golden files write it: "2", "0.5".
+    static std::string number(float value) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%g", static_cast<double>(value));
+        return out;
+    }
+    // The texts and pictures under a node, in tree order, each once with the times it shows when
+    // more than once ("x2"); a picture drawn at another size than its own with that scale, and a
+    // button's title with its place in the button, both values the machines' records set.
     std::string describeContent(eng::Node* root) const {
-        std::vector<std::string> parts;
-        std::set<std::string> listed;
+        std::vector<std::pair<std::string, int>> parts;
         const auto note = [&](eng::Node* n) {
             if (otherState(n)) return;
             std::string text = textOf(n);
-            if (!text.empty()) text = "\"" + text + "\"";
-            const std::string picture = strip(pictureOf(n));
+            if (!text.empty()) {
+                text = "\"" + text + "\"";
+                if (n->getParent() && dynamic_cast<ZQButton*>(n->getParent()))
+                    text += " at " + number(n->getPositionX()) + "," + number(n->getPositionY());
+            }
+            std::string picture = strip(pictureOf(n));
+            if (!picture.empty() && (n->getScaleX() != 1.0f || n->getScaleY() != 1.0f)) {
+                picture += " scaled " + number(n->getScaleX());
+                if (n->getScaleY() != n->getScaleX()) picture += "," + number(n->getScaleY());
+            }
             for (const std::string& part : {text, picture}) {
-                if (!part.empty() && listed.insert(part).second) parts.push_back(part);
+                if (part.empty()) continue;
+                const auto listed = std::find_if(parts.begin(), parts.end(),
+                                                 [&](const std::pair<std::string, int>& p) { return p.first == part; });
+                if (listed == parts.end()) {
+                    parts.emplace_back(part, 1);
+                } else {
+                    ++listed->second;
+                }
             }
         };
         note(root);
         eachNode(root, note);
         std::string out;
-        for (const std::string& part : parts) out += " " + part;
+        for (const auto& part : parts) out += " " + part.first + (part.second > 1 ? " x" + std::to_string(part.second) : "");
         return out;
     }
     // The new pictures on a layer; the board's symbols left out, since the banners' snapshots show
