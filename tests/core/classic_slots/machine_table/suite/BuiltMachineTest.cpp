@@ -3,7 +3,8 @@
 // and the double-up game on its records returns to the same machine with the amount won, on the last
 // record's board. What the template gives every machine is played on each: a scene that leaves
 // sends nothing more, a spin sent before leaving still brings the server's balance, a spin the
-// server did not take costs nothing, auto-spin keeps its bet and waits under the rating prompt.
+// server did not take costs nothing, an answer it cannot land on shows the connection error, a
+// huge bet is charged in 64 bits, auto-spin keeps its bet and waits under the rating prompt.
 // Without its art, its board's placeholders fill the board's cells and its bottom bar lays out by
 // the art sizes the host ships.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
+#include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
@@ -400,6 +402,83 @@ TEST_P(BuiltMachineTest, ASpinTheServerDidNotTakeLeavesTheBalanceAsItWas) {
         EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
         EXPECT_EQ(dc()->getCoin(), 1000000);
     }
+}
+
+// An answer the machine cannot land on, or none at all, shows the connection error over reels that
+// roll on, the request let go; a maintenance answer shows its notice instead, and the machine then
+// leaves cleanly.
+TEST_P(BuiltMachineTest, AnswersItCannotUseShowTheConnectionErrorOverTheRollingReels) {
+    // Its own board, one reel short, and with its last reel a row short.
+    Json::Value shortBoard;
+    ASSERT_TRUE(ServerJson::parse(spinAnswer(999000), shortBoard));
+    Json::Value& matrix = shortBoard["result"]["data"][0]["matrix"];
+    Json::Value lessRows = shortBoard;
+    Json::Value removed;
+    matrix.removeIndex(matrix.size() - 1, &removed);
+    Json::Value& lastReel = lessRows["result"]["data"][0]["matrix"][lessRows["result"]["data"][0]["matrix"].size() - 1];
+    lastReel.removeIndex(lastReel.size() - 1, &removed);
+    const auto json = [](const Json::Value& v) { return Json::writeString(Json::StreamWriterBuilder(), v); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool maintenance;
+    };
+    const std::string url = m_info.gameUrl;
+    const Case cases[] = {
+        {"not JSON", [this] { server.queue(spinPath(), testnet::Response::html("<html>")); }, false},
+        {"status error", [this] { server.queue(spinPath(), testnet::Response::json(R"({"status":"error"})")); },
+         false},
+        {"no record",
+         [this] { server.queue(spinPath(), testnet::Response::json(R"({"status":"ok","result":{"data":[]}})")); },
+         false},
+        {"a reel short", [&] { server.queue(spinPath(), testnet::Response::json(json(shortBoard))); }, false},
+        {"a reel a row short", [&] { server.queue(spinPath(), testnet::Response::json(json(lessRows))); }, false},
+        {"a refused connection",
+         [this] { m_info.gameUrl = "https://127.0.0.1:1" + MachineServer::machineRoot(m_theme.word); }, false},
+        {"maintenance",
+         [this] {
+             server.queue(spinPath(), testnet::Response::json(R"({"status":"maintance","maintance_time":600})"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        open();
+        h.tap(m_scene->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(20);
+        EXPECT_EQ(h.find<ConnectionErrorDialog>() != nullptr, !c.maintenance) << h.sceneTree();
+        EXPECT_EQ(h.find<MaintenanceDialog>() != nullptr, c.maintenance) << h.sceneTree();
+        bool rolling = false;
+        for (SlotsColumn* reel : m_scene->getColumns()) rolling = rolling || reel->isRolling();
+        EXPECT_TRUE(rolling) << "the reels roll on under the dialog";
+        EXPECT_EQ(m_scene->getSpinAPI(), nullptr) << "let go after its answer";
+        m_info.gameUrl = url;
+        dc()->isMaintance = false;
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(2);
+        m_scene.reset();
+        h.frames(1);
+    }
+}
+
+// The charge of a spin is the bet per line times the lines in 64 bits, on every machine's count of
+// lines; the experience it earns too.
+TEST_P(BuiltMachineTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
+    constexpr int kBet = 100000000;
+    const std::int64_t charged = static_cast<std::int64_t>(kBet) * m_theme.lines;
+    ASSERT_GT(charged, std::int64_t{1} << 31) << "beyond a 32-bit count on every machine";
+    dc()->denominations = {kBet};
+    dc()->setCoin(10000000000LL);
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(10000000000LL - charged)));
+    open();
+    const std::int64_t experience = dc()->experience;
+    h.tap(m_scene->getSpinButton());
+    EXPECT_EQ(dc()->getCoin(), 10000000000LL - charged);
+    EXPECT_EQ(dc()->experience, experience + charged);
+    ASSERT_TRUE(h.settle(10.0));
 }
 
 TEST_P(BuiltMachineTest, BigWinsOpenOneRatingPromptAndAutoSpinWaitsUnderIt) {
