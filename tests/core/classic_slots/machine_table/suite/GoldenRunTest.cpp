@@ -2,7 +2,9 @@
 // would see is written down as text and compared with the machine's golden files: the after-spin
 // chain's steps as they run (with the credits and the win shown at each), the sounds and music
 // played, the pictures added on the landing and effect layers, and the dialogs and celebrations
-// that open with their texts and pictures. A machine's plays are listed in
+// that open with their texts and pictures (a picture drawn at another scale with it, one shown more
+// than once with how often, a button's title with its place; a button's pictures for the states it
+// is not in left out). The tree is read, not painted. A machine's plays are listed in
 // tests/fixtures/machines/<word>/golden/plays.txt, one a line:
 //     <name>: <word> [<word> ...]
 // where a word is either an answer (a file of the machine's fixture folder, without ".json") or a
