@@ -23,6 +23,7 @@
 #include "MachineFixture.h"
 #include "art/ArtManifest.h"
 #include "base/Ref.h"
+#include "classic_slots/BasicSlotsLoadingScene.h"
 #include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
@@ -37,6 +38,7 @@
 #include "network/ZQHTTPRequest.h"
 #include "scene/Transition.h"
 #include "util/ServerJson.h"
+#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -115,6 +117,7 @@ protected:
         result["data"].append(record);
         return Json::writeString(Json::StreamWriterBuilder(), answer);
     }
+    bool onMachineList() { return h.runningScene() && h.runningScene()->getTag() == Util::kReloginSceneTag; }
     void press(eng::Node* button, int frames) {
         const eng::Vec2 at = testing_support::Harness::centreOf(button);
         h.touchDown(at);
@@ -402,6 +405,77 @@ TEST_P(BuiltMachineTest, ASpinTheServerDidNotTakeLeavesTheBalanceAsItWas) {
         EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
         EXPECT_EQ(dc()->getCoin(), 1000000);
     }
+}
+
+// An unusable history or a failed transfer shows the connection error over the loading screen,
+// whose button leads to the machine list; no machine opens.
+TEST_P(BuiltMachineTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOverTheLoadingScreen) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    const std::string url = m_info.gameUrl;
+    const Case cases[] = {
+        {"not JSON", [&] { server.queue(history, testnet::Response::html("<html>")); }},
+        {"status error", [&] { server.queue(history, testnet::Response::json(R"({"status":"error"})")); }},
+        {"a refused connection",
+         [this] {
+             testnet::LoopbackServer probe;
+             const int port = probe.port();
+             probe.stop();
+             m_info.gameUrl = "https://127.0.0.1:" + std::to_string(port) + MachineServer::machineRoot(m_theme.word);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        eng::Scene* loading = m_row->loadingScene(m_info);
+        if (h.runningScene()) {
+            h.director().replaceScene(loading);
+        } else {
+            h.run(loading);
+        }
+        h.frames(1);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.settle(10.0));
+        h.frames(18);
+        ConnectionErrorDialog* dialog = h.find<ConnectionErrorDialog>();
+        ASSERT_NE(dialog, nullptr) << h.sceneTree();
+        EXPECT_NE(h.find<BasicSlotsLoadingScene>(), nullptr) << "the loading screen stays under the dialog";
+        EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr);
+        dialog->okAction(nullptr);
+        h.frames(12);
+        EXPECT_FALSE(onMachineList());
+        h.frames(1);
+        EXPECT_TRUE(onMachineList());
+        m_info.gameUrl = url;
+    }
+}
+
+// A loading screen left while its history is on its way hears nothing of the answer and leaves
+// nothing behind.
+TEST_P(BuiltMachineTest, AScreenLeftWhileItsHistoryIsHeldHearsNothing) {
+    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    h.run(eng::Scene::create());
+    h.frames(1);
+    const auto liveBefore = eng::Ref::liveCount();
+    testnet::Mode held;
+    held.hold = true;
+    server.loopback().setMode(history, held);
+    h.director().replaceScene(m_row->loadingScene(m_info));
+    h.frames(1);
+    ASSERT_TRUE(h.settle(10.0));  // the player information
+    ASSERT_TRUE(server.loopback().waitForRequests(2, std::chrono::seconds(5)));
+    eng::Scene* elsewhere = eng::Scene::create();
+    h.director().replaceScene(elsewhere);
+    h.frames(1);
+    server.loopback().resetModes();
+    server.loopback().release();
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(60);
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(h.runningScene(), elsewhere);
+    EXPECT_EQ(eng::Ref::liveCount(), liveBefore) << "the scene now running took the last one's place";
 }
 
 // An answer the machine cannot land on, or none at all, shows the connection error over reels that
