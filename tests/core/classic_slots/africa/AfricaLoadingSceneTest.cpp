@@ -1,9 +1,7 @@
 // Opening Africa: the loading scene asks for the player information, then the machine's history,
-// and opens the machine on what the history says; an unusable answer or a failed transfer leaves
-// through the connection-error dialog, and a screen that left hears nothing of its answer.
+// and opens the machine on what the history says.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 
 #include "AfricaFixture.h"
@@ -15,14 +13,6 @@
 using namespace africa_test;
 
 namespace {
-
-// A closed port on the loopback address: a connection there is refused.
-int closedPort() {
-    testnet::LoopbackServer probe;
-    const int port = probe.port();
-    probe.stop();
-    return port;
-}
 
 class AfricaLoadingSceneTest : public AfricaTest {
 protected:
@@ -139,39 +129,6 @@ TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemsel
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u);
 }
 
-TEST_F(AfricaLoadingSceneTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOverTheLoadingScreen) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-    };
-    const Case cases[] = {
-        {"not JSON", [this] { server.queue(kHistoryPath, testnet::Response::html("<html>")); }},
-        {"status error",
-         [this] { server.queue(kHistoryPath, testnet::Response::json(R"({"status":"error"})")); }},
-        {"a refused connection",
-         [this] { africa.gameUrl = "https://127.0.0.1:" + std::to_string(closedPort()) + "/games/africa"; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string url = africa.gameUrl;
-        c.arrange();
-        show(AfricaLoadingScene::scene(africa));
-        h.frames(1);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.settle(10.0));
-        h.frames(18);
-        ConnectionErrorDialog* dialog = h.find<ConnectionErrorDialog>();
-        ASSERT_NE(dialog, nullptr) << h.sceneTree();
-        EXPECT_NE(h.find<AfricaLoadingScene>(), nullptr) << "the loading screen stays under the dialog";
-        EXPECT_EQ(h.find<AfricaSlotsScene>(), nullptr);
-        dialog->okAction(nullptr);
-        h.frames(12);
-        EXPECT_FALSE(onMachineList());
-        h.frames(1);
-        EXPECT_TRUE(onMachineList());
-        africa.gameUrl = url;
-    }
-}
-
 TEST_F(AfricaLoadingSceneTest, MaintenanceOpensTheMachineEmptyAndItsFirstSpinShowsTheNotice) {
     server.queue(kHistoryPath, file("history_africa_maintenance"));
     ASSERT_NE(loadMachine(), nullptr);
@@ -183,29 +140,6 @@ TEST_F(AfricaLoadingSceneTest, MaintenanceOpensTheMachineEmptyAndItsFirstSpinSho
     h.frames(20);
     EXPECT_NE(h.find<MaintenanceDialog>(), nullptr) << h.sceneTree();
     EXPECT_EQ(m_scene->getSpinAPI(), nullptr) << "released after its answer";
-}
-
-TEST_F(AfricaLoadingSceneTest, AScreenLeftWhileItsHistoryIsHeldHearsNothing) {
-    h.run(eng::Scene::create());
-    h.frames(1);
-    const auto liveBefore = eng::Ref::liveCount();
-    testnet::Mode held;
-    held.hold = true;
-    server.loopback().setMode(kHistoryPath, held);
-    h.director().replaceScene(AfricaLoadingScene::scene(africa));
-    h.frames(1);
-    ASSERT_TRUE(h.settle(10.0));  // the player information
-    ASSERT_TRUE(server.loopback().waitForRequests(2, std::chrono::seconds(5)));
-    eng::Scene* elsewhere = eng::Scene::create();
-    h.director().replaceScene(elsewhere);
-    h.frames(1);
-    server.loopback().resetModes();
-    server.loopback().release();
-    ASSERT_TRUE(h.settle(10.0));
-    h.frames(60);
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(h.runningScene(), elsewhere);
-    EXPECT_EQ(eng::Ref::liveCount(), liveBefore) << "the scene now running took the last one's place";
 }
 
 }  // namespace

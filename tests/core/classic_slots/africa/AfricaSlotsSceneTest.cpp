@@ -1,7 +1,7 @@
 // One Africa spin end to end on the manual clock: the charge and the request, the reels landing
 // one by one with the scatter suspense, the stop and auto-spin buttons, the chain after the last
-// reel (level-up, five of a kind, the win, the big-win celebration, the lines) and the answers
-// the machine cannot use.
+// reel (level-up, five of a kind, the win, the big-win celebration, the lines) and the odd cells
+// and lines it still lands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +13,6 @@
 #include "classic_slots/KindWinLayer.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
-#include "dialog/MaintenanceDialog.h"
 #include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
 #include "widgets/NumberLabel.h"
@@ -413,51 +412,6 @@ TEST_F(AfricaSlotsSceneTest, HoldingTheAutoSpinButtonEndsAutoSpinAfterTheRunning
     EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
 
-TEST_F(AfricaSlotsSceneTest, AnswersTheMachineCannotUseShowTheConnectionError) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-    };
-    const std::string refused = "https://127.0.0.1:1/games/africa";
-    const Case cases[] = {
-        {"not JSON", [this] { server.queue(kSpinPath, testnet::Response::html("<html>")); }},
-        {"status error", [this] { answerJson(R"({"status":"error"})"); }},
-        {"no record", [this] { answerJson(R"({"status":"ok","result":{"data":[]}})"); }},
-        {"four columns", [this] { answerJson(oneRecord("[[1,2,3],[4,5,6],[7,8,9],[1,2,3]]")); }},
-        {"a column of two rows",
-         [this] { answerJson(oneRecord("[[1,2,3],[4,5],[7,8,9],[1,2,3],[4,5,6]]")); }},
-        {"a refused connection", [this, refused] { africa.gameUrl = refused; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string url = africa.gameUrl;
-        c.arrange();
-        openEmpty();
-        tapSpin();
-        ASSERT_TRUE(answered());
-        h.frames(20);
-        EXPECT_NE(h.find<ConnectionErrorDialog>(), nullptr) << h.sceneTree();
-        EXPECT_TRUE(rolling()) << "the reels roll on under the dialog";
-        EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
-        africa.gameUrl = url;
-    }
-}
-
-TEST_F(AfricaSlotsSceneTest, MaintenanceShowsItsNoticeAndLeavingAfterItIsClean) {
-    openEmpty();
-    spinOn("spin_africa_maintenance");
-    h.frames(20);
-    EXPECT_NE(h.find<MaintenanceDialog>(), nullptr);
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_TRUE(rolling());
-    EXPECT_EQ(m_scene->getSpinAPI(), nullptr) << "released after its answer";
-    dc()->isMaintance = false;
-    h.director().replaceScene(eng::Scene::create());
-    h.frames(2);
-    m_scene.reset();
-    h.frames(1);
-}
-
 TEST_F(AfricaSlotsSceneTest, LineCellsOutsideTheBoardAreLeftOutAndTheRestShow) {
     struct Case {
         const char* name;
@@ -538,18 +492,6 @@ TEST_F(AfricaSlotsSceneTest, ComingBackFromTheDoubleUpGameShowsTheAmountAtOnce) 
     openOn(history("history_africa_one"), 5000);
     EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 5000);
     EXPECT_EQ(symbolAt(3, 0), "africa_item_wild.png") << "the board of the last record";
-}
-
-TEST_F(AfricaSlotsSceneTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
-    dc()->denominations = {60000000};
-    dc()->setCoin(5000000000LL);
-    openEmpty();
-    answerAlways("spin_africa_nowin");
-    const std::int64_t exp = dc()->experience;
-    tapSpin();
-    EXPECT_EQ(dc()->getCoin(), 5000000000LL - 2400000000LL);
-    EXPECT_EQ(dc()->experience, exp + 2400000000LL);
-    ASSERT_TRUE(answered());
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // Egypt's ticket-collection event where its record departs from the template: the tickets'
-// arrival at the display (three pixels right of and one below the ticket button, 19 pictures), the
-// use-gems button's price a little lower, and the finish dialog's lights at twice their size.
+// arrival at the display, three pixels right of and one below the ticket button, in 19 pictures.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "EgyptFixture.h"
-#include "classic_slots/egypt/EgyptCollectionDialog.h"
-#include "widgets/ZQButton.h"
 
 using namespace egypt_test;
 
@@ -16,7 +13,7 @@ namespace {
 
 using EgyptCollectionDialogTest = EgyptTest;
 
-TEST_F(EgyptCollectionDialogTest, TicketsArriveInEgyptsPlaceAndItsDialogsTakeItsLook) {
+TEST_F(EgyptCollectionDialogTest, TicketsArriveInEgyptsPlace) {
     openEmpty();
     answer("spin_egypt_collection_tickets");
     spinAnswered();
@@ -38,25 +35,6 @@ TEST_F(EgyptCollectionDialogTest, TicketsArriveInEgyptsPlaceAndItsDialogsTakeIts
     }
     EXPECT_EQ(pictures.size(), 19u);
     EXPECT_NEAR(shown, 19 * 6, 1) << "0.1 s a picture";
-
-    eng::RefPtr<EgyptCollectionDialog> use(
-        EgyptCollectionDialog::createUseGemDialog(10, 600, nullptr, nullptr));
-    ASSERT_TRUE(use);
-    auto* button = dynamic_cast<ZQButton*>(
-        h.findByResource("egypt_collection_use_gem_button.png", use.get())->getParent());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getTitlePosition(), eng::Vec2(110, 32));
-    eng::RefPtr<EgyptCollectionDialog> finish(EgyptCollectionDialog::createFinishDialog(5, nullptr));
-    ASSERT_TRUE(finish);
-    int lights = 0;
-    for (eng::Sprite* s : h.findAll<eng::Sprite>(finish.get())) {
-        if (s->getResourceName() != "egypt_collection_light.png") continue;
-        ++lights;
-        EXPECT_FLOAT_EQ(s->getScaleX(), 2.0f);
-    }
-    EXPECT_EQ(lights, 2);
-    use->cleanup();
-    finish->cleanup();
 }
 
 }  // namespace

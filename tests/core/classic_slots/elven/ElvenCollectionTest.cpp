@@ -1,6 +1,5 @@
 // Elven's ticket-collection event: its tickets play on their cells and arrive at the
-// display with 19 frames beside the ticket button; its dialogs are the template's on Elven's record
-// (21 frames of the intro's ticket, the finish dialog's lights at twice their size).
+// display with 19 frames beside the ticket button; the intro's ticket cycles Elven's 21 frames.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +7,6 @@
 
 #include "ElvenFixture.h"
 #include "classic_slots/elven/ElvenCollectionDialog.h"
-#include "widgets/ZQButton.h"
 
 using namespace elven_test;
 
@@ -70,7 +68,7 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
     EXPECT_EQ(arrivingAt, m_scene->getTicketButton()->getPosition() + eng::Vec2(-2, 7));
 }
 
-TEST_F(ElvenCollectionTest, ItsDialogsAreTheTemplatesOnElvensRecord) {
+TEST_F(ElvenCollectionTest, TheIntrosTicketCyclesElvensFrames) {
     h.director().setDrawingEnabled(false);  // the intro's 300 turning coins, painted in software
     h.run(eng::Scene::create());
     eng::RefPtr<ClassicCollectionDialog> intro(ElvenCollectionDialog::createIntroDialog(30, 600, nullptr));
@@ -84,24 +82,6 @@ TEST_F(ElvenCollectionTest, ItsDialogsAreTheTemplatesOnElvensRecord) {
         h.frames(1);
     }
     EXPECT_EQ(ticket.size(), 21u) << "21 frames of 0.1 s";
-
-    eng::RefPtr<ClassicCollectionDialog> finish(ElvenCollectionDialog::createFinishDialog(5, nullptr));
-    int lights = 0;
-    for (eng::Sprite* s : h.findAll<eng::Sprite>(finish.get())) {
-        if (s->getResourceName() != "elven_collection_light.png") continue;
-        ++lights;
-        EXPECT_FLOAT_EQ(s->getScaleX(), 2.0f);
-    }
-    EXPECT_EQ(lights, 2);
-
-    eng::RefPtr<ClassicCollectionDialog> use(
-        ElvenCollectionDialog::createUseGemDialog(7, 600, nullptr, nullptr));
-    auto* button = dynamic_cast<ZQButton*>(
-        h.findByResource("elven_collection_use_gem_button.png", use.get())->getParent());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getTitlePosition(), eng::Vec2(110, 38));
-    for (eng::Node* dialog : {static_cast<eng::Node*>(finish.get()), static_cast<eng::Node*>(use.get())})
-        dialog->cleanup();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Knight's ticket-collection event with its record's values: the dialogs' price title, lights and
-// intro ticket, and the tickets of a spin playing on their cells and arriving at the display.
+// Knight's ticket-collection event with its record's values: the intro's ticket, and the tickets of
+// a spin playing on their cells and arriving at the display.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "KnightFixture.h"
 #include "classic_slots/knight/KnightCollectionDialog.h"
-#include "widgets/ZQButton.h"
 
 using namespace knight_test;
 
@@ -15,23 +14,9 @@ namespace {
 
 class KnightCollectionTest : public KnightTest {};
 
-TEST_F(KnightCollectionTest, TheDialogsTakeKnightsValues) {
+TEST_F(KnightCollectionTest, TheIntrosTicketCyclesKnightsFrames) {
     h.director().setDrawingEnabled(false);
     h.run(eng::Scene::create());
-    eng::RefPtr<KnightCollectionDialog> use(
-        KnightCollectionDialog::createUseGemDialog(10, 600, nullptr, nullptr));
-    ASSERT_NE(use.get(), nullptr);
-    auto* button = dynamic_cast<ZQButton*>(
-        h.findByResource("knight_collection_use_gem_button.png", use.get())->getParent());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getTitlePosition(), eng::Vec2(119, 32));
-
-    eng::RefPtr<KnightCollectionDialog> finish(KnightCollectionDialog::createFinishDialog(5, nullptr));
-    ASSERT_NE(finish.get(), nullptr);
-    const auto lights = spritesOf(finish.get(), "knight_collection_light.png");
-    ASSERT_EQ(lights.size(), 2u);
-    for (eng::Sprite* s : lights) EXPECT_FLOAT_EQ(s->getScaleX(), 1.0f);
-
     eng::RefPtr<KnightCollectionDialog> intro(KnightCollectionDialog::createIntroDialog(9, 60, nullptr));
     ASSERT_NE(intro.get(), nullptr);
     intro->show();
@@ -44,9 +29,7 @@ TEST_F(KnightCollectionTest, TheDialogsTakeKnightsValues) {
         intro.get()));
     ASSERT_NE(ticket, nullptr) << h.sceneTree();
     EXPECT_EQ(framesShown({ticket}, 129)[0].frames.size(), 22u) << "22 frames of 0.1 s";
-    for (eng::Node* dialog : {static_cast<eng::Node*>(use.get()), static_cast<eng::Node*>(finish.get()),
-                              static_cast<eng::Node*>(intro.get())})
-        dialog->cleanup();
+    intro->cleanup();
 }
 
 TEST_F(KnightCollectionTest, ATicketPlaysOnItsCellThenArrivesBesideTheTicketButton) {

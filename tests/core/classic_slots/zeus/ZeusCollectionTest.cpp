@@ -1,13 +1,12 @@
 // Zeus's ticket-collection event: the tickets of the last record play on the board it turned to
-// after the wilds grew, with Zeus's frames, and arrive at the display; the event's dialogs carry
-// Zeus's values.
+// after the wilds grew, with Zeus's frames, and arrive at the display; the intro's ticket cycles
+// Zeus's frames.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ZeusFixture.h"
 #include "classic_slots/zeus/ZeusCollectionDialog.h"
-#include "widgets/ZQButton.h"
 
 using namespace zeus_test;
 
@@ -56,24 +55,7 @@ TEST_F(ZeusCollectionTest, TheLastRecordsTicketsPlayOnceTheBoardTurnedAndArriveA
     EXPECT_EQ(kept->getParent(), nullptr) << "then gone";
 }
 
-TEST_F(ZeusCollectionTest, TheDialogsCarryZeussTitleLightsAndTicket) {
-    eng::RefPtr<ClassicCollectionDialog> use(
-        ZeusCollectionDialog::createUseGemDialog(7, 600, nullptr, nullptr));
-    ASSERT_NE(use.get(), nullptr);
-    auto* button = dynamic_cast<ZQButton*>(
-        h.findByResource("zeus_collection_use_gem_button.png", use.get())->getParent());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getTitlePosition(), eng::Vec2(110, 32));
-
-    eng::RefPtr<ClassicCollectionDialog> finish(ZeusCollectionDialog::createFinishDialog(5, nullptr));
-    int lights = 0;
-    for (eng::Sprite* s : h.findAll<eng::Sprite>(finish.get())) {
-        if (s->getResourceName() != "zeus_collection_light.png") continue;
-        ++lights;
-        EXPECT_FLOAT_EQ(s->getScaleX(), 2.0f);
-    }
-    EXPECT_EQ(lights, 2);
-
+TEST_F(ZeusCollectionTest, TheIntrosTicketCyclesZeussFrames) {
     // The intro's ticket cycles Zeus's 31 frames (its coins need not be painted).
     h.director().setDrawingEnabled(false);
     h.run(eng::Scene::create());
@@ -86,8 +68,6 @@ TEST_F(ZeusCollectionTest, TheDialogsCarryZeussTitleLightsAndTicket) {
     EXPECT_EQ(ticket->getResourceName(), "zeus_collection_anim_30.png");
     h.frames(6);
     EXPECT_EQ(ticket->getResourceName(), "zeus_collection_anim_0.png");
-    for (eng::Node* dialog : {static_cast<eng::Node*>(finish.get()), static_cast<eng::Node*>(use.get())})
-        dialog->cleanup();
 }
 
 }  // namespace

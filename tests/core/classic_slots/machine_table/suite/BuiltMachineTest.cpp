@@ -3,7 +3,8 @@
 // and the double-up game on its records returns to the same machine with the amount won, on the last
 // record's board. What the template gives every machine is played on each: a scene that leaves
 // sends nothing more, a spin sent before leaving still brings the server's balance, a spin the
-// server did not take costs nothing, auto-spin keeps its bet and waits under the rating prompt.
+// server did not take costs nothing, an answer it cannot land on shows the connection error, a
+// huge bet is charged in 64 bits, auto-spin keeps its bet and waits under the rating prompt.
 // Without its art, its board's placeholders fill the board's cells and its bottom bar lays out by
 // the art sizes the host ships.
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 #include "MachineFixture.h"
 #include "art/ArtManifest.h"
 #include "base/Ref.h"
+#include "classic_slots/BasicSlotsLoadingScene.h"
 #include "classic_slots/BigWinLayer.h"
 #include "classic_slots/ClassicMachineScene.h"
 #include "classic_slots/DoubleScene.h"
+#include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
@@ -35,6 +38,7 @@
 #include "network/ZQHTTPRequest.h"
 #include "scene/Transition.h"
 #include "util/ServerJson.h"
+#include "util/Util.h"
 #include "widgets/NumberLabel.h"
 
 namespace {
@@ -113,6 +117,7 @@ protected:
         result["data"].append(record);
         return Json::writeString(Json::StreamWriterBuilder(), answer);
     }
+    bool onMachineList() { return h.runningScene() && h.runningScene()->getTag() == Util::kReloginSceneTag; }
     void press(eng::Node* button, int frames) {
         const eng::Vec2 at = testing_support::Harness::centreOf(button);
         h.touchDown(at);
@@ -402,6 +407,154 @@ TEST_P(BuiltMachineTest, ASpinTheServerDidNotTakeLeavesTheBalanceAsItWas) {
         EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr) << h.sceneTree();
         EXPECT_EQ(dc()->getCoin(), 1000000);
     }
+}
+
+// An unusable history or a failed transfer shows the connection error over the loading screen,
+// whose button leads to the machine list; no machine opens.
+TEST_P(BuiltMachineTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOverTheLoadingScreen) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    const std::string url = m_info.gameUrl;
+    const Case cases[] = {
+        {"not JSON", [&] { server.queue(history, testnet::Response::html("<html>")); }},
+        {"status error", [&] { server.queue(history, testnet::Response::json(R"({"status":"error"})")); }},
+        {"a refused connection",
+         [this] {
+             testnet::LoopbackServer probe;
+             const int port = probe.port();
+             probe.stop();
+             m_info.gameUrl = "https://127.0.0.1:" + std::to_string(port) + MachineServer::machineRoot(m_theme.word);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        eng::Scene* loading = m_row->loadingScene(m_info);
+        if (h.runningScene()) {
+            h.director().replaceScene(loading);
+        } else {
+            h.run(loading);
+        }
+        h.frames(1);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.settle(10.0));
+        h.frames(18);
+        ConnectionErrorDialog* dialog = h.find<ConnectionErrorDialog>();
+        ASSERT_NE(dialog, nullptr) << h.sceneTree();
+        EXPECT_NE(h.find<BasicSlotsLoadingScene>(), nullptr) << "the loading screen stays under the dialog";
+        EXPECT_EQ(h.find<ClassicMachineScene>(), nullptr);
+        dialog->okAction(nullptr);
+        h.frames(12);
+        EXPECT_FALSE(onMachineList());
+        h.frames(1);
+        EXPECT_TRUE(onMachineList());
+        m_info.gameUrl = url;
+    }
+}
+
+// A loading screen left while its history is on its way hears nothing of the answer and leaves
+// nothing behind.
+TEST_P(BuiltMachineTest, AScreenLeftWhileItsHistoryIsHeldHearsNothing) {
+    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    h.run(eng::Scene::create());
+    h.frames(1);
+    const auto liveBefore = eng::Ref::liveCount();
+    testnet::Mode held;
+    held.hold = true;
+    server.loopback().setMode(history, held);
+    h.director().replaceScene(m_row->loadingScene(m_info));
+    h.frames(1);
+    ASSERT_TRUE(h.settle(10.0));  // the player information
+    ASSERT_TRUE(server.loopback().waitForRequests(2, std::chrono::seconds(5)));
+    eng::Scene* elsewhere = eng::Scene::create();
+    h.director().replaceScene(elsewhere);
+    h.frames(1);
+    server.loopback().resetModes();
+    server.loopback().release();
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(60);
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(h.runningScene(), elsewhere);
+    EXPECT_EQ(eng::Ref::liveCount(), liveBefore) << "the scene now running took the last one's place";
+}
+
+// An answer the machine cannot land on, or none at all, shows the connection error over reels that
+// roll on, the request let go; a maintenance answer shows its notice instead, and the machine then
+// leaves cleanly.
+TEST_P(BuiltMachineTest, AnswersItCannotUseShowTheConnectionErrorOverTheRollingReels) {
+    // Its own board, one reel short, and with its last reel a row short.
+    Json::Value shortBoard;
+    ASSERT_TRUE(ServerJson::parse(spinAnswer(999000), shortBoard));
+    Json::Value& matrix = shortBoard["result"]["data"][0]["matrix"];
+    Json::Value lessRows = shortBoard;
+    Json::Value removed;
+    matrix.removeIndex(matrix.size() - 1, &removed);
+    Json::Value& lastReel = lessRows["result"]["data"][0]["matrix"][lessRows["result"]["data"][0]["matrix"].size() - 1];
+    lastReel.removeIndex(lastReel.size() - 1, &removed);
+    const auto json = [](const Json::Value& v) { return Json::writeString(Json::StreamWriterBuilder(), v); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool maintenance;
+    };
+    const std::string url = m_info.gameUrl;
+    const Case cases[] = {
+        {"not JSON", [this] { server.queue(spinPath(), testnet::Response::html("<html>")); }, false},
+        {"status error", [this] { server.queue(spinPath(), testnet::Response::json(R"({"status":"error"})")); },
+         false},
+        {"no record",
+         [this] { server.queue(spinPath(), testnet::Response::json(R"({"status":"ok","result":{"data":[]}})")); },
+         false},
+        {"a reel short", [&] { server.queue(spinPath(), testnet::Response::json(json(shortBoard))); }, false},
+        {"a reel a row short", [&] { server.queue(spinPath(), testnet::Response::json(json(lessRows))); }, false},
+        {"a refused connection",
+         [this] { m_info.gameUrl = "https://127.0.0.1:1" + MachineServer::machineRoot(m_theme.word); }, false},
+        {"maintenance",
+         [this] {
+             server.queue(spinPath(), testnet::Response::json(R"({"status":"maintance","maintance_time":600})"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        open();
+        h.tap(m_scene->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(20);
+        EXPECT_EQ(h.find<ConnectionErrorDialog>() != nullptr, !c.maintenance) << h.sceneTree();
+        EXPECT_EQ(h.find<MaintenanceDialog>() != nullptr, c.maintenance) << h.sceneTree();
+        bool rolling = false;
+        for (SlotsColumn* reel : m_scene->getColumns()) rolling = rolling || reel->isRolling();
+        EXPECT_TRUE(rolling) << "the reels roll on under the dialog";
+        EXPECT_EQ(m_scene->getSpinAPI(), nullptr) << "let go after its answer";
+        m_info.gameUrl = url;
+        dc()->isMaintance = false;
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(2);
+        m_scene.reset();
+        h.frames(1);
+    }
+}
+
+// The charge of a spin is the bet per line times the lines in 64 bits, on every machine's count of
+// lines; the experience it earns too.
+TEST_P(BuiltMachineTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
+    constexpr int kBet = 100000000;
+    const std::int64_t charged = static_cast<std::int64_t>(kBet) * m_theme.lines;
+    ASSERT_GT(charged, std::int64_t{1} << 31) << "beyond a 32-bit count on every machine";
+    dc()->denominations = {kBet};
+    dc()->setCoin(10000000000LL);
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(10000000000LL - charged)));
+    open();
+    const std::int64_t experience = dc()->experience;
+    h.tap(m_scene->getSpinButton());
+    EXPECT_EQ(dc()->getCoin(), 10000000000LL - charged);
+    EXPECT_EQ(dc()->experience, experience + charged);
+    ASSERT_TRUE(h.settle(10.0));
 }
 
 TEST_P(BuiltMachineTest, BigWinsOpenOneRatingPromptAndAutoSpinWaitsUnderIt) {

@@ -2,21 +2,27 @@
 // would see is written down as text and compared with the machine's golden files: the after-spin
 // chain's steps as they run (with the credits and the win shown at each), the sounds and music
 // played, the pictures added on the landing and effect layers, and the dialogs and celebrations
-// that open with their texts and pictures. A machine's plays are listed in
+// that open with their texts and pictures (a picture drawn at another scale with it, one shown more
+// than once with how often, a button's title with its place; a button's pictures for the states it
+// is not in left out). The tree is read, not painted. A machine's plays are listed in
 // tests/fixtures/machines/<word>/golden/plays.txt, one a line:
-//     <name>: <answer> [<answer> ...]
-// the spin answers (files of the machine's fixture folder, without ".json") the server gives in
-// turn, the first after a tap of the spin button, the others to the spins the machine makes by
-// itself (free spins); the text is compared with golden/<name>.txt. The player taps a banner's
-// button a second after it shows and beside a dialog the chain waits under after three; the play
-// ends a second after the chain is done and the bottom bar's counts stand still. Each line is the
-// time since the tap (frames of 1/60 s) and the event; the random choices come from a fixed seed.
-// With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing, for a change meant
-// to alter what is shown.
+//     <name>: <word> [<word> ...]
+// where a word is either an answer (a file of the machine's fixture folder, without ".json") or a
+// tap the player makes ("tap:<picture>"). The answers are given in turn to the requests of their
+// kind: those named "buy_time_..." to the ticket event's buy-time request, the others to the spins,
+// the first after a tap of the spin button, the rest to the spins the machine makes by itself (free
+// spins); the text is compared with golden/<name>.txt. The player taps a banner's button a second
+// after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
+// button showing the picture of the play's next tap when the dialog has one, else a tap beside its
+// content. The play ends a second after the chain is done and the bottom bar's counts stand still.
+// Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
+// from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
+// for a change meant to alter what is shown.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +37,9 @@
 
 #include "Files.h"
 #include "MachineFixture.h"
+#include "art/NineSlice.h"
 #include "art/Sprite.h"
+#include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
 #include "classic_slots/ClassicMachineScene.h"
@@ -42,6 +50,8 @@
 #include "services/Audio.h"
 #include "text/BitmapLabel.h"
 #include "text/TextLabel.h"
+#include "ui/Particles.h"
+#include "ui/PushButton.h"
 #include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
 
@@ -49,13 +59,20 @@ namespace {
 
 using testing_support::MachineServer;
 
-// One play of a machine: its golden file's name and the answers the server gives in turn.
+// One play of a machine: its golden file's name, the answers the server gives in turn and the
+// buttons the player taps, in the order of the list.
 struct Play {
     int gameId = 0;
     std::string word;
     std::string name;
+    std::vector<std::string> words;
     std::vector<std::string> answers;
+    std::vector<std::string> taps;
 };
+
+const char* const kTap = "tap:";
+
+bool isBuyTime(const std::string& answer) { return answer.rfind("buy_time_", 0) == 0; }
 
 std::string machineDir(const std::string& word) { return "machines/" + word + "/"; }
 
@@ -77,7 +94,14 @@ std::vector<Play> playsOf(const MachineTable::Row& row) {
         play.name = line.substr(0, colon);
         if (colon != std::string::npos) {
             std::istringstream answers(line.substr(colon + 1));
-            for (std::string answer; answers >> answer;) play.answers.push_back(answer);
+            for (std::string word; answers >> word;) {
+                play.words.push_back(word);
+                if (word.rfind(kTap, 0) == 0) {
+                    play.taps.push_back(word.substr(std::string(kTap).size()));
+                } else {
+                    play.answers.push_back(word);
+                }
+            }
         }
         plays.push_back(play);
     }
@@ -157,6 +181,9 @@ public:
     // The player taps `button`.
     void tappedBeside(eng::Node* dialog) { add("tap beside the " + className(*dialog)); }
     void tapped(eng::Node* button) { add("tap the banner's " + className(*button) + describeContent(button)); }
+    void tappedIn(eng::Node* dialog, eng::Node* button) {
+        add("tap the " + className(*dialog) + "'s " + className(*button) + describeContent(button));
+    }
 
     // The bottom bar: the credits, the win and the level.
     std::string shown() const {
@@ -179,8 +206,15 @@ private:
             eachNode(child, fn);
         }
     }
+    // A button's picture and title for a state it is not in: the player does not see them.
+    static bool otherState(eng::Node* node) {
+        return !node->isVisible() && dynamic_cast<eng::PushButton*>(node->getParent()) != nullptr;
+    }
     static std::string pictureOf(eng::Node* node) {
         if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) return sprite->getResourceName();
+        if (auto* slice = dynamic_cast<eng::NineSlice*>(node)) return slice->getResourceName();
+        if (auto* batch = dynamic_cast<eng::SpriteBatch*>(node)) return batch->getResourceName();
+        if (auto* particles = dynamic_cast<eng::Particles*>(node)) return particles->getResourceName();
         if (auto* label = dynamic_cast<eng::BitmapLabel*>(node)) return label->getResourceName();
         return "";
     }
@@ -193,29 +227,52 @@ private:
             text.replace(at, 1, "\\n");
         return text;
     }
-    // The texts and pictures under a node, in tree order, each once.
+    // A number as the golden files write it: "2", "0.5".
+    static std::string number(float value) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%g", static_cast<double>(value));
+        return out;
+    }
+    // The texts and pictures under a node, in tree order, each once with the times it shows when
+    // more than once ("x2"); a picture drawn at another size than its own with that scale, and a
+    // button's title with its place in the button, both values the machines' records set.
     std::string describeContent(eng::Node* root) const {
-        std::vector<std::string> parts;
-        std::set<std::string> listed;
+        std::vector<std::pair<std::string, int>> parts;
         const auto note = [&](eng::Node* n) {
+            if (otherState(n)) return;
             std::string text = textOf(n);
-            if (!text.empty()) text = "\"" + text + "\"";
-            const std::string picture = strip(pictureOf(n));
+            if (!text.empty()) {
+                text = "\"" + text + "\"";
+                if (n->getParent() && dynamic_cast<ZQButton*>(n->getParent()))
+                    text += " at " + number(n->getPositionX()) + "," + number(n->getPositionY());
+            }
+            std::string picture = strip(pictureOf(n));
+            if (!picture.empty() && (n->getScaleX() != 1.0f || n->getScaleY() != 1.0f)) {
+                picture += " scaled " + number(n->getScaleX());
+                if (n->getScaleY() != n->getScaleX()) picture += "," + number(n->getScaleY());
+            }
             for (const std::string& part : {text, picture}) {
-                if (!part.empty() && listed.insert(part).second) parts.push_back(part);
+                if (part.empty()) continue;
+                const auto listed = std::find_if(parts.begin(), parts.end(),
+                                                 [&](const std::pair<std::string, int>& p) { return p.first == part; });
+                if (listed == parts.end()) {
+                    parts.emplace_back(part, 1);
+                } else {
+                    ++listed->second;
+                }
             }
         };
         note(root);
         eachNode(root, note);
         std::string out;
-        for (const std::string& part : parts) out += " " + part;
+        for (const auto& part : parts) out += " " + part.first + (part.second > 1 ? " x" + std::to_string(part.second) : "");
         return out;
     }
     // The new pictures on a layer; the board's symbols left out, since the banners' snapshots show
     // random boards.
     void lookAtLayer(eng::Node* layer, const std::string& what) {
         eachNode(layer, [&](eng::Node* n) {
-            if (!seen(n)) return;
+            if (!seen(n) || otherState(n)) return;
             const std::string picture = strip(pictureOf(n));
             if (!picture.empty() && (what != "banner" || !m_symbols.count(picture))) add(what + " " + picture);
             const std::string text = textOf(n);
@@ -281,20 +338,32 @@ protected:
         m_info.gameId = m_row->gameId;
         m_info.name = m_theme.word;
         m_info.gameUrl = server.url("") + MachineServer::machineRoot(m_theme.word);
+        // A request beyond the play is refused, and fails it below.
+        server.serve(buyTimePath(), refused());
+        for (const std::string& answer : m_play.answers) {
+            if (isBuyTime(answer)) ++m_buyTimes;
+        }
+        m_spins = m_play.answers.size() - m_buyTimes;
     }
 
+    static testnet::Response refused() {
+        return testnet::Response::json(R"({"status":"error","msg":"not in the play"})");
+    }
     std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    std::string buyTimePath() const { return MachineServer::machineRoot(m_theme.word) + "/app/buyTime"; }
     size_t spins() const { return server.requestsTo(spinPath()).size(); }
+    size_t buyTimes() const { return server.requestsTo(buyTimePath()).size(); }
 
     // The play from an empty history; what it showed, empty after a failure. The random choices
     // (a win's sound among its variants) come from a seed of the run's own, whatever the harness's.
     std::string play() {
         std::srand(kSeed);
         eng::seedRandom(kSeed);
+        // What is seen is read from the tree: no frame needs painting into pixels.
+        h.director().setDrawingEnabled(false);
         for (const std::string& answer : m_play.answers)
-            server.queue(spinPath(), machineDir(m_theme.word) + answer + ".json");
-        // A spin beyond the play is refused, and fails it below.
-        server.setDefault(spinPath(), testnet::Response::json(R"({"status":"error","msg":"not in the play"})"));
+            server.queue(isBuyTime(answer) ? buyTimePath() : spinPath(), machineDir(m_theme.word) + answer + ".json");
+        server.setDefault(spinPath(), refused());
         eng::Scene* scene = m_row->machineScene(SlotsSceneData(), m_info);
         EXPECT_NE(scene, nullptr);
         if (!scene) return "";
@@ -322,7 +391,7 @@ protected:
             h.frames(1);
             seen.look();
             actOnWaits(machine, seen);
-            const bool done = spins() >= m_play.answers.size() && ZQHTTPRequest::transfersInFlight() == 0 &&
+            const bool done = spins() >= m_spins && ZQHTTPRequest::transfersInFlight() == 0 &&
                               machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
                               machine->getBottomBar()->getSpinButton()->isEnabled();
             doneFor = done ? doneFor + 1 : 0;
@@ -334,13 +403,16 @@ protected:
         }
         seen.end();
         EXPECT_LT(frame, kLimit) << "the play did not come to rest in a minute:\n" << seen.text();
-        EXPECT_EQ(spins(), m_play.answers.size()) << "spins asked for, against the answers the play lists";
+        EXPECT_EQ(spins(), m_spins) << "spins asked for, against the spin answers the play lists";
+        EXPECT_EQ(buyTimes(), m_buyTimes) << "time bought, against the buy-time answers the play lists";
+        EXPECT_EQ(m_tapped, m_play.taps.size()) << "taps made, against the taps the play lists";
         return seen.text();
     }
 
     // What the player does when the machine waits for them: a banner's button is tapped a second
-    // after it shows; a dialog the chain waits under (one a tap anywhere closes) gets a tap beside
-    // its content three seconds after it shows.
+    // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
+    // button of the play's next tap if it holds that button, else a tap beside its content (which
+    // closes the dialogs a tap anywhere closes).
     void actOnWaits(ClassicMachineScene* machine, Recorder& seen) {
         ZQButton* start = machine->getFlipLayer() ? h.find<ZQButton>(machine->getFlipLayer()) : nullptr;
         m_buttonFor = start && start == m_button.get() ? m_buttonFor + 1 : 0;
@@ -350,16 +422,32 @@ protected:
             h.tap(start);
             m_button = nullptr;
         }
-        Dialog* open = h.find<Dialog>();
-        m_dialogFor = open && open == m_dialog.get() && !open->isDismissing() ? m_dialogFor + 1 : 0;
+        // A dialog on its way out is no longer the one the player answers.
+        auto* open = static_cast<Dialog*>(h.findNode([](eng::Node* n) {
+            auto* dialog = dynamic_cast<Dialog*>(n);
+            return dialog && !dialog->isDismissing();
+        }));
+        m_dialogFor = open && open == m_dialog.get() ? m_dialogFor + 1 : 0;
         m_dialog = open;
         if (open && m_dialogFor >= 180 && !machine->chainStep().empty()) {
-            seen.tappedBeside(open);
-            // The window's top left corner.
-            h.touchDown(eng::Vec2(20, 620));
-            h.touchUp(eng::Vec2(20, 620));
+            if (ZQButton* button = nextTapIn(open)) {
+                seen.tappedIn(open, button);
+                ++m_tapped;
+                h.tap(button);
+            } else {
+                seen.tappedBeside(open);
+                // The window's top left corner.
+                h.touchDown(eng::Vec2(20, 620));
+                h.touchUp(eng::Vec2(20, 620));
+            }
             m_dialog = nullptr;
         }
+    }
+    // The button of the play's next tap, when the dialog holds it.
+    ZQButton* nextTapIn(Dialog* dialog) {
+        if (m_tapped >= m_play.taps.size()) return nullptr;
+        eng::Node* picture = h.findByResource(m_play.taps[m_tapped], dialog);
+        return picture ? dynamic_cast<ZQButton*>(picture->getParent()) : nullptr;
     }
 
     Play m_play;
@@ -371,6 +459,10 @@ protected:
     int m_buttonFor = 0;
     eng::RefPtr<Dialog> m_dialog;
     int m_dialogFor = 0;
+    // The spin and buy-time answers the play lists, and the taps made so far.
+    size_t m_spins = 0;
+    size_t m_buyTimes = 0;
+    size_t m_tapped = 0;
 };
 
 void PrintTo(const Play& play, std::ostream* out) { *out << play.word << " " << play.name; }
@@ -380,7 +472,7 @@ TEST_P(GoldenRunTest, ShowsWhatItsGoldenFileHolds) {
     const std::string name = machineDir(m_play.word) + "golden/" + m_play.name + ".txt";
     const std::string text = "# " + m_play.word + ", " + m_play.name + ":" + [this] {
         std::string answers;
-        for (const std::string& answer : m_play.answers) answers += " " + answer;
+        for (const std::string& word : m_play.words) answers += " " + word;
         return answers;
     }() + "\n" + play();
     if (HasFailure()) return;
