@@ -522,7 +522,7 @@ TEST_P(BuiltMachineTest, AnswersItCannotUseShowTheConnectionErrorOverTheRollingR
         SCOPED_TRACE(c.name);
         c.arrange();
         open();
-        h.tap(m_scene->getSpinButton());
+        h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         h.frames(20);
         EXPECT_EQ(h.find<ConnectionErrorDialog>() != nullptr, !c.maintenance) << h.sceneTree();
@@ -551,7 +551,7 @@ TEST_P(BuiltMachineTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
     server.setDefault(spinPath(), testnet::Response::json(spinAnswer(10000000000LL - charged)));
     open();
     const std::int64_t experience = dc()->experience;
-    h.tap(m_scene->getSpinButton());
+    h.tap(m_scene->getBottomBar()->getSpinButton());
     EXPECT_EQ(dc()->getCoin(), 10000000000LL - charged);
     EXPECT_EQ(dc()->experience, experience + charged);
     ASSERT_TRUE(h.settle(10.0));
