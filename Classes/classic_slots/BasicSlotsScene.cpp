@@ -834,17 +834,15 @@ bool BasicSlotsScene::waitForRating(std::function<void()> then) {
     return true;
 }
 
-void BasicSlotsScene::showBuyTimeNoGems() {
+void BasicSlotsScene::showBuyTimeNoGems(const std::function<void()>& closed) {
     SoundManager::getInstance()->playNoGems();
     StoreDialog* store = StoreDialog::create(StoreDialogTypeGems);
     if (!store) return;
-    store->setCloseCallBack(eng::CallFunc::create(this, &BasicSlotsScene::resetBuyTimeAPI));
-    store->setBuyCallBack(eng::CallFunc::create(this, &BasicSlotsScene::resetBuyTimeAPI));
+    if (closed) {
+        store->setCloseCallBack(eng::CallFunc::create(closed));
+        store->setBuyCallBack(eng::CallFunc::create(closed));
+    }
     store->show();
-}
-
-void BasicSlotsScene::resetBuyTimeAPI() {
-    m_canBuyTime = true;
 }
 
 void BasicSlotsScene::happyAction(eng::Ref*) {

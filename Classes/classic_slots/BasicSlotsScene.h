@@ -14,7 +14,6 @@
 
 #include "base/Geometry.h"
 #include "classic_slots/BetRangeView.h"
-#include "classic_slots/CollectionInfo.h"
 #include "classic_slots/SpinData.h"
 #include "classic_slots/WheelImageData.h"
 #include "dialog/RateDialog.h"
@@ -53,7 +52,6 @@ public:
     virtual int getLinesCount() = 0;
     virtual void preLoadingResources() {}
     virtual void unloadResource() {}
-    virtual void resetBuyTimeAPI();
     virtual void onViewModeSpin() {}
     virtual void onSpin() {}
     virtual void onStop() {}
@@ -154,7 +152,8 @@ public:
     // True while the rating prompt is open: `then` runs once it has gone (not once the scene is
     // leaving); false, and nothing kept, when none is open.
     bool waitForRating(std::function<void()> then);
-    void showBuyTimeNoGems();
+    // The no-gems sound and the gem store; `closed` runs when the store closes or sells.
+    void showBuyTimeNoGems(const std::function<void()>& closed = nullptr);
     void happyAction(eng::Ref* sender);
     // The double-up button on the bottom bar, above the win display; a tap opens the game.
     void showDouble();
@@ -276,15 +275,12 @@ protected:
     std::map<int, WheelImageData> m_itemMap;
     std::vector<SpinData> m_spinDatas;
     std::vector<SpinData> m_historyDatas;
-    bool m_haveCollectionInfo = false;
-    CollectionInfo m_collectionInfo;
     bool m_isWinFree = false;
     bool m_isWinMoreFree = false;
     int m_freeSpinLeft = 0;
     bool m_quickStop = false;
     GameInfo m_gameInfo;
     bool m_viewMode = false;
-    bool m_canBuyTime = false;
     bool m_isShowBetRange = false;
     std::int64_t m_spinTouchTime = -1;
     std::int64_t m_autoSpinTouchTime = -1;
