@@ -60,7 +60,7 @@ public:
     bool isLeaving() const override { return m_scene.isLeaving(); }
     void startPlay() override { m_scene.startPlay(); }
     void showConnectionErrorDialog() override { m_scene.showConnectionErrorDialog(); }
-    void showGemStore(std::function<void()> closed) override { m_scene.showBuyTimeNoGems(std::move(closed)); }
+    void showGemStore(const std::function<void()>& closed) override { m_scene.showBuyTimeNoGems(closed); }
 
 private:
     ClassicMachineScene& m_scene;

@@ -53,7 +53,7 @@ public:
         virtual void showConnectionErrorDialog() = 0;
         // The gem store, after a purchase the player's gems did not cover; `closed` once it has closed
         // or sold.
-        virtual void showGemStore(std::function<void()> closed) = 0;
+        virtual void showGemStore(const std::function<void()>& closed) = 0;
 
     protected:
         ~Host() = default;
