@@ -77,7 +77,7 @@ void enter(AfricaSlotsScene* machine, int state) {
             for (eng::Node* child : scene->getChildren())
                 if (dynamic_cast<ClassicCollectionDialog*>(child)) old.push_back(child);
             for (eng::Node* dialog : old) scene->removeChild(dialog);
-            machine->collectionIntroAction();
+            machine->ticketEvent()->collectionIntroAction();
             for (int i = 0; i < 90; ++i) frame();
             break;
         }

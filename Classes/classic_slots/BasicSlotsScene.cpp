@@ -395,12 +395,8 @@ bool BasicSlotsScene::waitForRating(std::function<void()> then) {
     return m_offers->waitForRating(std::move(then));
 }
 
-void BasicSlotsScene::showBuyTimeNoGems() {
-    m_offers->showBuyTimeNoGems([this] { resetBuyTimeAPI(); });
-}
-
-void BasicSlotsScene::resetBuyTimeAPI() {
-    m_canBuyTime = true;
+void BasicSlotsScene::showBuyTimeNoGems(const std::function<void()>& closed) {
+    m_offers->showBuyTimeNoGems(closed);
 }
 
 void BasicSlotsScene::showDouble() {

@@ -15,7 +15,6 @@
 
 #include "base/Geometry.h"
 #include "classic_slots/BetRangeView.h"
-#include "classic_slots/CollectionInfo.h"
 #include "classic_slots/SlotsBottomBar.h"
 #include "classic_slots/SlotsOffers.h"
 #include "classic_slots/SpinData.h"
@@ -49,7 +48,6 @@ public:
     virtual int getLinesCount() = 0;
     virtual void preLoadingResources() {}
     virtual void unloadResource() {}
-    virtual void resetBuyTimeAPI();
     virtual void onViewModeSpin() {}
     void onSpin() override {}
     void onStop() override {}
@@ -151,8 +149,8 @@ public:
     // True while the rating prompt is open: `then` runs once it has gone (not once the scene is
     // leaving); false, and nothing kept, when none is open.
     bool waitForRating(std::function<void()> then);
-    // The gem store; its close re-arms the buy-time guard.
-    void showBuyTimeNoGems();
+    // The no-gems sound and the gem store; `closed` runs when the store closes or sells.
+    void showBuyTimeNoGems(const std::function<void()>& closed = nullptr);
     // The double-up button on the bottom bar, above the win display; a tap opens the game.
     void showDouble();
     void dismissDouble();
@@ -210,15 +208,12 @@ protected:
     std::map<int, WheelImageData> m_itemMap;
     std::vector<SpinData> m_spinDatas;
     std::vector<SpinData> m_historyDatas;
-    bool m_haveCollectionInfo = false;
-    CollectionInfo m_collectionInfo;
     bool m_isWinFree = false;
     bool m_isWinMoreFree = false;
     int m_freeSpinLeft = 0;
     bool m_quickStop = false;
     GameInfo m_gameInfo;
     bool m_viewMode = false;
-    bool m_canBuyTime = false;
     int m_bet = 0;
     std::int64_t m_win = 0;
     bool m_leaving = false;

@@ -12,7 +12,9 @@
 #include "classic_slots/DoubleScene.h"
 #include "classic_slots/KindWinLayer.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/TicketEvent.h"
 #include "dialog/LevelUpDialog.h"
+#include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -31,7 +33,41 @@ const SpinData& emptyRecord() {
 
 }  // namespace
 
-ClassicMachineScene::ClassicMachineScene(const SlotsTheme& theme) : ThemedSlotsScene(theme) {
+// The scene as its parts see it.
+class ClassicMachineScene::PartHost final : public ScenePart::Host {
+public:
+    explicit PartHost(ClassicMachineScene& scene) : m_scene(scene) {}
+
+    const SlotsTheme& theme() const override { return m_scene.theme(); }
+    const GameInfo& gameInfo() const override { return m_scene.getGameInfo(); }
+    eng::Node* machineLayer() const override { return m_scene.getSlotsLayer(); }
+    eng::Node* effectLayer() const override { return m_scene.getAnimLayer(); }
+    eng::Vec2 cellPosition(size_t reel, int row) const override { return m_scene.cellPosition(reel, row); }
+    void hideCell(size_t reel, int row) override { m_scene.hideCell(reel, row); }
+    void showCell(size_t reel, int row) override { m_scene.showCell(reel, row); }
+    void showSelectFrame(const eng::Vec2& point) override { m_scene.showSelectFrame(point); }
+    const SpinData& lastRecord() const override { return m_scene.lastRecord(); }
+    void after(float seconds, std::function<void()> call) override {
+        m_scene.runAction(machine_scene::after(seconds, std::move(call)));
+    }
+    void every(const std::string& key, float seconds, std::function<void(float)> tick) override {
+        eng::Director::getInstance()->getScheduler()->schedule(
+            &m_scene, key, std::move(tick), seconds, eng::Scheduler::kRepeatForever, 0, !m_scene.isRunning());
+    }
+    void stopTimer(const std::string& key) override {
+        eng::Director::getInstance()->getScheduler()->unschedule(&m_scene, key);
+    }
+    bool isLeaving() const override { return m_scene.isLeaving(); }
+    void startPlay() override { m_scene.startPlay(); }
+    void showConnectionErrorDialog() override { m_scene.showConnectionErrorDialog(); }
+    void showGemStore(const std::function<void()>& closed) override { m_scene.showBuyTimeNoGems(closed); }
+
+private:
+    ClassicMachineScene& m_scene;
+};
+
+ClassicMachineScene::ClassicMachineScene(const SlotsTheme& theme)
+    : ThemedSlotsScene(theme), m_partHost(std::make_unique<PartHost>(*this)) {
     using Next = StepChain::Next;
     m_spinSteps.setHalt([this] { return isLeaving(); });
     m_spinSteps.add("reels", [this](const Next& next) { startReels(next); });
@@ -63,9 +99,14 @@ void ClassicMachineScene::watchSteps(
 ClassicMachineScene::~ClassicMachineScene() {
     // A scene that never reached the stage may still hold a request.
     if (m_spinAPI) m_spinAPI->cancel();
-    for (const BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
-        if (buyTime->request) buyTime->request->cancel();
-    }
+}
+
+ScenePart::Host& ClassicMachineScene::partHost() {
+    return *m_partHost;
+}
+
+TicketEvent* ClassicMachineScene::ticketEvent() const {
+    return findPart<TicketEvent>();
 }
 
 const SpinData& ClassicMachineScene::firstRecord() const {
@@ -144,7 +185,6 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     }
     if (!initForMachine(info, history)) return false;
     m_winSoundId = 0;
-    m_haveCollectionInfo = false;
 
     const eng::Vec2 centre(480, 320);
     m_bg = eng::Sprite::create(getResPath("bg.png"));
@@ -156,12 +196,10 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
         m_bgFree->setOpacity(0);
     }
     m_wheelLayer = boardLayer();
-    m_collectionLayer = boardLayer();
     m_animLayer = boardLayer();
     m_stopAnimLayer = boardLayer();
     m_paytableLayer = createPaytableLayer();
-    if (!m_bg || !m_wheelLayer || !m_collectionLayer || !m_animLayer || !m_stopAnimLayer || !m_paytableLayer)
-        return false;
+    if (!m_bg || !m_wheelLayer || !m_animLayer || !m_stopAnimLayer || !m_paytableLayer) return false;
     m_bg->setPosition(centre);
     m_bgLayer->addChild(m_bg.get());
     if (m_bgFree) m_bgLayer->addChild(m_bgFree.get());
@@ -178,7 +216,9 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
     if (!buildBoard(freeSpinPending)) return false;
 
-    buildCollectionDisplay();
+    for (const std::unique_ptr<ScenePart>& part : m_parts) {
+        if (!part->boardBuilt(data)) return false;
+    }
     addOverlayLayers();
     lockSpin();
 
@@ -188,10 +228,6 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
         setWin(m_spinDatas.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
-    }
-    if (data.haveCollectionInfo) {
-        m_haveCollectionInfo = true;
-        m_collectionInfo = data.collectionInfo;
     }
     if (!m_spinDatas.empty()) showGrid(lastRecord().matrix);
     showCover(info);
@@ -244,7 +280,9 @@ bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
 void ClassicMachineScene::onEnterTransitionDidFinish() {
     dismissCover();
     ThemedSlotsScene::onEnterTransitionDidFinish();
-    if (restoreCollection()) return;
+    bool held = false;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) held = part->restoreOnEntering() || held;
+    if (held) return;
     startPlay();
 }
 
@@ -265,6 +303,7 @@ void ClassicMachineScene::startLeaving() {
     ThemedSlotsScene::startLeaving();
     m_spinSteps.stop();
     m_afterSpin.stop();
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->startLeaving();
     // Only a request still in flight is kept here; an answered one has been released already. One
     // not sent yet never goes, and gives back what it took.
     if (m_spinAPI && !m_spinSent) {
@@ -278,10 +317,7 @@ void ClassicMachineScene::startLeaving() {
 void ClassicMachineScene::onExit() {
     // The base's leaving has let the spin request go on by itself.
     ThemedSlotsScene::onExit();
-    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
-        if (buyTime->request) buyTime->request->cancel();
-        *buyTime = BuyTime();
-    }
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->onExit();
     sound()->stopSound(m_winSoundId);
     sound()->stopMusic();
     unscheduleAllSelectors();
@@ -368,13 +404,6 @@ void ClassicMachineScene::onStopAutoSpin() {
 
 void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
     eng::log("requestFinished");
-    // The buy-time answers, each released once handled.
-    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
-        if (!buyTime->request || request != buyTime->request.get()) continue;
-        const BuyTime answered = std::exchange(*buyTime, BuyTime());
-        onBuyTimeAnswer(answered.request.get(), buyTime == &m_historyBuyTime, answered.from.get());
-        return;
-    }
     if (!m_spinAPI || request != m_spinAPI.get()) return;
     // Released once this call returns, whatever the answer: leaving later has nothing to cancel.
     eng::RefPtr<ClassicSlotsBasicAPI> answer(m_spinAPI);
@@ -402,8 +431,7 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     if (m_status == StatusNormal) showStop();
     m_spinDatas = answer->m_spinDatas;
     m_quickStop = m_spinDatas.size() == 1;
-    m_haveCollectionInfo = answer->m_haveCollectionInfo;
-    if (m_haveCollectionInfo) m_collectionInfo = answer->m_collectionInfo;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->answerTaken(*answer);
     m_isWinFree = answer->m_isWinFree;
     m_isWinMoreFree = answer->m_isWinMoreFree;
     m_freeSpinLeft = m_spinDatas.back().freeCount;
@@ -421,9 +449,6 @@ void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
     if (m_spinAPI && request == m_spinAPI.get()) {
         m_spinAPI.reset();
         showAccount();
-    }
-    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
-        if (buyTime->request && request == buyTime->request.get()) *buyTime = BuyTime();
     }
 }
 
@@ -595,6 +620,19 @@ void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& 
             break;
     }
     next();
+}
+
+void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
+    showAppLovin();
+    partsCheckCollection(0, next);
+}
+
+void ClassicMachineScene::partsCheckCollection(size_t from, const StepChain::Next& next) {
+    if (from >= m_parts.size()) {
+        next();
+        return;
+    }
+    m_parts[from]->checkCollection([this, from, next] { partsCheckCollection(from + 1, next); });
 }
 
 void ClassicMachineScene::checkLevelUp(const StepChain::Next& next) {
@@ -885,8 +923,7 @@ void ClassicMachineScene::onHelp() {
 void ClassicMachineScene::onDouble() {
     SlotsSceneData data;
     data.spinDatas = m_spinDatas;
-    data.haveCollectionInfo = m_haveCollectionInfo;
-    if (m_haveCollectionInfo) data.collectionInfo = m_collectionInfo;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->handOver(data);
     data.answer = m_takenAnswer;
     eng::Scene* game = DoubleScene::scene(data, m_gameInfo);
     if (!game) {

@@ -3,18 +3,19 @@
 // the history restored, each spin from the button to the last reel landing, and the chain shown
 // after it (level-up, five of a kind and the win, the big-win celebration, the free spins won, the
 // winning lines that unlock the buttons or start the next spin). A machine derives through
-// ClassicMachine with its request class and overrides only the hooks where its own rules depart.
+// ClassicMachine with its request class and overrides only the hooks where its own rules depart;
+// the events only some machines have (the ticket-collection event) are parts it adds (ScenePart).
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Ref.h"
-#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicSlotsBasicAPI.h"
-#include "classic_slots/CollectionBuyTimeAPI.h"
+#include "classic_slots/ScenePart.h"
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsSceneData.h"
 #include "classic_slots/StepChain.h"
@@ -24,9 +25,8 @@
 
 namespace eng {
 class Sprite;
-class TextLabel;
 }  // namespace eng
-class ZQButton;
+class TicketEvent;
 
 class ClassicMachineScene : public ThemedSlotsScene {
 public:
@@ -83,7 +83,8 @@ public:
     // ("spin" or "chain").
     void watchSteps(const std::function<void(const std::string& list, const std::string& step)>& watcher);
     // The default steps' bodies.
-    // The collection event's step: the advert counter, then the event's display and dialogs.
+    // The collection step: the advert counter, then the parts' collection steps in turn (the ticket
+    // event's display and dialogs), or at once the next step for a machine without such a part.
     void checkCollection(const StepChain::Next& next);
     void checkLevelUp(const StepChain::Next& next);
     // The five-of-a-kind line (when `showLine`), the win and its sound; the next step 3 s after a
@@ -117,33 +118,17 @@ public:
     virtual eng::Node* createShowNormalSnapShot(const eng::Color3B& colour);
     virtual eng::Node* createShowFreeSpinSnapShot(const eng::Color3B& colour);
 
-    // --- the ticket-collection event: the display, the flying tickets and the event's dialogs
-    virtual void showCollection();
-    virtual void dismissCollection();
-    virtual void collectionTimeUpdate(float dt);
-    virtual void selectCollectionAnim();
-    virtual void showCollectionAnim();
-    virtual void collectionAnimEnd();
-    virtual void onStartCollection();
-    virtual void onCollectionOver();
-    virtual void onCollectionBuyTime();
-    virtual void onCollectionBuyTimeCancel();
-    virtual void showBuyTimeDialog();
-    virtual void showTimeOverDialog();
-    virtual void onHistoryCollectionBuyTime();
-    virtual void onHistoryDismissCollection();
-    virtual void collectionIntroAction();
-    // The display's parts and its seconds left.
-    eng::Sprite* getTicketNumberBg() const { return m_ticketNumberBg.get(); }
-    eng::Sprite* getCountBg() const { return m_countBg.get(); }
-    eng::Sprite* getTimeBg() const { return m_timeBg.get(); }
-    ZQButton* getTicketButton() const { return m_ticketButton.get(); }
-    eng::TextLabel* getTicketLabel() const { return m_ticketLabel.get(); }
-    eng::TextLabel* getCountLabel() const { return m_countLabel.get(); }
-    eng::TextLabel* getTimeLabel() const { return m_timeLabel.get(); }
-    std::int64_t getCollectionSecondsLeft() const { return m_collectionSecondsLeft; }
-    // The use-gems dialog while it is open; null when none.
-    ClassicCollectionDialog* getUseGemDialog() const { return m_useGemDialog.get(); }
+    // --- the parts the machine added, in the order it added them
+    // The first part of type `Part`; null when the machine has none.
+    template <class Part>
+    Part* findPart() const {
+        for (const std::unique_ptr<ScenePart>& part : m_parts) {
+            if (auto* found = dynamic_cast<Part*>(part.get())) return found;
+        }
+        return nullptr;
+    }
+    // The ticket-collection event; null for a machine without it.
+    TicketEvent* ticketEvent() const;
 
     // --- what a machine's hooks and the tests read
     // The wheels on screen, in the board's wheel order: one a reel on a board without wheels.
@@ -159,7 +144,6 @@ public:
     eng::Sprite* getBgFree() const { return m_bgFree.get(); }
     // The node of the current banner or flip on the board layer; null before the first.
     eng::Layer* getFlipLayer() const { return m_flipLayer.get(); }
-    eng::Layer* getCollectionLayer() const { return m_collectionLayer.get(); }
     const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
     const std::vector<SpinData>& getSpinDatas() const { return m_spinDatas; }
     ClassicSlotsBasicAPI* getSpinAPI() const { return m_spinAPI.get(); }
@@ -185,6 +169,16 @@ protected:
     // The set-up on the loading scene's (or the double-up game's) hand-over.
     [[nodiscard]] bool initWithData(const SlotsSceneData& data, const GameInfo& info);
 
+    // A new part of type `Part` (constructed from the scene's ScenePart::Host), kept for the scene's
+    // life; a machine adds its parts in its constructor, before the board is built.
+    template <class Part>
+    Part* addPart() {
+        auto part = std::make_unique<Part>(partHost());
+        Part* added = part.get();
+        m_parts.push_back(std::move(part));
+        return added;
+    }
+
     // --- hooks
     // The machine's spin request for this bet per line, not started.
     virtual ClassicSlotsBasicAPI* createSpinAPI(int bet) = 0;
@@ -196,8 +190,6 @@ protected:
         return reel >= 0 && static_cast<size_t>(reel) < strips.size() ? strips[static_cast<size_t>(reel)]
                                                                       : std::vector<int>();
     }
-    // Restores the collection event on entering; true when it holds the spin back itself.
-    virtual bool restoreCollection();
     // The entrance's last step, also when the opening's use-gems dialog is answered: the pending free
     // spins start, else the spin buttons unlock.
     void startPlay();
@@ -337,28 +329,11 @@ private:
     [[nodiscard]] bool buildBoard(bool freeSpinPending);
     // The wheel showing `row` of `reel`, `wheelRow` set to the row on it; null when none does.
     SlotsColumn* wheelShowing(size_t reel, int row, int& wheelRow) const;
-    void buildCollectionDisplay();
-    // The labels from the collection state; setSecondsLeft also restarts the seconds left from it.
-    void setCollectionLabels();
-    void setSecondsLeft();
-    // Cells of the last record that hold a ticket: (reel, row).
-    std::vector<std::pair<size_t, int> > ticketCells() const;
-    // The dialog that follows the ticket animation, or the step the chain goes on with.
-    void showCollectionOutcome();
-    // The collection step is done: the chain goes on, once.
-    void endCollection();
-    void showUseGemDialog(void (ClassicMachineScene::*use)(), void (ClassicMachineScene::*cancel)());
-    // A buy-time request and the use-gems dialog it was sent from.
-    struct BuyTime {
-        eng::RefPtr<CollectionBuyTimeAPI> request;
-        eng::RefPtr<ClassicCollectionDialog> from;
-    };
-    // Starts a buy-time request from the open use-gems dialog into `slot` when the guard lets it
-    // through.
-    void sendBuyTime(BuyTime& slot);
-    // A buy-time request's answer; `opening` for the one sent from the opening's dialog, `from` the
-    // dialog it was sent from (it moves the chain on only while that dialog is still the open one).
-    void onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening, ClassicCollectionDialog* from);
+    // What the parts may ask of the scene.
+    class PartHost;
+    ScenePart::Host& partHost();
+    // The parts' collection steps from part `from` on, then `next`.
+    void partsCheckCollection(size_t from, const StepChain::Next& next);
     void stopRemaining(float step);
     // Auto-spin's next spin: checked against the coins, then started after its wait with the bet held.
     void chainNextSpin();
@@ -372,12 +347,9 @@ private:
     bool m_spinSent = false;
     StepChain m_spinSteps;
     StepChain m_afterSpin;
-    // The continuations the collection event's dialogs and answers, and the more-free-spins
-    // banner, go on with.
-    StepChain::Next m_collectionNext;
+    // The continuation the more-free-spins banner goes on with.
     StepChain::Next m_freeSpinsNext;
     eng::RefPtr<eng::Layer> m_wheelLayer;
-    eng::RefPtr<eng::Layer> m_collectionLayer;
     eng::RefPtr<eng::Layer> m_flipLayer;
     // The random board of the turned free-spin snapshot, one column per reel.
     std::vector<std::vector<int> > m_randomColumns;
@@ -392,18 +364,8 @@ private:
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
     std::vector<SlotsColumn*> m_columns;  // the wheels, children of the wheel layer
-    // The collection display, children of the collection layer (the labels of their backgrounds).
-    eng::RefPtr<eng::Sprite> m_ticketNumberBg;
-    eng::RefPtr<eng::Sprite> m_countBg;
-    eng::RefPtr<eng::Sprite> m_timeBg;
-    eng::RefPtr<ZQButton> m_ticketButton;
-    eng::RefPtr<eng::TextLabel> m_ticketLabel;
-    eng::RefPtr<eng::TextLabel> m_countLabel;
-    eng::RefPtr<eng::TextLabel> m_timeLabel;
-    std::int64_t m_collectionSecondsLeft = 0;
-    eng::RefPtr<ClassicCollectionDialog> m_useGemDialog;
-    // Buy-time requests from the use-gems dialog after a spin, and from the opening's.
-    BuyTime m_buyTime;
-    BuyTime m_historyBuyTime;
     unsigned int m_winSoundId = 0;
+    // Before the parts: they keep a reference to it until they go.
+    std::unique_ptr<PartHost> m_partHost;
+    std::vector<std::unique_ptr<ScenePart> > m_parts;
 };

@@ -175,12 +175,14 @@ bool SlotsOffers::waitForRating(std::function<void()> then) {
     return true;
 }
 
-void SlotsOffers::showBuyTimeNoGems(const std::function<void()>& rearm) {
+void SlotsOffers::showBuyTimeNoGems(const std::function<void()>& closed) {
     SoundManager::getInstance()->playNoGems();
     StoreDialog* store = StoreDialog::create(StoreDialogTypeGems);
     if (!store) return;
-    store->setCloseCallBack(eng::CallFunc::create(rearm));
-    store->setBuyCallBack(eng::CallFunc::create(rearm));
+    if (closed) {
+        store->setCloseCallBack(eng::CallFunc::create(closed));
+        store->setBuyCallBack(eng::CallFunc::create(closed));
+    }
     store->show();
 }
 

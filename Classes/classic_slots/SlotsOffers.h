@@ -53,8 +53,8 @@ public:
     // and nothing kept, when none is open.
     bool waitForRating(std::function<void()> then);
 
-    // The no-gems sound and the gem store; `rearm` runs when the store closes or sells.
-    void showBuyTimeNoGems(const std::function<void()>& rearm);
+    // The no-gems sound and the gem store; `closed` (when set) runs when the store closes or sells.
+    void showBuyTimeNoGems(const std::function<void()>& closed);
     void showTourStartDialog(const GameInfo& info);
 
     // The happy-hour button by the shared server time: shown with the time left during the sale.

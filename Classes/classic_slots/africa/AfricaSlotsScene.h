@@ -1,10 +1,12 @@
 #pragma once
-// The Africa machine: the classic template on Africa's record, with nothing of its own; its
-// loading scene, which the lobby opens for game id 7, and its pay table are the template's.
+// The Africa machine: the classic template on Africa's record with the ticket-collection event,
+// and nothing of its own; its loading scene, which the lobby opens for game id 7, and its pay table
+// are the template's.
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
 #include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/africa/AfricaTheme.h"
 
 using AfricaAPI = ThemedSlotsAPI<AfricaTheme>;
@@ -12,7 +14,7 @@ using AfricaAPI = ThemedSlotsAPI<AfricaTheme>;
 class AfricaSlotsScene final : public ClassicMachine<AfricaSlotsScene, AfricaAPI> {
 private:
     friend class eng::Creation;
-    AfricaSlotsScene() = default;
+    AfricaSlotsScene() { addPart<TicketEvent>(); }
 };
 
 using AfricaLoadingScene = ThemedLoadingScene<AfricaSlotsScene>;

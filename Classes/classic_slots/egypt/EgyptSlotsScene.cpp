@@ -6,11 +6,13 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/TicketEvent.h"
 #include "util/Util.h"
 
 using namespace machine_scene;
 
 EgyptSlotsScene::EgyptSlotsScene() {
+    addPart<TicketEvent>();
     // The landing hides no symbol, so the cells need not be shown again.
     keepLandedCellsHidden();
     // With free spins won the five-of-a-kind line waits for the lines step.

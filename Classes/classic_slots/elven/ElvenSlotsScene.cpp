@@ -6,6 +6,7 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "platform/PlatformAPI.h"
 
@@ -36,6 +37,7 @@ int wheelOf(eng::Ref* notice) {
 }  // namespace
 
 ElvenSlotsScene::ElvenSlotsScene() {
+    addPart<TicketEvent>();
     // The landed scatters keep playing over their hidden cells.
     keepLandedCellsHidden();
 }

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/knight/KnightTheme.h"
 
 using namespace machine_scene;
@@ -20,6 +21,7 @@ constexpr int kWildFrames = 16;
 }  // namespace
 
 KnightSlotsScene::KnightSlotsScene() {
+    addPart<TicketEvent>();
     // The held reels of the latest answer are drawn anew once the reels have landed.
     afterSpinChain().insertAfter("landing", "held reels", [this](const StepChain::Next& next) {
         drawLongWilds();

@@ -7,6 +7,7 @@
 #include "art/Sprite.h"
 #include "base/Value.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/zeus/ZeusTheme.h"
 
 using namespace machine_scene;
@@ -26,6 +27,7 @@ constexpr float kGrowSeconds = 1.0f;
 }  // namespace
 
 ZeusSlotsScene::ZeusSlotsScene() {
+    addPart<TicketEvent>();
     // A scatter still playing its landing keeps its cell hidden under it.
     keepLandedCellsHidden();
     afterSpinChain().insertAfter("landing", "wild growth",

@@ -1,6 +1,8 @@
 // The machine base: a machine that reads one key of its own ("lamp") gets it through its own request
 // class, from the spin answers the template takes and from the answer handed over as it is built,
-// and from no other.
+// and from no other. The same machine has no ticket-collection event: the event's keys in its
+// answers and its hand-over show nothing and hold nothing back, while the chain's collection step
+// still counts the spin towards the advert.
 #include "classic_slots/ClassicMachine.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../lobby_api/LobbyTestSupport.h"
 #include "africa/AfricaFixture.h"
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ThemedSlotsAPI.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
@@ -97,7 +101,10 @@ TEST_F(ClassicMachineTest, ASpinAnswerReachesTheMachineAsItsOwnRequestOnlyWhenTh
         {"refused by the server", answerWith("error", oneRecord()), {}, false},
         {"maintenance", answerWith("maintance", oneRecord()), {}, false},
         {"no record", answerWith("ok", "[]"), {}, false},
-        {"a board of another shape", answerWith("ok", oneRecord("[[1,2,3],[4,5,6],[7,8,9],[1,2,3]]")), {}, false},
+        {"a board of another shape",
+         answerWith("ok", oneRecord("[[1,2,3],[4,5,6],[7,8,9],[1,2,3]]")),
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +161,69 @@ TEST_F(ClassicMachineTest, TheHandedOverAnswerIsTakenBeforeTheBoardIsBuiltWhenIt
         h.director().replaceScene(eng::Scene::create());
         h.frames(2);
     }
+}
+
+TEST_F(ClassicMachineTest, AMachineWithoutTheTicketEventShowsNoneOfItAndStillCountsItsSpinsForTheAdvert) {
+    // Every Africa sprite of the event (display, dialogs, tickets on their cells) is named so.
+    const auto eventSprites = [this] {
+        int n = 0;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(h.runningScene()))
+            n += s->getResourceName().rfind("africa_collection_", 0) == 0;
+        return n;
+    };
+    // The opening a ticket machine holds back behind the use-gems dialog.
+    eng::RefPtr<LampAPI> history(LampAPI::createGetHistoryAPI(nullptr, africa));
+    history->decodeText(lobby_api_test::mutated(file("history_africa_collection"), [](Json::Value& v) {
+        v["result"]["collection"]["time_over"] = true;
+        v["result"]["collection"]["can_use_gem"] = true;
+    }));
+    ASSERT_TRUE(history->isDecoded && history->m_haveCollectionInfo);
+    SlotsSceneData data;
+    data.spinDatas = history->m_spinDatas;
+    data.haveCollectionInfo = true;
+    data.collectionInfo = history->m_collectionInfo;
+    data.answer = history.get();
+    LampMachine* machine = openLamp(data);
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->ticketEvent(), nullptr);
+    h.frames(60);
+    EXPECT_TRUE(machine->getBottomBar()->getSpinButton()->isEnabled()) << "nothing holds the play back";
+    EXPECT_EQ(h.find<ClassicCollectionDialog>(), nullptr);
+    EXPECT_EQ(eventSprites(), 0);
+
+    dc()->applovin_interval = 1;
+    std::vector<std::string> steps;
+    machine->watchSteps([&](const std::string& list, const std::string& step) {
+        if (list == "chain") steps.push_back(step);
+    });
+    // Answers that start the event, land tickets, run its time out and finish it.
+    for (const char* answer : {"spin_africa_collection_begin", "spin_africa_collection_tickets",
+                               "spin_africa_collection_time_over", "spin_africa_collection_finish"}) {
+        SCOPED_TRACE(answer);
+        steps.clear();
+        h.log().clear();
+        const std::int64_t spins = h.settings().getIntegerForKey("spin_count");
+        // A level-up would hold the chain behind its dialog.
+        server.queue(kSpinPath,
+                     testnet::Response::json(lobby_api_test::mutated(file(answer), [](Json::Value& v) {
+                         v["result"]["account"]["is_level_up"] = false;
+                     })));
+        h.tap(machine->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(answered());
+        bool done = false;
+        for (int n = 0; n < 900 && !done; ++n) {
+            h.frames(1);
+            done = machine->getBottomBar()->getSpinButton()->isEnabled() && machine->chainStep().empty();
+        }
+        ASSERT_TRUE(done) << "the chain ran to its end";
+        EXPECT_EQ(steps, (std::vector<std::string>{"landing", "collection", "level-up", "five of a kind",
+                                                   "big win", "free spins", "lines"}));
+        EXPECT_EQ(h.settings().getIntegerForKey("spin_count"), spins + 1);
+        EXPECT_TRUE(h.log().contains("jni:showAppLovin"));
+        EXPECT_EQ(h.find<ClassicCollectionDialog>(), nullptr);
+        EXPECT_EQ(eventSprites(), 0);
+    }
+    machine->watchSteps(nullptr);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(AfricaBuyTimeTest, ADoubleTapBuysOnceAndTheChainGoesOnOnce) {
     EXPECT_EQ(countText(), "12/30");
     EXPECT_EQ(dc()->getGem(), 40);
     EXPECT_TRUE(dialog->isDismissing());
-    EXPECT_EQ(m_scene->getUseGemDialog(), nullptr);
+    EXPECT_EQ(m_scene->ticketEvent()->getUseGemDialog(), nullptr);
     EXPECT_EQ(levelUps(), 1u);
     h.frames(60);
     EXPECT_EQ(timeText(), "00:08:19") << "counting down from the new time";
@@ -239,7 +239,7 @@ TEST_F(AfricaBuyTimeTest, AnOpeningsAnswerAfterItsCancelLeavesALaterUseGemsDialo
     ASSERT_TRUE(answered());
     EXPECT_EQ(timeText(), "00:08:20") << "the time bought still shows";
     EXPECT_FALSE(later->isDismissing()) << "the later dialog is not the opening's";
-    EXPECT_EQ(m_scene->getUseGemDialog(), later);
+    EXPECT_EQ(m_scene->ticketEvent()->getUseGemDialog(), later);
     EXPECT_EQ(levelUps(), 0u) << "the later chain waits on its own dialog";
 
     tapUseGems(later);

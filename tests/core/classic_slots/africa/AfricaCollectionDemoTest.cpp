@@ -121,7 +121,8 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
 
     m_machine = testing_support::openFromLoading<AfricaSlotsScene>(h, AfricaLoadingScene::scene(info));
     ASSERT_TRUE(m_machine) << h.sceneTree();
-    EXPECT_FALSE(m_machine->getCollectionLayer()->isVisible()) << "no window before the first spin";
+    EXPECT_FALSE(m_machine->ticketEvent()->getCollectionLayer()->isVisible())
+        << "no window before the first spin";
 
     // Auto-spin (the spin button held past a second) until tickets have flown to the display and
     // free spins have come and gone.
@@ -130,7 +131,7 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     m_autoSpin = true;
     ASSERT_TRUE(playUntil([this] { return m_flying && m_leftFree && spins() >= 8; }, 200000))
         << spins() << " spins, tickets flown " << m_flying << ", free spins left " << m_leftFree;
-    EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
+    EXPECT_TRUE(m_machine->ticketEvent()->getCollectionLayer()->isVisible());
 
     // The auto-spin button held past a second stops it; the chain runs out.
     ASSERT_TRUE(
@@ -157,9 +158,9 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     EXPECT_GE(m_firstOffer, windowEnd) << "more time is offered only once the window has run out";
     EXPECT_EQ(buys(), 1u);
     EXPECT_EQ(dc()->getGem(), gems - 10);
-    EXPECT_TRUE(m_machine->getCollectionLayer()->isVisible());
+    EXPECT_TRUE(m_machine->ticketEvent()->getCollectionLayer()->isVisible());
     if (!offeredInPlay) {
-        EXPECT_GT(m_machine->getCollectionSecondsLeft(), 590);
+        EXPECT_GT(m_machine->ticketEvent()->getCollectionSecondsLeft(), 590);
     }
     ASSERT_TRUE(playUntil([this] { return m_machine->getBottomBar()->getSpinButton()->isEnabled(); }));
 

@@ -74,10 +74,10 @@ protected:
         return -1;
     }
 
-    bool displayShown() { return m_scene->getCollectionLayer()->isVisible(); }
-    std::string ticketText() { return m_scene->getTicketLabel()->getString(); }
-    std::string countText() { return m_scene->getCountLabel()->getString(); }
-    std::string timeText() { return m_scene->getTimeLabel()->getString(); }
+    bool displayShown() { return m_scene->ticketEvent()->getCollectionLayer()->isVisible(); }
+    std::string ticketText() { return m_scene->ticketEvent()->getTicketLabel()->getString(); }
+    std::string countText() { return m_scene->ticketEvent()->getCountLabel()->getString(); }
+    std::string timeText() { return m_scene->ticketEvent()->getTimeLabel()->getString(); }
 
     // The collection dialog on the stage that shows this frame; null when none.
     ClassicCollectionDialog* dialogWith(const std::string& frame) {

@@ -24,18 +24,18 @@ TEST_F(AfricaCollectionSceneTest, OpeningOnARunningEventScalesTheDisplayInAndCou
     openOnAnswer(testing_support::fixture(file(kHistory)));
     EXPECT_TRUE(displayShown());
     EXPECT_TRUE(spinUnlocked());
-    EXPECT_FLOAT_EQ(m_scene->getTicketNumberBg()->getScaleX(), 0);
-    EXPECT_FLOAT_EQ(m_scene->getTicketButton()->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(m_scene->ticketEvent()->getTicketNumberBg()->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(m_scene->ticketEvent()->getTicketButton()->getScaleX(), 0);
     EXPECT_EQ(ticketText(), "5");
     EXPECT_EQ(countText(), "3/30");
     EXPECT_EQ(timeText(), "01:00:00");
     h.frames(11);
-    EXPECT_LT(m_scene->getTimeBg()->getScaleX(), 1.0f);
+    EXPECT_LT(m_scene->ticketEvent()->getTimeBg()->getScaleX(), 1.0f);
     h.frames(1);
-    for (eng::Node* part :
-         {static_cast<eng::Node*>(m_scene->getTicketNumberBg()),
-          static_cast<eng::Node*>(m_scene->getCountBg()), static_cast<eng::Node*>(m_scene->getTimeBg()),
-          static_cast<eng::Node*>(m_scene->getTicketButton())})
+    for (eng::Node* part : {static_cast<eng::Node*>(m_scene->ticketEvent()->getTicketNumberBg()),
+                            static_cast<eng::Node*>(m_scene->ticketEvent()->getCountBg()),
+                            static_cast<eng::Node*>(m_scene->ticketEvent()->getTimeBg()),
+                            static_cast<eng::Node*>(m_scene->ticketEvent()->getTicketButton())})
         EXPECT_FLOAT_EQ(part->getScaleX(), 1.0f);
     h.frames(47);
     EXPECT_EQ(timeText(), "01:00:00");
@@ -44,7 +44,7 @@ TEST_F(AfricaCollectionSceneTest, OpeningOnARunningEventScalesTheDisplayInAndCou
     EXPECT_EQ(h.find<ClassicCollectionDialog>(), nullptr);
 
     // The ticket button opens the intro on the seconds left.
-    h.tap(m_scene->getTicketButton());
+    h.tap(m_scene->ticketEvent()->getTicketButton());
     ClassicCollectionDialog* intro = dialogWith("africa_collection_ok_button.png");
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->getShowType(), DialogShowFade);
@@ -60,7 +60,7 @@ TEST_F(AfricaCollectionSceneTest, TheCountdownStopsShowingAtZeroWhileTheSecondsG
     EXPECT_EQ(timeText(), "00:00:00");
     h.frames(120);
     EXPECT_EQ(timeText(), "00:00:00");
-    EXPECT_EQ(m_scene->getCollectionSecondsLeft(), -2);
+    EXPECT_EQ(m_scene->ticketEvent()->getCollectionSecondsLeft(), -2);
 }
 
 TEST_F(AfricaCollectionSceneTest, TheSecondsLeftSpanTheServersWholeRangeAndNeverStartBelowZero) {
@@ -85,11 +85,11 @@ TEST_F(AfricaCollectionSceneTest, TheSecondsLeftSpanTheServersWholeRangeAndNever
             v["end_time"] = c.end;
             v["current_time"] = c.now;
         }));
-        EXPECT_EQ(m_scene->getCollectionSecondsLeft(), c.left);
+        EXPECT_EQ(m_scene->ticketEvent()->getCollectionSecondsLeft(), c.left);
         EXPECT_EQ(timeText(), c.shown);
         // The intro counts down from the seconds the display holds, in the same 64 bits.
         h.frames(12);
-        h.tap(m_scene->getTicketButton());
+        h.tap(m_scene->ticketEvent()->getTicketButton());
         ClassicCollectionDialog* intro = dialogWith("africa_collection_ok_button.png");
         ASSERT_NE(intro, nullptr);
         EXPECT_EQ(intro->getSecondsLeft(), c.left - 1);
@@ -119,7 +119,7 @@ TEST_F(AfricaCollectionSceneTest, OpeningAfterTheTimeRanOutOffersGemsAndHoldsThe
     h.frames(1);
     ClassicCollectionDialog* dialog = useGemDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(m_scene->getUseGemDialog(), dialog);
+    EXPECT_EQ(m_scene->ticketEvent()->getUseGemDialog(), dialog);
     EXPECT_EQ(
         buttonOf(dialog, "africa_collection_use_gem_button.png")->getTitleForState(eng::ControlState::Normal),
         "10");
@@ -139,7 +139,7 @@ TEST_F(AfricaCollectionSceneTest, CancellingTheOpeningsUseGemsDialogHidesTheDisp
         h.frames(40);
         const size_t spins = server.requestsTo(kSpinPath).size();
         tapCancel(useGemDialog());
-        EXPECT_EQ(m_scene->getUseGemDialog(), nullptr);
+        EXPECT_EQ(m_scene->ticketEvent()->getUseGemDialog(), nullptr);
         h.frames(12);
         EXPECT_FALSE(displayShown());
         if (freeSpins == 0) {
@@ -185,7 +185,7 @@ TEST_F(AfricaCollectionSceneTest, AnEventThatBeginsWithoutTicketsOpensTheStartDi
     openEmpty();
     spinToCollectionOn("spin_africa_collection_begin");
     EXPECT_TRUE(displayShown());
-    EXPECT_FLOAT_EQ(m_scene->getCountBg()->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(m_scene->ticketEvent()->getCountBg()->getScaleX(), 0);
     EXPECT_EQ(timeText(), "01:00:00");
     h.frames(179);
     EXPECT_EQ(dialogWith("africa_collection_start_button.png"), nullptr);
@@ -223,8 +223,8 @@ TEST_F(AfricaCollectionSceneTest, TicketsPlayOnTheirCellsThenFlyToTheDisplayAndT
     EXPECT_EQ(spriteCount(anim, "africa_item_collection.png"), 2);
     EXPECT_FALSE(cellHidden(1, 0));
 
-    const eng::Vec2 button =
-        m_scene->getCollectionLayer()->convertToWorldSpace(m_scene->getTicketButton()->getPosition());
+    const eng::Vec2 button = m_scene->ticketEvent()->getCollectionLayer()->convertToWorldSpace(
+        m_scene->ticketEvent()->getTicketButton()->getPosition());
     h.frames(59);
     std::vector<eng::Sprite*> flying;
     for (eng::Sprite* s : h.findAll<eng::Sprite>(anim))

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "EgyptFixture.h"
+#include "classic_slots/TicketEvent.h"
+#include "widgets/ZQButton.h"
 
 using namespace egypt_test;
 
@@ -17,8 +19,8 @@ TEST_F(EgyptCollectionDialogTest, TicketsArriveInEgyptsPlace) {
     openEmpty();
     answer("spin_egypt_collection_tickets");
     spinAnswered();
-    eng::Layer* display = m_scene->getCollectionLayer();
-    const eng::Vec2 at = m_scene->getTicketButton()->getPosition() + eng::Vec2(3, -1);
+    eng::Layer* display = m_scene->ticketEvent()->getCollectionLayer();
+    const eng::Vec2 at = m_scene->ticketEvent()->getTicketButton()->getPosition() + eng::Vec2(3, -1);
     std::set<std::string> pictures;
     int shown = 0;
     for (int n = 0; n < 1200 && (shown == 0 || !pictures.empty()); ++n) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ElvenFixture.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/elven/ElvenCollectionDialog.h"
 
 using namespace elven_test;
@@ -33,7 +34,7 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
     h.frames(1);
     m_scene = h.find<ElvenSlotsScene>();
     ASSERT_NE(m_scene.get(), nullptr);
-    ASSERT_TRUE(m_scene->getCollectionLayer()->isVisible());
+    ASSERT_TRUE(m_scene->ticketEvent()->getCollectionLayer()->isVisible());
 
     spinOn(
         R"({"status":"ok","result":{"account":{"credits":999000},"collection":{"count":2,"max":30,)"
@@ -47,9 +48,9 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
     eng::Vec2 arrivingAt;
     for (int n = 0; n < 320; ++n) {
         collect(m_scene->getAnimLayer(), "elven_collection_anim_", cell);
-        collect(m_scene->getCollectionLayer(), "elven_collection_ticket_anim_", arrival);
+        collect(m_scene->ticketEvent()->getCollectionLayer(), "elven_collection_ticket_anim_", arrival);
         if (!arriving) {
-            for (eng::Node* child : m_scene->getCollectionLayer()->getChildren()) {
+            for (eng::Node* child : m_scene->ticketEvent()->getCollectionLayer()->getChildren()) {
                 auto* s = dynamic_cast<eng::Sprite*>(child);
                 if (s && s->getResourceName().empty()) {
                     arriving = true;
@@ -65,7 +66,7 @@ TEST_F(ElvenCollectionTest, TicketsPlayOnTheirCellsAndArriveWithNineteenFramesBe
     EXPECT_EQ(arrival.size(), 19u);
     EXPECT_EQ(arrival.count("elven_collection_ticket_anim_18.png"), 1u);
     ASSERT_TRUE(arriving) << h.sceneTree();
-    EXPECT_EQ(arrivingAt, m_scene->getTicketButton()->getPosition() + eng::Vec2(-2, 7));
+    EXPECT_EQ(arrivingAt, m_scene->ticketEvent()->getTicketButton()->getPosition() + eng::Vec2(-2, 7));
 }
 
 TEST_F(ElvenCollectionTest, TheIntrosTicketCyclesElvensFrames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KnightFixture.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/knight/KnightCollectionDialog.h"
 
 using namespace knight_test;
@@ -47,9 +48,9 @@ TEST_F(KnightCollectionTest, ATicketPlaysOnItsCellThenArrivesBesideTheTicketButt
 
     // The arrival waits a second beside the ticket button, then runs its 19 frames once.
     h.frames(2);
-    const eng::Vec2 at = m_scene->getTicketButton()->getPosition() + eng::Vec2(1, 4);
+    const eng::Vec2 at = m_scene->ticketEvent()->getTicketButton()->getPosition() + eng::Vec2(1, 4);
     eng::Sprite* arrival = nullptr;
-    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getCollectionLayer()))
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->ticketEvent()->getCollectionLayer()))
         if (s->getPosition() == at && s->getResourceName().empty()) arrival = s;
     ASSERT_NE(arrival, nullptr) << h.sceneTree();
     const std::vector<Shown> shown = framesShown({arrival}, 60 + 114);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZeusFixture.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/zeus/ZeusCollectionDialog.h"
 
 using namespace zeus_test;
@@ -41,9 +42,9 @@ TEST_F(ZeusCollectionTest, TheLastRecordsTicketsPlayOnceTheBoardTurnedAndArriveA
 
     // Two seconds on, the ticket flies, and an arrival plays at the ticket button moved by (-1, 4).
     h.frames(120);
-    const eng::Vec2 button = m_scene->getTicketButton()->getPosition();
+    const eng::Vec2 button = m_scene->ticketEvent()->getTicketButton()->getPosition();
     eng::Sprite* arrival = nullptr;
-    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getCollectionLayer()))
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->ticketEvent()->getCollectionLayer()))
         if (s->getPosition() == button + eng::Vec2(-1, 4)) arrival = s;
     ASSERT_NE(arrival, nullptr) << h.sceneTree();
     eng::RefPtr<eng::Sprite> kept(arrival);

@@ -30,6 +30,7 @@
 #include "classic_slots/SlotsColumn.h"
 #include "classic_slots/SlotsItem.h"
 #include "classic_slots/ThemedSlotsScene.h"
+#include "classic_slots/TicketEvent.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
@@ -663,22 +664,24 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     EXPECT_FALSE(worldBox(level).containsPoint(balance));
 
     // The ticket event's display over the board: the two counters' boxes, each label in its own box,
-    // and the time box's title clear of the time.
-    EXPECT_FALSE(overlap(worldBox(classic->getTicketNumberBg()), worldBox(classic->getCountBg())));
-    for (eng::Node* label : {static_cast<eng::Node*>(classic->getTicketLabel()),
-                             static_cast<eng::Node*>(classic->getCountLabel()),
-                             static_cast<eng::Node*>(classic->getTimeLabel())}) {
+    // and the time box's title clear of the time. A machine without the event shows none.
+    const TicketEvent* tickets = classic->ticketEvent();
+    if (!tickets) return;
+    EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
+                             static_cast<eng::Node*>(tickets->getCountLabel()),
+                             static_cast<eng::Node*>(tickets->getTimeLabel())}) {
         const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
         EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
-        EXPECT_FALSE(worldBox(classic->getTicketButton()).containsPoint(at)) << label->describe();
+        EXPECT_FALSE(worldBox(tickets->getTicketButton()).containsPoint(at)) << label->describe();
     }
     const eng::Node* timeTitle = nullptr;
-    for (const eng::Node* child : classic->getTimeBg()->getChildren()) {
-        if (child != classic->getTimeLabel()) timeTitle = child;
+    for (const eng::Node* child : tickets->getTimeBg()->getChildren()) {
+        if (child != tickets->getTimeLabel()) timeTitle = child;
     }
     ASSERT_NE(timeTitle, nullptr);
-    classic->getTimeLabel()->setString("00:59:59");
-    EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(classic->getTimeLabel())));
+    tickets->getTimeLabel()->setString("00:59:59");
+    EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),

@@ -1,14 +1,14 @@
-// The template machine's ticket-collection event: the display with its countdown, the tickets
-// flying to it and the event's dialogs, after a spin and when the machine opens. The server keeps
-// the event; the scene mirrors the last state it sent and never changes it by itself.
+#include "classic_slots/TicketEvent.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "art/Sprite.h"
-#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/ClassicSlotsBasicAPI.h"
 #include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/SlotsSceneData.h"
 #include "scene/Director.h"
 #include "text/TextLabel.h"
 #include "util/Util.h"
@@ -26,6 +26,7 @@ constexpr float kOpeningDialogDelay = 0.2f;
 constexpr float kTicketCellSeconds = 2.0f;
 constexpr float kTicketFlightSeconds = 1.0f;
 constexpr int kHideDisplayTag = 0x7C1;
+const char* const kCountdown = "ticket countdown";
 
 // A sprite with a label of the display inside it, at its middle moved by `dx`.
 eng::TextLabel* labelIn(eng::Sprite* bg, const std::string& text, float dx) {
@@ -38,14 +39,59 @@ eng::TextLabel* labelIn(eng::Sprite* bg, const std::string& text, float dx) {
 
 }  // namespace
 
-void ClassicMachineScene::buildCollectionDisplay() {
-    const SlotsTheme& t = theme();
+TicketEvent::TicketEvent(Host& host) : ScenePart(host) {}
+
+TicketEvent::~TicketEvent() {
+    // A scene that never reached the stage may still hold a request.
+    cancelBuyTime();
+}
+
+// --- the scene's moments
+
+bool TicketEvent::boardBuilt(const SlotsSceneData& handOver) {
+    m_collectionLayer = boardLayer();
+    if (!m_collectionLayer) return false;
     eng::Layer* layer = m_collectionLayer.get();
     layer->ignoreAnchorPointForPosition(false);
     layer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     layer->setPosition(eng::Vec2(480, 320));
     layer->setVisible(false);
-    m_slotsLayer->addChild(layer);
+    host().machineLayer()->addChild(layer);
+    buildCollectionDisplay();
+    if (handOver.haveCollectionInfo) {
+        m_haveCollectionInfo = true;
+        m_collectionInfo = handOver.collectionInfo;
+    }
+    return true;
+}
+
+void TicketEvent::answerTaken(const ClassicSlotsBasicAPI& answer) {
+    m_haveCollectionInfo = answer.m_haveCollectionInfo;
+    if (m_haveCollectionInfo) m_collectionInfo = answer.m_collectionInfo;
+}
+
+void TicketEvent::handOver(SlotsSceneData& data) const {
+    data.haveCollectionInfo = m_haveCollectionInfo;
+    if (m_haveCollectionInfo) data.collectionInfo = m_collectionInfo;
+}
+
+void TicketEvent::onExit() {
+    cancelBuyTime();
+    stopCountdown();
+}
+
+void TicketEvent::cancelBuyTime() {
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (buyTime->request) buyTime->request->cancel();
+        *buyTime = BuyTime();
+    }
+}
+
+// --- the display
+
+void TicketEvent::buildCollectionDisplay() {
+    const SlotsTheme& t = host().theme();
+    eng::Layer* layer = m_collectionLayer.get();
 
     m_ticketNumberBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
     m_ticketNumberBg->setPosition(eng::Vec2(140, 613));
@@ -75,13 +121,13 @@ void ClassicMachineScene::buildCollectionDisplay() {
     m_timeLabel = labelIn(m_timeBg.get(), "00:00:00", 24);
 }
 
-void ClassicMachineScene::setCollectionLabels() {
+void TicketEvent::setCollectionLabels() {
     m_ticketLabel->setString(std::to_string(m_collectionInfo.ticket));
     m_countLabel->setString(std::to_string(m_collectionInfo.count) + "/" +
                             std::to_string(m_collectionInfo.max));
 }
 
-void ClassicMachineScene::setSecondsLeft() {
+void TicketEvent::setSecondsLeft() {
     // The server's two times may lie anywhere in 32 bits: their difference is taken in 64, and an end
     // already past leaves no time rather than a time counted from the past.
     const std::int64_t left = static_cast<std::int64_t>(m_collectionInfo.endTime) -
@@ -90,9 +136,16 @@ void ClassicMachineScene::setSecondsLeft() {
     m_timeLabel->setString(Util::formatTimeWithDay(m_collectionSecondsLeft));
 }
 
-// --- the display
+void TicketEvent::startCountdown() {
+    stopCountdown();
+    host().every(kCountdown, 1.0f, [this](float dt) { collectionTimeUpdate(dt); });
+}
 
-void ClassicMachineScene::showCollection() {
+void TicketEvent::stopCountdown() {
+    host().stopTimer(kCountdown);
+}
+
+void TicketEvent::showCollection() {
     m_collectionLayer->stopActionByTag(kHideDisplayTag);
     m_collectionLayer->setVisible(true);
     for (eng::Node* part :
@@ -107,11 +160,10 @@ void ClassicMachineScene::showCollection() {
     m_ticketButton->runAction(eng::ScaleTo::create(kScaleSeconds, 1.0f));
     m_ticketLabel->setString("");
     m_countLabel->setString("");
-    unschedule(&ClassicMachineScene::collectionTimeUpdate);
-    schedule(&ClassicMachineScene::collectionTimeUpdate, 1.0f);
+    startCountdown();
 }
 
-void ClassicMachineScene::dismissCollection() {
+void TicketEvent::dismissCollection() {
     for (eng::Node* part :
          {static_cast<eng::Node*>(m_ticketNumberBg.get()), static_cast<eng::Node*>(m_countBg.get()),
           static_cast<eng::Node*>(m_ticketButton.get()), static_cast<eng::Node*>(m_timeBg.get())}) {
@@ -122,37 +174,37 @@ void ClassicMachineScene::dismissCollection() {
     eng::Action* hide = eng::Sequence::create(eng::DelayTime::create(kScaleSeconds), eng::Hide::create());
     hide->setTag(kHideDisplayTag);
     m_collectionLayer->runAction(hide);
-    unschedule(&ClassicMachineScene::collectionTimeUpdate);
+    stopCountdown();
 }
 
-void ClassicMachineScene::collectionTimeUpdate(float) {
+void TicketEvent::collectionTimeUpdate(float) {
     // The countdown neither stops nor acts at 0: the server ends the event with its next answer.
     --m_collectionSecondsLeft;
     if (m_collectionSecondsLeft >= 0)
         m_timeLabel->setString(Util::formatTimeWithDay(m_collectionSecondsLeft));
 }
 
-void ClassicMachineScene::collectionIntroAction() {
+void TicketEvent::collectionIntroAction() {
     ClassicCollectionDialog* intro = ClassicCollectionDialog::createIntroDialog(
-        theme(), m_collectionInfo.max, m_collectionSecondsLeft, nullptr);
+        host().theme(), m_collectionInfo.max, m_collectionSecondsLeft, nullptr);
     if (intro) intro->showWithFade();
 }
 
 // --- when the machine opens
 
-bool ClassicMachineScene::restoreCollection() {
+bool TicketEvent::restoreCollection() {
     if (!m_haveCollectionInfo) return false;
     const CollectionInfo& c = m_collectionInfo;
     setSecondsLeft();
     if (c.isFinished) return false;
     if (c.isTimeOver && c.canUseGem) {
-        runAction(after(kOpeningDialogDelay, [this] { showBuyTimeDialog(); }));
+        host().after(kOpeningDialogDelay, [this] { showBuyTimeDialog(); });
         showCollection();
         setCollectionLabels();
         return true;  // the dialog's answer starts the play
     }
     if (c.isTimeOver) {
-        runAction(after(kOpeningDialogDelay, [this] { showTimeOverDialog(); }));
+        host().after(kOpeningDialogDelay, [this] { showTimeOverDialog(); });
         return false;
     }
     showCollection();
@@ -160,53 +212,53 @@ bool ClassicMachineScene::restoreCollection() {
     return false;
 }
 
-void ClassicMachineScene::showUseGemDialog(void (ClassicMachineScene::*use)(),
-                                           void (ClassicMachineScene::*cancel)()) {
+void TicketEvent::showUseGemDialog(void (TicketEvent::*use)(), void (TicketEvent::*cancel)()) {
     m_canBuyTime = true;
     m_useGemDialog = ClassicCollectionDialog::createUseGemDialog(
-        theme(), m_collectionInfo.price, m_collectionInfo.extraTime, eng::CallFunc::create(this, use),
+        host().theme(), m_collectionInfo.price, m_collectionInfo.extraTime, eng::CallFunc::create(this, use),
         eng::CallFunc::create(this, cancel));
     if (m_useGemDialog) m_useGemDialog->show();
 }
 
-void ClassicMachineScene::showBuyTimeDialog() {
-    showUseGemDialog(&ClassicMachineScene::onHistoryCollectionBuyTime,
-                     &ClassicMachineScene::onHistoryDismissCollection);
+void TicketEvent::showBuyTimeDialog() {
+    showUseGemDialog(&TicketEvent::onHistoryCollectionBuyTime, &TicketEvent::onHistoryDismissCollection);
     // Without its dialog the opening would wait for an answer nobody can give.
     if (!m_useGemDialog) onHistoryDismissCollection();
 }
 
-void ClassicMachineScene::showTimeOverDialog() {
-    if (ClassicCollectionDialog* over = ClassicCollectionDialog::createOverDialog(theme(), nullptr))
+void TicketEvent::showTimeOverDialog() {
+    if (ClassicCollectionDialog* over = ClassicCollectionDialog::createOverDialog(host().theme(), nullptr))
         over->show();
 }
 
-void ClassicMachineScene::sendBuyTime(BuyTime& slot) {
+void TicketEvent::sendBuyTime(BuyTime& slot) {
+    // A dialog still up while the scene leaves buys nothing: nobody would see the time bought.
+    if (host().isLeaving()) return;
     // One use-gems tap through until the answer (or the gem store closing) arms the guard again.
     if (!m_canBuyTime) return;
     m_canBuyTime = false;
-    slot.request = CollectionBuyTimeAPI::create(this, m_gameInfo);
+    slot.request = CollectionBuyTimeAPI::create(this, host().gameInfo());
     slot.from = m_useGemDialog;
     if (slot.request) slot.request->start();
 }
 
-void ClassicMachineScene::onHistoryCollectionBuyTime() {
+void TicketEvent::onHistoryCollectionBuyTime() {
     sendBuyTime(m_historyBuyTime);
 }
 
-void ClassicMachineScene::onHistoryDismissCollection() {
+void TicketEvent::onHistoryDismissCollection() {
     // The dialog has closed itself; an answer still on its way no longer starts the play.
     m_useGemDialog.reset();
     dismissCollection();
-    startPlay();
+    host().startPlay();
 }
 
 // --- after a spin
 
-std::vector<std::pair<size_t, int> > ClassicMachineScene::ticketCells() const {
+std::vector<std::pair<size_t, int> > TicketEvent::ticketCells() const {
     std::vector<std::pair<size_t, int> > cells;
-    const std::vector<std::vector<int> >& tickets = lastRecord().collectionMatrix;
-    const Board& board = theme().board;
+    const std::vector<std::vector<int> >& tickets = host().lastRecord().collectionMatrix;
+    const Board& board = host().theme().board;
     for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
         for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
             if (cellOf(tickets, reel, static_cast<size_t>(row)) == 1) cells.emplace_back(reel, row);
@@ -215,8 +267,7 @@ std::vector<std::pair<size_t, int> > ClassicMachineScene::ticketCells() const {
     return cells;
 }
 
-void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
-    showAppLovin();
+void TicketEvent::checkCollection(const StepChain::Next& next) {
     if (!m_haveCollectionInfo) {
         next();
         return;
@@ -226,7 +277,7 @@ void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
     const CollectionInfo& c = m_collectionInfo;
     m_ticketLabel->setString(std::to_string(c.ticket));
     setSecondsLeft();
-    const bool tickets = lastRecord().collectionCount > 0;
+    const bool tickets = host().lastRecord().collectionCount > 0;
     if (c.isBegin) {
         showCollection();
         selectCollectionAnim();
@@ -234,8 +285,8 @@ void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
         if (tickets) {
             selectCollectionAnim();
         } else if (ClassicCollectionDialog* finish = ClassicCollectionDialog::createFinishDialog(
-                       theme(), c.ticket,
-                       eng::CallFunc::create(this, &ClassicMachineScene::onCollectionOver))) {
+                       host().theme(), c.ticket,
+                       eng::CallFunc::create(this, &TicketEvent::onCollectionOver))) {
             finish->show();
         } else {
             onCollectionOver();
@@ -249,65 +300,66 @@ void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
     }
 }
 
-void ClassicMachineScene::selectCollectionAnim() {
+void TicketEvent::selectCollectionAnim() {
     sound()->playWinCollection();
-    const std::string pattern = theme().framePattern("collection_anim");
+    const SlotsTheme& t = host().theme();
+    const std::string pattern = t.framePattern("collection_anim");
     for (const auto& [reel, row] : ticketCells()) {
-        const eng::Vec2 p = cellPosition(reel, row);
-        looping(m_animLayer.get(), pattern, theme().collection.cellAnimFrames, 0.1f, p);
-        hideCell(reel, row);
-        showSelectFrame(p);
+        const eng::Vec2 p = host().cellPosition(reel, row);
+        looping(host().effectLayer(), pattern, t.collection.cellAnimFrames, 0.1f, p);
+        host().hideCell(reel, row);
+        host().showSelectFrame(p);
     }
-    runAction(after(kTicketCellSeconds, [this] { showCollectionAnim(); }));
+    host().after(kTicketCellSeconds, [this] { showCollectionAnim(); });
 }
 
-void ClassicMachineScene::showCollectionAnim() {
-    const SlotsTheme::Collection& look = theme().collection;
-    m_animLayer->removeAllChildren();
+void TicketEvent::showCollectionAnim() {
+    const SlotsTheme& t = host().theme();
+    eng::Node* effects = host().effectLayer();
+    effects->removeAllChildren();
     sound()->playCollectionFly();
     const eng::Vec2 button = m_collectionLayer->convertToWorldSpace(m_ticketButton->getPosition());
     for (const auto& [reel, row] : ticketCells()) {
-        eng::Sprite* ticket = eng::Sprite::createWithSpriteFrameName(theme().frame("item_collection"));
-        ticket->setPosition(cellPosition(reel, row));
-        m_animLayer->addChild(ticket);
-        showCell(reel, row);
+        eng::Sprite* ticket = eng::Sprite::createWithSpriteFrameName(t.frame("item_collection"));
+        ticket->setPosition(host().cellPosition(reel, row));
+        effects->addChild(ticket);
+        host().showCell(reel, row);
         ticket->runAction(
             eng::Sequence::create(eng::Spawn::create({eng::MoveTo::create(kTicketFlightSeconds, button),
                                                       eng::ScaleTo::create(kTicketFlightSeconds, 0.5f)}),
                                   eng::RemoveSelf::create()));
     }
     eng::Sprite* arrival = eng::Sprite::create();
-    arrival->setPosition(m_ticketButton->getPosition() + look.arrivalOffset);
+    arrival->setPosition(m_ticketButton->getPosition() + t.collection.arrivalOffset);
     m_collectionLayer->addChild(arrival);
     arrival->runAction(eng::Sequence::create(
         {eng::DelayTime::create(kTicketFlightSeconds),
-         frames(theme().framePattern("collection_ticket_anim"), look.arrivalAnimFrames, 0.1f),
+         frames(t.framePattern("collection_ticket_anim"), t.collection.arrivalAnimFrames, 0.1f),
          eng::RemoveSelf::create()}));
-    runAction(after(kTicketFlightSeconds, [this] { collectionAnimEnd(); }));
+    host().after(kTicketFlightSeconds, [this] { collectionAnimEnd(); });
 }
 
-void ClassicMachineScene::collectionAnimEnd() {
+void TicketEvent::collectionAnimEnd() {
     setCollectionLabels();
     showCollectionOutcome();
 }
 
-void ClassicMachineScene::showCollectionOutcome() {
+void TicketEvent::showCollectionOutcome() {
     const CollectionInfo& c = m_collectionInfo;
+    const SlotsTheme& t = host().theme();
     ClassicCollectionDialog* dialog = nullptr;
     if (c.isBegin) {
         dialog = ClassicCollectionDialog::createStartDialog(
-            theme(), c.max, c.totalTime,
-            eng::CallFunc::create(this, &ClassicMachineScene::onStartCollection));
+            t, c.max, c.totalTime, eng::CallFunc::create(this, &TicketEvent::onStartCollection));
     } else if (c.isFinished) {
         dialog = ClassicCollectionDialog::createFinishDialog(
-            theme(), c.ticket, eng::CallFunc::create(this, &ClassicMachineScene::onCollectionOver));
+            t, c.ticket, eng::CallFunc::create(this, &TicketEvent::onCollectionOver));
     } else if (c.isTimeOver && c.canUseGem) {
-        showUseGemDialog(&ClassicMachineScene::onCollectionBuyTime,
-                         &ClassicMachineScene::onCollectionBuyTimeCancel);
+        showUseGemDialog(&TicketEvent::onCollectionBuyTime, &TicketEvent::onCollectionBuyTimeCancel);
         if (m_useGemDialog) return;
     } else if (c.isTimeOver) {
         dialog = ClassicCollectionDialog::createOverDialog(
-            theme(), eng::CallFunc::create(this, &ClassicMachineScene::onCollectionOver));
+            t, eng::CallFunc::create(this, &TicketEvent::onCollectionOver));
     }
     if (dialog) {
         dialog->show();
@@ -316,24 +368,24 @@ void ClassicMachineScene::showCollectionOutcome() {
     endCollection();
 }
 
-void ClassicMachineScene::endCollection() {
+void TicketEvent::endCollection() {
     if (const StepChain::Next next = std::exchange(m_collectionNext, nullptr)) next();
 }
 
-void ClassicMachineScene::onStartCollection() {
+void TicketEvent::onStartCollection() {
     endCollection();
 }
 
-void ClassicMachineScene::onCollectionOver() {
+void TicketEvent::onCollectionOver() {
     dismissCollection();
     endCollection();
 }
 
-void ClassicMachineScene::onCollectionBuyTime() {
+void TicketEvent::onCollectionBuyTime() {
     sendBuyTime(m_buyTime);
 }
 
-void ClassicMachineScene::onCollectionBuyTimeCancel() {
+void TicketEvent::onCollectionBuyTimeCancel() {
     // The dialog has closed itself; an answer still on its way no longer moves the chain on.
     m_useGemDialog.reset();
     dismissCollection();
@@ -342,10 +394,26 @@ void ClassicMachineScene::onCollectionBuyTimeCancel() {
 
 // --- the buy-time answers
 
-void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening,
-                                          ClassicCollectionDialog* from) {
+void TicketEvent::requestFinished(ZQHTTPRequest* request) {
+    // Each released once handled.
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (!buyTime->request || request != buyTime->request.get()) continue;
+        const BuyTime answered = std::exchange(*buyTime, BuyTime());
+        onBuyTimeAnswer(answered.request.get(), buyTime == &m_historyBuyTime, answered.from.get());
+        return;
+    }
+}
+
+void TicketEvent::requestFailed(ZQHTTPRequest* request) {
+    host().showConnectionErrorDialog();
+    for (BuyTime* buyTime : {&m_buyTime, &m_historyBuyTime}) {
+        if (buyTime->request && request == buyTime->request.get()) *buyTime = BuyTime();
+    }
+}
+
+void TicketEvent::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool opening, ClassicCollectionDialog* from) {
     if (!answer->isDecoded) {
-        showBuyTimeNoGems();
+        host().showGemStore([this] { m_canBuyTime = true; });
         return;
     }
     m_collectionInfo = answer->m_collectionInfo;
@@ -365,7 +433,7 @@ void ClassicMachineScene::onBuyTimeAnswer(CollectionBuyTimeAPI* answer, bool ope
     }
     if (opening) {
         dialog->dismiss();
-        startPlay();
+        host().startPlay();
     } else {
         endCollection();
         dialog->dismiss();
