@@ -7,6 +7,7 @@
 // MachineCollectionDialog over its record, one line.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "base/Ref.h"
 #include "classic_slots/CollectionDialog.h"
@@ -98,31 +99,34 @@ private:
     std::int64_t m_secondsLeft = 0;
 };
 
-// A machine's collection dialogs: the template's on the machine's record, `Theme::get()`.
-//     class EgyptCollectionDialog final : public MachineCollectionDialog<EgyptCollectionDialog, EgyptTheme>
-//     {};
-template <class Machine, class Theme>
+// A machine's collection dialogs: the template's on the machine's record, `Theme::get()`. A machine
+// names them in its one header, `using EgyptCollectionDialog = MachineCollectionDialog<EgyptTheme>;`;
+// one with a dialog of its own derives, naming itself the class made:
+//     class ElfCollectionDialog final : public MachineCollectionDialog<ElfTheme, ElfCollectionDialog> {};
+template <class Theme, class Self = void>
 class MachineCollectionDialog : public ClassicCollectionDialog {
+    // The class the create functions make: the machine's own, or this one.
+    using Made = std::conditional_t<std::is_void_v<Self>, MachineCollectionDialog, Self>;
+
 public:
-    [[nodiscard]] static Machine* createStartDialog(int max, int totalSeconds, eng::CallFunc* callback) {
-        return eng::createWith<Machine>(&Machine::initStartDialog, max, totalSeconds, callback);
+    [[nodiscard]] static Made* createStartDialog(int max, int totalSeconds, eng::CallFunc* callback) {
+        return eng::createWith<Made>(&Made::initStartDialog, max, totalSeconds, callback);
     }
-    [[nodiscard]] static Machine* createIntroDialog(int max, std::int64_t secondsLeft,
-                                                    eng::CallFunc* callback) {
-        return eng::createWith<Machine>(&Machine::initIntroDialog, max, secondsLeft, callback);
+    [[nodiscard]] static Made* createIntroDialog(int max, std::int64_t secondsLeft, eng::CallFunc* callback) {
+        return eng::createWith<Made>(&Made::initIntroDialog, max, secondsLeft, callback);
     }
-    [[nodiscard]] static Machine* createUseGemDialog(int price, int extraSeconds, eng::CallFunc* useCallback,
-                                                     eng::CallFunc* cancelCallback) {
-        return eng::createWith<Machine>(&Machine::initUseGemDialog, price, extraSeconds, useCallback,
-                                        cancelCallback);
+    [[nodiscard]] static Made* createUseGemDialog(int price, int extraSeconds, eng::CallFunc* useCallback,
+                                                  eng::CallFunc* cancelCallback) {
+        return eng::createWith<Made>(&Made::initUseGemDialog, price, extraSeconds, useCallback, cancelCallback);
     }
-    [[nodiscard]] static Machine* createFinishDialog(int tickets, eng::CallFunc* callback) {
-        return eng::createWith<Machine>(&Machine::initFinishDialog, tickets, callback);
+    [[nodiscard]] static Made* createFinishDialog(int tickets, eng::CallFunc* callback) {
+        return eng::createWith<Made>(&Made::initFinishDialog, tickets, callback);
     }
-    [[nodiscard]] static Machine* createOverDialog(eng::CallFunc* callback) {
-        return eng::createWith<Machine>(&Machine::initOverDialog, callback);
+    [[nodiscard]] static Made* createOverDialog(eng::CallFunc* callback) {
+        return eng::createWith<Made>(&Made::initOverDialog, callback);
     }
 
 protected:
+    friend class eng::Creation;
     MachineCollectionDialog() : ClassicCollectionDialog(Theme::get()) {}
 };

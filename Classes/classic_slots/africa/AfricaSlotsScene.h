@@ -2,6 +2,7 @@
 // The Africa machine: the classic template on Africa's record with the ticket-collection event,
 // and nothing of its own; its loading scene, which the lobby opens for game id 7, and its pay table
 // are the template's.
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -19,3 +20,4 @@ private:
 
 using AfricaLoadingScene = ThemedLoadingScene<AfricaSlotsScene>;
 using AfricaPaytableLayer = ThemedPaytableLayer;
+using AfricaCollectionDialog = MachineCollectionDialog<AfricaTheme>;

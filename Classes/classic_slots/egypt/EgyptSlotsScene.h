@@ -5,6 +5,7 @@
 // reel back for the suspense pause.
 #include <vector>
 
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -48,3 +49,4 @@ private:
 // The loading scene the lobby opens for game id 5, and the pay table: the template's.
 using EgyptLoadingScene = ThemedLoadingScene<EgyptSlotsScene>;
 using EgyptPaytableLayer = ThemedPaytableLayer;
+using EgyptCollectionDialog = MachineCollectionDialog<EgyptTheme>;

@@ -4,6 +4,7 @@
 // the same cell); the reels stay as they are when the last one lands; free spins are won with the
 // scatters playing on their cells, the board turns without changing a picture, and every cell of a
 // line in free spins carries the triple mark.
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -35,3 +36,4 @@ private:
 // The loading scene the lobby opens for game id 3, and the pay table: the template's.
 using ElvenLoadingScene = ThemedLoadingScene<ElvenSlotsScene>;
 using ElvenPaytableLayer = ThemedPaytableLayer;
+using ElvenCollectionDialog = MachineCollectionDialog<ElvenTheme>;

@@ -7,6 +7,7 @@
 // on the second, holds the next reel.
 #include <vector>
 
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -60,3 +61,4 @@ private:
 // The loading scene the lobby opens for game id 6, and the pay table: the template's.
 using KnightLoadingScene = ThemedLoadingScene<KnightSlotsScene>;
 using KnightPaytableLayer = ThemedPaytableLayer;
+using KnightCollectionDialog = MachineCollectionDialog<KnightTheme>;

@@ -5,6 +5,7 @@
 // each reel marked in the first record grows over its reel before the board turns to the last.
 #include <vector>
 
+#include "classic_slots/ClassicCollectionDialog.h"
 #include "classic_slots/ClassicMachine.h"
 #include "classic_slots/ThemedLoadingScene.h"
 #include "classic_slots/ThemedPaytableLayer.h"
@@ -38,3 +39,4 @@ private:
 // The loading scene the lobby opens for game id 4, and the pay table: the template's.
 using ZeusLoadingScene = ThemedLoadingScene<ZeusSlotsScene>;
 using ZeusPaytableLayer = ThemedPaytableLayer;
+using ZeusCollectionDialog = MachineCollectionDialog<ZeusTheme>;

@@ -10,7 +10,7 @@
 #include "Harness.h"
 #include "art/Sprite.h"
 #include "classic_slots/ClassicCollectionDialog.h"
-#include "classic_slots/africa/AfricaCollectionDialog.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
 #include "scene/Scene.h"
 #include "services/Audio.h"
 #include "text/TextLabel.h"

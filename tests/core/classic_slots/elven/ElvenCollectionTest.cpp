@@ -7,7 +7,7 @@
 
 #include "ElvenFixture.h"
 #include "classic_slots/TicketEvent.h"
-#include "classic_slots/elven/ElvenCollectionDialog.h"
+#include "classic_slots/elven/ElvenSlotsScene.h"
 
 using namespace elven_test;
 

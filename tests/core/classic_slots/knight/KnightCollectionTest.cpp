@@ -7,7 +7,7 @@
 
 #include "KnightFixture.h"
 #include "classic_slots/TicketEvent.h"
-#include "classic_slots/knight/KnightCollectionDialog.h"
+#include "classic_slots/knight/KnightSlotsScene.h"
 
 using namespace knight_test;
 

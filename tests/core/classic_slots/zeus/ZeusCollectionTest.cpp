@@ -7,7 +7,7 @@
 
 #include "ZeusFixture.h"
 #include "classic_slots/TicketEvent.h"
-#include "classic_slots/zeus/ZeusCollectionDialog.h"
+#include "classic_slots/zeus/ZeusSlotsScene.h"
 
 using namespace zeus_test;
 
