@@ -57,13 +57,13 @@ BasicSlotsScene::~BasicSlotsScene() {
 bool BasicSlotsScene::init() {
     if (!eng::Layer::init()) return false;
     m_cover = nullptr;
-    m_isWinFree = m_isWinMoreFree = false;
-    m_freeSpinLeft = 0;
-    m_quickStop = false;
+    m_spinState.winFree = m_spinState.winMoreFree = false;
+    m_spinState.freeSpinsLeft = 0;
+    m_spinState.quickStop = false;
     m_viewMode = false;
-    m_status = StatusNormal;
+    m_spinState.status = StatusNormal;
     // An empty bet list (the player information has not filled it) bets nothing.
-    m_bet = dc()->denominations.empty() ? 0 : dc()->denominations.front();
+    m_spinState.bet = dc()->denominations.empty() ? 0 : dc()->denominations.front();
 
     eng::FrameCache* frames = eng::FrameCache::getInstance();
     frames->addSpriteFramesWithFile("ui/big_win_anim.plist", "ui/big_win_anim.pvr.ccz");
@@ -265,16 +265,16 @@ void BasicSlotsScene::printMatrix(const std::vector<std::vector<int> >& grid) {
 
 void BasicSlotsScene::setWin(std::int64_t value, bool animate, float seconds) {
     if (m_viewMode || value < 0) return;
-    m_win = value;
+    m_spinState.win = value;
     m_bottomBar->showWin(value, animate && value > 0, seconds);
 }
 
 void BasicSlotsScene::addWin(std::int64_t value) {
     eng::log("addWin ->%lld", static_cast<long long>(value));
     if (m_viewMode || value < 0) return;
-    m_win += value;
-    eng::log("addWin setnumber ->%lld", static_cast<long long>(m_win));
-    m_bottomBar->showWin(m_win, value > 0, 2.0f);
+    m_spinState.win += value;
+    eng::log("addWin setnumber ->%lld", static_cast<long long>(m_spinState.win));
+    m_bottomBar->showWin(m_spinState.win, value > 0, 2.0f);
 }
 
 void BasicSlotsScene::showCreditsLabel() {
@@ -318,7 +318,7 @@ void BasicSlotsScene::updateInfoHandler(eng::Ref*) {
 
 void BasicSlotsScene::chargeSpin(ClassicSlotsBasicAPI* request) {
     // Bet x lines can pass 32 bits.
-    const std::int64_t cost = static_cast<std::int64_t>(getBet()) * getLinesCount();
+    const std::int64_t cost = static_cast<std::int64_t>(m_spinState.bet) * getLinesCount();
     // View mode takes nothing, so there is nothing to give back.
     if (request && !m_viewMode) request->setCharge(cost, cost);
     addExp(cost);
@@ -343,20 +343,20 @@ void BasicSlotsScene::updateLevel() {
 }
 
 void BasicSlotsScene::showLevelAnim() {
-    m_bottomBar->showLevelAnim(getBet());
+    m_bottomBar->showLevelAnim(m_spinState.bet);
 }
 
 // --- offers and notices
 
 bool BasicSlotsScene::checkCoinsEnoughAndShowBuy() {
     // No bet (an empty bet list) is no spin: the machine server would refuse it.
-    if (getBet() <= 0) {
+    if (m_spinState.bet <= 0) {
         eng::log("checkCoinsEnoughAndShowBuy: no bet to spin with");
         showConnectionErrorDialog();
         return false;
     }
     // Bet x lines can pass 32 bits (53,687,092 per line on 40 lines).
-    return m_offers->checkCoinsEnoughAndShowBuy(static_cast<std::int64_t>(getBet()) * getLinesCount());
+    return m_offers->checkCoinsEnoughAndShowBuy(static_cast<std::int64_t>(m_spinState.bet) * getLinesCount());
 }
 
 void BasicSlotsScene::showConnectionErrorDialog() {
@@ -442,8 +442,8 @@ void BasicSlotsScene::clearDrawLine() {
 
 void BasicSlotsScene::setBetIndex(int index) {
     eng::log("setBetIndex -> %d", index);
-    m_bet = m_bottomBar->getBetRangeView()->setBetIndex(index);
-    m_bottomBar->showTotalBet(static_cast<std::int64_t>(m_bet) * getLinesCount());
+    m_spinState.bet = m_bottomBar->getBetRangeView()->setBetIndex(index);
+    m_bottomBar->showTotalBet(static_cast<std::int64_t>(m_spinState.bet) * getLinesCount());
 }
 
 void BasicSlotsScene::showBetRange() {
@@ -459,12 +459,12 @@ void BasicSlotsScene::onBetRangeToggled() {
 }
 
 void BasicSlotsScene::onBetSelected(int bet) {
-    m_bet = bet;
+    m_spinState.bet = bet;
     m_bottomBar->showTotalBet(static_cast<std::int64_t>(bet) * getLinesCount());
     dismissBetRange();
 }
 
 void BasicSlotsScene::onBetCanceled() {
-    m_bottomBar->showTotalBet(static_cast<std::int64_t>(m_bet) * getLinesCount());
+    m_bottomBar->showTotalBet(static_cast<std::int64_t>(m_spinState.bet) * getLinesCount());
     dismissBetRange();
 }

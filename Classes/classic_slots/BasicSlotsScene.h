@@ -18,6 +18,7 @@
 #include "classic_slots/SlotsBottomBar.h"
 #include "classic_slots/SlotsOffers.h"
 #include "classic_slots/SpinData.h"
+#include "classic_slots/SpinState.h"
 #include "classic_slots/WheelImageData.h"
 #include "match/MatchPanels.h"
 #include "network/ZQHTTPRequest.h"
@@ -26,9 +27,6 @@
 #include "util/GameInfo.h"
 
 class ClassicSlotsBasicAPI;
-
-// The spin mode (the machines also use 4, without a name, while free spins end).
-enum Status { StatusNormal = 1, StatusFreeSpin = 2, StatusAutoSpin = 3 };
 
 class BasicSlotsScene : public eng::Layer,
                         public BetRangeViewDelegate,
@@ -117,10 +115,8 @@ public:
     bool isBetHeld() const { return m_bottomBar->isBetHeld(); }
 
     // --- credits, win and level; in view mode none of these changes anything
-    int getBet() const { return m_bet; }
     void setWin(std::int64_t value, bool animate, float seconds);
     void addWin(std::int64_t value);
-    std::int64_t getWin() const { return m_win; }
     void reduceCredits(std::int64_t amount);
     void addCredits(std::int64_t amount);
     void setCredits(std::int64_t coins);
@@ -168,7 +164,8 @@ public:
     SlotsBottomBar* getBottomBar() const { return m_bottomBar.get(); }
     SlotsOffers* getOffers() const { return m_offers.get(); }
     MatchPanels* getMatchPanels() const { return m_matchPanels.get(); }
-    int getStatus() const { return m_status; }
+    // The state of play: bet, mode, records, free spins left, win.
+    const SpinState& spinState() const { return m_spinState; }
     int getShowType() const { return m_bottomBar->getShowType(); }
     bool isShowBetRange() const { return m_bottomBar->isShowBetRange(); }
     bool isViewMode() const { return m_viewMode; }
@@ -204,17 +201,9 @@ protected:
     eng::RefPtr<SlotsBottomBar> m_bottomBar;
     eng::RefPtr<SlotsOffers> m_offers;
     eng::RefPtr<MatchPanels> m_matchPanels;
-    int m_status = StatusNormal;
+    SpinState m_spinState;
     std::map<int, WheelImageData> m_itemMap;
-    std::vector<SpinData> m_spinDatas;
-    std::vector<SpinData> m_historyDatas;
-    bool m_isWinFree = false;
-    bool m_isWinMoreFree = false;
-    int m_freeSpinLeft = 0;
-    bool m_quickStop = false;
     GameInfo m_gameInfo;
     bool m_viewMode = false;
-    int m_bet = 0;
-    std::int64_t m_win = 0;
     bool m_leaving = false;
 };

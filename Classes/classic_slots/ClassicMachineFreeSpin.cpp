@@ -157,7 +157,7 @@ eng::Layer* ClassicMachineScene::dimmedBoard(int z, eng::Node* snapshot, bool gr
 
 const SpinData& ClassicMachineScene::lastHistoryRecord() const {
     // An answer that ends free spins without its history leaves the last free spin on the board.
-    return m_historyDatas.empty() ? lastRecord() : m_historyDatas.back();
+    return m_spinState.history.empty() ? lastRecord() : m_spinState.history.back();
 }
 
 void ClassicMachineScene::showScatterMark(const eng::Vec2& point) {
@@ -327,8 +327,8 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i.
     std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
     showGrid(mirrored);
-    m_status = StatusFreeSpin;
-    setFreeSpinNumber(m_freeSpinLeft);
+    m_spinState.status = StatusFreeSpin;
+    setFreeSpinNumber(m_spinState.freeSpinsLeft);
     showFreeSpin();
     unlockFreeSpin(0);
     runAction(after(1.0f, [this] { spin(); }));
@@ -340,8 +340,8 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
 void ClassicMachineScene::showWinMoreFreeSpin() {
     const SlotsTheme& t = theme();
     m_animLayer->removeAllChildren();
-    setFreeSpinNumber(m_freeSpinLeft);
-    m_status = StatusFreeSpin;
+    setFreeSpinNumber(m_spinState.freeSpinsLeft);
+    m_spinState.status = StatusFreeSpin;
     if (!t.freeSpin.marksHideCells) {
         for (SlotsColumn* reel : m_columns) reel->showAllItem();
     }
@@ -403,7 +403,7 @@ void ClassicMachineScene::flip2NormalEnd() {
             if (theme().freeSpin.marksHideCells) hideCell(i, row);
         }
     }
-    m_status = StatusNormal;
+    m_spinState.status = StatusNormal;
     showSpin();
     syncAccount();
     if (m_totalWinTypes.empty()) {

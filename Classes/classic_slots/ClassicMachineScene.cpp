@@ -110,11 +110,11 @@ TicketEvent* ClassicMachineScene::ticketEvent() const {
 }
 
 const SpinData& ClassicMachineScene::firstRecord() const {
-    return m_spinDatas.empty() ? emptyRecord() : m_spinDatas.front();
+    return m_spinState.records.empty() ? emptyRecord() : m_spinState.records.front();
 }
 
 const SpinData& ClassicMachineScene::lastRecord() const {
-    return m_spinDatas.empty() ? emptyRecord() : m_spinDatas.back();
+    return m_spinState.records.empty() ? emptyRecord() : m_spinState.records.back();
 }
 
 std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
@@ -212,8 +212,8 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     frame->setPosition(theme().framePosition);
     m_wheelLayer->addChild(frame, 3);
 
-    const bool freeSpinPending = !m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1;
-    if (freeSpinPending) m_freeSpinLeft = m_spinDatas.back().freeCount;
+    const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;
+    if (freeSpinPending) m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
     if (!buildBoard(freeSpinPending)) return false;
 
     for (const std::unique_ptr<ScenePart>& part : m_parts) {
@@ -225,11 +225,11 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) {
         sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
         if (m_bgFree) m_bgFree->setOpacity(255);
-        setWin(m_spinDatas.back().totalWin, false, 2.0f);
+        setWin(m_spinState.records.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
     }
-    if (!m_spinDatas.empty()) showGrid(lastRecord().matrix);
+    if (!m_spinState.records.empty()) showGrid(lastRecord().matrix);
     showCover(info);
     return true;
 }
@@ -287,9 +287,9 @@ void ClassicMachineScene::onEnterTransitionDidFinish() {
 }
 
 void ClassicMachineScene::startPlay() {
-    if (!m_spinDatas.empty() && m_spinDatas.back().freeCount >= 1) {
-        m_status = StatusFreeSpin;
-        setFreeSpinNumber(m_freeSpinLeft);
+    if (!m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1) {
+        m_spinState.status = StatusFreeSpin;
+        setFreeSpinNumber(m_spinState.freeSpinsLeft);
         showFreeSpin();
         unlockFreeSpin(0);
         runAction(after(1.0f, [this] { spin(); }));
@@ -338,7 +338,7 @@ void ClassicMachineScene::startReels(const StepChain::Next& next) {
     dismissDouble();
     sound()->stopSound(m_winSoundId);
     sound()->setMusicVolume(1.0f);
-    if (m_status != StatusFreeSpin) {
+    if (m_spinState.status != StatusFreeSpin) {
         const std::string music = getResPath(theme().spinMusic);
         if (sound()->isMusicPlaying(music.c_str())) {
             sound()->resumeMusic();
@@ -350,20 +350,20 @@ void ClassicMachineScene::startReels(const StepChain::Next& next) {
     stopAllActions();
     releaseBet();
     // The request first, so that a spin that cannot be sent takes nothing.
-    m_spinAPI = createSpinAPI(getBet());
+    m_spinAPI = createSpinAPI(m_spinState.bet);
     m_spinSent = false;
     if (!m_spinAPI) {
         showConnectionErrorDialog();
         return;
     }
-    if (m_status == StatusFreeSpin) {
-        setFreeSpinNumber(m_freeSpinLeft - 1);
+    if (m_spinState.status == StatusFreeSpin) {
+        setFreeSpinNumber(m_spinState.freeSpinsLeft - 1);
     } else {
         setWin(0, true, 2.0f);
         chargeSpin(m_spinAPI.get());
     }
     setTipGoodLuck();
-    m_quickStop = false;
+    m_spinState.quickStop = false;
     m_animLayer->removeAllChildren();
     clearLandingForSpin();
     stopAnimLine();
@@ -393,13 +393,13 @@ void ClassicMachineScene::onSpin() {
 }
 
 void ClassicMachineScene::onStartAutoSpin() {
-    m_status = StatusAutoSpin;
+    m_spinState.status = StatusAutoSpin;
     showLevelAnim();
     spin();
 }
 
 void ClassicMachineScene::onStopAutoSpin() {
-    m_status = StatusNormal;
+    m_spinState.status = StatusNormal;
 }
 
 void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
@@ -428,14 +428,14 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
         showConnectionErrorDialog();
         return;
     }
-    if (m_status == StatusNormal) showStop();
-    m_spinDatas = answer->m_spinDatas;
-    m_quickStop = m_spinDatas.size() == 1;
+    if (m_spinState.status == StatusNormal) showStop();
+    m_spinState.records = answer->m_spinDatas;
+    m_spinState.quickStop = m_spinState.records.size() == 1;
     for (const std::unique_ptr<ScenePart>& part : m_parts) part->answerTaken(*answer);
-    m_isWinFree = answer->m_isWinFree;
-    m_isWinMoreFree = answer->m_isWinMoreFree;
-    m_freeSpinLeft = m_spinDatas.back().freeCount;
-    m_historyDatas = answer->m_historyDatas;
+    m_spinState.winFree = answer->m_isWinFree;
+    m_spinState.winMoreFree = answer->m_isWinMoreFree;
+    m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
+    m_spinState.history = answer->m_historyDatas;
     m_bigWinTypes = answer->m_bigWinTypes;
     m_winTypes = answer->m_winTypes;
     m_totalWinTypes = answer->m_totalWinTypes;
@@ -566,11 +566,11 @@ void ClassicMachineScene::onAutoSpin() {
             showLevelAnim();
             spin();
         } else {
-            m_status = StatusNormal;
+            m_spinState.status = StatusNormal;
             showSpin();
             unlockSpin(0);
         }
-    } else if (m_quickStop) {
+    } else if (m_spinState.quickStop) {
         stopRemaining(kAutoStopStep);
     }
 }
@@ -578,12 +578,12 @@ void ClassicMachineScene::onAutoSpin() {
 void ClassicMachineScene::onFreeSpin() {
     eng::log("onFreeSpin");
     if (m_isLineAnimating) {
-        if (m_freeSpinLeft >= 1) {
+        if (m_spinState.freeSpinsLeft >= 1) {
             spin();
         } else {
             showLineFinished();
         }
-    } else if (m_quickStop) {
+    } else if (m_spinState.quickStop) {
         stopRemaining(0);
     }
 }
@@ -600,12 +600,12 @@ void ClassicMachineScene::keepLandedCellsHidden() {
 
 void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& next) {
     eng::log("onSlotsMachineStoped");
-    if (m_status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
+    if (m_spinState.status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
     if (showEveryCell) {
         for (SlotsColumn* reel : m_columns) reel->showAllItem();
     }
     m_animLayer->removeAllChildren();
-    switch (m_status) {
+    switch (m_spinState.status) {
         case StatusNormal:
             showSpin();
             break;
@@ -658,7 +658,7 @@ void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLin
             break;
         }
     }
-    const bool free = m_status == StatusFreeSpin;
+    const bool free = m_spinState.status == StatusFreeSpin;
     if (free) {
         setWin(last.totalWin, true, 2.0f);
     } else if (m_bigWinTypes.empty()) {
@@ -689,7 +689,7 @@ void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLin
 }
 
 void ClassicMachineScene::checkBigWin(const StepChain::Next& next) {
-    if (m_status == StatusFreeSpin || m_bigWinTypes.empty()) {
+    if (m_spinState.status == StatusFreeSpin || m_bigWinTypes.empty()) {
         next();
         return;
     }
@@ -707,7 +707,7 @@ void ClassicMachineScene::checkBigWin(const StepChain::Next& next) {
 
 void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
     const SlotsTheme& t = theme();
-    if (m_isWinFree || m_isWinMoreFree) {
+    if (m_spinState.winFree || m_spinState.winMoreFree) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
         for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
             for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
@@ -719,10 +719,10 @@ void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
 }
 
 void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
-    if (m_isWinFree) {
+    if (m_spinState.winFree) {
         sound()->playSound("sound/free_spin_dang", false);
         runAction(after(3.0f, [this] { showWinFreeSpin(); }));
-    } else if (m_isWinMoreFree) {
+    } else if (m_spinState.winMoreFree) {
         // The banner goes on with the chain once it has shown.
         m_freeSpinsNext = next;
         runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
@@ -750,9 +750,9 @@ void ClassicMachineScene::startAnimLine() {
     const SpinData& last = lastRecord();
     runAction(after(last.win > 0 ? 1.0f : 0.5f, [this] { setLineAnimating(); }));
     m_wheelLayer->setVisible(true);
-    if (m_status != StatusFreeSpin) {
+    if (m_spinState.status != StatusFreeSpin) {
         if (last.win > 0) {
-            if (!m_isWinFree && !m_isWinMoreFree) showDouble();
+            if (!m_spinState.winFree && !m_spinState.winMoreFree) showDouble();
             unlockSpin(1.0f);
         } else {
             unlockSpin(0.5f);
@@ -804,7 +804,7 @@ void ClassicMachineScene::animLine(size_t index) {
 
 void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const SlotsTheme& t = theme();
-    const std::string cellFrame = t.frame(m_status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
+    const std::string cellFrame = t.frame(m_spinState.status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     const auto symbol = m_itemMap.find(id);
     eng::Sprite* picture =
         liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row), cellFrame,
@@ -863,7 +863,7 @@ void ClassicMachineScene::stopAnimLine() {
 
 void ClassicMachineScene::showLineFinished() {
     stopAnimLine();
-    switch (m_status) {
+    switch (m_spinState.status) {
         case StatusNormal: {
             stopActionByTag(kLineCycleTag);
             eng::Action* cycle = after(1.0f, [this] { animLineWithIndex(eng::Integer::create(0)); });
@@ -872,9 +872,9 @@ void ClassicMachineScene::showLineFinished() {
             break;
         }
         case StatusFreeSpin:
-            if (m_freeSpinLeft < 1) {
+            if (m_spinState.freeSpinsLeft < 1) {
                 lockFreeSpin();
-                m_status = 4;
+                m_spinState.status = 4;
                 showNormal();
             } else {
                 runAction(after(2.0f, [this] { spin(); }));
@@ -891,7 +891,7 @@ void ClassicMachineScene::showLineFinished() {
 void ClassicMachineScene::chainNextSpin() {
     if (isLeaving()) return;
     if (!checkCoinsEnoughAndShowBuy()) {
-        m_status = StatusNormal;
+        m_spinState.status = StatusNormal;
         showSpin();
         unlockSpin(0);
         return;
@@ -907,7 +907,7 @@ void ClassicMachineScene::nextAutoSpin() {
     releaseBet();
     // The balance may have fallen during the wait (another screen, a refund taken back).
     if (!checkCoinsEnoughAndShowBuy()) {
-        m_status = StatusNormal;
+        m_spinState.status = StatusNormal;
         showSpin();
         unlockSpin(0);
         return;
@@ -922,7 +922,7 @@ void ClassicMachineScene::onHelp() {
 
 void ClassicMachineScene::onDouble() {
     SlotsSceneData data;
-    data.spinDatas = m_spinDatas;
+    data.spinDatas = m_spinState.records;
     for (const std::unique_ptr<ScenePart>& part : m_parts) part->handOver(data);
     data.answer = m_takenAnswer;
     eng::Scene* game = DoubleScene::scene(data, m_gameInfo);

@@ -145,11 +145,8 @@ public:
     // The node of the current banner or flip on the board layer; null before the first.
     eng::Layer* getFlipLayer() const { return m_flipLayer.get(); }
     const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
-    const std::vector<SpinData>& getSpinDatas() const { return m_spinDatas; }
     ClassicSlotsBasicAPI* getSpinAPI() const { return m_spinAPI.get(); }
     bool isLineAnimating() const { return m_isLineAnimating; }
-    int getFreeSpinLeft() const { return m_freeSpinLeft; }
-    bool isQuickStop() const { return m_quickStop; }
     // Symbol id to the picture the reels draw it with now.
     const std::map<int, WheelImageData>& getItemMap() const { return m_itemMap; }
     // The random board of the last turned free-spin snapshot, one column per reel.

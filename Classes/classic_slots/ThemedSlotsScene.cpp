@@ -10,7 +10,7 @@ void ThemedSlotsScene::unloadResource() {
 
 bool ThemedSlotsScene::initForMachine(const GameInfo& info, const std::vector<SpinData>& history) {
     m_gameInfo = info;
-    m_spinDatas = history;
+    m_spinState.records = history;
     if (!BasicSlotsScene::init()) return false;
     preLoadingResources();
     return true;

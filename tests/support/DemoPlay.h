@@ -99,7 +99,7 @@ bool playFramesUntil(Harness& h, const std::string& requestWord, Done done, int 
 inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins,
                       const FrameWatch& watch = {}) {
     int levelUpFrames = 0;
-    for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->getStatus() != StatusNormal;
+    for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->spinState().status != StatusNormal;
          ++i) {
         h.settle(0.005);
         if (h.find<ConnectionErrorDialog>()) return;
@@ -120,7 +120,7 @@ inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std
         if (h.find<ConnectionErrorDialog>()) return false;
         closePrompts(h, requestWord, levelUpFrames);
         if (watch) watch();
-        const int status = machine->getStatus();
+        const int status = machine->spinState().status;
         seriesEnded = seriesEnded || (inFreeSpins && status == StatusNormal);
         inFreeSpins = inFreeSpins || status == StatusFreeSpin;
         idleFrames = status == StatusNormal && machine->getBottomBar()->getSpinButton()->isEnabled() &&
@@ -139,10 +139,10 @@ inline bool playThroughFreeSpins(Harness& h, BasicSlotsScene* machine, const std
 inline bool playTwentySpinsAndASeries(Harness& h, BasicSlotsScene* machine, const std::string& requestWord,
                                       const FrameWatch& watch = {}) {
     holdSpin(h, machine);
-    if (machine->getStatus() != StatusAutoSpin) return false;
+    if (machine->spinState().status != StatusAutoSpin) return false;
     playUntil(h, machine, requestWord, 21, watch);
     // Auto-spin ends with the spin it is on; free spins still to come play out, then their summary.
-    if (machine->getStatus() == StatusAutoSpin) machine->onStopAutoSpin();
+    if (machine->spinState().status == StatusAutoSpin) machine->onStopAutoSpin();
     playUntil(h, machine, requestWord, SIZE_MAX, watch);
     h.settle(10.0);
     h.frames(600);
@@ -299,7 +299,7 @@ inline size_t playSpins(Harness& h, BasicSlotsScene* machine, const std::string&
             ++played;
             if (onSpin) onSpin(played);
         }
-        idleFrames = machine->getStatus() == StatusNormal &&
+        idleFrames = machine->spinState().status == StatusNormal &&
                              machine->getBottomBar()->getSpinButton()->isEnabled() &&
                              machine->getBottomBar()->getSpinButton()->isVisible()
                          ? idleFrames + 1

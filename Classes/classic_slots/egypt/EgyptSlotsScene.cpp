@@ -17,7 +17,7 @@ EgyptSlotsScene::EgyptSlotsScene() {
     keepLandedCellsHidden();
     // With free spins won the five-of-a-kind line waits for the lines step.
     afterSpinChain().replace("five of a kind", [this](const StepChain::Next& next) {
-        checkWinKind(next, !m_isWinFree && !m_isWinMoreFree);
+        checkWinKind(next, !m_spinState.winFree && !m_spinState.winMoreFree);
     });
 }
 

@@ -98,7 +98,7 @@ void ElvenSlotsScene::animLine(size_t index) {
     const SpinData& last = lastRecord();
     if (index >= last.combinations.size()) return;
     const Combination& line = last.combinations[index];
-    if (m_status == StatusFreeSpin && !line.winLine.empty()) PlatformAPI::playVibrateEffect(kTripleLine);
+    if (m_spinState.status == StatusFreeSpin && !line.winLine.empty()) PlatformAPI::playVibrateEffect(kTripleLine);
     // A scatter of the line plays its win from the start: any landing still running on it ends.
     for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
         if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
@@ -111,7 +111,7 @@ void ElvenSlotsScene::animLine(size_t index) {
 }
 
 void ElvenSlotsScene::decorateLineCell(eng::Node* holder) {
-    if (m_status != StatusFreeSpin) return;
+    if (m_spinState.status != StatusFreeSpin) return;
     looping(holder, theme().framePattern("x3_anim"), kTripleFrames, kTripleFrameSeconds, eng::Vec2(),
             kTripleZOrder);
 }

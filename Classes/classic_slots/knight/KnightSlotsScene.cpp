@@ -32,7 +32,7 @@ KnightSlotsScene::KnightSlotsScene() {
 bool KnightSlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
     if (!initWithData(data, info)) return false;
     // Held reels of normal play are shown only after a spin of this visit has landed.
-    const std::vector<SpinData>& records = getSpinDatas();
+    const std::vector<SpinData>& records = spinState().records;
     if (!records.empty() && records.back().freeCount >= 1) drawLongWilds();
     return true;
 }

@@ -72,7 +72,7 @@ void ZeusSlotsScene::wildGrowth(const StepChain::Next& next) {
         showGrid(lastRecord().matrix);
         next();
     };
-    if (getSpinDatas().size() < 2) {
+    if (spinState().records.size() < 2) {
         turn();
         return;
     }

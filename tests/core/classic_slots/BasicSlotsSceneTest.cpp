@@ -55,7 +55,7 @@ TEST_F(BasicSlotsSceneTest, TheBottomBarOpensOnThePlayersStateAndTheSharedBet) {
     EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getString(), "$ 0");
     EXPECT_EQ(m_machine->getBottomBar()->getLobbyButton()->getContentSize(), eng::Size(80, 60));
     EXPECT_EQ(m_machine->getBottomBar()->getLobbyButton()->getPosition(), eng::Vec2(900, 595));
-    EXPECT_EQ(m_machine->getStatus(), StatusNormal);
+    EXPECT_EQ(m_machine->spinState().status, StatusNormal);
     EXPECT_EQ(m_machine->getShowType(), ShowTypeSpin);
     EXPECT_TRUE(m_machine->getBottomBar()->getSpinButton()->isVisible());
     EXPECT_FALSE(m_machine->getBottomBar()->getStopButton()->isVisible());
@@ -601,7 +601,7 @@ TEST_F(OfferTest, NoBetIsNoSpin) {
     dc()->setCoin(1000000);
     dc()->denominations.clear();
     open();
-    EXPECT_EQ(m_machine->getBet(), 0);
+    EXPECT_EQ(m_machine->spinState().bet, 0);
     EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "0");
     press(m_machine->getBottomBar()->getSpinButton(), 10);
     EXPECT_EQ(count("onSpin"), 0);
@@ -623,7 +623,7 @@ TEST_F(BasicSlotsSceneTest, WinsCountUpAndInterstitialsFollowTheInterval) {
     EXPECT_EQ(m_machine->getBottomBar()->getWinLabel()->getString(), "$ 500");
     m_machine->addWin(-5);
     m_machine->setWin(-5, true, 2);
-    EXPECT_EQ(m_machine->getWin(), 500);
+    EXPECT_EQ(m_machine->spinState().win, 500);
 
     struct Case {
         int interval;

@@ -60,7 +60,7 @@ TEST_F(BetRangeViewTest, RowsShowEachBetTimesTheLinesFromTheBottomUp) {
     h.tap(shown[1].first);
     EXPECT_EQ(played("sound/click.mp3"), 1);
     EXPECT_EQ(dc()->defaultBetIndex, 1);
-    EXPECT_EQ(m_machine->getBet(), 200);
+    EXPECT_EQ(m_machine->spinState().bet, 200);
     EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "8,000");
     EXPECT_EQ(count("onBetSelected 200"), 1);
     EXPECT_FALSE(m_machine->isShowBetRange());
@@ -84,7 +84,7 @@ TEST_F(BetRangeViewTest, OnlyTheFirstTenEntriesAreOfferedAndATapOffThemKeepsTheB
     h.touchDown(eng::Vec2(900, 500));
     h.touchUp(eng::Vec2(900, 500));
     EXPECT_EQ(count("onBetCanceled"), 1);
-    EXPECT_EQ(m_machine->getBet(), 5);
+    EXPECT_EQ(m_machine->spinState().bet, 5);
     EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "200");
     EXPECT_EQ(dc()->defaultBetIndex, 4);
 }
@@ -124,18 +124,18 @@ TEST_F(BetRangeViewTest, AnIndexOutsideTheListGivesTheFirstEntryAndIsNotCorrecte
         SCOPED_TRACE(index);
         dc()->defaultBetIndex = index;
         m_machine->setBetIndex(index);
-        EXPECT_EQ(m_machine->getBet(), index == 3 ? 250 : 25);
+        EXPECT_EQ(m_machine->spinState().bet, index == 3 ? 250 : 25);
         EXPECT_TRUE(h.log().contains("setBetIndex -> " + std::to_string(index)));
         EXPECT_EQ(dc()->defaultBetIndex, index);
     }
     EXPECT_EQ(view()->setBetIndex(4), 500);
-    EXPECT_EQ(m_machine->getBet(), 250) << "the view's rule stores nothing";
+    EXPECT_EQ(m_machine->spinState().bet, 250) << "the view's rule stores nothing";
 }
 
 TEST_F(BetRangeViewTest, AnEmptyListBetsNothingAndShowsNoRows) {
     dc()->denominations.clear();
     open();
-    EXPECT_EQ(m_machine->getBet(), 0);
+    EXPECT_EQ(m_machine->spinState().bet, 0);
     EXPECT_EQ(m_machine->getBottomBar()->getTotalBetLabel()->getString(), "0");
     m_machine->showBetRange();
     h.frames(12);
@@ -154,7 +154,7 @@ TEST_F(BetRangeViewTest, ARowThatLeftTheListSinceOpeningClosesItAsACancel) {
     EXPECT_EQ(count("onBetCanceled"), 1);
     EXPECT_EQ(count("onBetSelected 250"), 0);
     EXPECT_EQ(dc()->defaultBetIndex, 0);
-    EXPECT_EQ(m_machine->getBet(), 25);
+    EXPECT_EQ(m_machine->spinState().bet, 25);
     EXPECT_FALSE(m_machine->isShowBetRange());
 }
 

@@ -190,7 +190,7 @@ TEST_P(DemoReadmeTapsTest, EachMachinesSequenceGetsPastItsPromptsAndPlaysOn) {
                 EXPECT_TRUE(dialog->isDismissing()) << "a ticket dialog waits\n" << h.sceneTree();
             EXPECT_GE(spins, 2u) << h.sceneTree();
             const bool playing =
-                machine->getStatus() == StatusAutoSpin || machine->getStatus() == StatusFreeSpin;
+                machine->spinState().status == StatusAutoSpin || machine->spinState().status == StatusFreeSpin;
             EXPECT_TRUE(playing || h.findByResource("ui/touch_to_start.png")) << h.sceneTree();
         }
         machine.reset();

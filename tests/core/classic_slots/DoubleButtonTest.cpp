@@ -70,7 +70,7 @@ TEST_F(DoubleButtonTest, AWinOutsideFreeSpinsOffersTheGameWhenItsLinesStart) {
     const size_t spins = server.requestsTo(africa_test::kSpinPath).size();
     openOn(history("history_africa_free"));
     h.frames(61);
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
     spinTo(freeWin, false);
     EXPECT_EQ(server.requestsTo(africa_test::kSpinPath).size(), spins + 1);
     EXPECT_FALSE(offered());

@@ -84,7 +84,7 @@ TEST_F(DemoServerMachineTest, AGuestOpensTheMachineAndEverySpinShowsTheServersBa
         }
         EXPECT_EQ(scene->getBottomBar()->getCreditsLabel()->getShownValue(), dc()->getCoin())
             << "the shown balance";
-        EXPECT_EQ(scene->getBet(), 25);
+        EXPECT_EQ(scene->spinState().bet, 25);
     }
 }
 

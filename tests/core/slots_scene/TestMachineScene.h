@@ -57,11 +57,11 @@ public:
     void onSpin() override {
         note("onSpin");
         lockSpin();
-        reduceCredits(static_cast<std::int64_t>(getBet()) * getLinesCount());
-        addExp(static_cast<std::int64_t>(getBet()) * getLinesCount());
+        reduceCredits(static_cast<std::int64_t>(spinState().bet) * getLinesCount());
+        addExp(static_cast<std::int64_t>(spinState().bet) * getLinesCount());
         setWin(0, false, 0);
         for (SlotsColumn* reel : m_reels) reel->start();
-        m_spin = slotstest::TestSlotsAPI::createSpinAPI(this, m_gameInfo, getBet());
+        m_spin = slotstest::TestSlotsAPI::createSpinAPI(this, m_gameInfo, spinState().bet);
         m_spin->start();
     }
     void onStop() override { note("onStop"); }
@@ -90,9 +90,9 @@ public:
     void requestFinished(ZQHTTPRequest* request) override {
         if (request != m_spin.get()) return;
         if (!m_spin->isDecoded) return requestFailed(request);
-        m_spinDatas = m_spin->m_spinDatas;
+        m_spinState.records = m_spin->m_spinDatas;
         note("answer");
-        m_reels[0]->stop(m_spinDatas.front().matrix[0], 0.5f);
+        m_reels[0]->stop(m_spinState.records.front().matrix[0], 0.5f);
     }
     void requestFailed(ZQHTTPRequest*) override {
         note("failed");
@@ -126,11 +126,11 @@ private:
     // One reel has landed: the next one stops, or the spin ends on the shared state the answer wrote.
     void landed(eng::Ref* reel) {
         const size_t next = static_cast<size_t>(static_cast<SlotsColumn*>(reel)->getColumnIndex()) + 1;
-        if (next < m_reels.size()) return m_reels[next]->stop(m_spinDatas.front().matrix[next], 0);
+        if (next < m_reels.size()) return m_reels[next]->stop(m_spinState.records.front().matrix[next], 0);
         note("landed");
         syncAccount();
         updateLevel();
-        setWin(m_spinDatas.back().totalWin, true, 2.0f);
+        setWin(m_spinState.records.back().totalWin, true, 2.0f);
         unlockSpin(0);
     }
 

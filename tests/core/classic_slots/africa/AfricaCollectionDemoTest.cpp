@@ -47,11 +47,11 @@ protected:
         }
         m_flying = m_flying || h.findByResource("africa_item_collection.png", m_machine->getAnimLayer());
         if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) h.tap(start);
-        const bool free = m_machine->getStatus() == StatusFreeSpin;
+        const bool free = m_machine->spinState().status == StatusFreeSpin;
         m_leftFree = m_leftFree || (m_inFree && !free);
         m_inFree = free;
         // Free spins end in normal play: auto-spin again once the spin button is back.
-        if (m_autoSpin && m_machine->getStatus() == StatusNormal &&
+        if (m_autoSpin && m_machine->spinState().status == StatusNormal &&
             m_machine->getBottomBar()->getSpinButton()->isEnabled() &&
             m_machine->getBottomBar()->getSpinButton()->isVisibleInTree() &&
             h.findAll<ClassicCollectionDialog>().empty())
@@ -127,7 +127,7 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     // Auto-spin (the spin button held past a second) until tickets have flown to the display and
     // free spins have come and gone.
     hold(m_machine->getBottomBar()->getSpinButton(), 72);
-    ASSERT_EQ(m_machine->getStatus(), StatusAutoSpin);
+    ASSERT_EQ(m_machine->spinState().status, StatusAutoSpin);
     m_autoSpin = true;
     ASSERT_TRUE(playUntil([this] { return m_flying && m_leftFree && spins() >= 8; }, 200000))
         << spins() << " spins, tickets flown " << m_flying << ", free spins left " << m_leftFree;
@@ -140,7 +140,7 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
     hold(m_machine->getBottomBar()->getAutoSpinButton(), 72);
     ASSERT_TRUE(playUntil([this] {
         return m_machine->getBottomBar()->getSpinButton()->isEnabled() &&
-               m_machine->getStatus() == StatusNormal;
+               m_machine->spinState().status == StatusNormal;
     }));
 
     // The window runs out on the server's clock while the player waits; the next spin says so and

@@ -147,7 +147,7 @@ TEST_F(AfricaCollectionSceneTest, CancellingTheOpeningsUseGemsDialogHidesTheDisp
             h.frames(120);
             EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins);
         } else {
-            EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+            EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
             EXPECT_FALSE(spinUnlocked());
             h.frames(46);
             ASSERT_TRUE(answered());    // its frame the 59th after the cancel

@@ -49,7 +49,7 @@ TEST_F(AfricaDemoServerTest, TheLobbysAfricaAutoSpinsTwentyTimesOnTheServersBala
 
     // Held past a second, the spin button starts auto-spin.
     testing_support::holdSpin(h, machine.get());
-    ASSERT_EQ(machine->getStatus(), StatusAutoSpin);
+    ASSERT_EQ(machine->spinState().status, StatusAutoSpin);
 
     // The player closes what asks for a tap: a level-up once it may close, the rating's "later".
     testing_support::playUntil(h, machine.get(), "africa", 21);

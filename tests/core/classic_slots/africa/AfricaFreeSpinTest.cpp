@@ -66,7 +66,7 @@ protected:
     void firstFreeSpinLanded(const std::string& first) {
         server.queue(kSpinPath, testnet::Response::json(first));
         openOn(history("history_africa_free"));
-        ASSERT_EQ(m_scene->getStatus(), StatusFreeSpin);
+        ASSERT_EQ(m_scene->spinState().status, StatusFreeSpin);
         opened();
         h.frames(60);
         ASSERT_TRUE(answered());
@@ -172,7 +172,7 @@ TEST_F(AfricaFreeSpinTest, FreeSpinsWonShowTheBannerThenTheTouchFlipsTheBoardInt
                                           .at(board[static_cast<size_t>(4 - i)][static_cast<size_t>(r)])
                                           .imgName);
     }
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeFreeSpin);
     EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "10");
     EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 255);
@@ -232,7 +232,7 @@ TEST_F(AfricaFreeSpinTest, TheFreeSpinSnapshotDrawsHigherPrioritiesOverTheCellsA
 
 TEST_F(AfricaFreeSpinTest, MoreFreeSpinsShowTheirBannerWithoutAFlipThenTheLinesAndTheNextSpin) {
     firstFreeSpinLanded(testing_support::fixture(file("spin_africa_free_more")));
-    EXPECT_EQ(m_scene->getFreeSpinLeft(), 13);
+    EXPECT_EQ(m_scene->spinState().freeSpinsLeft, 13);
     eng::Audio::getInstance()->clearCalls();
     EXPECT_EQ(h.find<BigWinLayer>(), nullptr) << "never a celebration in free spins";
     h.frames(119);
@@ -283,7 +283,7 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
         firstFreeSpinLanded(c.answer);
         // The lines once, then the summary in the same frame.
         EXPECT_TRUE(h.log().contains("showNormal"));
-        EXPECT_EQ(m_scene->getStatus(), 4);
+        EXPECT_EQ(m_scene->spinState().status, 4);
         EXPECT_FALSE(m_scene->getBottomBar()->getFreeSpinButton()->isEnabled());
         EXPECT_EQ(played("sound/summary.mp3"), 1);
         EXPECT_NE(h.findByResource("ui/credits_won.png", m_scene->getFlipLayer()), nullptr);
@@ -324,7 +324,7 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
         h.frames(1);
 
         // The end: the board that won the free spins, back in normal play.
-        EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+        EXPECT_EQ(m_scene->spinState().status, StatusNormal);
         EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
         EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 0);
         if (c.trigger) {

@@ -72,7 +72,7 @@ TEST_F(AfricaLoadingSceneTest, AsksForThePlayerThenTheHistoryAndOpensOnTheLastBo
     EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled())
         << "unlocked once the entrance is over";
     EXPECT_EQ(m_scene->getCover(), nullptr);
-    EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
 }
 
 TEST_F(AfricaLoadingSceneTest, AnEmptyHistoryOrABoardThatDoesNotFitOpensOnRandomSymbols) {
@@ -88,7 +88,7 @@ TEST_F(AfricaLoadingSceneTest, AnEmptyHistoryOrABoardThatDoesNotFitOpensOnRandom
         expectRandomSymbols();
         EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 0);
         EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
-        EXPECT_EQ(m_scene->getStatus(), StatusNormal) << "no free spins from a record that was dropped";
+        EXPECT_EQ(m_scene->spinState().status, StatusNormal) << "no free spins from a record that was dropped";
         EXPECT_EQ(h.log().count("africa: the saved board does not fit 5 x 3; opening without it"),
                   c.logged ? 1 : 0);
         EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(AfricaLoadingSceneTest, AnEmptyHistoryOrABoardThatDoesNotFitOpensOnRandom
 TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemselves) {
     server.queue(kHistoryPath, file("history_africa_free"));
     ASSERT_NE(loadMachine(), nullptr);
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeFreeSpin);
     EXPECT_EQ(m_scene->getBottomBar()->getFreeSpinLabel()->getString(), "3");
     EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 1200);
@@ -132,7 +132,7 @@ TEST_F(AfricaLoadingSceneTest, PendingFreeSpinsOpenInFreeSpinArtAndSpinByThemsel
 TEST_F(AfricaLoadingSceneTest, MaintenanceOpensTheMachineEmptyAndItsFirstSpinShowsTheNotice) {
     server.queue(kHistoryPath, file("history_africa_maintenance"));
     ASSERT_NE(loadMachine(), nullptr);
-    EXPECT_TRUE(m_scene->getSpinDatas().empty());
+    EXPECT_TRUE(m_scene->spinState().records.empty());
     EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
     answer("spin_africa_maintenance");
     tapSpin();

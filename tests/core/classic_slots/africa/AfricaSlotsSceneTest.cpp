@@ -97,7 +97,7 @@ TEST_F(AfricaSlotsSceneTest, ASpinChargesAsksAndLandsTheFirstRecordReelAfterReel
     ASSERT_GE(h.log().count("URL -> "), 1u);
     EXPECT_EQ(h.log().count("tok1"), 0u) << "the token never reaches the log";
     EXPECT_EQ(m_scene->getShowType(), ShowTypeStop);
-    EXPECT_FALSE(m_scene->isQuickStop()) << "two records";
+    EXPECT_FALSE(m_scene->spinState().quickStop) << "two records";
 
     const std::vector<int> stops = stopFrames();
     EXPECT_EQ(stops[0], 30) << "half a second after the answer's frame";
@@ -227,7 +227,7 @@ TEST_F(AfricaSlotsSceneTest, InAutoSpinTheButtonStopsAOneRecordSpinOnly) {
         openEmpty();
         answer(oneRecordAnswer ? "spin_africa_nowin" : "spin_africa_two_records");
         tap(m_scene->getBottomBar()->getSpinButton(), 72);  // held 1.2 s
-        ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
+        ASSERT_EQ(m_scene->spinState().status, StatusAutoSpin);
         ASSERT_TRUE(answered());
         h.frames(2);
         const eng::Vec2 at = Harness::centreOf(m_scene->getBottomBar()->getAutoSpinButton());
@@ -376,7 +376,7 @@ TEST_F(AfricaSlotsSceneTest, AutoSpinChainsSpinsUntilTheCoinsRunShort) {
     answerAlways("spin_africa_nowin");
     tap(m_scene->getBottomBar()->getSpinButton(), 72);
     EXPECT_EQ(played("sound/bee.mp3"), 1);
-    ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
+    ASSERT_EQ(m_scene->spinState().status, StatusAutoSpin);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeAutoSpin);
     ASSERT_TRUE(answered());
     ASSERT_GE(untilLanded(), 0);
@@ -394,7 +394,7 @@ TEST_F(AfricaSlotsSceneTest, AutoSpinChainsSpinsUntilTheCoinsRunShort) {
     ASSERT_GE(untilLanded(), 0);
     h.frames(5);
     EXPECT_NE(h.find<StoreDialog>(), nullptr) << h.sceneTree();
-    EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
     EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
 }
@@ -405,7 +405,7 @@ TEST_F(AfricaSlotsSceneTest, HoldingTheAutoSpinButtonEndsAutoSpinAfterTheRunning
     tap(m_scene->getBottomBar()->getSpinButton(), 72);
     ASSERT_TRUE(answered());
     tap(m_scene->getBottomBar()->getAutoSpinButton(), 61);
-    EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
     ASSERT_GE(untilLanded(), 0);
     h.frames(200);
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u) << "no next spin";

@@ -60,11 +60,11 @@ TEST_F(EgyptFreeSpinTest, TheAwardFollowsThreeSecondsOnAndTheFlipChangesNoPictur
     h.frames(60);
     h.tap(start);
     eng::Sprite* bg = m_scene->getBg();
-    for (int n = 0; n < 150 && m_scene->getStatus() != StatusFreeSpin; ++n) {
+    for (int n = 0; n < 150 && m_scene->spinState().status != StatusFreeSpin; ++n) {
         EXPECT_EQ(bg->getOpacity(), 255) << "frame " << n;
         h.frames(1);
     }
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
     EXPECT_EQ(m_scene->getItemMap().at(5).imgName, "egypt_item_5.png") << "no free-spin pictures";
     EXPECT_EQ(m_scene->getBgFree(), nullptr);
     for (eng::Sprite* cell : m_scene->getItemBgs())
@@ -75,7 +75,7 @@ TEST_F(EgyptFreeSpinTest, BackInNormalPlayTheWinningSpinsWholeStacksLoopUntilThe
     openOn(history("history_egypt_free"));
     answer("spin_egypt_free_last");
     ASSERT_GE(untilFrame([&] { return !server.requestsTo(kSpinPath).empty(); }), 0);
-    ASSERT_GE(untilFrame([&] { return m_scene->getStatus() == StatusNormal; }, 1500), 0) << h.sceneTree();
+    ASSERT_GE(untilFrame([&] { return m_scene->spinState().status == StatusNormal; }, 1500), 0) << h.sceneTree();
     h.frames(1);
     // The history record: a pharaoh on reel 0's rows 1 to 3, a cleopatra on reel 2's rows 0 to 2, a
     // pharaoh on reel 3's rows 0 to 2, and a bottom part alone on reel 4.

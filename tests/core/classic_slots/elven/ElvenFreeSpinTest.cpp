@@ -107,7 +107,7 @@ TEST_F(ElvenFreeSpinTest, TheBoardTurnsWithAPulseAndWithoutSwappingOrFadingAnyth
         EXPECT_EQ(m_scene->getBg()->getOpacity(), 255) << "frame " << n;
         EXPECT_EQ(m_scene->getBg()->getNumberOfRunningActions(), 0u);
     }
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
     EXPECT_TRUE(m_scene->getWheelLayer()->isVisible());
     ASSERT_EQ(m_scene->getItemMap().size(), pictures.size());
     for (const auto& entry : pictures)
@@ -141,14 +141,14 @@ TEST_F(ElvenFreeSpinTest, TheFlipBackTurnsWithAPulseAndPlaysTheScattersThatWonTh
     last.freeCount = 1;
     server.queue(kSpinPath, file("spin_elven_free_last"));
     openOn({last});
-    ASSERT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    ASSERT_EQ(m_scene->spinState().status, StatusFreeSpin);
     h.frames(60);
     ASSERT_TRUE(h.settle(10.0));
     ASSERT_GE(untilLanded(), 0);
     Vibrations::start();
     // The summary, 4 s, then the 2 s turn back.
     ASSERT_GE(until([] { return Vibrations::count("ScreenFlip") > 0; }, 600), 0) << h.sceneTree();
-    ASSERT_GE(until([this] { return m_scene->getStatus() == StatusNormal; }, 200), 0);
+    ASSERT_GE(until([this] { return m_scene->spinState().status == StatusNormal; }, 200), 0);
     EXPECT_EQ(Vibrations::count("ScreenFlip"), 1);
     EXPECT_EQ(m_scene->getBg()->getOpacity(), 255);
     // The spin that won them, its scatters playing over their hidden cells.

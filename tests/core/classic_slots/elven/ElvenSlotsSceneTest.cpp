@@ -95,7 +95,7 @@ TEST_F(ElvenSlotsSceneTest, OpensOnWhatItIsHandedNormalPlayFreeSpinsOrItsStrips)
         EXPECT_EQ(m_scene->getItemBgs()[14]->getPosition(), eng::Vec2(812, 528));
         EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/elven_free_bg.mp3")), c.freeMusic ? 1 : 0);
         EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), c.win) << "shown at once";
-        EXPECT_EQ(m_scene->getStatus(), c.status);
+        EXPECT_EQ(m_scene->spinState().status, c.status);
         if (c.records.empty()) {
             // Each reel shows the first ids of its own strip: reel 0 fives and threes, reel 4 threes
             // and fives, reel 1 twos and sevens.

@@ -46,7 +46,7 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     // Once the reels of a free spin stand, a long wild stands over every held reel.
     bool wildsFollowTheList = true, heldSeen = false;
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "knight", [&] {
-        if (machine->getStatus() != StatusFreeSpin || !machine->isLineAnimating()) return;
+        if (machine->spinState().status != StatusFreeSpin || !machine->isLineAnimating()) return;
         wildsFollowTheList =
             wildsFollowTheList && machine->longWilds().size() == machine->getHoldColumns().size();
         heldSeen = heldSeen || !machine->getHoldColumns().empty();

@@ -89,7 +89,7 @@ TEST_F(KnightSlotsSceneTest, LongWildsFollowTheHeldReelsThroughAVisit) {
     EXPECT_TRUE(longWildPlaces().empty());
     openOn({record(kPlainBoard, 3)}, {2, 4});
     EXPECT_EQ(longWildPlaces(), places({314, 646}));
-    EXPECT_EQ(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
 
     // A normal spin lands the answer's held reels; the next keeps them over the rolling reels.
     openOn({record(kPlainBoard)}, {2, 4});
@@ -149,7 +149,7 @@ TEST_F(KnightSlotsSceneTest, TheEndOfFreeSpinsClearsTheLongWilds) {
     ASSERT_TRUE(answered());
     ASSERT_GE(untilLanded(), 0);
     h.frames(1);
-    EXPECT_NE(m_scene->getStatus(), StatusFreeSpin);
+    EXPECT_NE(m_scene->spinState().status, StatusFreeSpin);
     EXPECT_TRUE(longWildPlaces().empty());
     EXPECT_EQ(m_scene->getHoldColumns(), (std::vector<int>{2, 4})) << "the list itself stays";
 }
@@ -456,7 +456,7 @@ TEST_F(KnightSlotsSceneTest, FreeSpinsWonShowKnightsBannerOverTheLongWildsAndFli
     h.frames(60);
     EXPECT_EQ(m_scene->getBg()->getOpacity(), 255);
     EXPECT_EQ(m_scene->getBg()->getNumberOfRunningActions(), 0u);
-    ASSERT_GE(until([this] { return m_scene->getStatus() == StatusFreeSpin; }, 120), 0);
+    ASSERT_GE(until([this] { return m_scene->spinState().status == StatusFreeSpin; }, 120), 0);
     EXPECT_TRUE(spritesOf(m_scene->getWheelLayer(), "knight_item_bg_free.png").size() >= 15u);
 }
 
@@ -482,7 +482,7 @@ TEST_F(KnightSlotsSceneTest, TheSummaryOfFreeSpinsShowsTheFreeBoardWithItsLongWi
     EXPECT_EQ(wilds[1]->getPosition(), eng::Vec2(646, 360));
 
     // Back on the normal board the trigger's scatter gets only its select frame.
-    ASSERT_GE(until([this] { return m_scene->getStatus() == StatusNormal; }, 600), 0);
+    ASSERT_GE(until([this] { return m_scene->spinState().status == StatusNormal; }, 600), 0);
     EXPECT_EQ(spritesOf(m_scene->getAnimLayer(), "knight_scatter_select_0.png").size(), 1u);
     EXPECT_TRUE(spritesOf(m_scene->getAnimLayer(), "knight_item_scatter_anim_0.png").empty());
     EXPECT_TRUE(m_scene->getColumns()[0]->getItemAtRow(0)->getSymbol()->isVisible());

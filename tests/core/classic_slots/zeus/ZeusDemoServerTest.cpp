@@ -103,8 +103,8 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
     size_t checkedAt = 0;
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "zeus", [&] {
         const size_t spins = testing_support::spinsLogged(h, "zeus");
-        if (machine->getSpinDatas().size() > 1 && checkedAt != spins) {
-            EXPECT_TRUE(grows(machine->getSpinDatas()));
+        if (machine->spinState().records.size() > 1 && checkedAt != spins) {
+            EXPECT_TRUE(grows(machine->spinState().records));
             checkedAt = spins;
         }
         for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) grown += c.file == scale;

@@ -221,8 +221,8 @@ TEST_P(BoardShapeTest, ASpinLandsEveryCellWhereTheBoardPutsItAndDrawsTheLinesThr
     // Until the chain has reached the lines and lifts the first one's cells.
     ASSERT_TRUE(until([this] { return !covers().empty(); })) << h.sceneTree();
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr) << "the answer fits the board";
-    ASSERT_EQ(m_scene->getSpinDatas().size(), 1u);
-    const std::vector<std::vector<int> >& matrix = m_scene->getSpinDatas()[0].matrix;
+    ASSERT_EQ(m_scene->spinState().records.size(), 1u);
+    const std::vector<std::vector<int> >& matrix = m_scene->spinState().records[0].matrix;
     for (SlotsColumn* wheel : m_scene->getColumns()) EXPECT_TRUE(wheel->isStoped());
 
     // Every cell of the answer on the wheel that shows it, at its place; nothing else on the wheels.
@@ -289,7 +289,7 @@ TEST_P(BoardShapeTest, AnAnswerWhoseColumnDoesNotFitItsReelIsRefused) {
     ASSERT_NE(open(), nullptr) << h.sceneTree();
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(until([this] { return h.find<ConnectionErrorDialog>() != nullptr; })) << h.sceneTree();
-    EXPECT_TRUE(m_scene->getSpinDatas().empty());
+    EXPECT_TRUE(m_scene->spinState().records.empty());
     EXPECT_EQ(h.log().count("board.spin: the answer holds no board of " + m_theme.board.describe()), 1u);
     EXPECT_EQ(server.requestsTo(spinPath()).size(), 1u);
 }

@@ -128,7 +128,7 @@ protected:
     // Holds the spin button until auto-spin starts; its first spin is on its way.
     void startAutoSpin() {
         press(m_scene->getBottomBar()->getSpinButton(), 72);
-        ASSERT_EQ(m_scene->getStatus(), StatusAutoSpin);
+        ASSERT_EQ(m_scene->spinState().status, StatusAutoSpin);
     }
     // Frames until `done` holds (bounded by `limit`); false when it never did.
     bool until(const std::function<bool()>& done, int limit = 1800) {
@@ -196,7 +196,7 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
                                          shortBoard + "]}]}}"));
     // A saved state that holds free spins spins by itself; else the player taps the spin button,
     // which takes 25 a line at once.
-    const bool freeSpins = scene->getStatus() == StatusFreeSpin;
+    const bool freeSpins = scene->spinState().status == StatusFreeSpin;
     if (!freeSpins) {
         h.frames(2);
         h.tap(scene->getBottomBar()->getSpinButton());
@@ -225,7 +225,7 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
             R"({"status":"ok","result":{"win":5000,"poker":{"type":2},"can_double":0,"can_use_gem":0}})"));
     const auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
     SlotsSceneData played;
-    if (classic) played.spinDatas = classic->getSpinDatas();
+    if (classic) played.spinDatas = classic->spinState().records;
     for (SpinData& record : played.spinDatas) record.freeCount = 0;
     const std::vector<SpinData>& records = played.spinDatas;
     h.director().replaceScene(DoubleScene::scene(played, m_info));
@@ -319,7 +319,7 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
     EXPECT_EQ(spins(), 2u);
     EXPECT_EQ(dc()->getCoin(), cost() - 1);
     EXPECT_NE(h.find<StoreDialog>(), nullptr) << "the coin offer instead";
-    EXPECT_EQ(m_scene->getStatus(), StatusNormal);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
     EXPECT_EQ(m_scene->getShowType(), ShowTypeSpin);
     EXPECT_TRUE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled()) << "the bet is free again";
 }

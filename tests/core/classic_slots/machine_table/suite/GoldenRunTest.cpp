@@ -392,7 +392,7 @@ protected:
             seen.look();
             actOnWaits(machine, seen);
             const bool done = spins() >= m_spins && ZQHTTPRequest::transfersInFlight() == 0 &&
-                              machine->chainStep().empty() && machine->getStatus() == StatusNormal &&
+                              machine->chainStep().empty() && machine->spinState().status == StatusNormal &&
                               machine->getBottomBar()->getSpinButton()->isEnabled();
             doneFor = done ? doneFor + 1 : 0;
             // The credits and the win end their count first.
