@@ -18,11 +18,6 @@ namespace {
 
 size_t g_placeholderCacheLimit = Renderer::kDefaultPlaceholderCacheBytes;
 size_t g_textCacheLimit = Renderer::kDefaultTextCacheBytes;
-bool g_culling = true;
-
-// How far outside its box a node's painting may still change a pixel:
-// antialiased edges and the shift onto whole pixels.
-constexpr double kViewMargin = 1;
 
 size_t pictureBytes(int width, int height) {
     return static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) *
@@ -39,16 +34,6 @@ bool finite(const Affine& t) {
            std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
-// A world transform that flattens the plane (a scale of 0) or whose inverse
-// does not fit a double has nothing to show; cairo would put the context
-// into an error for the rest of the frame.
-bool flattens(double xx, double yx, double xy, double yy) {
-    const double det = xx * yy - yx * xy;
-    if (!std::isfinite(det) || det == 0) return true;
-    // Only a determinant near the least double has an inverse too large;
-    // the division is left to those few.
-    return std::abs(det) < 1e-300 && !std::isfinite(1 / det);
-}
 
 void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
@@ -229,6 +214,17 @@ void Renderer::remakeBrokenPicture() {
                                                     "), the next frame starts afresh");
 }
 
+// A world transform that flattens the plane (a scale of 0) or whose inverse
+// does not fit a double has nothing to show; cairo would put the context
+// into an error for the rest of the frame.
+bool Renderer::flattens(double xx, double yx, double xy, double yy) {
+    const double det = xx * yy - yx * xy;
+    if (!std::isfinite(det) || det == 0) return true;
+    // Only a determinant near the least double has an inverse too large;
+    // the division is left to those few.
+    return std::abs(det) < kLeastScale && !std::isfinite(1 / det);
+}
+
 inline Renderer::Frame Renderer::enter(const Frame& p, const Affine& t) {
     Frame f;
     f.xx = p.xx * t.a + p.xy * t.b;
@@ -294,11 +290,11 @@ inline Renderer::Bounds Renderer::deviceBounds(const Frame& f, const Rect& box) 
 }
 
 void Renderer::setCulling(bool on) {
-    g_culling = on;
+    s_culling = on;
 }
 
 bool Renderer::nothingInView() const {
-    if (!g_culling) return false;
+    if (!s_culling) return false;
     const Bounds& c = m_clipBounds.back();
     return !(c.x0 < c.x1 && c.y0 < c.y1);
 }
@@ -313,20 +309,13 @@ inline bool Renderer::reachesView(const Bounds& b) const {
 }
 
 bool Renderer::inView(const Rect& box) const {
-    if (!g_culling) return true;
+    if (!s_culling) return true;
     if (nothingInView()) return false;
     return reachesView(deviceBounds(box));
 }
 
-void Renderer::childOrigin(const Affine& t, double& x, double& y) const {
-    // The same sums as enter(), so the place is the same to the last bit.
-    const Frame& p = m_stack.back();
-    x = p.xx * t.tx + p.xy * t.ty + p.x0;
-    y = p.yx * t.tx + p.yy * t.ty + p.y0;
-}
-
-bool Renderer::childInView(const Affine& t, const Rect& box) const {
-    if (!g_culling || !finite(t)) return true;
+bool Renderer::childInViewTurned(const Affine& t, const Rect& box) const {
+    if (!s_culling || !finite(t)) return true;
     if (nothingInView()) return false;
     const Frame f = enter(m_stack.back(), t);
     // Pushed, a flattened child would paint nothing.

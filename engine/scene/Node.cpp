@@ -374,7 +374,14 @@ void Node::visit() {
     if (!m_visible) return;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    if (renderer && m_children.empty() && visitOutOfView(*director, *renderer)) return;
+    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(*director, *renderer)) return;
+    visitEntered(*director, renderer);
+}
+
+// Kept out of visit(), so the many nodes the check above settles pay for
+// none of what entering a node needs.
+[[gnu::noinline]] void Node::visitEntered(Director& directorRef, Renderer* renderer) {
+    Director* director = &directorRef;
     if (renderer) {
         if (!renderer->pushTransform(nodeToParentTransform()))
             renderer->logOnce("transform:" + describe(),
@@ -421,7 +428,6 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // bulk of a long strip or a scrolled list. They are looked at from the
     // parent's space and never entered: no transform is pushed and no
     // painting bracket opened, where nothing of them could be seen.
-    if (!renderer.canPaint()) return false;
     const Affine t = nodeToParentTransform();
     Rect box;
     if (!paintBounds(box) || renderer.childInView(t, box)) return false;
@@ -444,14 +450,6 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
         renderer.popTransform();
     }
     return true;
-}
-
-void Node::notePlace(std::uint64_t frame, double x, double y) {
-    if (m_placedFrame == frame) return;  // met twice in one frame: the first place counts
-    m_moving = m_placedFrame != 0 && m_placedFrame + 1 == frame && (x != m_placedX || y != m_placedY);
-    m_placedFrame = frame;
-    m_placedX = x;
-    m_placedY = y;
 }
 
 void Node::paintInView(Renderer& renderer) {
