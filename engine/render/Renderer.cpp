@@ -155,6 +155,9 @@ void Renderer::beginFrame() {
     m_cleared = false;
     m_groups = 0;
     m_stack.clear();
+    // Numbers live for two frames: a view still seen keeps its own.
+    m_lastViews.swap(m_views);
+    m_views.clear();
     // The scene's y axis points up; the picture's rows go down.
     m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(m_height)});
     m_clipBounds.assign(1, Bounds{0, 0, static_cast<double>(m_width), static_cast<double>(m_height)});
@@ -242,6 +245,47 @@ bool Renderer::pushTransform(const Affine& t) {
     const bool ok = finite(t);
     if (!ok || m_blocked || flattens(f.xx, f.yx, f.xy, f.yy)) ++m_blocked;
     return ok;
+}
+
+bool Renderer::ViewKey::operator==(const ViewKey& other) const {
+    return std::memcmp(frame, other.frame, sizeof frame) == 0 && std::memcmp(clip, other.clip, sizeof clip) == 0 &&
+           culling == other.culling;
+}
+
+size_t Renderer::ViewKeyHash::operator()(const ViewKey& key) const {
+    std::uint64_t h = key.culling ? 0x9e3779b97f4a7c15ULL : 0;
+    auto mix = [&h](double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    };
+    for (double v : key.frame) mix(v);
+    for (double v : key.clip) mix(v);
+    return static_cast<size_t>(h);
+}
+
+std::uint64_t Renderer::internView() {
+    // Compared bit for bit: a view whose numbers differ in any way, even a
+    // zero's sign, is another view.
+    if (m_tokensCulling != s_culling) {
+        forgetViewTokens();
+        m_tokensCulling = s_culling;
+    }
+    Frame& f = m_stack.back();
+    const Bounds& c = m_clipBounds.back();
+    const ViewKey key{{f.xx, f.yx, f.xy, f.yy, f.x0, f.y0}, {c.x0, c.y0, c.x1, c.y1}, s_culling};
+    auto it = m_views.find(key);
+    if (it == m_views.end()) {
+        auto last = m_lastViews.find(key);
+        it = m_views.emplace(key, last != m_lastViews.end() ? last->second : ++m_lastToken).first;
+    }
+    f.token = it->second;
+    return f.token;
+}
+
+void Renderer::forgetViewTokens() {
+    for (Frame& f : m_stack) f.token = 0;
 }
 
 void Renderer::popTransform() {
@@ -343,6 +387,7 @@ Renderer::Bounds Renderer::narrowed(const Bounds& clip, const Rect& box) const {
 
 void Renderer::beginPlacement(bool snap, const Vec2& corner) {
     Frame f = m_stack.back();
+    f.token = 0;
     if (snap && f.xx == 1 && f.yx == 0 && f.xy == 0 && f.yy == -1) {
         const double x = f.x0 + corner.x, y = f.y0 - corner.y;
         f.x0 += std::floor(x + 0.5) - x;
@@ -378,6 +423,7 @@ void Renderer::pushClipRect(const Rect& rect) {
         c = narrowed(c, rect);
     }
     m_clipBounds.push_back(c);
+    forgetViewTokens();
 }
 
 void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
@@ -400,11 +446,13 @@ void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
         }
     }
     m_clipBounds.push_back(c);
+    forgetViewTokens();
 }
 
 void Renderer::popClip() {
     cairo_restore(m_cr);
     if (m_clipBounds.size() > 1) m_clipBounds.pop_back();
+    forgetViewTokens();
 }
 
 void Renderer::beginStencilClip() {

@@ -151,6 +151,15 @@ public:
                std::max(bottom, topY) + kViewMargin > c.y0 && std::min(bottom, topY) - kViewMargin < c.y1;
     }
 
+    // A number for the view as the current node's space and clips make it:
+    // never 0, the same in any frame for the same view and different for any
+    // other, so a child's place in the view judged under one number holds
+    // while the number and the child stay as they were.
+    std::uint64_t viewToken() {
+        const std::uint64_t token = m_stack.back().token;
+        return token && m_tokensCulling == s_culling ? token : internView();
+    }
+
     // Between these, when `snap` is set and the current node's transform only
     // moves it (no scale, turn or skew), its painting is shifted so `corner`
     // (node units) falls on a whole pixel: pictures are then copied rather
@@ -232,6 +241,21 @@ private:
     static constexpr double kLeastScale = 1e-300;
     static bool flattens(double xx, double yx, double xy, double yy);
     static inline bool s_culling = true;
+    // The views numbered in this frame and the last; a view met again keeps its number.
+    struct ViewKey {
+        double frame[6];
+        double clip[4];
+        bool culling;
+        bool operator==(const ViewKey& other) const;
+    };
+    struct ViewKeyHash {
+        size_t operator()(const ViewKey& key) const;
+    };
+    std::unordered_map<ViewKey, std::uint64_t, ViewKeyHash> m_views, m_lastViews;
+    std::uint64_t m_lastToken = 0;
+    bool m_tokensCulling = true;  // culling as it was when the frames' numbers were given
+    std::uint64_t internView();
+    void forgetViewTokens();
     // childInView() for any transform.
     bool childInViewTurned(const Affine& childToHere, const Rect& box) const;
 
@@ -241,6 +265,7 @@ private:
     cairo_t* m_cr = nullptr;
     struct Frame {
         double xx, yx, xy, yy, x0, y0;
+        std::uint64_t token = 0;  // viewToken(), once asked for
     };
     std::vector<Frame> m_stack;
     // The device-space bounds of the clips in force, the frame first.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -36,6 +37,12 @@ public:
 private:
     std::vector<Node*> m_nodes;
 };
+
+// Boxes equal to the bit (a box that merely compares equal, a zero of the
+// other sign, is judged again, to the same end).
+bool sameBits(const Rect& a, const Rect& b) {
+    return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+}
 
 }  // namespace
 
@@ -210,18 +217,22 @@ void Node::setUserObject(Ref* object) {
 void Node::setPosition(const Vec2& position) {
     m_position = position;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchor = anchor;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -230,10 +241,12 @@ void Node::setScale(float scale) {
 void Node::setScaleX(float scale) {
     m_scaleX = scale;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setScaleY(float scale) {
     m_scaleY = scale;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setRotation(float degrees) {
     setRotationX(degrees);
@@ -242,10 +255,12 @@ void Node::setRotation(float degrees) {
 void Node::setRotationX(float degrees) {
     m_rotationX = degrees;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setRotationY(float degrees) {
     m_rotationY = degrees;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setVisible(bool visible) {
     m_visible = visible;
@@ -430,7 +445,15 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // painting bracket opened, where nothing of them could be seen.
     const Affine t = nodeToParentTransform();
     Rect box;
-    if (!paintBounds(box) || renderer.childInView(t, box)) return false;
+    if (!paintBounds(box)) return false;
+    // Found outside this very view before, unmoved since, and in the same
+    // box: outside still.
+    const std::uint64_t view = renderer.viewToken();
+    if (m_outOfView != view || !sameBits(box, m_outOfViewBox)) {
+        if (renderer.childInView(t, box)) return false;
+        m_outOfView = view;
+        m_outOfViewBox = box;
+    }
     double x = 0, y = 0;
     renderer.childOrigin(t, x, y);
     notePlace(renderer.framesDrawn() + 1, x, y);
@@ -442,7 +465,7 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // added wait for the next frame, as they would have.
     Rect after;
     if (&renderer == director.getRenderer() && renderer.canPaint() &&
-        (!paintBounds(after) || (!(after == box) && renderer.childInView(t, after)))) {
+        (!paintBounds(after) || (!sameBits(after, box) && renderer.childInView(t, after)))) {
         renderer.pushTransform(t);
         beginPaint(renderer);
         if (renderer.canPaint()) paintInView(renderer);
