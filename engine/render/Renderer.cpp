@@ -34,7 +34,6 @@ bool finite(const Affine& t) {
            std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
-
 void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
@@ -247,17 +246,30 @@ bool Renderer::pushTransform(const Affine& t) {
     return ok;
 }
 
+namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
 bool Renderer::ViewKey::operator==(const ViewKey& other) const {
-    return std::memcmp(frame, other.frame, sizeof frame) == 0 && std::memcmp(clip, other.clip, sizeof clip) == 0 &&
-           culling == other.culling;
+    for (int i = 0; i < 6; ++i) {
+        if (bitsOf(frame[i]) != bitsOf(other.frame[i])) return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (bitsOf(clip[i]) != bitsOf(other.clip[i])) return false;
+    }
+    return culling == other.culling;
 }
 
 size_t Renderer::ViewKeyHash::operator()(const ViewKey& key) const {
     std::uint64_t h = key.culling ? 0x9e3779b97f4a7c15ULL : 0;
     auto mix = [&h](double v) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0x100000001b3ULL;
+        h = (h ^ bitsOf(v)) * 0x100000001b3ULL;
         h ^= h >> 29;
     };
     for (double v : key.frame) mix(v);

@@ -143,7 +143,8 @@ public:
         const double det = xx * yy;
         // The sum is finite only where each value is (or rarely, where it
         // overflows, left to the general test too).
-        if (!std::isfinite(det + left + rightX + bottom + topY) || !(det >= kLeastScale || det <= -kLeastScale))
+        if (!std::isfinite(det + left + rightX + bottom + topY) ||
+            !(det >= kLeastScale || det <= -kLeastScale))
             return childInViewTurned(t, box);
         const Bounds& c = m_clipBounds.back();
         if (!(c.x0 < c.x1 && c.y0 < c.y1)) return false;

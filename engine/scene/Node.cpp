@@ -41,7 +41,11 @@ private:
 // Boxes equal to the bit (a box that merely compares equal, a zero of the
 // other sign, is judged again, to the same end).
 bool sameBits(const Rect& a, const Rect& b) {
-    return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+    std::uint64_t wa[2], wb[2];
+    static_assert(sizeof wa == sizeof(Rect), "a box is four floats");
+    std::memcpy(wa, &a, sizeof wa);
+    std::memcpy(wb, &b, sizeof wb);
+    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
 }
 
 }  // namespace
@@ -387,9 +391,11 @@ int Node::getDrawOrder() const {
 
 void Node::visit() {
     if (!m_visible) return;
-    Director* director = Director::getInstance();
+    // The director is made once and never goes.
+    static Director* const director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(*director, *renderer)) return;
+    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(*director, *renderer))
+        return;
     visitEntered(*director, renderer);
 }
 
@@ -453,10 +459,9 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
         if (renderer.childInView(t, box)) return false;
         m_outOfView = view;
         m_outOfViewBox = box;
+        renderer.childOrigin(t, m_outOfViewX, m_outOfViewY);
     }
-    double x = 0, y = 0;
-    renderer.childOrigin(t, x, y);
-    notePlace(renderer.framesDrawn() + 1, x, y);
+    notePlace(renderer.framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
     m_drawFrame = director.getDrawFrameStamp();
     m_drawOrder = director.nextDrawOrder();
     draw();

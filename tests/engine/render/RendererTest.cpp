@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -488,6 +489,12 @@ TEST_F(RendererTest, ABrokenPictureOrContextIsLoggedOnceAndTheNextFrameDrawsAgai
 
 namespace {
 
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 eng::Affine nodeTransform(const std::function<void(eng::Node&)>& shape) {
     eng::Node* node = eng::Node::create();
     node->setContentSize(eng::Size(40, 30));
@@ -583,24 +590,28 @@ TEST(RendererChildTest, AChildJudgedBeforeItIsEnteredIsJudgedAsOnceEntered) {
                         renderer.origin(x, y);
                         const bool seen = !finite || (renderer.canPaint() && renderer.inView(box));
                         renderer.popTransform();
-                        const bool samePlace = !finite || (std::memcmp(&x, &cx, sizeof x) == 0 &&
-                                                           std::memcmp(&y, &cy, sizeof y) == 0);
+                        const bool samePlace =
+                            !finite || (bitsOf(x) == bitsOf(cx) && bitsOf(y) == bitsOf(cy));
                         if (judged != seen || !samePlace) {
                             if (mismatches++ == 0)
-                                first = "at (" + std::to_string(dx) + ", " + std::to_string(dy) + "): judged " +
-                                        std::to_string(judged) + ", entered " + std::to_string(seen);
+                                first = "at (" + std::to_string(dx) + ", " + std::to_string(dy) +
+                                        "): judged " + std::to_string(judged) + ", entered " +
+                                        std::to_string(seen);
                         }
                     };
                     const float step = child.swept && std::isfinite(box.size.width) ? 0.5f : 37.25f;
-                    for (float a = -1000; a <= 1000; a += step) {
+                    const int steps = static_cast<int>(2000 / step);
+                    for (int i = 0; i <= steps; ++i) {
+                        const float a = -1000 + static_cast<float>(i) * step;
                         for (float b : {-31.0f, 0.5f, 320.0f, 639.75f}) {
                             judge(a, b);
                             judge(b, a);
                         }
                     }
-                    EXPECT_EQ(mismatches, 0) << parent.name << ", " << clip.name << ", " << child.name << ", box ("
-                                             << box.origin.x << ", " << box.origin.y << ", " << box.size.width
-                                             << ", " << box.size.height << "), first " << first;
+                    EXPECT_EQ(mismatches, 0)
+                        << parent.name << ", " << clip.name << ", " << child.name << ", box (" << box.origin.x
+                        << ", " << box.origin.y << ", " << box.size.width << ", " << box.size.height
+                        << "), first " << first;
                 }
             }
             if (clip.on) renderer.popClip();
