@@ -39,7 +39,9 @@ void Animate::update(float t) {
         // that is due at exactly this step from slipping to the next one
         // through float rounding of the elapsed time.
         double units = static_cast<double>(t) * loops * static_cast<double>(count) + 1e-4;
-        index = static_cast<long>(std::fmod(units, static_cast<double>(count)));
+        // Within the first loop the remainder is the number itself, exactly as fmod gives it.
+        const double whole = static_cast<double>(count);
+        index = static_cast<long>(units >= 0 && units < whole ? units : std::fmod(units, whole));
         if (index >= static_cast<long>(count)) index = static_cast<long>(count) - 1;
     }
     if (index == m_shownIndex) return;

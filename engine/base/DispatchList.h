@@ -125,6 +125,13 @@ public:
         return entries;
     }
 
+    // The same entries handed one by one to `take(Held)`, for a dispatch that gathers the entries
+    // of several lists into one walk.
+    template <class Take>
+    void snapshotInto(Take take) const {
+        for (const auto& s : m_slots) take(Held(s));
+    }
+
     // The plain dispatch: `reach(value)` for every entry listed now that is still listed on its turn.
     template <class Reach>
     void dispatch(Reach reach) const {

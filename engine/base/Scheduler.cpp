@@ -39,6 +39,7 @@ void Scheduler::dropIfEmpty(Ref* target) {
     if (it == m_targets.end() || !it->second->empty()) return;
     RefPtr<Ref> kept = std::move(it->second->target);
     m_targets.erase(it);
+    ++m_drops;
     m_order.erase(std::remove(m_order.begin(), m_order.end(), target), m_order.end());
     m_updates.removeIf([&](Ref* t) { return t == target; });
     if (m_inUpdate) m_deferredRelease.push_back(std::move(kept));
@@ -144,15 +145,26 @@ void Scheduler::update(float dt) {
     }
 
     // Every timer due this frame is taken before any fires, so one scheduled meanwhile waits.
-    std::vector<std::pair<Ref*, DispatchList<Timer>::Held>> due;
-    for (Ref* target : std::vector<Ref*>(m_order)) {
+    std::vector<Due> due;
+    std::vector<Ref*> order;
+    if (outer) {
+        due.swap(m_dueScratch);
+        order.swap(m_orderScratch);
+    }
+    order.assign(m_order.begin(), m_order.end());
+    for (Ref* target : order) {
         TargetEntry* entry = find(target);
         if (!entry || entry->paused) continue;
-        for (auto& timer : entry->timers.snapshot()) due.emplace_back(target, timer);
+        entry->timers.snapshotInto([&](DispatchList<Timer>::Held timer) {
+            due.push_back(Due{target, entry, std::move(timer)});
+        });
     }
-    for (auto& [target, timer] : due) {
+    const std::uint64_t drops = m_drops;
+    for (Due& d : due) {
+        Ref* target = d.target;
+        auto& timer = d.timer;
         if (!timer.live()) continue;
-        TargetEntry* entry = find(target);
+        TargetEntry* entry = m_drops == drops ? d.entry : find(target);
         if (!entry || entry->paused) continue;
         timer->elapsed += dt;
         const double threshold = timer->useDelay ? timer->delay : timer->interval;
@@ -173,6 +185,11 @@ void Scheduler::update(float dt) {
         m_inUpdate = false;
         std::vector<RefPtr<Ref>> release;
         release.swap(m_deferredRelease);
+    }
+    if (outer) {
+        due.clear();
+        due.swap(m_dueScratch);
+        order.swap(m_orderScratch);
     }
 }
 

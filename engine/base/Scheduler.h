@@ -2,6 +2,7 @@
 // Per-frame updates and timers on the main thread, and the hand-over queue
 // from worker threads.
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,17 @@ private:
     DispatchList<Ref*> m_updates;
     bool m_updatesDirty = false;
     bool m_inUpdate = false;
+    // A timer due in this update, with its target's entry as it was found.
+    struct Due {
+        Ref* target;
+        TargetEntry* entry;
+        DispatchList<Timer>::Held timer;
+    };
+    // The outermost update()'s lists of targets and of the timers due, kept from frame to frame.
+    std::vector<Ref*> m_orderScratch;
+    std::vector<Due> m_dueScratch;
+    // Entries dropped so far: while it stays as it was, an entry found before is still the one.
+    std::uint64_t m_drops = 0;
     // Targets dropped during update(), let go once it is over (a callback may still be running).
     std::vector<RefPtr<Ref>> m_deferredRelease;
 

@@ -18,11 +18,6 @@ namespace {
 
 size_t g_placeholderCacheLimit = Renderer::kDefaultPlaceholderCacheBytes;
 size_t g_textCacheLimit = Renderer::kDefaultTextCacheBytes;
-bool g_culling = true;
-
-// How far outside its box a node's painting may still change a pixel:
-// antialiased edges and the shift onto whole pixels.
-constexpr double kViewMargin = 1;
 
 size_t pictureBytes(int width, int height) {
     return static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) *
@@ -37,17 +32,6 @@ void appendBytes(std::string& key, const T& value) {
 bool finite(const Affine& t) {
     return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
            std::isfinite(t.tx) && std::isfinite(t.ty);
-}
-
-// A world transform that flattens the plane (a scale of 0) or whose inverse
-// does not fit a double has nothing to show; cairo would put the context
-// into an error for the rest of the frame.
-bool flattens(double xx, double yx, double xy, double yy) {
-    const double det = xx * yy - yx * xy;
-    if (!std::isfinite(det) || det == 0) return true;
-    // Only a determinant near the least double has an inverse too large;
-    // the division is left to those few.
-    return std::abs(det) < 1e-300 && !std::isfinite(1 / det);
 }
 
 void setColor(cairo_t* cr, const Color4F& c, float alpha = 1) {
@@ -170,6 +154,9 @@ void Renderer::beginFrame() {
     m_cleared = false;
     m_groups = 0;
     m_stack.clear();
+    // Numbers live for two frames: a view still seen keeps its own.
+    m_lastViews.swap(m_views);
+    m_views.clear();
     // The scene's y axis points up; the picture's rows go down.
     m_stack.push_back(Frame{1, 0, 0, -1, 0, static_cast<double>(m_height)});
     m_clipBounds.assign(1, Bounds{0, 0, static_cast<double>(m_width), static_cast<double>(m_height)});
@@ -229,6 +216,17 @@ void Renderer::remakeBrokenPicture() {
                                                     "), the next frame starts afresh");
 }
 
+// A world transform that flattens the plane (a scale of 0) or whose inverse
+// does not fit a double has nothing to show; cairo would put the context
+// into an error for the rest of the frame.
+bool Renderer::flattens(double xx, double yx, double xy, double yy) {
+    const double det = xx * yy - yx * xy;
+    if (!std::isfinite(det) || det == 0) return true;
+    // Only a determinant near the least double has an inverse too large;
+    // the division is left to those few.
+    return std::abs(det) < kLeastScale && !std::isfinite(1 / det);
+}
+
 inline Renderer::Frame Renderer::enter(const Frame& p, const Affine& t) {
     Frame f;
     f.xx = p.xx * t.a + p.xy * t.b;
@@ -246,6 +244,60 @@ bool Renderer::pushTransform(const Affine& t) {
     const bool ok = finite(t);
     if (!ok || m_blocked || flattens(f.xx, f.yx, f.xy, f.yy)) ++m_blocked;
     return ok;
+}
+
+namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+bool Renderer::ViewKey::operator==(const ViewKey& other) const {
+    for (int i = 0; i < 6; ++i) {
+        if (bitsOf(frame[i]) != bitsOf(other.frame[i])) return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (bitsOf(clip[i]) != bitsOf(other.clip[i])) return false;
+    }
+    return culling == other.culling;
+}
+
+size_t Renderer::ViewKeyHash::operator()(const ViewKey& key) const {
+    std::uint64_t h = key.culling ? 0x9e3779b97f4a7c15ULL : 0;
+    auto mix = [&h](double v) {
+        h = (h ^ bitsOf(v)) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    };
+    for (double v : key.frame) mix(v);
+    for (double v : key.clip) mix(v);
+    return static_cast<size_t>(h);
+}
+
+std::uint64_t Renderer::internView() {
+    // Compared bit for bit: a view whose numbers differ in any way, even a
+    // zero's sign, is another view.
+    if (m_tokensCulling != s_culling) {
+        forgetViewTokens();
+        m_tokensCulling = s_culling;
+    }
+    Frame& f = m_stack.back();
+    const Bounds& c = m_clipBounds.back();
+    const ViewKey key{{f.xx, f.yx, f.xy, f.yy, f.x0, f.y0}, {c.x0, c.y0, c.x1, c.y1}, s_culling};
+    auto it = m_views.find(key);
+    if (it == m_views.end()) {
+        auto last = m_lastViews.find(key);
+        it = m_views.emplace(key, last != m_lastViews.end() ? last->second : ++m_lastToken).first;
+    }
+    f.token = it->second;
+    return f.token;
+}
+
+void Renderer::forgetViewTokens() {
+    for (Frame& f : m_stack) f.token = 0;
 }
 
 void Renderer::popTransform() {
@@ -294,11 +346,11 @@ inline Renderer::Bounds Renderer::deviceBounds(const Frame& f, const Rect& box) 
 }
 
 void Renderer::setCulling(bool on) {
-    g_culling = on;
+    s_culling = on;
 }
 
 bool Renderer::nothingInView() const {
-    if (!g_culling) return false;
+    if (!s_culling) return false;
     const Bounds& c = m_clipBounds.back();
     return !(c.x0 < c.x1 && c.y0 < c.y1);
 }
@@ -313,20 +365,13 @@ inline bool Renderer::reachesView(const Bounds& b) const {
 }
 
 bool Renderer::inView(const Rect& box) const {
-    if (!g_culling) return true;
+    if (!s_culling) return true;
     if (nothingInView()) return false;
     return reachesView(deviceBounds(box));
 }
 
-void Renderer::childOrigin(const Affine& t, double& x, double& y) const {
-    // The same sums as enter(), so the place is the same to the last bit.
-    const Frame& p = m_stack.back();
-    x = p.xx * t.tx + p.xy * t.ty + p.x0;
-    y = p.yx * t.tx + p.yy * t.ty + p.y0;
-}
-
-bool Renderer::childInView(const Affine& t, const Rect& box) const {
-    if (!g_culling || !finite(t)) return true;
+bool Renderer::childInViewTurned(const Affine& t, const Rect& box) const {
+    if (!s_culling || !finite(t)) return true;
     if (nothingInView()) return false;
     const Frame f = enter(m_stack.back(), t);
     // Pushed, a flattened child would paint nothing.
@@ -354,6 +399,7 @@ Renderer::Bounds Renderer::narrowed(const Bounds& clip, const Rect& box) const {
 
 void Renderer::beginPlacement(bool snap, const Vec2& corner) {
     Frame f = m_stack.back();
+    f.token = 0;
     if (snap && f.xx == 1 && f.yx == 0 && f.xy == 0 && f.yy == -1) {
         const double x = f.x0 + corner.x, y = f.y0 - corner.y;
         f.x0 += std::floor(x + 0.5) - x;
@@ -389,6 +435,7 @@ void Renderer::pushClipRect(const Rect& rect) {
         c = narrowed(c, rect);
     }
     m_clipBounds.push_back(c);
+    forgetViewTokens();
 }
 
 void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
@@ -411,11 +458,13 @@ void Renderer::pushClipPolygon(const std::vector<Vec2>& points) {
         }
     }
     m_clipBounds.push_back(c);
+    forgetViewTokens();
 }
 
 void Renderer::popClip() {
     cairo_restore(m_cr);
     if (m_clipBounds.size() > 1) m_clipBounds.pop_back();
+    forgetViewTokens();
 }
 
 void Renderer::beginStencilClip() {

@@ -9,6 +9,8 @@
 // than a pixel, is simply not drawn. Should cairo still fail inside a frame,
 // the failure is logged once and the next frame draws on a fresh context (and
 // picture, when the picture itself failed). Main thread only.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,8 +122,44 @@ public:
     // where its origin would land, and whether a box of its space would reach
     // into the view (false too when the transform flattens it, true when it
     // is not finite), as origin() and inView() would tell once it is pushed.
-    void childOrigin(const Affine& childToHere, double& x, double& y) const;
-    bool childInView(const Affine& childToHere, const Rect& box) const;
+    void childOrigin(const Affine& childToHere, double& x, double& y) const {
+        // The same sums as pushTransform(), so the place is the same to the last bit.
+        const Frame& p = m_stack.back();
+        x = p.xx * childToHere.tx + p.xy * childToHere.ty + p.x0;
+        y = p.yx * childToHere.tx + p.yy * childToHere.ty + p.y0;
+    }
+    bool childInView(const Affine& childToHere, const Rect& box) const {
+        const Affine& t = childToHere;
+        const Frame& p = m_stack.back();
+        // Most children only move and scale, under a parent that does too:
+        // they are told here, with the general test's own sums. Any value
+        // that is not finite, or a scale near the least double, is left to it.
+        if (!s_culling || t.b != 0 || t.c != 0 || p.xy != 0 || p.yx != 0) return childInViewTurned(t, box);
+        const double xx = p.xx * t.a + p.xy * t.b, yy = p.yx * t.c + p.yy * t.d;
+        const double x0 = p.xx * t.tx + p.xy * t.ty + p.x0, y0 = p.yx * t.tx + p.yy * t.ty + p.y0;
+        const float right = box.origin.x + box.size.width, top = box.origin.y + box.size.height;
+        const double left = xx * box.origin.x + x0, bottom = yy * box.origin.y + y0;
+        const double rightX = xx * right + x0, topY = yy * top + y0;
+        const double det = xx * yy;
+        // The sum is finite only where each value is (or rarely, where it
+        // overflows, left to the general test too).
+        if (!std::isfinite(det + left + rightX + bottom + topY) ||
+            !(det >= kLeastScale || det <= -kLeastScale))
+            return childInViewTurned(t, box);
+        const Bounds& c = m_clipBounds.back();
+        if (!(c.x0 < c.x1 && c.y0 < c.y1)) return false;
+        return std::max(left, rightX) + kViewMargin > c.x0 && std::min(left, rightX) - kViewMargin < c.x1 &&
+               std::max(bottom, topY) + kViewMargin > c.y0 && std::min(bottom, topY) - kViewMargin < c.y1;
+    }
+
+    // A number for the view as the current node's space and clips make it:
+    // never 0, the same in any frame for the same view and different for any
+    // other, so a child's place in the view judged under one number holds
+    // while the number and the child stay as they were.
+    std::uint64_t viewToken() {
+        const std::uint64_t token = m_stack.back().token;
+        return token && m_tokensCulling == s_culling ? token : internView();
+    }
 
     // Between these, when `snap` is set and the current node's transform only
     // moves it (no scale, turn or skew), its painting is shifted so `corner`
@@ -196,12 +234,39 @@ private:
     // `turned`, with hard edges and the name in a picture of its line only.
     void paintPlaceholder(const std::string& name, const Size& size, float alpha, bool turned);
 
+    // How far outside its box a node's painting may still change a pixel:
+    // antialiased edges and the shift onto whole pixels.
+    static constexpr double kViewMargin = 1;
+    // A world transform whose determinant is smaller than this may have an
+    // inverse too large for a double.
+    static constexpr double kLeastScale = 1e-300;
+    static bool flattens(double xx, double yx, double xy, double yy);
+    static inline bool s_culling = true;
+    // The views numbered in this frame and the last; a view met again keeps its number.
+    struct ViewKey {
+        double frame[6];
+        double clip[4];
+        bool culling;
+        bool operator==(const ViewKey& other) const;
+    };
+    struct ViewKeyHash {
+        size_t operator()(const ViewKey& key) const;
+    };
+    std::unordered_map<ViewKey, std::uint64_t, ViewKeyHash> m_views, m_lastViews;
+    std::uint64_t m_lastToken = 0;
+    bool m_tokensCulling = true;  // culling as it was when the frames' numbers were given
+    std::uint64_t internView();
+    void forgetViewTokens();
+    // childInView() for any transform.
+    bool childInViewTurned(const Affine& childToHere, const Rect& box) const;
+
     int m_width;
     int m_height;
     SurfacePtr m_surface;
     cairo_t* m_cr = nullptr;
     struct Frame {
         double xx, yx, xy, yy, x0, y0;
+        std::uint64_t token = 0;  // viewToken(), once asked for
     };
     std::vector<Frame> m_stack;
     // The device-space bounds of the clips in force, the frame first.

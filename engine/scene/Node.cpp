@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -36,6 +37,16 @@ public:
 private:
     std::vector<Node*> m_nodes;
 };
+
+// Boxes equal to the bit (a box that merely compares equal, a zero of the
+// other sign, is judged again, to the same end).
+bool sameBits(const Rect& a, const Rect& b) {
+    std::uint64_t wa[2], wb[2];
+    static_assert(sizeof wa == sizeof(Rect), "a box is four floats");
+    std::memcpy(wa, &a, sizeof wa);
+    std::memcpy(wb, &b, sizeof wb);
+    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
+}
 
 }  // namespace
 
@@ -210,18 +221,22 @@ void Node::setUserObject(Ref* object) {
 void Node::setPosition(const Vec2& position) {
     m_position = position;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchor = anchor;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -230,10 +245,12 @@ void Node::setScale(float scale) {
 void Node::setScaleX(float scale) {
     m_scaleX = scale;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setScaleY(float scale) {
     m_scaleY = scale;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setRotation(float degrees) {
     setRotationX(degrees);
@@ -242,10 +259,12 @@ void Node::setRotation(float degrees) {
 void Node::setRotationX(float degrees) {
     m_rotationX = degrees;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setRotationY(float degrees) {
     m_rotationY = degrees;
     m_toParentDirty = true;
+    m_outOfView = 0;
 }
 void Node::setVisible(bool visible) {
     m_visible = visible;
@@ -372,9 +391,18 @@ int Node::getDrawOrder() const {
 
 void Node::visit() {
     if (!m_visible) return;
-    Director* director = Director::getInstance();
+    // The director is made once and never goes.
+    static Director* const director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    if (renderer && m_children.empty() && visitOutOfView(*director, *renderer)) return;
+    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(*director, *renderer))
+        return;
+    visitEntered(*director, renderer);
+}
+
+// Kept out of visit(), so the many nodes the check above settles pay for
+// none of what entering a node needs.
+[[gnu::noinline]] void Node::visitEntered(Director& directorRef, Renderer* renderer) {
+    Director* director = &directorRef;
     if (renderer) {
         if (!renderer->pushTransform(nodeToParentTransform()))
             renderer->logOnce("transform:" + describe(),
@@ -421,13 +449,19 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // bulk of a long strip or a scrolled list. They are looked at from the
     // parent's space and never entered: no transform is pushed and no
     // painting bracket opened, where nothing of them could be seen.
-    if (!renderer.canPaint()) return false;
     const Affine t = nodeToParentTransform();
     Rect box;
-    if (!paintBounds(box) || renderer.childInView(t, box)) return false;
-    double x = 0, y = 0;
-    renderer.childOrigin(t, x, y);
-    notePlace(renderer.framesDrawn() + 1, x, y);
+    if (!paintBounds(box)) return false;
+    // Found outside this very view before, unmoved since, and in the same
+    // box: outside still.
+    const std::uint64_t view = renderer.viewToken();
+    if (m_outOfView != view || !sameBits(box, m_outOfViewBox)) {
+        if (renderer.childInView(t, box)) return false;
+        m_outOfView = view;
+        m_outOfViewBox = box;
+        renderer.childOrigin(t, m_outOfViewX, m_outOfViewY);
+    }
+    notePlace(renderer.framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
     m_drawFrame = director.getDrawFrameStamp();
     m_drawOrder = director.nextDrawOrder();
     draw();
@@ -436,7 +470,7 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // added wait for the next frame, as they would have.
     Rect after;
     if (&renderer == director.getRenderer() && renderer.canPaint() &&
-        (!paintBounds(after) || (!(after == box) && renderer.childInView(t, after)))) {
+        (!paintBounds(after) || (!sameBits(after, box) && renderer.childInView(t, after)))) {
         renderer.pushTransform(t);
         beginPaint(renderer);
         if (renderer.canPaint()) paintInView(renderer);
@@ -444,14 +478,6 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
         renderer.popTransform();
     }
     return true;
-}
-
-void Node::notePlace(std::uint64_t frame, double x, double y) {
-    if (m_placedFrame == frame) return;  // met twice in one frame: the first place counts
-    m_moving = m_placedFrame != 0 && m_placedFrame + 1 == frame && (x != m_placedX || y != m_placedY);
-    m_placedFrame = frame;
-    m_placedX = x;
-    m_placedY = y;
 }
 
 void Node::paintInView(Renderer& renderer) {

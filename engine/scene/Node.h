@@ -202,6 +202,12 @@ private:
     // geometry below marks it stale.
     mutable Affine m_toParent;
     Size m_contentSize;
+    // The view this node, childless, was last found outside of, with the
+    // box it then painted in and where its origin then landed (no view while
+    // it has moved since).
+    std::uint64_t m_outOfView = 0;
+    Rect m_outOfViewBox;
+    double m_outOfViewX = 0, m_outOfViewY = 0;
     std::uint64_t m_drawFrame = 0;
     // Where the node's origin landed in the frame last painted (1-based), so
     // a node that moved since keeps its exact place and a still one is put
@@ -232,11 +238,21 @@ private:
     mutable VisitWalk* m_walks = nullptr;
     void keepWalkedChildren() const;
     Affine workOutToParent() const;
-    void notePlace(std::uint64_t frame, double x, double y);
+    void notePlace(std::uint64_t frame, double x, double y) {
+        if (m_placedFrame == frame) return;  // met twice in one frame: the first place counts
+        m_moving =
+            (m_placedFrame != 0) & (m_placedFrame + 1 == frame) & ((x != m_placedX) | (y != m_placedY));
+        m_placedFrame = frame;
+        m_placedX = x;
+        m_placedY = y;
+    }
     void paintInView(Renderer& renderer);
-    // A node without children out of view, visited without painting; false,
+    // A node without children out of view, visited without painting (the
+    // renderer can paint); false,
     // having done nothing, when it is to be visited the usual way.
     bool visitOutOfView(Director& director, Renderer& renderer);
+    // visit() past its check for a childless node out of view.
+    void visitEntered(Director& director, Renderer* renderer);
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Harness.h"
@@ -141,6 +142,58 @@ TEST(Scheduler, CallbackMayCancelOthersAndItself) {
     h.frames(3);
     EXPECT_EQ(selfCalls, 1);
     EXPECT_TRUE(r->otherFires.empty());
+}
+
+TEST(Scheduler, ACallbackThatPausesDropsOrRenewsAnotherTargetDecidesItsTurnInTheSameFrame) {
+    // The first target's timer, due first, acts on the second target, whose
+    // timer is due in the same frame.
+    struct ActCase {
+        const char* name;
+        std::function<void(eng::Scheduler*, Recorder*)> act;
+        std::vector<std::uint64_t> secondFires;  // over three frames
+    };
+    const std::vector<ActCase> cases = {
+        {"paused", [](eng::Scheduler* s, Recorder* r) { s->pauseTarget(r); }, {}},
+        {"paused and resumed",
+         [](eng::Scheduler* s, Recorder* r) {
+             s->pauseTarget(r);
+             s->resumeTarget(r);
+         },
+         {1, 2, 3}},
+        {"dropped", [](eng::Scheduler*, Recorder* r) { r->unscheduleAllSelectors(); }, {}},
+        {"dropped and scheduled anew",
+         [](eng::Scheduler*, Recorder* r) {
+             r->unscheduleAllSelectors();
+             r->schedule(&Recorder::tick, 0.0f);
+         },
+         {2, 3}},
+    };
+    for (const ActCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        eng::Scene* scene = eng::Scene::create();
+        Recorder* first = Recorder::create();
+        Recorder* second = Recorder::create();
+        scene->addChild(first);
+        scene->addChild(second);
+        h.run(scene);
+        eng::Scheduler* sched = h.director().getScheduler();
+        const std::uint64_t start = h.director().getTotalFrames();
+        bool acted = false;
+        sched->schedule(
+            first, "act",
+            [&](float) {
+                if (acted) return;
+                acted = true;
+                c.act(sched, second);
+            },
+            0.0f);
+        second->schedule(&Recorder::tick, 0.0f);
+        h.frames(3);
+        std::vector<std::uint64_t> fires;
+        for (std::uint64_t frame : second->fires) fires.push_back(frame - start);
+        EXPECT_EQ(fires, c.secondFires);
+    }
 }
 
 TEST(Scheduler, UpdatesRunByPriority) {

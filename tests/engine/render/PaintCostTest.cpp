@@ -314,6 +314,46 @@ TEST_F(PaintCostTest, ANodeOutOfViewThatChangesAfterAFrameIsPaintedWhereItNowIs)
     }
 }
 
+TEST_F(PaintCostTest, ANodeOutOfViewForManyFramesIsPaintedOnceAnyChangeBringsItIn) {
+    // Found outside the view frame after frame, then brought in by a change
+    // that keeps its box and its holder's place: it shows in the next frame
+    // as without culling, and stays out while nothing changes.
+    struct ChangeCase {
+        const char* name;
+        std::function<void(CountedSprite*, eng::Node*)> change;
+    };
+    const std::vector<ChangeCase> cases = {
+        {"turned into the view", [](CountedSprite* s, eng::Node*) { s->setRotation(90); }},
+        {"skewed into the view", [](CountedSprite* s, eng::Node*) { s->setRotationX(60); }},
+        {"its holder shrank it in", [](CountedSprite*, eng::Node* holder) { holder->setScaleX(0.5f); }},
+        {"its holder turned it in", [](CountedSprite*, eng::Node* holder) { holder->setRotation(30); }},
+        {"the view no longer culled", [](CountedSprite*, eng::Node*) { eng::Renderer::setCulling(false); }},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> shown[2];
+        for (int culling = 0; culling < 2; ++culling) {
+            eng::Renderer::setCulling(culling == 1);
+            scene->removeAllChildren();
+            eng::Node* holder = eng::Node::create();
+            holder->setPosition(480, 320);
+            scene->addChild(holder);
+            // Tall and thin, just past the left edge, its anchor in the middle.
+            CountedSprite* s = CountedSprite::make("changing.png", -505, 0, holder);
+            s->setContentSize(eng::Size(40, 460));
+            h.frames(3);
+            EXPECT_EQ(s->painted, culling == 1 ? 0 : 3);
+            const int before = s->painted;
+            c.change(s, holder);
+            h.frames(2);
+            EXPECT_EQ(s->painted - before, 2) << (culling ? "culled" : "not culled");
+            EXPECT_EQ(s->drawn, 5) << "visited in every frame";
+            shown[culling] = pixels();
+        }
+        EXPECT_EQ(differences(shown[1], shown[0]), 0u) << "the same frame without culling";
+    }
+}
+
 TEST_F(PaintCostTest, AChildOutsideItsParentIsPaintedUnlessAClipHidesIt) {
     // The parent is off the frame; its child reaches back into it.
     eng::Node* away = eng::Node::create();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -483,4 +485,138 @@ TEST_F(RendererTest, ABrokenPictureOrContextIsLoggedOnceAndTheNextFrameDrawsAgai
         }
         EXPECT_EQ(rendererLogLines() - before, 1);
     }
+}
+
+namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+eng::Affine nodeTransform(const std::function<void(eng::Node&)>& shape) {
+    eng::Node* node = eng::Node::create();
+    node->setContentSize(eng::Size(40, 30));
+    shape(*node);
+    return node->nodeToParentTransform();
+}
+
+}  // namespace
+
+// A child is judged from its parent's space as it would be once entered: childInView and
+// childOrigin give what inView and origin give after pushTransform, for children that only move
+// and scale as for turned and skewed ones, under parents of every kind, with and without clips,
+// for boxes swept across every edge of the view half a pixel at a time.
+TEST(RendererChildTest, AChildJudgedBeforeItIsEnteredIsJudgedAsOnceEntered) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Parent {
+        const char* name;
+        eng::Affine t;
+    };
+    const std::vector<Parent> parents = {
+        {"still", {}},
+        {"moved by a fraction", {1, 0, 0, 1, 12.5f, -3.25f}},
+        {"scaled", {2, 0, 0, 0.5f, 30, 20}},
+        {"mirrored", {-1, 0, 0, 1, 960, 0}},
+        {"upside down", {1, 0, 0, -1.5f, 0, 640}},
+        {"a quarter turn", {0, 1, -1, 0, 700, -100}},
+        {"turned", {0.866f, 0.5f, -0.5f, 0.866f, 200, -150}},
+        {"skewed", {1, 0, 0.4f, 1, -60, 0}},
+    };
+    struct Child {
+        const char* name;
+        eng::Affine t;
+        bool swept = true;  // else looked at in fewer places
+    };
+    const std::vector<Child> children = {
+        {"at its anchor", nodeTransform([](eng::Node& n) { n.setAnchorPoint(eng::Vec2(0.5f, 0.5f)); })},
+        {"scaled", nodeTransform([](eng::Node& n) {
+             n.setAnchorPoint(eng::Vec2(0.25f, 1));
+             n.setScaleX(1.75f);
+             n.setScaleY(0.3f);
+         })},
+        {"mirrored", nodeTransform([](eng::Node& n) {
+             n.setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+             n.setScaleX(-1);
+         })},
+        {"flipped and scaled", nodeTransform([](eng::Node& n) { n.setScaleY(-2.5f); })},
+        {"turned", nodeTransform([](eng::Node& n) {
+             n.setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+             n.setRotation(30);
+         })},
+        {"skewed", nodeTransform([](eng::Node& n) {
+             n.setRotationX(15);
+             n.setRotationY(-40);
+         })},
+        {"scaled to nothing on one side", {0, 0, 0, 1, 0, 0}, false},
+        {"scaled to nothing", {0, 0, 0, 0, 0, 0}, false},
+        {"a scale near the least float", {1e-38f, 0, 0, 1e-38f, 0, 0}, false},
+        {"an infinite scale", {inf, 0, 0, 1, 0, 0}, false},
+        {"a place not a number", {1, 0, 0, 1, nan, 0}, false},
+        {"a turn not a number", {1, nan, 0, 1, 0, 0}, false},
+    };
+    const std::vector<eng::Rect> boxes = {eng::Rect(0, 0, 40, 30), eng::Rect(-12.5f, 4, 7, 0.5f),
+                                          eng::Rect(0, 0, inf, 30)};
+    struct Clip {
+        const char* name;
+        bool on;
+        eng::Rect rect;
+    };
+    const std::vector<Clip> clips = {{"the frame", false, {}},
+                                     {"a clip", true, eng::Rect(100.25f, 80, 300, 200.5f)},
+                                     {"a clip that leaves nothing", true, eng::Rect(5000, 5000, 10, 10)}};
+    eng::Renderer renderer(960, 640);
+    renderer.beginFrame();
+    for (const Parent& parent : parents) {
+        renderer.pushTransform(parent.t);
+        for (const Clip& clip : clips) {
+            if (clip.on) renderer.pushClipRect(clip.rect);
+            for (const Child& child : children) {
+                for (const eng::Rect& box : boxes) {
+                    // Lines across the view and past each of its edges, in the parent's space:
+                    // every place a box's edge can meet the view's edge or its margin.
+                    int mismatches = 0;
+                    std::string first;
+                    auto judge = [&](float dx, float dy) {
+                        eng::Affine t = child.t;
+                        t.tx += dx;
+                        t.ty += dy;
+                        const bool judged = renderer.childInView(t, box);
+                        double cx = 0, cy = 0;
+                        renderer.childOrigin(t, cx, cy);
+                        const bool finite = renderer.pushTransform(t);
+                        double x = 0, y = 0;
+                        renderer.origin(x, y);
+                        const bool seen = !finite || (renderer.canPaint() && renderer.inView(box));
+                        renderer.popTransform();
+                        const bool samePlace =
+                            !finite || (bitsOf(x) == bitsOf(cx) && bitsOf(y) == bitsOf(cy));
+                        if (judged != seen || !samePlace) {
+                            if (mismatches++ == 0)
+                                first = "at (" + std::to_string(dx) + ", " + std::to_string(dy) +
+                                        "): judged " + std::to_string(judged) + ", entered " +
+                                        std::to_string(seen);
+                        }
+                    };
+                    const float step = child.swept && std::isfinite(box.size.width) ? 0.5f : 37.25f;
+                    const int steps = static_cast<int>(2000 / step);
+                    for (int i = 0; i <= steps; ++i) {
+                        const float a = -1000 + static_cast<float>(i) * step;
+                        for (float b : {-31.0f, 0.5f, 320.0f, 639.75f}) {
+                            judge(a, b);
+                            judge(b, a);
+                        }
+                    }
+                    EXPECT_EQ(mismatches, 0)
+                        << parent.name << ", " << clip.name << ", " << child.name << ", box (" << box.origin.x
+                        << ", " << box.origin.y << ", " << box.size.width << ", " << box.size.height
+                        << "), first " << first;
+                }
+            }
+            if (clip.on) renderer.popClip();
+        }
+        renderer.popTransform();
+    }
+    renderer.endFrame();
 }
