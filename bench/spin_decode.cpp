@@ -13,7 +13,7 @@
 
 #include "Turns.h"
 #include "base/ReleasePool.h"
-#include "classic_slots/ClassicSlotsBasicAPI.h"
+#include "classic_slots/records/ClassicSlotsBasicAPI.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
 

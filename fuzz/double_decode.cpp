@@ -6,7 +6,7 @@
 
 #include "LobbyFuzzSupport.h"
 #include "base/ReleasePool.h"
-#include "classic_slots/DoubleAPI.h"
+#include "classic_slots/double_up/DoubleAPI.h"
 #include "util/ServerJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

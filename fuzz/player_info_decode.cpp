@@ -9,7 +9,7 @@
 
 #include "LobbyFuzzSupport.h"
 #include "base/ReleasePool.h"
-#include "classic_slots/GetPlayerInfoAPI.h"
+#include "classic_slots/records/GetPlayerInfoAPI.h"
 #include "util/GameInfo.h"
 #include "util/ServerJson.h"
 

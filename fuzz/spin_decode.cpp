@@ -7,8 +7,8 @@
 
 #include "LobbyFuzzSupport.h"
 #include "base/ReleasePool.h"
-#include "classic_slots/ClassicSlotsBasicAPI.h"
-#include "classic_slots/CollectionBuyTimeAPI.h"
+#include "classic_slots/records/ClassicSlotsBasicAPI.h"
+#include "classic_slots/records/CollectionBuyTimeAPI.h"
 #include "scripting/createCTypeForLua.h"
 #include "util/ServerJson.h"
 

@@ -3,7 +3,7 @@
 // Only scripts fill and read it.
 #include <vector>
 
-#include "classic_slots/ElementType.h"
+#include "classic_slots/records/ElementType.h"
 
 class Element {
 public:

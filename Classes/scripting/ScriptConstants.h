@@ -3,7 +3,7 @@
 // kinds (number formats, dialog entrances, the machine scene's mode and main button, the match kinds
 // and the store, rating and three-pool kinds live with their classes, included here). Each set moves
 // to the header of its class when that class is written; the values are fixed, scripts rely on them.
-#include "classic_slots/BasicSlotsScene.h"
+#include "classic_slots/template/BasicSlotsScene.h"
 #include "match/SunmPromptBox.h"
 
 // The big-win celebration's kind.

@@ -3,7 +3,7 @@
 #include <json/json.h>
 
 #include "base/Log.h"
-#include "classic_slots/SpinRecordReader.h"
+#include "classic_slots/records/SpinRecordReader.h"
 #include "util/AppConfig.h"
 #include "util/BuildConstants.h"
 #include "util/ServerAddress.h"

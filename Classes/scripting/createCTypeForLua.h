@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/Geometry.h"
-#include "classic_slots/Collection3MInfo.h"
-#include "classic_slots/CollectionInfo.h"
-#include "classic_slots/Combination.h"
-#include "classic_slots/SlotsSceneData.h"
-#include "classic_slots/SpinData.h"
-#include "classic_slots/WheelImageData.h"
+#include "classic_slots/records/Collection3MInfo.h"
+#include "classic_slots/records/CollectionInfo.h"
+#include "classic_slots/records/Combination.h"
+#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SpinData.h"
+#include "classic_slots/records/WheelImageData.h"
 #include "scripting/Element.h"
 #include "scripting/LuaNumbers.h"
 #include "scripting/SlotsPayInfo.h"

@@ -2,7 +2,7 @@
 // a higher layer would be an undefined symbol here.
 #include <gtest/gtest.h>
 
-#include "classic_slots/ElementType.h"
+#include "classic_slots/records/ElementType.h"
 
 TEST(CoreSlotsAlone, Links) {
     EXPECT_NE(ElementNormal, ElementWild);

@@ -2,7 +2,7 @@
 // Africa's game id, words and art files (standard library only: the demo server reads it too).
 #include <iterator>
 
-#include "classic_slots/MachineIdentity.h"
+#include "classic_slots/records/MachineIdentity.h"
 
 inline constexpr const char* kAfricaFiles[] = {
     "africa_collection_anim.plist",

@@ -1,6 +1,6 @@
 #pragma once
 // Africa's record: the values the classic template reads for this machine.
-#include "classic_slots/SlotsTheme.h"
+#include "classic_slots/records/SlotsTheme.h"
 #include "classic_slots/africa/AfricaIdentity.h"
 
 class AfricaTheme {

@@ -5,8 +5,8 @@
 #include "art/Animation.h"
 #include "art/Sprite.h"
 #include "base/Value.h"
-#include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/MachineSceneActions.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "util/Util.h"
 
 using namespace machine_scene;

@@ -5,11 +5,11 @@
 // reel back for the suspense pause.
 #include <vector>
 
-#include "classic_slots/ClassicCollectionDialog.h"
-#include "classic_slots/ClassicMachine.h"
-#include "classic_slots/ThemedLoadingScene.h"
-#include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ThemedLoadingScene.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/records/ThemedSlotsAPI.h"
 #include "classic_slots/egypt/EgyptTheme.h"
 
 using EgyptAPI = ThemedSlotsAPI<EgyptTheme>;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
-#include "classic_slots/SlotsTheme.h"
+#include "classic_slots/records/SlotsTheme.h"
 #include "classic_slots/egypt/EgyptIdentity.h"
 
 // One stacked symbol: its three part ids and the animation a complete stack plays over its cells.

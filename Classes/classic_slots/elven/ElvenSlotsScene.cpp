@@ -5,8 +5,8 @@
 
 #include "art/Sprite.h"
 #include "base/Value.h"
-#include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/MachineSceneActions.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "platform/PlatformAPI.h"
 

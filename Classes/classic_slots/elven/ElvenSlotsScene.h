@@ -4,11 +4,11 @@
 // the same cell); the reels stay as they are when the last one lands; free spins are won with the
 // scatters playing on their cells, the board turns without changing a picture, and every cell of a
 // line in free spins carries the triple mark.
-#include "classic_slots/ClassicCollectionDialog.h"
-#include "classic_slots/ClassicMachine.h"
-#include "classic_slots/ThemedLoadingScene.h"
-#include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ThemedLoadingScene.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/records/ThemedSlotsAPI.h"
 #include "classic_slots/elven/ElvenTheme.h"
 
 using ElvenAPI = ThemedSlotsAPI<ElvenTheme>;

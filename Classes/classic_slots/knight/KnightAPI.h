@@ -3,7 +3,7 @@
 // holds under long wilds.
 #include <vector>
 
-#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/records/ThemedSlotsAPI.h"
 #include "classic_slots/knight/KnightTheme.h"
 
 class KnightAPI final : public ThemedSlotsAPI<KnightTheme, KnightAPI> {

@@ -7,10 +7,10 @@
 // on the second, holds the next reel.
 #include <vector>
 
-#include "classic_slots/ClassicCollectionDialog.h"
-#include "classic_slots/ClassicMachine.h"
-#include "classic_slots/ThemedLoadingScene.h"
-#include "classic_slots/ThemedPaytableLayer.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ThemedLoadingScene.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/knight/KnightAPI.h"
 
 class KnightSlotsScene final : public ClassicMachine<KnightSlotsScene, KnightAPI> {

@@ -1,6 +1,6 @@
 #pragma once
 // Knight's record: the values the classic template reads for this machine.
-#include "classic_slots/SlotsTheme.h"
+#include "classic_slots/records/SlotsTheme.h"
 #include "classic_slots/knight/KnightIdentity.h"
 
 class KnightTheme {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "base/Log.h"
-#include "classic_slots/DoubleScene.h"
+#include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/UnbuiltMachines.h"
 

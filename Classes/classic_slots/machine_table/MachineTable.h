@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "classic_slots/MachineIdentity.h"
-#include "classic_slots/SlotsSceneData.h"
-#include "classic_slots/SlotsTheme.h"
+#include "classic_slots/records/MachineIdentity.h"
+#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsTheme.h"
 #include "util/GameInfo.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 // Standard library only: the demo server reads it too.
 #include <iterator>
 
-#include "classic_slots/MachineIdentity.h"
+#include "classic_slots/records/MachineIdentity.h"
 
 inline constexpr const char* kAladdinFiles[] = {
     "bg.jpg",

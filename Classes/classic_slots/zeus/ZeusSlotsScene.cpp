@@ -6,8 +6,8 @@
 #include "art/Animation.h"
 #include "art/Sprite.h"
 #include "base/Value.h"
-#include "classic_slots/MachineSceneActions.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/MachineSceneActions.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/zeus/ZeusTheme.h"
 
 using namespace machine_scene;

@@ -17,9 +17,9 @@
 #include "DemoPlay.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
-#include "classic_slots/ClassicCollectionDialog.h"
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/DoubleScene.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/template/ClassicMachineScene.h"
+#include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 

@@ -11,8 +11,8 @@
 
 #include "DemoProcess.h"
 #include "SlotsTestSupport.h"
-#include "classic_slots/CollectionBuyTimeAPI.h"
-#include "classic_slots/DoubleAPI.h"
+#include "classic_slots/records/CollectionBuyTimeAPI.h"
+#include "classic_slots/double_up/DoubleAPI.h"
 #include "lobby_api/GetClassicSlotsListAPI.h"
 #include "lobby_api/LoginAPI.h"
 #include "util/RequestSigner.h"

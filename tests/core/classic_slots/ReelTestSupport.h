@@ -10,9 +10,9 @@
 
 #include "Harness.h"
 #include "base/Value.h"
-#include "classic_slots/SlotsColumn.h"
-#include "classic_slots/SlotsItem.h"
-#include "classic_slots/WheelImageData.h"
+#include "classic_slots/reels/SlotsColumn.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/records/WheelImageData.h"
 
 namespace reeltest {
 

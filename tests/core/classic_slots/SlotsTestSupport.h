@@ -6,7 +6,7 @@
 
 #include "../lobby_api/LobbyTestSupport.h"
 #include "MachineFixture.h"
-#include "classic_slots/ClassicSlotsBasicAPI.h"
+#include "classic_slots/records/ClassicSlotsBasicAPI.h"
 
 namespace slotstest {
 

@@ -6,7 +6,7 @@
 
 #include "DialogFixture.h"
 #include "art/Sprite.h"
-#include "classic_slots/ContinueDoubleDialog.h"
+#include "classic_slots/double_up/ContinueDoubleDialog.h"
 #include "dialog/ConfirmDialog.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/EarnFreeDialog.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CoreLuaFixture.h"
-#include "classic_slots/ContinueDoubleDialog.h"
+#include "classic_slots/double_up/ContinueDoubleDialog.h"
 #include "scene/Scene.h"
 
 using namespace scripting_test;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "CoreLuaFixture.h"
-#include "classic_slots/BigWinLayer.h"
-#include "classic_slots/Collection3MWinLayer.h"
-#include "classic_slots/CollectionJackPotWinLayer.h"
-#include "classic_slots/KindWinLayer.h"
-#include "classic_slots/LevelDiamond.h"
+#include "classic_slots/celebrations/BigWinLayer.h"
+#include "classic_slots/celebrations/Collection3MWinLayer.h"
+#include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
+#include "classic_slots/celebrations/KindWinLayer.h"
+#include "classic_slots/celebrations/LevelDiamond.h"
 #include "dialog/AdsDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/StoreDialog.h"

@@ -5,8 +5,8 @@
 
 #include "CoreLuaFixture.h"
 #include "base/Value.h"
-#include "classic_slots/SlotsColumn.h"
-#include "classic_slots/SlotsItem.h"
+#include "classic_slots/reels/SlotsColumn.h"
+#include "classic_slots/reels/SlotsItem.h"
 #include "scene/Scene.h"
 
 using namespace scripting_test;

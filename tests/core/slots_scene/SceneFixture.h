@@ -13,7 +13,7 @@
 #include "TestMachineScene.h"
 #include "art/ArtManifest.h"
 #include "art/Sprite.h"
-#include "classic_slots/SpinRecordReader.h"
+#include "classic_slots/records/SpinRecordReader.h"
 #include "services/Audio.h"
 #include "util/DataCenter.h"
 #include "util/ServerJson.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "classic_slots/BasicSlotsLoadingScene.h"
+#include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "scene/Scene.h"
 
 namespace slots_scene_test {

@@ -7,8 +7,8 @@
 
 #include "../classic_slots/SlotsTestSupport.h"
 #include "base/Log.h"
-#include "classic_slots/SlotsColumn.h"
-#include "classic_slots/ThemedSlotsScene.h"
+#include "classic_slots/reels/SlotsColumn.h"
+#include "classic_slots/template/ThemedSlotsScene.h"
 #include "scene/Scene.h"
 #include "scene/actions/InstantActions.h"
 

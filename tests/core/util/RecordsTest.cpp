@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "classic_slots/SlotsSceneData.h"
-#include "classic_slots/SpinData.h"
-#include "classic_slots/WheelImageData.h"
+#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SpinData.h"
+#include "classic_slots/records/WheelImageData.h"
 #include "util/FreeSpinGame.h"
 #include "util/GameInfo.h"
 

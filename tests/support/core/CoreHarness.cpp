@@ -1,7 +1,7 @@
 #include "CoreHarness.h"
 
 #include "Vibrations.h"
-#include "classic_slots/DoubleDataCenter.h"
+#include "classic_slots/double_up/DoubleDataCenter.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"

@@ -8,7 +8,7 @@
 
 #include "../../lobby_api/LobbyTestSupport.h"
 #include "AfricaFixture.h"
-#include "classic_slots/ClassicCollectionDialog.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "text/TextLabel.h"
 #include "widgets/ZQButton.h"

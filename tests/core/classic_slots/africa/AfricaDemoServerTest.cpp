@@ -8,7 +8,7 @@
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
-#include "classic_slots/BasicSlotsScene.h"
+#include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
 #include "dialog/ConnectionErrorDialog.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AfricaFixture.h"
-#include "classic_slots/BigWinLayer.h"
+#include "classic_slots/celebrations/BigWinLayer.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "scene/actions/OrbitCamera.h"
 #include "widgets/NumberLabel.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AfricaFixture.h"
-#include "classic_slots/BigWinLayer.h"
-#include "classic_slots/KindWinLayer.h"
+#include "classic_slots/celebrations/BigWinLayer.h"
+#include "classic_slots/celebrations/KindWinLayer.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"

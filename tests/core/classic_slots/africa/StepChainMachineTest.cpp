@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AfricaFixture.h"
-#include "classic_slots/ClassicMachine.h"
-#include "classic_slots/MachineSceneActions.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/MachineSceneActions.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
 

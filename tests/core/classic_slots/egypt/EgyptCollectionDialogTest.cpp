@@ -6,7 +6,7 @@
 #include <string>
 
 #include "EgyptFixture.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "widgets/ZQButton.h"
 
 using namespace egypt_test;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EgyptFixture.h"
-#include "classic_slots/KindWinLayer.h"
+#include "classic_slots/celebrations/KindWinLayer.h"
 #include "widgets/NumberLabel.h"
 
 using namespace egypt_test;

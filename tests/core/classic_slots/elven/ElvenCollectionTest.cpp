@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ElvenFixture.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 
 using namespace elven_test;

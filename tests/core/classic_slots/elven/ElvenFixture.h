@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
-#include "classic_slots/SlotsItem.h"
-#include "classic_slots/SpinRecordReader.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/records/SpinRecordReader.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "platform/PlatformAPI.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KnightFixture.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 
 using namespace knight_test;

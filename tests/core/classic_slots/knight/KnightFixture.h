@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
-#include "classic_slots/SlotsItem.h"
-#include "classic_slots/SpinRecordReader.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/records/SpinRecordReader.h"
 #include "classic_slots/knight/KnightAPI.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "platform/PlatformAPI.h"

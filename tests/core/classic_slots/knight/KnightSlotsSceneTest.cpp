@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KnightFixture.h"
-#include "classic_slots/DoubleScene.h"
+#include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ZeusFixture.h"
-#include "classic_slots/TicketEvent.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 
 using namespace zeus_test;

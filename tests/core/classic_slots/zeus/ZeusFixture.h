@@ -10,7 +10,7 @@
 
 #include "../../slots_scene/SceneFixture.h"
 #include "art/Sprite.h"
-#include "classic_slots/SlotsItem.h"
+#include "classic_slots/reels/SlotsItem.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "platform/PlatformAPI.h"
 

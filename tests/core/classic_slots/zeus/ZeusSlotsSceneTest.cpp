@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ZeusFixture.h"
-#include "classic_slots/ThemedPaytableLayer.h"
-#include "classic_slots/WheelNotice.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/zeus/ZeusTheme.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"

@@ -13,10 +13,10 @@
 
 #include "Files.h"
 #include "MachineFixture.h"
-#include "classic_slots/ClassicMachine.h"
-#include "classic_slots/ClassicMachineScene.h"
-#include "classic_slots/SlotsItem.h"
-#include "classic_slots/ThemedSlotsAPI.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ClassicMachineScene.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/records/ThemedSlotsAPI.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "network/ZQHTTPRequest.h"
 

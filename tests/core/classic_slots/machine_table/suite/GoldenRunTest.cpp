@@ -42,7 +42,7 @@
 #include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
-#include "classic_slots/ClassicMachineScene.h"
+#include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/Dialog.h"
 #include "network/ZQHTTPRequest.h"

@@ -1,4 +1,0 @@
-#include "classic_slots/CollectionInfo.h"
-
-// A plain record: nothing to define here, but the header is compiled on its own,
-// so it keeps every include it needs.

@@ -1,7 +1,0 @@
-#include "classic_slots/ResUtil.h"
-
-#include "platform/PlatformAPI.h"
-
-std::string ResUtil::getResPath(const std::string& name) {
-    return PlatformAPI::getExtpath() + name;
-}

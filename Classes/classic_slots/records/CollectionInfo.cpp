@@ -1,0 +1,4 @@
+#include "classic_slots/records/CollectionInfo.h"
+
+// A plain record: nothing to define here, but the header is compiled on its own,
+// so it keeps every include it needs.

@@ -1,0 +1,172 @@
+#pragma once
+// A machine's parameter record: data only, what sets one machine apart from the next. A machine
+// scene is a small subclass over the base plus its record; the record holds the machine's own
+// values and leaves the rest at the defaults below.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "classic_slots/records/Board.h"
+#include "classic_slots/records/MachineIdentity.h"
+#include "classic_slots/records/WheelImageData.h"
+
+// A symbol that plays a frame animation while its winning line is shown.
+struct AnimatedSymbol {
+    int id = 0;
+    // The frame stem after the theme word: "item_9_anim" gives "africa_item_9_anim_%d.png".
+    std::string stem;
+    int frames = 0;
+    // Where the animation sits from the symbol's centre.
+    eng::Vec2 offset;
+    // Seconds a frame; 0: 1 / (frames - 1), so that the frames after the first take one second.
+    float frameTime = 0;
+};
+
+struct SlotsTheme {
+    SlotsTheme() = default;
+    // The record of the machine `identity` names: its id and words, and as its atlases every ".plist"
+    // of its art files, without the extension.
+    explicit SlotsTheme(const MachineIdentity& identity)
+        : gameId(identity.gameId), word(identity.word), requestWord(identity.requestWord) {
+        static const std::string plist = ".plist";
+        for (std::size_t i = 0; i < identity.fileCount; ++i) {
+            const std::string file = identity.files[i];
+            if (file.size() > plist.size() &&
+                file.compare(file.size() - plist.size(), plist.size(), plist) == 0)
+                atlases.push_back(file.substr(0, file.size() - plist.size()));
+        }
+    }
+
+    int gameId = 0;
+    // The theme word: the machine's art folder and the prefix of its frame names.
+    std::string word;
+    // The word of the machine server's requests ("<gameUrl>/app/<requestWord>.spin").
+    std::string requestWord;
+    int lines = 0;
+    // Atlases of the machine's downloaded art, without ".plist" / ".pvr.ccz", under its folder.
+    std::vector<std::string> atlases;
+    // Symbol id to its picture on the reels.
+    std::map<int, WheelImageData> symbols;
+    // The strip each reel rolls on, reel 0 first; a reel without one rolls random symbols of the map.
+    std::vector<std::vector<int> > reelStrips;
+
+    // --- the board, in the board layer's coordinates (960 x 640)
+    Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
+    eng::Vec2 framePosition{480, 362};
+    // The cell backgrounds behind the reels sit this far from the rows' centres.
+    eng::Vec2 cellBackgroundOffset{0, 0};
+
+    // --- symbols the template treats apart (0: the machine has none)
+    int wild = 0;
+    int scatter = 0;
+    // The symbol the line highlight lifts one z-order above the others; 0: the wild.
+    int raisedInLine = 0;
+    int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
+    // Symbols whose pictures change in free spins: id to its free-spin picture.
+    std::map<int, WheelImageData> freeSpinSymbols;
+    std::vector<AnimatedSymbol> animatedSymbols;
+
+    // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
+    int scatterAnimFrames = 0;      // "item_scatter_anim"
+    int selectFrameFrames = 0;      // "scatter_select"
+    int columnHighlightFrames = 0;  // "select_column_anim"
+
+    // --- music and sounds, under the machine's art folder
+    std::string spinMusic;
+    std::string freeSpinMusic;
+
+    // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
+    // arrows under them and closed with a back button between the arrows, over the machine's
+    // background and page background and under its board frame; the files are in the theme word's
+    // folder of the download root. Positions are in the 960x640 holder the pages are laid out on; the
+    // defaults are those of the classic machines' template.
+    struct Paytable {
+        int pages = 5;
+        eng::Vec2 pageBackground{480, 358};  // also the touch guard that covers it
+        eng::Vec2 leftArrow{280, 165};
+        eng::Vec2 rightArrow{680, 165};
+        eng::Vec2 back{480, 165};
+        eng::Vec2 page{480, 404};
+        eng::Vec2 frame{480, 362};
+    };
+    Paytable paytable;
+
+    // Free spins: the award banners over the dimmed board, the card flip into free spins and the
+    // summary and flip back out. Frame stems are after the theme word ("free_awarded" gives
+    // "africa_free_awarded.png"); positions are in the 960x640 board layer; the defaults are those of
+    // the classic machines' template.
+    struct FreeSpin {
+        // The cell background of free spins, on the board and in the free-spin snapshots.
+        std::string cellBackground = "item_bg_free";
+        // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
+        // the flips fade in and out.
+        bool fadeBackground = true;
+        // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
+        std::string enterSound;
+        // The cells whose scatters won free spins stay hidden under the marks that play over them: the
+        // award of more free spins shows no cell again, and the flip back hides the marked cells of the
+        // spin that won them.
+        bool marksHideCells = false;
+        // The random board turned over into free spins holds ids 1 to randomSymbols.
+        int randomSymbols = 10;
+        // The snapshots lay their backdrop of cell backgrounds on the art's grid where it differs from
+        // the board's: backdropColumns x backdropRows cells, column c and row r at backdropOrigin +
+        // (c, r) x backdropStep. No columns: where the board's own cell backgrounds stand.
+        int backdropColumns = 0;
+        int backdropRows = 0;
+        eng::Vec2 backdropOrigin{0, 0};
+        eng::Vec2 backdropStep{0, 0};
+        // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
+        std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
+                                                  "item_scatter_free_flip_bottom"};
+        // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
+        // without `countedNumber` shows the one picture "<number>" whatever the count.
+        std::string awarded = "free_awarded";
+        eng::Vec2 awardedPosition{480, 350};
+        std::string number = "free_num";
+        bool countedNumber = true;
+        eng::Vec2 numberPosition{480, 480};
+        eng::Vec2 touchToStart{480, 220};
+        // More free spins won during free spins.
+        std::string moreAwarded = "more_free_awarded";
+        eng::Vec2 moreAwardedPosition{480, 320};
+        eng::Vec2 moreNumberPosition{480, 450};
+        // The summary of the free spins' total.
+        eng::Vec2 creditsWon{480, 380};
+        eng::Vec2 totalWin{480, 280};
+    };
+    FreeSpin freeSpin;
+    // The ticket-collection event: the tickets' animations on the board and the look of the event's
+    // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
+    // "<word>/<word>_collection" in the download root. The defaults are the template's.
+    struct Collection {
+        // "<word>_collection_anim_%d.png" on a ticket's cell, and the intro dialog's ticket.
+        int cellAnimFrames = 23;
+        int introTicketFrames = 23;
+        // "<word>_collection_ticket_anim_%d.png" where the tickets arrive, from the ticket button.
+        int arrivalAnimFrames = 21;
+        eng::Vec2 arrivalOffset{-1, 2};
+        // The price on the use-gems button, in the button.
+        eng::Vec2 useGemTitle{110, 38};
+        // The finish dialog's two turning lights.
+        float lightScale = 1.0f;
+    };
+    Collection collection;
+
+    // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
+    std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
+    // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.
+    std::string framePattern(const std::string& stem) const { return word + "_" + stem + "_%d.png"; }
+    // The symbol map of normal play, or of free spins when `freeSpin`.
+    std::map<int, WheelImageData> symbolMap(bool freeSpin) const {
+        std::map<int, WheelImageData> map = symbols;
+        if (freeSpin) {
+            for (const auto& entry : freeSpinSymbols) map[entry.first] = entry.second;
+        }
+        return map;
+    }
+    // A grid of one column a reel, each as long as its reel.
+    bool fitsBoard(const std::vector<std::vector<int> >& grid) const { return board.fits(grid); }
+};

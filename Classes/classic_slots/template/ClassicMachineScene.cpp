@@ -1,0 +1,943 @@
+#include "classic_slots/template/ClassicMachineScene.h"
+
+#include <string>
+#include <utility>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
+#include "art/Sprite.h"
+#include "base/Log.h"
+#include "base/Value.h"
+#include "classic_slots/celebrations/BigWinLayer.h"
+#include "classic_slots/double_up/DoubleScene.h"
+#include "classic_slots/celebrations/KindWinLayer.h"
+#include "classic_slots/template/MachineSceneActions.h"
+#include "classic_slots/template/TicketEvent.h"
+#include "dialog/LevelUpDialog.h"
+#include "scene/Director.h"
+#include "scene/actions/Actions.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "util/Util.h"
+#include "widgets/MusicFade.h"
+#include "widgets/SoundManager.h"
+
+namespace {
+
+using namespace machine_scene;
+
+const SpinData& emptyRecord() {
+    static const SpinData none;
+    return none;
+}
+
+}  // namespace
+
+// The scene as its parts see it.
+class ClassicMachineScene::PartHost final : public ScenePart::Host {
+public:
+    explicit PartHost(ClassicMachineScene& scene) : m_scene(scene) {}
+
+    const SlotsTheme& theme() const override { return m_scene.theme(); }
+    const GameInfo& gameInfo() const override { return m_scene.getGameInfo(); }
+    eng::Node* machineLayer() const override { return m_scene.getSlotsLayer(); }
+    eng::Node* effectLayer() const override { return m_scene.getAnimLayer(); }
+    eng::Vec2 cellPosition(size_t reel, int row) const override { return m_scene.cellPosition(reel, row); }
+    void hideCell(size_t reel, int row) override { m_scene.hideCell(reel, row); }
+    void showCell(size_t reel, int row) override { m_scene.showCell(reel, row); }
+    void showSelectFrame(const eng::Vec2& point) override { m_scene.showSelectFrame(point); }
+    const SpinData& lastRecord() const override { return m_scene.lastRecord(); }
+    void after(float seconds, std::function<void()> call) override {
+        m_scene.runAction(machine_scene::after(seconds, std::move(call)));
+    }
+    void every(const std::string& key, float seconds, std::function<void(float)> tick) override {
+        eng::Director::getInstance()->getScheduler()->schedule(
+            &m_scene, key, std::move(tick), seconds, eng::Scheduler::kRepeatForever, 0, !m_scene.isRunning());
+    }
+    void stopTimer(const std::string& key) override {
+        eng::Director::getInstance()->getScheduler()->unschedule(&m_scene, key);
+    }
+    bool isLeaving() const override { return m_scene.isLeaving(); }
+    void startPlay() override { m_scene.startPlay(); }
+    void showConnectionErrorDialog() override { m_scene.showConnectionErrorDialog(); }
+    void showGemStore(const std::function<void()>& closed) override { m_scene.showBuyTimeNoGems(closed); }
+
+private:
+    ClassicMachineScene& m_scene;
+};
+
+ClassicMachineScene::ClassicMachineScene(const SlotsTheme& theme)
+    : ThemedSlotsScene(theme), m_partHost(std::make_unique<PartHost>(*this)) {
+    using Next = StepChain::Next;
+    m_spinSteps.setHalt([this] { return isLeaving(); });
+    m_spinSteps.add("reels", [this](const Next& next) { startReels(next); });
+    m_spinSteps.add("request", [this](const Next& next) { sendSpinRequest(next); });
+    m_afterSpin.setHalt([this] { return isLeaving(); });
+    m_afterSpin.add("landing", [this](const Next& next) { startChain(true, next); });
+    m_afterSpin.add("collection", [this](const Next& next) { checkCollection(next); });
+    m_afterSpin.add("level-up", [this](const Next& next) { checkLevelUp(next); });
+    m_afterSpin.add("five of a kind", [this](const Next& next) { checkWinKind(next); });
+    m_afterSpin.add("big win", [this](const Next& next) { checkBigWin(next); });
+    m_afterSpin.add("free spins", [this](const Next& next) { checkFreeSpin(next); });
+    m_afterSpin.add("lines", [this](const Next& next) {
+        startAnimLine();
+        next();
+    });
+}
+
+void ClassicMachineScene::watchSteps(
+    const std::function<void(const std::string& list, const std::string& step)>& watcher) {
+    if (!watcher) {
+        m_spinSteps.setWatcher(nullptr);
+        m_afterSpin.setWatcher(nullptr);
+        return;
+    }
+    m_spinSteps.setWatcher([watcher](const std::string& step) { watcher("spin", step); });
+    m_afterSpin.setWatcher([watcher](const std::string& step) { watcher("chain", step); });
+}
+
+ClassicMachineScene::~ClassicMachineScene() {
+    // A scene that never reached the stage may still hold a request.
+    if (m_spinAPI) m_spinAPI->cancel();
+}
+
+ScenePart::Host& ClassicMachineScene::partHost() {
+    return *m_partHost;
+}
+
+TicketEvent* ClassicMachineScene::ticketEvent() const {
+    return findPart<TicketEvent>();
+}
+
+const SpinData& ClassicMachineScene::firstRecord() const {
+    return m_spinState.records.empty() ? emptyRecord() : m_spinState.records.front();
+}
+
+const SpinData& ClassicMachineScene::lastRecord() const {
+    return m_spinState.records.empty() ? emptyRecord() : m_spinState.records.back();
+}
+
+std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
+                                               size_t reel) const {
+    std::vector<int> column(static_cast<size_t>(theme().board.rows(static_cast<int>(reel))), 0);
+    for (size_t row = 0; row < column.size(); ++row) column[row] = cellOf(grid, reel, row);
+    return column;
+}
+
+std::vector<int> ClassicMachineScene::wheelColumn(const std::vector<std::vector<int> >& grid,
+                                                  size_t wheel) const {
+    const Board::Wheel shown = theme().board.wheel(static_cast<int>(wheel));
+    std::vector<int> column(static_cast<size_t>(shown.rows), 0);
+    for (size_t row = 0; row < column.size(); ++row)
+        column[row] =
+            cellOf(grid, static_cast<size_t>(shown.reel), static_cast<size_t>(shown.firstRow) + row);
+    return column;
+}
+
+void ClassicMachineScene::showGrid(const std::vector<std::vector<int> >& grid) {
+    for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->reset(wheelColumn(grid, i), true);
+}
+
+SlotsColumn* ClassicMachineScene::wheelShowing(size_t reel, int row, int& wheelRow) const {
+    const Board& board = theme().board;
+    const int wheel = board.wheelOf(static_cast<int>(reel), row);
+    if (wheel < 0 || static_cast<size_t>(wheel) >= m_columns.size()) return nullptr;
+    wheelRow = row - board.wheel(wheel).firstRow;
+    return m_columns[static_cast<size_t>(wheel)];
+}
+
+eng::Vec2 ClassicMachineScene::cellPosition(size_t reel, int row) const {
+    int wheelRow = 0;
+    const SlotsColumn* wheel = wheelShowing(reel, row, wheelRow);
+    return wheel ? wheel->getItemPosition(wheelRow) : eng::Vec2();
+}
+
+void ClassicMachineScene::hideCell(size_t reel, int row) {
+    int wheelRow = 0;
+    if (SlotsColumn* wheel = wheelShowing(reel, row, wheelRow)) wheel->hideItem(wheelRow);
+}
+
+void ClassicMachineScene::showCell(size_t reel, int row) {
+    int wheelRow = 0;
+    if (SlotsColumn* wheel = wheelShowing(reel, row, wheelRow)) wheel->showItem(wheelRow);
+}
+
+// --- set-up
+
+bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInfo& info) {
+    // Checked before anything is set up: a scene refused here has nothing to take down.
+    if (!theme().board.valid()) {
+        eng::log("%s: the board's wheels do not show each of its cells once", theme().word.c_str());
+        return false;
+    }
+    std::vector<SpinData> history = data.spinDatas;
+    // A saved state that does not fit the board opens as no state at all: a bad record on the server
+    // must not keep the player out of the machine.
+    if (!history.empty() && !theme().fitsBoard(history.back().matrix)) {
+        eng::log("%s: the saved board does not fit %s; opening without it", theme().word.c_str(),
+                 theme().board.describe().c_str());
+        history.clear();
+    }
+    // The machine reads its own keys of the answer the records came from, unless they were dropped.
+    if (data.answer && history.size() == data.spinDatas.size()) {
+        m_takenAnswer = data.answer;
+        takeAnswer(*data.answer);
+    }
+    if (!initForMachine(info, history)) return false;
+    m_winSoundId = 0;
+
+    const eng::Vec2 centre(480, 320);
+    m_bg = eng::Sprite::create(getResPath("bg.png"));
+    // Only a machine with a background of its own for free spins has one to fade in.
+    if (theme().freeSpin.fadeBackground) {
+        m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
+        if (!m_bgFree) return false;
+        m_bgFree->setPosition(centre);
+        m_bgFree->setOpacity(0);
+    }
+    m_wheelLayer = boardLayer();
+    m_animLayer = boardLayer();
+    m_stopAnimLayer = boardLayer();
+    m_paytableLayer = createPaytableLayer();
+    if (!m_bg || !m_wheelLayer || !m_animLayer || !m_stopAnimLayer || !m_paytableLayer) return false;
+    m_bg->setPosition(centre);
+    m_bgLayer->addChild(m_bg.get());
+    if (m_bgFree) m_bgLayer->addChild(m_bgFree.get());
+
+    m_wheelLayer->ignoreAnchorPointForPosition(false);
+    m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_wheelLayer->setPosition(centre);
+    m_slotsLayer->addChild(m_wheelLayer.get());
+    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
+    frame->setPosition(theme().framePosition);
+    m_wheelLayer->addChild(frame, 3);
+
+    const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;
+    if (freeSpinPending) m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
+    if (!buildBoard(freeSpinPending)) return false;
+
+    for (const std::unique_ptr<ScenePart>& part : m_parts) {
+        if (!part->boardBuilt(data)) return false;
+    }
+    addOverlayLayers();
+    lockSpin();
+
+    if (freeSpinPending) {
+        sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
+        if (m_bgFree) m_bgFree->setOpacity(255);
+        setWin(m_spinState.records.back().totalWin, false, 2.0f);
+    } else {
+        setWin(data.refreshWin, false, 2.0f);
+    }
+    if (!m_spinState.records.empty()) showGrid(lastRecord().matrix);
+    showCover(info);
+    return true;
+}
+
+void ClassicMachineScene::addOverlayLayers() {
+    addChild(m_animLayer.get());
+    addChild(m_stopAnimLayer.get());
+    addChild(m_paytableLayer.get());
+}
+
+bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
+    const SlotsTheme& t = theme();
+    const Board& board = t.board;
+    const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        const float cell = wheel.size.height / static_cast<float>(wheel.rows);
+        const float bottom = wheel.position.y - wheel.size.height / 2 + cell / 2;
+        for (int j = 0; j < wheel.rows; ++j) {
+            const int row = wheel.firstRow + wheel.rows - 1 - j;
+            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, board.cellSize(wheel.reel, row));
+            bg->setPosition(eng::Vec2(wheel.position.x, bottom + cell * static_cast<float>(j)) +
+                            t.cellBackgroundOffset);
+            m_wheelLayer->addChild(bg, 1);
+            m_itemBgs.push_back(bg);
+        }
+    }
+    m_itemMap = t.symbolMap(freeSpinPending);
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        SlotsColumn* reel = SlotsColumn::create(wheel.size, wheel.rows, m_itemMap, reelStrip(wheel.reel),
+                                                cellBg.c_str(), board.cellSize(wheel.reel, wheel.firstRow));
+        if (!reel) return false;
+        reel->ignoreAnchorPointForPosition(false);
+        reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        reel->setPosition(wheel.position);
+        reel->setColumnIndex(w);
+        reel->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
+                                                                WheelNotice::create(wheel.reel, w)));
+        reel->setWillStopCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelWillStop,
+                                                                  WheelNotice::create(wheel.reel, w)));
+        m_wheelLayer->addChild(reel, 2);
+        m_columns.push_back(reel);
+    }
+    return true;
+}
+
+void ClassicMachineScene::onEnterTransitionDidFinish() {
+    dismissCover();
+    ThemedSlotsScene::onEnterTransitionDidFinish();
+    bool held = false;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) held = part->restoreOnEntering() || held;
+    if (held) return;
+    startPlay();
+}
+
+void ClassicMachineScene::startPlay() {
+    if (!m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1) {
+        m_spinState.status = StatusFreeSpin;
+        setFreeSpinNumber(m_spinState.freeSpinsLeft);
+        showFreeSpin();
+        unlockFreeSpin(0);
+        runAction(after(1.0f, [this] { spin(); }));
+    } else {
+        unlockSpin(0);
+    }
+}
+
+void ClassicMachineScene::startLeaving() {
+    if (isLeaving()) return;
+    ThemedSlotsScene::startLeaving();
+    m_spinSteps.stop();
+    m_afterSpin.stop();
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->startLeaving();
+    // Only a request still in flight is kept here; an answered one has been released already. One
+    // not sent yet never goes, and gives back what it took.
+    if (m_spinAPI && !m_spinSent) {
+        m_spinAPI->withdraw();
+    } else if (m_spinAPI) {
+        m_spinAPI->carryOnWithoutCaller();
+    }
+    m_spinAPI.reset();
+}
+
+void ClassicMachineScene::onExit() {
+    // The base's leaving has let the spin request go on by itself.
+    ThemedSlotsScene::onExit();
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->onExit();
+    sound()->stopSound(m_winSoundId);
+    sound()->stopMusic();
+    unscheduleAllSelectors();
+}
+
+// --- one spin
+
+void ClassicMachineScene::spin() {
+    // Nothing is charged or sent once the scene is on its way out.
+    if (isLeaving()) return;
+    m_afterSpin.stop();
+    m_spinSteps.run();
+}
+
+void ClassicMachineScene::startReels(const StepChain::Next& next) {
+    m_paytableLayer->dismiss();
+    dismissBetRange();
+    dismissDouble();
+    sound()->stopSound(m_winSoundId);
+    sound()->setMusicVolume(1.0f);
+    if (m_spinState.status != StatusFreeSpin) {
+        const std::string music = getResPath(theme().spinMusic);
+        if (sound()->isMusicPlaying(music.c_str())) {
+            sound()->resumeMusic();
+        } else {
+            sound()->playMusic(music.c_str(), true);
+        }
+    }
+    m_bg->setColor(eng::Color3B(255, 255, 255));
+    stopAllActions();
+    releaseBet();
+    // The request first, so that a spin that cannot be sent takes nothing.
+    m_spinAPI = createSpinAPI(m_spinState.bet);
+    m_spinSent = false;
+    if (!m_spinAPI) {
+        showConnectionErrorDialog();
+        return;
+    }
+    if (m_spinState.status == StatusFreeSpin) {
+        setFreeSpinNumber(m_spinState.freeSpinsLeft - 1);
+    } else {
+        setWin(0, true, 2.0f);
+        chargeSpin(m_spinAPI.get());
+    }
+    setTipGoodLuck();
+    m_spinState.quickStop = false;
+    m_animLayer->removeAllChildren();
+    clearLandingForSpin();
+    stopAnimLine();
+    lockSpin();
+    for (SlotsColumn* reel : m_columns) {
+        reel->showAllItem();
+        reel->start();
+    }
+    next();
+}
+
+void ClassicMachineScene::sendSpinRequest(const StepChain::Next& next) {
+    // A step before may have dropped the request (the scene left meanwhile).
+    if (!m_spinAPI || m_spinSent) return;
+    m_spinSent = true;
+    m_spinAPI->start();
+    next();
+}
+
+void ClassicMachineScene::clearLandingForSpin() {
+    m_stopAnimLayer->removeAllChildren();
+}
+
+void ClassicMachineScene::onSpin() {
+    showLevelAnim();
+    spin();
+}
+
+void ClassicMachineScene::onStartAutoSpin() {
+    m_spinState.status = StatusAutoSpin;
+    showLevelAnim();
+    spin();
+}
+
+void ClassicMachineScene::onStopAutoSpin() {
+    m_spinState.status = StatusNormal;
+}
+
+void ClassicMachineScene::requestFinished(ZQHTTPRequest* request) {
+    eng::log("requestFinished");
+    if (!m_spinAPI || request != m_spinAPI.get()) return;
+    // Released once this call returns, whatever the answer: leaving later has nothing to cancel.
+    eng::RefPtr<ClassicSlotsBasicAPI> answer(m_spinAPI);
+    m_spinAPI.reset();
+    onSpinAnswer(answer.get());
+}
+
+void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
+    // A spin the server did not take has had its charge given back by the request; an answer the
+    // machine cannot show leaves the balance the server gave, if any.
+    if (!answer->isDecoded) {
+        showAccount();
+        showConnectionErrorDialog();
+        return;
+    }
+    if (checkMaintenance()) {
+        showAccount();
+        return;
+    }
+    if (answer->m_spinDatas.empty()) {
+        showAccount();
+        showConnectionErrorDialog();
+        return;
+    }
+    if (m_spinState.status == StatusNormal) showStop();
+    m_spinState.records = answer->m_spinDatas;
+    m_spinState.quickStop = m_spinState.records.size() == 1;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->answerTaken(*answer);
+    m_spinState.winFree = answer->m_isWinFree;
+    m_spinState.winMoreFree = answer->m_isWinMoreFree;
+    m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
+    m_spinState.history = answer->m_historyDatas;
+    m_bigWinTypes = answer->m_bigWinTypes;
+    m_winTypes = answer->m_winTypes;
+    m_totalWinTypes = answer->m_totalWinTypes;
+    m_takenAnswer = answer;
+    takeAnswer(*answer);
+    if (!m_columns.empty()) m_columns[0]->stop(wheelColumn(firstRecord().matrix, 0), kFirstStopDelay);
+}
+
+void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
+    showConnectionErrorDialog();
+    if (m_spinAPI && request == m_spinAPI.get()) {
+        m_spinAPI.reset();
+        showAccount();
+    }
+}
+
+// --- the reels land
+
+int ClassicMachineScene::landedWheel(eng::Ref* notice) {
+    // A wheel that lands while the scene leaves starts no chain.
+    if (isLeaving()) return -1;
+    const auto* named = dynamic_cast<WheelNotice*>(notice);
+    if (!named || named->wheel() < 0 || static_cast<size_t>(named->wheel()) >= m_columns.size() ||
+        theme().board.wheel(named->wheel()).reel != named->reel())
+        return -1;
+    for (SlotsColumn* wheel : m_columns) wheel->showAllItem();
+    m_animLayer->removeAllChildren();
+    return named->wheel();
+}
+
+ClassicMachineScene::ScatterTally ClassicMachineScene::scattersUpTo(size_t wheel) const {
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    ScatterTally tally;
+    for (size_t w = 0; w <= wheel && w < m_columns.size(); ++w) {
+        const Board::Wheel shown = theme().board.wheel(static_cast<int>(w));
+        for (int row = shown.firstRow; row < shown.firstRow + shown.rows; ++row) {
+            if (cellOf(scatters, static_cast<size_t>(shown.reel), static_cast<size_t>(row)) != 1) continue;
+            ++tally.count;
+            tally.here = tally.here || w == wheel;
+        }
+    }
+    return tally;
+}
+
+void ClassicMachineScene::endLanding(size_t n, int special, bool hold) {
+    if (special >= 0) {
+        sound()->playRollSpecial(special);
+    } else {
+        sound()->playRollStop();
+    }
+    if (hold) highlightWheel(n + 1);
+    finishLanding(n, hold ? kSuspenseSeconds : 0);
+}
+
+void ClassicMachineScene::onWheelStoped(eng::Ref* notice) {
+    const int landed = landedWheel(notice);
+    if (landed < 0) return;
+    const size_t n = static_cast<size_t>(landed);
+
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
+    const Board::Wheel wheel = t.board.wheel(landed);
+    const size_t reel = static_cast<size_t>(wheel.reel);
+    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows && t.scatterAnimFrames > 0; ++row) {
+        if (cellOf(scatters, reel, static_cast<size_t>(row)) != 1) continue;
+        hideCell(reel, row);
+        const std::string pattern = t.framePattern("item_scatter_anim");
+        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
+        anim->setPosition(cellPosition(reel, row));
+        m_stopAnimLayer->addChild(anim);
+        // The frames once and the first again, then the symbol shows again.
+        const float delay = 1.0f / static_cast<float>(t.scatterAnimFrames);
+        eng::Animation* once =
+            eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
+        once->addSpriteFrame(once->getFrame(0));
+        const int column = wheel.reel;
+        anim->runAction(eng::Sequence::create(
+            eng::Animate::create(once),
+            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
+            eng::RemoveSelf::create()));
+    }
+    const ScatterTally tally = scattersUpTo(n);
+    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
+}
+
+void ClassicMachineScene::highlightWheel(size_t wheel) {
+    const SlotsTheme& t = theme();
+    if (wheel >= m_columns.size() || t.columnHighlightFrames <= 0) return;
+    eng::Sprite* light =
+        looping(m_animLayer.get(), t.framePattern("select_column_anim"), t.columnHighlightFrames, 0.05f,
+                m_wheelLayer->convertToWorldSpace(m_columns[wheel]->getPosition()));
+    light->runAction(
+        eng::Sequence::create(eng::DelayTime::create(kSuspenseSeconds), eng::RemoveSelf::create()));
+}
+
+void ClassicMachineScene::finishLanding(size_t n, float delay) {
+    bool all = true;
+    for (SlotsColumn* reel : m_columns) all = all && reel->isStoped();
+    if (all) {
+        onSlotsMachineStoped();
+        return;
+    }
+    const size_t next = n + 1;
+    if (next < m_columns.size() && m_columns[next]->isRolling()) {
+        m_columns[next]->stop(wheelColumn(firstRecord().matrix, next), delay);
+    }
+}
+
+void ClassicMachineScene::showScatterOver(int reel, int row) {
+    if (reel >= 0) showCell(static_cast<size_t>(reel), row);
+}
+
+void ClassicMachineScene::stopRemaining(float step) {
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i]->isRolling())
+            m_columns[i]->stop(wheelColumn(firstRecord().matrix, i), step * static_cast<float>(i));
+    }
+}
+
+void ClassicMachineScene::onStop() {
+    stopRemaining(kStopStep);
+    showSpin();
+}
+
+void ClassicMachineScene::onAutoSpin() {
+    if (m_isLineAnimating) {
+        if (checkCoinsEnoughAndShowBuy()) {
+            showLevelAnim();
+            spin();
+        } else {
+            m_spinState.status = StatusNormal;
+            showSpin();
+            unlockSpin(0);
+        }
+    } else if (m_spinState.quickStop) {
+        stopRemaining(kAutoStopStep);
+    }
+}
+
+void ClassicMachineScene::onFreeSpin() {
+    eng::log("onFreeSpin");
+    if (m_isLineAnimating) {
+        if (m_spinState.freeSpinsLeft >= 1) {
+            spin();
+        } else {
+            showLineFinished();
+        }
+    } else if (m_spinState.quickStop) {
+        stopRemaining(0);
+    }
+}
+
+// --- the after-spin chain
+
+void ClassicMachineScene::onSlotsMachineStoped() {
+    m_afterSpin.run();
+}
+
+void ClassicMachineScene::keepLandedCellsHidden() {
+    m_afterSpin.replace("landing", [this](const StepChain::Next& next) { startChain(false, next); });
+}
+
+void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& next) {
+    eng::log("onSlotsMachineStoped");
+    if (m_spinState.status == StatusNormal) runAction(MusicFade::create(1.0f, 0, true));
+    if (showEveryCell) {
+        for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    }
+    m_animLayer->removeAllChildren();
+    switch (m_spinState.status) {
+        case StatusNormal:
+            showSpin();
+            break;
+        case StatusFreeSpin:
+            showFreeSpin();
+            unlockFreeSpin(0);
+            break;
+        case StatusAutoSpin:
+            showAutoSpin();
+            break;
+        default:
+            break;
+    }
+    next();
+}
+
+void ClassicMachineScene::checkCollection(const StepChain::Next& next) {
+    showAppLovin();
+    partsCheckCollection(0, next);
+}
+
+void ClassicMachineScene::partsCheckCollection(size_t from, const StepChain::Next& next) {
+    if (from >= m_parts.size()) {
+        next();
+        return;
+    }
+    m_parts[from]->checkCollection([this, from, next] { partsCheckCollection(from + 1, next); });
+}
+
+void ClassicMachineScene::checkLevelUp(const StepChain::Next& next) {
+    updateLevel();
+    if (dc()->level_up) {
+        if (LevelUpDialog* dialog = LevelUpDialog::create(eng::CallFunc::create(next))) {
+            dialog->show();
+            return;
+        }
+    }
+    next();
+}
+
+void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLine) {
+    const SpinData& last = lastRecord();
+    bool fiveOfAKind = false;
+    for (size_t i = 0; i < last.combinations.size(); ++i) {
+        bool all = true;
+        for (int v : last.combinations[i].lineChoose) all = all && v == 1;
+        if (all) {
+            if (showLine) animLine(i);
+            fiveOfAKind = true;
+            break;
+        }
+    }
+    const bool free = m_spinState.status == StatusFreeSpin;
+    if (free) {
+        setWin(last.totalWin, true, 2.0f);
+    } else if (m_bigWinTypes.empty()) {
+        syncAccount();
+        setWin(last.win, true, 2.0f);
+    }
+    sound()->stopSound(m_winSoundId);
+    if (free || m_bigWinTypes.empty()) {
+        const size_t n = m_winTypes.size();
+        if (n >= 4) {
+            m_winSoundId = sound()->playHighWin();
+        } else if (n == 3) {
+            m_winSoundId = sound()->playMiddleWin();
+        } else if (n == 2) {
+            m_winSoundId = sound()->playSmallWin();
+        } else if (n == 1) {
+            m_winSoundId = sound()->playTinyWin();
+        }
+    }
+    if (fiveOfAKind) {
+        if (KindWinLayer* banner = KindWinLayer::create()) banner->show5KindWin();
+        runAction(after(3.0f, next));
+    } else if (!free && !m_bigWinTypes.empty()) {
+        runAction(after(1.0f, next));
+    } else {
+        next();
+    }
+}
+
+void ClassicMachineScene::checkBigWin(const StepChain::Next& next) {
+    if (m_spinState.status == StatusFreeSpin || m_bigWinTypes.empty()) {
+        next();
+        return;
+    }
+    const float n = static_cast<float>(m_bigWinTypes.size());
+    syncAccount();
+    setWin(lastRecord().win, true, 3 * n + 1);
+    sound()->stopSound(m_winSoundId);
+    BigWinLayer* celebration = BigWinLayer::create();
+    if (celebration) {
+        celebration->showBigWin(m_bigWinTypes, 3 * n + 2, eng::CallFunc::create(next));
+    }
+    showRate();
+    if (!celebration) next();
+}
+
+void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
+    const SlotsTheme& t = theme();
+    if (m_spinState.winFree || m_spinState.winMoreFree) {
+        const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
+        for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
+            for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
+                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1) markFreeSpinCell(i, row);
+            }
+        }
+    }
+    announceFreeSpins(next);
+}
+
+void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
+    if (m_spinState.winFree) {
+        sound()->playSound("sound/free_spin_dang", false);
+        runAction(after(3.0f, [this] { showWinFreeSpin(); }));
+    } else if (m_spinState.winMoreFree) {
+        // The banner goes on with the chain once it has shown.
+        m_freeSpinsNext = next;
+        runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
+    } else {
+        next();
+    }
+}
+
+void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
+    showScatterMark(cellPosition(reel, row));
+    hideCell(reel, row);
+}
+
+void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
+    const SlotsTheme& t = theme();
+    if (t.selectFrameFrames <= 0) return;
+    eng::Sprite* frame =
+        looping(m_animLayer.get(), t.framePattern("scatter_select"), t.selectFrameFrames, 0.05f, point, 5);
+    frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
+}
+
+void ClassicMachineScene::startAnimLine() {
+    m_wheelLayer->stopAllActions();
+    m_wheelLayer->setPosition(eng::Vec2(480, 320));
+    const SpinData& last = lastRecord();
+    runAction(after(last.win > 0 ? 1.0f : 0.5f, [this] { setLineAnimating(); }));
+    m_wheelLayer->setVisible(true);
+    if (m_spinState.status != StatusFreeSpin) {
+        if (last.win > 0) {
+            if (!m_spinState.winFree && !m_spinState.winMoreFree) showDouble();
+            unlockSpin(1.0f);
+        } else {
+            unlockSpin(0.5f);
+        }
+    }
+    if (!last.combinations.empty()) {
+        animLineWithIndex(nullptr);
+    } else {
+        showLineFinished();
+    }
+}
+
+void ClassicMachineScene::animLineWithIndex(eng::Ref* object) {
+    const size_t n = lastRecord().combinations.size();
+    if (n == 0) return;
+    const auto* integer = dynamic_cast<eng::Integer*>(object);
+    const size_t index = integer ? static_cast<size_t>(static_cast<unsigned>(integer->intValue())) % n : 0;
+    animLine(index);
+    if (index + 1 >= n) {
+        showLineFinished();
+        return;
+    }
+    stopActionByTag(kLineCycleTag);
+    const std::int64_t next = static_cast<std::int64_t>((index + 1) % n);
+    eng::Action* cycle = after(1.0f, [this, next] { animLineWithIndex(eng::Integer::create(next)); });
+    cycle->setTag(kLineCycleTag);
+    runAction(cycle);
+}
+
+void ClassicMachineScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    const SlotsTheme& t = theme();
+    showGrid(last.matrix);
+    m_animLayer->removeAllChildren();
+    for (SlotsColumn* reel : m_columns) reel->showAllItem();
+    const Combination& line = last.combinations[index];
+    setTip(line.lineNumber, line.win);
+    // A line names one row a reel.
+    for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
+        // Cells the board has no place for are left out; the line's other cells still show.
+        if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
+        const int row = line.winLine[i];
+        if (row < 0 || row >= t.board.rows(static_cast<int>(i))) continue;
+        animLineCell(i, row, cellOf(last.matrix, i, static_cast<size_t>(row)),
+                     10 - 5 * static_cast<float>(i));
+    }
+}
+
+void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
+    const SlotsTheme& t = theme();
+    const std::string cellFrame = t.frame(m_spinState.status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
+    const auto symbol = m_itemMap.find(id);
+    eng::Sprite* picture =
+        liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row), cellFrame,
+                 symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
+                 id != 0 && id == t.lineRaised(), dx);
+    hideCell(reel, row);
+
+    for (const AnimatedSymbol& animated : t.animatedSymbols) {
+        if (animated.id != id || animated.frames < 2) continue;
+        const eng::Size size = picture->getContentSize();
+        const float delay =
+            animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
+        looping(picture, t.framePattern(animated.stem), animated.frames, delay,
+                eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
+    }
+    decorateLineCell(picture->getParent());
+}
+
+eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,
+                                           const std::string& coverFrame, const std::string& pictureFrame,
+                                           bool raised, float dx) {
+    eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
+    cover->setColor(eng::Color3B(0, 0, 0));
+    cover->setPosition(p);
+    m_animLayer->addChild(cover, 2);
+    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
+    shadow->setColor(eng::Color3B(0, 0, 0));
+    shadow->setOpacity(127);
+    shadow->setPosition(p);
+    m_animLayer->addChild(shadow, 2);
+    shadow->runAction(
+        forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, -20)),
+                                                          eng::ScaleTo::create(0.5f, 1.1f, 1.0f)}),
+                                      eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, 20)),
+                                                          eng::ScaleTo::create(0.5f, 1.0f, 1.0f)}))));
+
+    eng::Sprite* holder = eng::Sprite::create();
+    holder->setPosition(p);
+    m_animLayer->addChild(holder, raised ? 4 : 3);
+    holder->runAction(
+        forever(eng::Sequence::create(eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(-dx, 20)),
+                                                          eng::ScaleTo::create(0.5f, 1.05f)}),
+                                      eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
+                                                          eng::ScaleTo::create(0.5f, 1.0f)}))));
+    holder->addChild(eng::Sprite::createWithSpriteFrameName(coverFrame, cell), raised ? 3 : 2);
+    eng::Sprite* picture = pictureFrame.empty() ? eng::Sprite::create()
+                                                : eng::Sprite::createWithSpriteFrameName(pictureFrame, cell);
+    holder->addChild(picture, raised ? 3 : 2);
+    return picture;
+}
+
+void ClassicMachineScene::stopAnimLine() {
+    m_isLineAnimating = false;
+    stopActionByTag(kLineCycleTag);
+}
+
+void ClassicMachineScene::showLineFinished() {
+    stopAnimLine();
+    switch (m_spinState.status) {
+        case StatusNormal: {
+            stopActionByTag(kLineCycleTag);
+            eng::Action* cycle = after(1.0f, [this] { animLineWithIndex(eng::Integer::create(0)); });
+            cycle->setTag(kLineCycleTag);
+            runAction(cycle);
+            break;
+        }
+        case StatusFreeSpin:
+            if (m_spinState.freeSpinsLeft < 1) {
+                lockFreeSpin();
+                m_spinState.status = 4;
+                showNormal();
+            } else {
+                runAction(after(2.0f, [this] { spin(); }));
+            }
+            break;
+        case StatusAutoSpin:
+            chainNextSpin();
+            break;
+        default:
+            break;
+    }
+}
+
+void ClassicMachineScene::chainNextSpin() {
+    if (isLeaving()) return;
+    if (!checkCoinsEnoughAndShowBuy()) {
+        m_spinState.status = StatusNormal;
+        showSpin();
+        unlockSpin(0);
+        return;
+    }
+    // The coins were checked for this bet: it stays until the spin goes.
+    holdBet();
+    runAction(after(2.0f, [this] { nextAutoSpin(); }));
+}
+
+void ClassicMachineScene::nextAutoSpin() {
+    // Auto-spin waits under the rating prompt and goes on once it has gone.
+    if (waitForRating([this] { nextAutoSpin(); })) return;
+    releaseBet();
+    // The balance may have fallen during the wait (another screen, a refund taken back).
+    if (!checkCoinsEnoughAndShowBuy()) {
+        m_spinState.status = StatusNormal;
+        showSpin();
+        unlockSpin(0);
+        return;
+    }
+    showLevelAnim();
+    spin();
+}
+
+void ClassicMachineScene::onHelp() {
+    m_paytableLayer->show();
+}
+
+void ClassicMachineScene::onDouble() {
+    SlotsSceneData data;
+    data.spinDatas = m_spinState.records;
+    for (const std::unique_ptr<ScenePart>& part : m_parts) part->handOver(data);
+    data.answer = m_takenAnswer;
+    eng::Scene* game = DoubleScene::scene(data, m_gameInfo);
+    if (!game) {
+        showConnectionErrorDialog();
+        return;
+    }
+    startLeaving();
+    Util::replaceScene(game);
+}
+
+void ClassicMachineScene::onPayShow() {
+    m_animLayer->setVisible(false);
+}
+
+void ClassicMachineScene::onPayDismiss() {
+    m_animLayer->setVisible(true);
+}
