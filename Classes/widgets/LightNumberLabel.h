@@ -23,6 +23,7 @@ private:
     template <class Label>
     friend Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
                                       const std::string& prefix, const std::string& suffix, NumberType type);
+    friend class eng::Creation;
     LightNumberLabel() = default;
 
     NumberText m_text;

@@ -2,17 +2,16 @@
 
 #include "util/Util.h"
 
-NumControl::NumControl(std::int64_t value, const eng::Size& size, int fontSize, int format)
-    : m_size(size), m_fontSize(fontSize), m_format(format), m_start(value) {}
-
 NumControl* NumControl::create(std::int64_t value, const eng::Size& size, int format, int fontSize) {
-    auto* control = new NumControl(value, size, fontSize, format);
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return eng::createWith<NumControl>(&NumControl::initWith, value, size, fontSize, format);
+}
+
+bool NumControl::initWith(std::int64_t value, const eng::Size& size, int fontSize, int format) {
+    m_size = size;
+    m_fontSize = fontSize;
+    m_format = format;
+    m_start = value;
+    return init();
 }
 
 bool NumControl::init() {

@@ -3,6 +3,7 @@
 // timed steps (one every 0.0334 s) or shows it at once. Leaving the stage stops the count.
 #include <cstdint>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "scene/Scene.h"
 #include "text/TextLabel.h"
@@ -24,7 +25,9 @@ public:
     std::string formatValue(std::int64_t value) const;
 
 private:
-    NumControl(std::int64_t value, const eng::Size& size, int fontSize, int format);
+    friend class eng::Creation;
+    NumControl() = default;
+    [[nodiscard]] bool initWith(std::int64_t value, const eng::Size& size, int fontSize, int format);
     void countStep(float dt);
     void showValue();
 

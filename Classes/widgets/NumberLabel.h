@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "text/TextLabel.h"
 
@@ -50,15 +51,12 @@ struct NumberText {
 template <class Label>
 Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
                            const std::string& prefix, const std::string& suffix, NumberType type) {
-    auto* label = new Label();
-    label->m_text = NumberText{type, prefix, suffix};
-    label->m_count.reset(value);
-    if (!label->initWithString(label->formatNumber(value), fontName ? fontName : "", fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return eng::createWith<Label>(
+        [&](Label& label) {
+            label.m_text = NumberText{type, prefix, suffix};
+            label.m_count.reset(value);
+            return label.initWithString(label.formatNumber(value), fontName ? fontName : "", fontSize);
+        });
 }
 
 class NumberLabel : public eng::TextLabel {
@@ -83,6 +81,7 @@ private:
     template <class Label>
     friend Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
                                       const std::string& prefix, const std::string& suffix, NumberType type);
+    friend class eng::Creation;
     NumberLabel() = default;
     void showCount();
 

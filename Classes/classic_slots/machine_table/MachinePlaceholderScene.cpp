@@ -1,5 +1,6 @@
 #include "classic_slots/machine_table/MachinePlaceholderScene.h"
 
+
 #include "base/Log.h"
 #include "scene/Director.h"
 #include "text/TextLabel.h"
@@ -16,13 +17,7 @@ eng::Scene* MachinePlaceholderScene::scene(GameInfo info) {  // NOLINT(performan
 }
 
 MachinePlaceholderScene* MachinePlaceholderScene::create(const GameInfo& info) {
-    auto* layer = new MachinePlaceholderScene();
-    if (!layer->initWithGame(info)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith<MachinePlaceholderScene>(&MachinePlaceholderScene::initWithGame, info);
 }
 
 bool MachinePlaceholderScene::initWithGame(const GameInfo& info) {

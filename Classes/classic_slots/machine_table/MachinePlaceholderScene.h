@@ -1,6 +1,7 @@
 #pragma once
 // Where a built-in machine whose screens are not in the game yet opens: it says so, then goes back to
 // the machine list after a moment, or at once on the back key, the way every machine goes back.
+#include "base/Create.h"
 #include "scene/Scene.h"
 #include "util/GameInfo.h"
 
@@ -17,6 +18,7 @@ public:
     void keyBackClicked() override;
 
 private:
+    friend class eng::Creation;
     MachinePlaceholderScene() = default;
     [[nodiscard]] bool initWithGame(const GameInfo& info);
     void leaveAfterDelay(float);
