@@ -409,7 +409,19 @@ inline void Node::visitFromParent(Director& director) {
     }
     if (!m_visible) return;
     Renderer* renderer = director.getRenderer();
-    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(director, *renderer)) return;
+    if (renderer && m_children.empty() && renderer->canPaint()) {
+        // What visitOutOfView() does for a node found outside this view before,
+        // unmoved since and of plain bounds and draw(), without the call or
+        // the reads of its transform.
+        if (m_plainPaintBounds & m_plainDraw && m_outOfView == renderer->viewToken() &&
+            sameBits(m_outOfViewBox, Rect(0, 0, m_contentSize.width, m_contentSize.height))) {
+            notePlace(renderer->framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
+            m_drawFrame = director.getDrawFrameStamp();
+            m_drawOrder = director.nextDrawOrder();
+            return;
+        }
+        if (visitOutOfView(director, *renderer)) return;
+    }
     visitEntered(director, renderer);
 }
 
