@@ -22,6 +22,13 @@ class Creation {
     template <class T>
     struct HasCleanup<T, std::void_t<decltype(std::declval<T&>().cleanup())> > : std::true_type {};
 
+    // A class may want to know what it was made as (a node, whether its class visits as a plain
+    // node does).
+    template <class T, class = void>
+    struct HasCreatedAs : std::false_type {};
+    template <class T>
+    struct HasCreatedAs<T, std::void_t<decltype(T::createdAs(std::declval<T&>()))> > : std::true_type {};
+
     template <class T, class... Args>
     [[nodiscard]] static T* make(Args&&... args) {
         return build<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
@@ -35,6 +42,7 @@ class Creation {
     template <class T, class Init>
     [[nodiscard]] static T* build(Init&& init) {
         T* object = new T();
+        if constexpr (HasCreatedAs<T>::value) T::createdAs(*object);
         if (!init(*object)) {
             // What a failed init had started (a node's timers and actions, its children's) stops
             // first: the scheduler keeps no reference and would call into a freed object.

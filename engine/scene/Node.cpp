@@ -399,6 +399,32 @@ void Node::visit() {
     visitEntered(*director, renderer);
 }
 
+// The same as calling visit(), but a child whose class visits as Node does is
+// visited here in its parent's loop: a childless one out of view then costs
+// no call of its own.
+inline void Node::visitFromParent(Director& director) {
+    if (!m_plainVisit) {
+        visit();
+        return;
+    }
+    if (!m_visible) return;
+    Renderer* renderer = director.getRenderer();
+    if (renderer && m_children.empty() && renderer->canPaint()) {
+        // What visitOutOfView() does for a node found outside this view before,
+        // unmoved since and of plain bounds and draw(), without the call or
+        // the reads of its transform.
+        if (m_plainPaintBounds & m_plainDraw && m_outOfView == renderer->viewToken() &&
+            sameBits(m_outOfViewBox, Rect(0, 0, m_contentSize.width, m_contentSize.height))) {
+            notePlace(renderer->framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
+            m_drawFrame = director.getDrawFrameStamp();
+            m_drawOrder = director.nextDrawOrder();
+            return;
+        }
+        if (visitOutOfView(director, *renderer)) return;
+    }
+    visitEntered(director, renderer);
+}
+
 // Kept out of visit(), so the many nodes the check above settles pay for
 // none of what entering a node needs.
 [[gnu::noinline]] void Node::visitEntered(Director& directorRef, Renderer* renderer) {
@@ -418,7 +444,7 @@ void Node::visit() {
     const size_t count = m_children.size();
     size_t i = 0;
     for (; i < count && nodes[i]->m_zOrder < 0; ++i) {
-        if (nodes[i]->m_parent == this) nodes[i]->visit();
+        if (nodes[i]->m_parent == this) nodes[i]->visitFromParent(directorRef);
     }
     m_drawFrame = director->getDrawFrameStamp();
     m_drawOrder = director->nextDrawOrder();
@@ -426,7 +452,7 @@ void Node::visit() {
     // draw() may run the core's logic; the renderer is asked for again.
     if (renderer && renderer == director->getRenderer() && renderer->canPaint()) paintInView(*renderer);
     for (; i < count; ++i) {
-        if (nodes[i]->m_parent == this) nodes[i]->visit();
+        if (nodes[i]->m_parent == this) nodes[i]->visitFromParent(directorRef);
     }
     if (renderer) {
         endPaint(*renderer);
@@ -451,7 +477,10 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     // painting bracket opened, where nothing of them could be seen.
     const Affine t = nodeToParentTransform();
     Rect box;
-    if (!paintBounds(box)) return false;
+    if (m_plainPaintBounds)
+        box = Rect(0, 0, m_contentSize.width, m_contentSize.height);
+    else if (!paintBounds(box))
+        return false;
     // Found outside this very view before, unmoved since, and in the same
     // box: outside still.
     const std::uint64_t view = renderer.viewToken();
@@ -464,6 +493,8 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
     notePlace(renderer.framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
     m_drawFrame = director.getDrawFrameStamp();
     m_drawOrder = director.nextDrawOrder();
+    // Node's draw() does nothing, so nothing can have changed.
+    if (m_plainDraw) return true;
     draw();
     // draw() may have changed the node (a new text, a new size): then it is
     // painted as if entered before, at the place it had then. Children it

@@ -3,6 +3,7 @@
 // life-cycle virtuals, and access to actions and timers.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -176,6 +177,19 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
+    // Called by eng::create on the node it has just made, with the class it
+    // made: a class that visits as Node does lets its parent's visit take the
+    // child's part inline, and one whose draw() and paintBounds() are Node's
+    // is not called for them where Node's answer is known. A node made any
+    // other way is always called.
+    template <class T>
+    static void createdAs(T& node) {
+        Node& self = node;
+        self.m_plainVisit = std::is_same_v<decltype(&T::visit), void (Node::*)()>;
+        self.m_plainDraw = std::is_same_v<decltype(&T::draw), void (Node::*)()>;
+        self.m_plainPaintBounds = std::is_same_v<decltype(&T::paintBounds), bool (Node::*)(Rect&) const>;
+    }
+
     // Debug text of the subtree (class, tag, name, position, size, visibility).
     std::string describeTree(int depth = 0) const;
     virtual std::string describe() const;
@@ -195,6 +209,9 @@ private:
     int m_zOrder = 0;
     int m_drawOrder = -1;
     bool m_visible = true;
+    bool m_plainVisit = false;
+    bool m_plainDraw = false;
+    bool m_plainPaintBounds = false;
     mutable bool m_toParentDirty = true;
     bool m_moving = false;
     mutable bool m_reorderDirty = false;
@@ -253,6 +270,8 @@ private:
     bool visitOutOfView(Director& director, Renderer& renderer);
     // visit() past its check for a childless node out of view.
     void visitEntered(Director& director, Renderer* renderer);
+    // What visit() does, from the parent's visit.
+    void visitFromParent(Director& director);
 };
 
 }  // namespace eng

@@ -524,4 +524,89 @@ TEST_F(PaintCostTest, ALabelKeptBetweenFramesShowsItsNewTextAndBox) {
     EXPECT_EQ(differences(pixels(), broken), 0u);
 }
 
+// Childless nodes out of view made through eng::create, whose classes bring
+// their own visit(), draw() or paintBounds(), or take them from a class above
+// that does: each is still called where a plain node's would be.
+struct OwnKindCounts {
+    int visited = 0, drawn = 0, painted = 0;
+};
+class CountingNode : public eng::Node {
+public:
+    void paint(eng::Renderer&) override { ++counts.painted; }
+    OwnKindCounts counts;
+};
+class OwnVisit : public CountingNode {
+public:
+    void visit() override {
+        ++counts.visited;
+        CountingNode::visit();
+    }
+};
+class OwnDraw : public CountingNode {
+public:
+    // Grows into the view in its own draw().
+    void draw() override {
+        ++counts.drawn;
+        setContentSize(eng::Size(700, 40));
+    }
+};
+class InheritedDraw : public OwnDraw {};
+class OwnBounds : public CountingNode {
+public:
+    // Paints to the right of its origin, inside the view.
+    bool paintBounds(eng::Rect& box) const override {
+        box = eng::Rect(400, 0, 40, 40);
+        return true;
+    }
+};
+
+template <class T>
+OwnKindCounts visitOutOfView(eng::Node* parent, eng::Node* before, eng::Node* after, testing_support::Harness& h) {
+    T* node = eng::create<T>();
+    node->setContentSize(eng::Size(40, 40));
+    node->setPosition(-200, 300);
+    parent->addChild(node);
+    parent->addChild(after);
+    h.frames(2);
+    EXPECT_LT(before->getDrawOrder(), node->getDrawOrder());
+    EXPECT_LT(node->getDrawOrder(), after->getDrawOrder());
+    return node->counts;
+}
+
+TEST_F(PaintCostTest, ANodeOutOfViewOfAClassWithItsOwnVisitDrawOrBoundsIsAskedForThem) {
+    struct KindCase {
+        const char* name;
+        std::function<OwnKindCounts(eng::Node*, eng::Node*, eng::Node*, testing_support::Harness&)> run;
+        OwnKindCounts expected;  // over two frames, culled
+    };
+    const std::vector<KindCase> cases = {
+        {"its own visit()", visitOutOfView<OwnVisit>, {2, 0, 0}},
+        {"its own draw(), which brings it in", visitOutOfView<OwnDraw>, {0, 2, 2}},
+        {"a draw() of the class above", visitOutOfView<InheritedDraw>, {0, 2, 2}},
+        {"its own paint bounds, inside the view", visitOutOfView<OwnBounds>, {0, 0, 2}},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> shown[2];
+        for (int culling = 0; culling < 2; ++culling) {
+            eng::Renderer::setCulling(culling == 1);
+            scene->removeAllChildren();
+            eng::Node* holder = eng::Node::create();
+            holder->setPosition(0, 20);
+            scene->addChild(holder);
+            eng::Node* before = placeholder("before.png", 10, 10, 20, 20);
+            scene->removeChild(before, false);
+            holder->addChild(before);
+            eng::Node* after = eng::Sprite::create("after.png");
+            after->setPosition(-300, 300);
+            const OwnKindCounts counts = c.run(holder, before, after, h);
+            EXPECT_EQ(counts.visited, c.expected.visited);
+            EXPECT_EQ(counts.drawn, c.expected.drawn);
+            EXPECT_EQ(counts.painted, culling == 1 ? c.expected.painted : 2) << (culling ? "culled" : "not culled");
+            shown[culling] = pixels();
+        }
+        EXPECT_EQ(differences(shown[1], shown[0]), 0u) << "the same frame without culling";
+    }
+}
+
 }  // namespace
