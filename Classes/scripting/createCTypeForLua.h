@@ -11,7 +11,7 @@
 #include "classic_slots/records/Collection3MInfo.h"
 #include "classic_slots/records/CollectionInfo.h"
 #include "classic_slots/records/Combination.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "classic_slots/records/SpinData.h"
 #include "classic_slots/records/WheelImageData.h"
 #include "scripting/Element.h"

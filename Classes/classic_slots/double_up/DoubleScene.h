@@ -9,7 +9,7 @@
 
 #include "base/Create.h"
 #include "base/Ref.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "network/ZQHTTPRequest.h"
 #include "scene/Scene.h"
 #include "text/TextLabel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classic_slots/records/MachineIdentity.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "classic_slots/records/SlotsTheme.h"
 #include "util/GameInfo.h"
 

@@ -12,7 +12,7 @@
 #include "base/Create.h"
 #include "base/Log.h"
 #include "classic_slots/template/ClassicMachineScene.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "scene/Scene.h"
 
 template <class Scene, class API>

@@ -17,7 +17,7 @@
 #include "classic_slots/records/ClassicSlotsBasicAPI.h"
 #include "classic_slots/template/ScenePart.h"
 #include "classic_slots/reels/SlotsColumn.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "classic_slots/template/StepChain.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/template/ThemedSlotsScene.h"

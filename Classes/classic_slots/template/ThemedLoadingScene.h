@@ -9,7 +9,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "classic_slots/template/BasicSlotsLoadingScene.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "scene/Scene.h"
 #include "util/Util.h"
 

@@ -8,7 +8,7 @@
 #include "art/Sprite.h"
 #include "classic_slots/records/ClassicSlotsBasicAPI.h"
 #include "classic_slots/template/MachineSceneActions.h"
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "scene/Director.h"
 #include "text/TextLabel.h"
 #include "util/Util.h"

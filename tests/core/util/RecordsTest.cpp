@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 #include "classic_slots/records/SpinData.h"
 #include "classic_slots/records/WheelImageData.h"
 #include "util/FreeSpinGame.h"

@@ -1,4 +1,4 @@
-#include "classic_slots/template/SlotsSceneData.h"
+#include "classic_slots/records/SlotsSceneData.h"
 
 #include "classic_slots/records/ClassicSlotsBasicAPI.h"
 
