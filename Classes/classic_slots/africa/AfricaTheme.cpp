@@ -17,6 +17,10 @@ const SlotsTheme& AfricaTheme::get() {
         t.animatedSymbols = {{9, "item_9_anim", 21, eng::Vec2(0, 0)},
                              {10, "item_wild_anim", 23, eng::Vec2(-2, -5)}};
         t.scatterAnimFrames = 23;
+        // A marked scatter lands on its 23 frames and the first again, 1/23 s each.
+        t.landing.frames = 23;
+        t.landing.frameTime = 1.0f / 23;
+        t.landing.closesOnFirstFrame = true;
         t.selectFrameFrames = 15;
         t.columnHighlightFrames = 18;
         t.spinMusic = "sound/africa_spin";

@@ -14,9 +14,6 @@ using namespace machine_scene;
 
 namespace {
 
-// A landed scatter's frames, once: a second in all.
-constexpr int kLandingFrames = 25;
-constexpr float kLandingFrameSeconds = 0.04f;
 // The scatters' win on their cells, looping.
 constexpr float kScatterWinFrameSeconds = 0.1f;
 // The triple mark on every cell of a line in free spins.
@@ -53,35 +50,6 @@ void ElvenSlotsScene::onWheelWillStop(eng::Ref* notice) {
             return;
         }
     }
-}
-
-void ElvenSlotsScene::onWheelStoped(eng::Ref* notice) {
-    const int landed = landedWheel(notice);
-    if (landed < 0) return;
-    const size_t n = static_cast<size_t>(landed);
-
-    const SlotsTheme& t = theme();
-    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
-    const Board::Wheel wheel = t.board.wheel(landed);
-    const int reel = wheel.reel;
-    eng::Layer* landing = getStopAnimLayer();
-    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
-        if (cellOf(scatters, static_cast<size_t>(reel), static_cast<size_t>(row)) != 1) continue;
-        hideCell(static_cast<size_t>(reel), row);
-        const int tag = kLandingTagStep * reel + row;
-        // The cell still plays its last landing: it keeps that one.
-        if (landing->getChildByTag(tag)) continue;
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
-        anim->setPosition(cellPosition(static_cast<size_t>(reel), row));
-        landing->addChild(anim, 0, tag);
-        anim->runAction(eng::Sequence::create(
-            frames(t.framePattern("item_scatter_anim"), kLandingFrames, kLandingFrameSeconds),
-            eng::CallFunc::create([this, reel, row] { showScatterOver(reel, row); }),
-            eng::RemoveSelf::create()));
-    }
-
-    const ScatterTally tally = scattersUpTo(n);
-    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }
 
 void ElvenSlotsScene::showScatterMark(const eng::Vec2& point) {

@@ -15,11 +15,7 @@ using ElvenAPI = ThemedSlotsAPI<ElvenTheme>;
 
 class ElvenSlotsScene final : public ClassicMachine<ElvenSlotsScene, ElvenAPI> {
 public:
-    // The landing layer's tag of a scatter playing on (reel, row): 100 x reel + row.
-    static constexpr int kLandingTagStep = 100;
-
     void onWheelWillStop(eng::Ref* notice) override;
-    void onWheelStoped(eng::Ref* notice) override;
     void animLine(size_t index) override;
     void flip2FreeSpin() override;
     void flip2Normal() override;

@@ -65,6 +65,10 @@ const SlotsTheme& ElvenTheme::get() {
         for (const StripForm& form : kStrips) t.reelStrips.push_back(expand(form));
         t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
         t.scatterAnimFrames = 25;
+        // A marked scatter lands from its own picture: 25 frames in a second.
+        t.landing.frames = 25;
+        t.landing.frameTime = 0.04f;
+        t.landing.firstFrame = "item_scatter";
         t.selectFrameFrames = 20;
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/elven_spin";

@@ -68,6 +68,29 @@ struct SlotsTheme {
     std::map<int, WheelImageData> freeSpinSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;
 
+    // What a landed wheel plays on each marked cell of its rows, on the landing layer, once: a sprite
+    // tagged 100 x reel + row (the reel's row, whatever wheel shows it), none added while a node of
+    // that tag stands. No frames: the machine plays none.
+    struct LandingAnimation {
+        // Which cells are marked: those the first record's board shows the scatter id on, or those
+        // its "scatter_matrix" holds 1 for.
+        enum class Mark { ScatterId, ScatterMatrix };
+        Mark mark = Mark::ScatterMatrix;
+        // The frames "<word>_<stem>_%d.png", 0 to frames - 1, each shown for frameTime.
+        std::string stem = "item_scatter_anim";
+        int frames = 0;
+        float frameTime = 0;
+        // The picture "<word>_<firstFrame>.png" the sprite shows until its first frame; empty: frame 0.
+        std::string firstFrame;
+        // Frame 0 once more after the last.
+        bool closesOnFirstFrame = false;
+        // Where the sprite sits from the cell's centre.
+        eng::Vec2 offset;
+        // The cell is hidden under it, and shown again as it ends; else the cell stays as it is.
+        bool hidesCell = true;
+    };
+    LandingAnimation landing;
+
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
     int selectFrameFrames = 0;      // "scatter_select"

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "art/Animate.h"
 #include "art/Animation.h"
@@ -490,33 +491,46 @@ void ClassicMachineScene::endLanding(size_t n, int special, bool hold) {
     finishLanding(n, hold ? kSuspenseSeconds : 0);
 }
 
+void ClassicMachineScene::playLandingAnimation(size_t wheel) {
+    const SlotsTheme& t = theme();
+    const SlotsTheme::LandingAnimation& anim = t.landing;
+    if (anim.frames <= 0 || wheel >= m_columns.size()) return;
+    const SpinData& first = firstRecord();
+    const Board::Wheel shown = t.board.wheel(static_cast<int>(wheel));
+    const size_t reel = static_cast<size_t>(shown.reel);
+    const std::string pattern = t.framePattern(anim.stem);
+    for (int row = shown.firstRow; row < shown.firstRow + shown.rows; ++row) {
+        const bool marked =
+            anim.mark == SlotsTheme::LandingAnimation::Mark::ScatterId
+                ? t.scatter != 0 && cellOf(first.matrix, reel, static_cast<size_t>(row)) == t.scatter
+                : cellOf(first.scatterMatrix, reel, static_cast<size_t>(row)) == 1;
+        if (!marked) continue;
+        // A cell still playing its last landing stays hidden and keeps that one.
+        if (anim.hidesCell) hideCell(reel, row);
+        const int tag = landingTag(reel, row);
+        if (m_stopAnimLayer->getChildByTag(tag)) continue;
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(
+            anim.firstFrame.empty() ? eng::Animation::frameName(pattern, 0) : t.frame(anim.firstFrame));
+        sprite->setPosition(cellPosition(reel, row) + anim.offset);
+        m_stopAnimLayer->addChild(sprite, 0, tag);
+        eng::Animation* once =
+            eng::Animation::createWithFrameNamePattern(pattern, 0, anim.frames - 1, anim.frameTime);
+        if (anim.closesOnFirstFrame) once->addSpriteFrame(once->getFrame(0));
+        std::vector<eng::FiniteTimeAction*> steps{eng::Animate::create(once)};
+        if (anim.hidesCell) {
+            const int column = shown.reel;
+            steps.push_back(eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }));
+        }
+        steps.push_back(eng::RemoveSelf::create());
+        sprite->runAction(eng::Sequence::create(steps));
+    }
+}
+
 void ClassicMachineScene::onWheelStoped(eng::Ref* notice) {
     const int landed = landedWheel(notice);
     if (landed < 0) return;
     const size_t n = static_cast<size_t>(landed);
-
-    const SlotsTheme& t = theme();
-    const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
-    const Board::Wheel wheel = t.board.wheel(landed);
-    const size_t reel = static_cast<size_t>(wheel.reel);
-    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows && t.scatterAnimFrames > 0; ++row) {
-        if (cellOf(scatters, reel, static_cast<size_t>(row)) != 1) continue;
-        hideCell(reel, row);
-        const std::string pattern = t.framePattern("item_scatter_anim");
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setPosition(cellPosition(reel, row));
-        m_stopAnimLayer->addChild(anim);
-        // The frames once and the first again, then the symbol shows again.
-        const float delay = 1.0f / static_cast<float>(t.scatterAnimFrames);
-        eng::Animation* once =
-            eng::Animation::createWithFrameNamePattern(pattern, 0, t.scatterAnimFrames - 1, delay);
-        once->addSpriteFrame(once->getFrame(0));
-        const int column = wheel.reel;
-        anim->runAction(eng::Sequence::create(
-            eng::Animate::create(once),
-            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
-            eng::RemoveSelf::create()));
-    }
+    playLandingAnimation(n);
     const ScatterTally tally = scattersUpTo(n);
     endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
 }

@@ -65,7 +65,8 @@ public:
     // request sent); a machine may put a step between them.
     void spin();
 
-    // A wheel's notices; the object is the WheelNotice naming the wheel and its reel.
+    // A wheel's notices; the object is the WheelNotice naming the wheel and its reel. By default a
+    // landed wheel plays the record's landing animation, then `endLanding` by the scatters marked.
     virtual void onWheelStoped(eng::Ref* notice);
     virtual void onWheelWillStop(eng::Ref*) {}
     // The cell on `row` of `reel` shows its symbol again.
@@ -131,6 +132,8 @@ public:
     TicketEvent* ticketEvent() const;
 
     // --- what a machine's hooks and the tests read
+    // The landing layer's tag of the landing animation on reel `reel`, row `row`.
+    static int landingTag(size_t reel, int row) { return static_cast<int>(reel) * 100 + row; }
     // The wheels on screen, in the board's wheel order: one a reel on a board without wheels.
     const std::vector<SlotsColumn*>& getColumns() const { return m_columns; }
     // Where the cell on `row` of `reel` stands, in world coordinates, on the wheel that shows it; the
@@ -222,6 +225,8 @@ protected:
         bool here = false;
     };
     ScatterTally scattersUpTo(size_t wheel) const;
+    // The record's landing animation on each cell of wheel `wheel`'s rows the first record marks.
+    void playLandingAnimation(size_t wheel);
     // The end of wheel `n`'s landing: suspense sound `special` (below 0: the plain stop); with `hold`
     // the next wheel lit and held back the suspense's length; then `finishLanding`.
     void endLanding(size_t n, int special, bool hold);

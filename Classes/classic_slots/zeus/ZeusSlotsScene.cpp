@@ -34,39 +34,6 @@ ZeusSlotsScene::ZeusSlotsScene() {
                                  [this](const StepChain::Next& next) { wildGrowth(next); });
 }
 
-void ZeusSlotsScene::onWheelStoped(eng::Ref* notice) {
-    const int landed = landedWheel(notice);
-    if (landed < 0) return;
-    const size_t n = static_cast<size_t>(landed);
-    const SlotsTheme& t = theme();
-    const SpinData& first = firstRecord();
-    const Board::Wheel wheel = t.board.wheel(landed);
-    const size_t reel = static_cast<size_t>(wheel.reel);
-
-    // Every scatter the board shows plays its landing once, while the suspense and the stop sounds
-    // go by the scatters the answer marks.
-    eng::Layer* landing = getStopAnimLayer();
-    const std::string pattern = t.framePattern("item_scatter_anim");
-    for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
-        if (cellOf(first.matrix, reel, static_cast<size_t>(row)) != t.scatter) continue;
-        hideCell(reel, row);
-        const int tag = landingTag(reel, row);
-        if (landing->getChildByTag(tag)) continue;
-        eng::Sprite* anim = eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(pattern, 0));
-        anim->setTag(tag);
-        anim->setPosition(cellPosition(reel, row));
-        landing->addChild(anim);
-        const int column = wheel.reel;
-        anim->runAction(eng::Sequence::create(
-            frames(pattern, t.scatterAnimFrames, 1.0f / static_cast<float>(t.scatterAnimFrames)),
-            eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
-            eng::RemoveSelf::create()));
-    }
-
-    const ScatterTally tally = scattersUpTo(n);
-    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
-}
-
 void ZeusSlotsScene::wildGrowth(const StepChain::Next& next) {
     const auto turn = [this, next] {
         showGrid(lastRecord().matrix);

@@ -15,12 +15,6 @@
 using ZeusAPI = ThemedSlotsAPI<ZeusTheme>;
 
 class ZeusSlotsScene final : public ClassicMachine<ZeusSlotsScene, ZeusAPI> {
-public:
-    // The landing layer's tag of the scatter animation on reel `reel`, row `row`.
-    static int landingTag(size_t reel, int row) { return static_cast<int>(reel) * 100 + row; }
-
-    void onWheelStoped(eng::Ref* notice) override;
-
 protected:
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;

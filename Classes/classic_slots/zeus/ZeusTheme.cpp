@@ -39,6 +39,10 @@ const SlotsTheme& ZeusTheme::get() {
         // Cells 170 high: rows at 194, 364 and 534; reels 173 apart from 134.
         t.board = Board::uniform(5, 3, eng::Size(180, 510), 134, 173, 364);
         t.scatterAnimFrames = 19;
+        // Every scatter the board shows lands, whatever the answer marks: its 19 frames in a second.
+        t.landing.mark = SlotsTheme::LandingAnimation::Mark::ScatterId;
+        t.landing.frames = 19;
+        t.landing.frameTime = 1.0f / 19;
         t.selectFrameFrames = 16;
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/zeus_spin";
