@@ -58,12 +58,6 @@ std::int64_t times(std::int64_t value, int factor) {
     return value * factor;
 }
 
-int toInt(std::int64_t value) {
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 const char* faceOf(int suit) {
     switch (suit) {
         case 1:
@@ -413,7 +407,7 @@ void DoubleScene::back() {
     if (m_leaving) return;
     m_leaving = true;
     setButtonsEnabled(false);
-    m_sceneData.refreshWin = toInt(m_win);
+    m_sceneData.refreshWin = m_win;
     eng::Scene* machine =
         g_machineRoute ? g_machineRoute(m_gameInfo.gameId, m_sceneData, m_gameInfo) : nullptr;
     if (!machine) {

@@ -1,5 +1,6 @@
 #pragma once
 // What a loading scene or the double-up game hands to a new machine scene.
+#include <cstdint>
 #include <vector>
 
 #include "base/Ref.h"
@@ -21,7 +22,7 @@ public:
     // Copied whether or not it is valid.
     CollectionInfo collectionInfo;
     // The win to show when the machine scene is built.
-    int refreshWin = 0;
+    std::int64_t refreshWin = 0;
     std::vector<int> bigWins;
     // The decoded answer the records came from (the history's, or the last spin the machine took
     // before the double-up game), whose keys of the machine's own the machine reads again as it is

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Log.h"
 #include "lobby_api/MemberIndex.h"
 #include "util/ServerJson.h"
 
@@ -37,6 +38,9 @@ T saturate(const Json::Value& value) {
             return 0;
     }
 }
+
+// The largest win a script, whose numbers are doubles, reads back exactly.
+constexpr std::int64_t kMaxWin = std::int64_t{1} << 53;
 
 enum RecordKey {
     kWin,
@@ -79,6 +83,36 @@ int SpinRecordReader::readInt(const Json::Value& value) {
 
 std::int64_t SpinRecordReader::readInt64(const Json::Value& value) {
     return saturate<std::int64_t>(value);
+}
+
+std::int64_t SpinRecordReader::readWin(const Json::Value& value, const char* key) {
+    switch (value.type()) {
+        case Json::nullValue:
+            return 0;
+        case Json::booleanValue:
+            return value.asBool() ? 1 : 0;
+        case Json::intValue: {
+            const Json::LargestInt v = value.asLargestInt();
+            if (v >= 0 && v <= kMaxWin) return v;
+            break;
+        }
+        case Json::uintValue: {
+            const Json::LargestUInt v = value.asLargestUInt();
+            if (v <= static_cast<Json::LargestUInt>(kMaxWin)) return static_cast<std::int64_t>(v);
+            break;
+        }
+        case Json::realValue: {
+            // A real with no fraction ("2e3") is a whole number; NaN fails the first test.
+            const double v = value.asDouble();
+            if (v >= 0 && v <= static_cast<double>(kMaxWin) && std::trunc(v) == v)
+                return static_cast<std::int64_t>(v);
+            break;
+        }
+        default:
+            break;
+    }
+    eng::log("spin record: \"%s\" is not a whole number from 0 to 2^53; the win reads as 0", key);
+    return 0;
 }
 
 bool SpinRecordReader::readFlag(const Json::Value& value) {
@@ -135,8 +169,8 @@ SpinData SpinRecordReader::readSpin(const Json::Value& object) {
     const Json::Value* m[kRecordKeys];
     recordKeys().find(object, m);
     SpinData s;
-    s.win = readInt(*m[kWin]);
-    s.totalWin = readInt(*m[kTotalWin]);
+    s.win = readWin(*m[kWin], "win");
+    s.totalWin = readWin(*m[kTotalWin], "total_win");
     s.matrix = readGrid(*m[kMatrix]);
     s.wildMatrix = readGrid(*m[kWildMatrix]);
     s.choose = readGrid(*m[kChoose]);

@@ -5,6 +5,11 @@
 // toward zero, saturating at the stored width; a text, array or object read as a number is 0; a flag
 // is true for a non-zero number, a non-empty text and a non-empty array or object. A missing member
 // or null reads as 0, false or empty.
+//
+// A record's wins ("win", "total_win") are coins, 64 bits wide, but held to what a script reads back
+// exactly: a whole number from 0 to 2^53 (a boolean as 0 or 1). Anything else (a negative, a larger
+// number, a fraction, a text, a list) is no win: it reads as 0, the reader's value for a number it
+// cannot read, and a line naming the key is logged.
 #include <json/json.h>
 
 #include <cstdint>
@@ -18,6 +23,8 @@ class SpinRecordReader {
 public:
     static int readInt(const Json::Value& value);
     static std::int64_t readInt64(const Json::Value& value);
+    // `key` names the member in the log line of a value that is no win.
+    static std::int64_t readWin(const Json::Value& value, const char* key);
     static bool readFlag(const Json::Value& value);
 
     // The numbers of an array, in order; anything else gives an empty list.

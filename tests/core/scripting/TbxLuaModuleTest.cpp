@@ -55,6 +55,16 @@ TEST_F(BindingTest, SixtyFourBitValuesAreExactUpTo2Pow53AndSaturateBeyond) {
     EXPECT_EQ(dc()->tickets, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(dc()->level_max_xp, std::numeric_limits<std::int64_t>::min());
 
+    // A spin record's wins and the win a machine scene opens on are such values too.
+    ASSERT_TRUE(
+        m_lua.run("local spin = createCTypeForLua:createSpinData()\n"
+                  "spin.win = 2^31 + 1\n"
+                  "spin.totalWin = 2^53\n"
+                  "local data = createCTypeForLua:createSlotsSceneData()\n"
+                  "data.refreshWin = 2^53 - 1\n"
+                  "wins = string.format('%.0f %.0f %.0f', spin.win, spin.totalWin, data.refreshWin)"));
+    EXPECT_EQ(m_lua.eval("wins"), "2147483649 9007199254740992 9007199254740991");
+
     // NaN and the infinities read as 0 wherever a script hands over a 64-bit value.
     ASSERT_TRUE(
         m_lua.run("local dc = DataCenter:getInstance()\n"

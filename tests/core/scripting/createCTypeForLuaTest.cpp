@@ -90,6 +90,14 @@ TEST_F(ScriptServicesTest, MakeVector2ReadsSpinsInTheServerFormat) {
                           ")\nseen = tolua.type(v) .. ' ' .. v:size() .. ' ' .. v[0].matrix[1][2] .. ' ' .."
                           " v[0].combinations[0].lineNumber"));
     EXPECT_EQ(m_lua.eval("seen"), "vector<SpinData> 2 6 7");
+
+    // Wins past 32 bits reach a script whole, up to 2^53; a larger one is no win.
+    ASSERT_TRUE(m_lua.run("local v = createCTypeForLua:makeVector2(" +
+                          longString(R"({"root":[{"win":2147483649,"total_win":9007199254740992},)"
+                                     R"({"win":9007199254740993,"total_win":2147483649}]})") +
+                          ")\nwins = string.format('%.0f %.0f %.0f %.0f', v[0].win, v[0].totalWin, v[1].win,"
+                          " v[1].totalWin)"));
+    EXPECT_EQ(m_lua.eval("wins"), "2147483649 9007199254740992 0 2147483649");
 }
 
 TEST_F(ScriptServicesTest, MakeVector3AndMakeMap1ReadTheirRootArrays) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -56,6 +57,13 @@ protected:
         Json::Value root;
         Json::Reader().parse(testing_support::fixture(file(name)), root);
         root["result"].removeMember(member);
+        return Json::FastWriter().write(root);
+    }
+    // The answer in `name`, its first record's "total_win" replaced.
+    static std::string withTotal(const std::string& name, std::int64_t total) {
+        Json::Value root;
+        Json::Reader().parse(testing_support::fixture(file(name)), root);
+        root["result"]["data"][0]["total_win"] = Json::Int64(total);
         return Json::FastWriter().write(root);
     }
 
@@ -271,11 +279,15 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
         std::string answer;
         bool celebrates;
         bool trigger;  // the board comes back to the trigger; else the last free spin stays
+        std::int64_t total = 12345;
+        const char* totalText = "$ 12,345";
     };
     const Case cases[] = {
         {"the total of two kinds", testing_support::fixture(file("spin_africa_free_last")), true, true},
         {"no total_win_type", without("spin_africa_free_last", "total_win_type"), false, true},
         {"no history", without("spin_africa_free_last", "history"), true, false},
+        {"a total past 32 bits", withTotal("spin_africa_free_last", 2147483649LL), true, true, 2147483649LL,
+         "$ 2,147,483,649"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,16 +302,16 @@ TEST_F(AfricaFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheSpinThatWonThem
         NumberLabel* total = h.find<NumberLabel>(m_scene->getFlipLayer());
         ASSERT_NE(total, nullptr);
         h.frames(110);
-        EXPECT_LT(total->getShownValue(), 12345);
+        EXPECT_LT(total->getShownValue(), c.total);
         h.frames(15);
-        EXPECT_EQ(total->getString(), "$ 12,345") << "after a 2 s count";
+        EXPECT_EQ(total->getString(), c.totalText) << "after a 2 s count";
         EXPECT_EQ(liftedFreeCells(), 0);
 
         h.frames(240 - 125 - 1);
         EXPECT_EQ(played("sound/speed_down.mp3"), 0);
         h.frames(1);
         EXPECT_EQ(played("sound/speed_down.mp3"), 1);
-        EXPECT_NE(h.findByText("$ 12,345", m_scene->getFlipLayer()), nullptr);
+        EXPECT_NE(h.findByText(c.totalText, m_scene->getFlipLayer()), nullptr);
         h.frames(59);
         EXPECT_EQ(m_scene->getItemMap().at(6).imgName, "africa_item_6_free.png");
         h.frames(1);

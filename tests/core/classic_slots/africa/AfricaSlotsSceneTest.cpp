@@ -3,6 +3,7 @@
 // reel (level-up, five of a kind, the win, the big-win celebration, the lines) and the odd cells
 // and lines it still lands.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <functional>
 #include <string>
@@ -276,6 +277,23 @@ TEST_F(AfricaSlotsSceneTest, AWinCountsUpWithItsSoundAndCyclesItsLine) {
     EXPECT_NE(m_scene->getAnimLayer()->getChildren()[0], first.get()) << "drawn afresh";
     EXPECT_EQ(first ? first->getParent() : nullptr, nullptr) << "the old line is gone";
     EXPECT_EQ(playedPrefix("sound/win_sound/small_win/small_win_sound_"), 1);
+}
+
+TEST_F(AfricaSlotsSceneTest, AWinPast32BitsCountsUpToTheWholeAmount) {
+    Json::Value won;
+    ASSERT_TRUE(ServerJson::parse(testing_support::fixture(file("spin_africa_win")), won));
+    won["result"]["data"][0]["win"] = Json::Int64(2147483649LL);
+    openEmpty();
+    answerJson(Json::FastWriter().write(won));
+    tapSpin();
+    ASSERT_TRUE(answered());
+    ASSERT_GE(untilLanded(), 0);
+    NumberLabel* label = m_scene->getBottomBar()->getWinLabel();
+    h.frames(110);
+    EXPECT_GT(label->getShownValue(), 0);
+    EXPECT_LT(label->getShownValue(), 2147483649LL) << "still counting";
+    h.frames(15);
+    EXPECT_EQ(label->getString(), "$ 2,147,483,649") << "after a 2 s count";
 }
 
 TEST_F(AfricaSlotsSceneTest, ANoWinUnlocksAfterHalfASecondWithoutASound) {

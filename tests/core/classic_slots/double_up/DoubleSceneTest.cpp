@@ -115,7 +115,7 @@ TEST_F(DoubleSceneTest, AnAnswerThatEndsTheGameGoesBackTwoSecondsAfterTheTurn) {
         {"a loss without a paid try", 0, R"("win":0,"poker":{"type":2},"can_double":1,"can_use_gem":0)",
          "type=6", false, 0},
         {"a win past 32 bits", 1, R"("win":3000000000,"poker":{"type":4},"can_double":0)", "type=5", true,
-         2147483647},
+         3000000000},
     };
     for (const Ending& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +157,15 @@ TEST_F(DoubleSceneTest, ASuitTheScreenDoesNotKnowKeepsTheBackAndTakeWinReturnsTh
     AfricaSlotsScene* machine = machineBack();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getString(), "$ 1,000");
+
+    // A record's win past 32 bits is staked and taken back whole.
+    openGame(2147483649LL);
+    EXPECT_EQ(m_game->getWin(), 2147483649LL);
+    tap(takeWin(), 2);
+    ASSERT_GE(untilLeft(), 0);
+    machine = machineBack();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getBottomBar()->getWinLabel()->getString(), "$ 2,147,483,649");
 }
 
 TEST_F(DoubleSceneTest, ALossWithAPaidTryOffersItAndATryAgainReplaysTheTurnOnAFifthPileCard) {

@@ -1,7 +1,11 @@
 // The machine requests: their addresses on the machine server, the spin answer decoded into the
 // records and the shared state, and what a bad answer or a failed transfer leaves behind.
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "SlotsTestSupport.h"
 #include "classic_slots/records/CollectionBuyTimeAPI.h"
@@ -289,8 +293,8 @@ TEST_F(MachineRequestsTest, AnswerMutationsTable) {
              EXPECT_EQ(r.m_spinDatas[0].freeCount, 2);
              EXPECT_EQ(r.m_spinDatas[0].win, 1);
              EXPECT_EQ(r.m_spinDatas[1].win, 0);
-             EXPECT_EQ(r.m_spinDatas[0].totalWin, 2147483647);
-             EXPECT_EQ(r.m_spinDatas[1].totalWin, -2147483647 - 1);
+             EXPECT_EQ(r.m_spinDatas[0].totalWin, 2147483648LL) << "a win is 64 bits";
+             EXPECT_EQ(r.m_spinDatas[1].totalWin, 0) << "a negative fraction is no win";
              EXPECT_TRUE(r.m_spinDatas[0].isWinScatter);
              EXPECT_TRUE(r.m_spinDatas[1].isWinScatter);
              EXPECT_FALSE(r.m_isWinFree);
@@ -341,6 +345,65 @@ TEST_F(MachineRequestsTest, AnswerMutationsTable) {
         spin->decodeText(mutated("machines/africa/spin_africa_ok.json", c.change));
         ASSERT_TRUE(spin->isDecoded);
         c.check(*spin, *dc());
+    }
+}
+
+// A record's wins are whole coins, exact past 32 bits and up to 2^53, the most a script reads back
+// exactly; any other value is no win: it reads as 0 with a log line, and the answer is still taken.
+TEST_F(MachineRequestsTest, WinsAreWholeNumbersUpTo2Pow53AndAnythingElseIsNoWin) {
+    const std::int64_t twoTo53 = std::int64_t{1} << 53;
+    struct Case {
+        const char* name;
+        Json::Value value;
+        std::optional<std::int64_t> read;  // none: no win
+    };
+    const Case cases[] = {
+        {"2^31 + 1", Json::Int64(2147483649LL), 2147483649LL},
+        {"2^53", Json::Int64(twoTo53), twoTo53},
+        {"a real with no fraction", 2147483649.0, 2147483649LL},
+        {"0", 0, 0},
+        {"a flag", true, 1},
+        {"-1", -1, std::nullopt},
+        {"-2^31 - 1", Json::Int64(-2147483649LL), std::nullopt},
+        {"2^53 + 1", Json::Int64(twoTo53 + 1), std::nullopt},
+        {"2^63 - 1", Json::Int64(std::numeric_limits<std::int64_t>::max()), std::nullopt},
+        {"2^64 - 1", Json::UInt64(std::numeric_limits<std::uint64_t>::max()), std::nullopt},
+        {"past 64 bits", 1e19, std::nullopt},
+        {"a fraction", 2147483649.5, std::nullopt},
+        {"a text", "2147483649", std::nullopt},
+        {"a list", parse("[2147483649]"), std::nullopt},
+        {"an object", parse(R"({"coins":1})"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const char* member : {"win", "total_win"}) {
+            const std::string key = member;
+            SCOPED_TRACE(std::string(c.name) + " as " + key);
+            h.log().clear();
+            const std::string text = mutated("machines/africa/spin_africa_ok.json",
+                                             [&](Json::Value& v) { v["result"]["data"][1][key] = c.value; });
+            TestSlotsAPI* spin = offline();
+            spin->decodeText(text);
+            ASSERT_TRUE(spin->isDecoded);
+            ASSERT_EQ(spin->m_spinDatas.size(), 2u);
+            const SpinData& last = spin->m_spinDatas[1];
+            EXPECT_EQ(key == "win" ? last.win : last.totalWin, c.read.value_or(0));
+            EXPECT_EQ(logHolds("spin record: \"" + key +
+                               "\" is not a whole number from 0 to 2^53; the win reads as 0"),
+                      !c.read.has_value());
+            // The rest of the answer is read as ever.
+            EXPECT_EQ(key == "win" ? last.totalWin : last.win, key == "win" ? 750 : 0);
+            EXPECT_EQ(last.freeCount, 3);
+            EXPECT_EQ(spin->m_spinDatas[0].win, 750);
+            EXPECT_EQ(dc()->getCoin(), 99000);
+
+            // The scripts' reader reads the record alike.
+            Json::Value root;
+            root["root"] = parse(text)["result"]["data"];
+            const std::vector<SpinData> scripted = createCTypeForLua::makeVector2(compact(root));
+            ASSERT_EQ(scripted.size(), 2u);
+            EXPECT_EQ(scripted[1].win, last.win);
+            EXPECT_EQ(scripted[1].totalWin, last.totalWin);
+        }
     }
 }
 
