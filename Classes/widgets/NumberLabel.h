@@ -51,9 +51,11 @@ struct NumberText {
 template <class Label>
 Label* createCountingLabel(std::int64_t value, const char* fontName, float fontSize,
                            const std::string& prefix, const std::string& suffix, NumberType type) {
+    // The type as the number it is: a caller may pass one the enumeration does not name.
+    const NumberText text{static_cast<int>(type), prefix, suffix};
     return eng::createWith<Label>(
         [&](Label& label) {
-            label.m_text = NumberText{type, prefix, suffix};
+            label.m_text = text;
             label.m_count.reset(value);
             return label.initWithString(label.formatNumber(value), fontName ? fontName : "", fontSize);
         });
