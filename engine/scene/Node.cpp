@@ -390,13 +390,9 @@ int Node::getDrawOrder() const {
 }
 
 void Node::visit() {
-    if (!m_visible) return;
     // The director is made once and never goes.
     static Director* const director = Director::getInstance();
-    Renderer* renderer = director->getRenderer();
-    if (renderer && m_children.empty() && renderer->canPaint() && visitOutOfView(*director, *renderer))
-        return;
-    visitEntered(*director, renderer);
+    visitAsNode(*director);
 }
 
 // The same as calling visit(), but a child whose class visits as Node does is
@@ -407,6 +403,10 @@ inline void Node::visitFromParent(Director& director) {
         visit();
         return;
     }
+    visitAsNode(director);
+}
+
+inline void Node::visitAsNode(Director& director) {
     if (!m_visible) return;
     Renderer* renderer = director.getRenderer();
     if (renderer && m_children.empty() && renderer->canPaint()) {
@@ -415,14 +415,18 @@ inline void Node::visitFromParent(Director& director) {
         // the reads of its transform.
         if (m_plainPaintBounds & m_plainDraw && m_outOfView == renderer->viewToken() &&
             sameBits(m_outOfViewBox, Rect(0, 0, m_contentSize.width, m_contentSize.height))) {
-            notePlace(renderer->framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
-            m_drawFrame = director.getDrawFrameStamp();
-            m_drawOrder = director.nextDrawOrder();
+            passOver(director, *renderer);
             return;
         }
         if (visitOutOfView(director, *renderer)) return;
     }
     visitEntered(director, renderer);
+}
+
+inline void Node::passOver(Director& director, const Renderer& renderer) {
+    notePlace(renderer.framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
+    m_drawFrame = director.getDrawFrameStamp();
+    m_drawOrder = director.nextDrawOrder();
 }
 
 // Kept out of visit(), so the many nodes the check above settles pay for
@@ -490,9 +494,7 @@ bool Node::visitOutOfView(Director& director, Renderer& renderer) {
         m_outOfViewBox = box;
         renderer.childOrigin(t, m_outOfViewX, m_outOfViewY);
     }
-    notePlace(renderer.framesDrawn() + 1, m_outOfViewX, m_outOfViewY);
-    m_drawFrame = director.getDrawFrameStamp();
-    m_drawOrder = director.nextDrawOrder();
+    passOver(director, renderer);
     // Node's draw() does nothing, so nothing can have changed.
     if (m_plainDraw) return true;
     draw();

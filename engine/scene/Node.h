@@ -272,6 +272,12 @@ private:
     void visitEntered(Director& director, Renderer* renderer);
     // What visit() does, from the parent's visit.
     void visitFromParent(Director& director);
+    // Node's own visit: a hidden node is passed by, a childless one out of
+    // view is passed over, any other is entered.
+    void visitAsNode(Director& director);
+    // A childless node out of view passed over: its place where it was last
+    // found outside the view, and its draw-order stamps.
+    void passOver(Director& director, const Renderer& renderer);
 };
 
 }  // namespace eng

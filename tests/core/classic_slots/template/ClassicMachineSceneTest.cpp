@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardFixtures.h"
 #include "MachineFixture.h"
 #include "art/Sprite.h"
 #include "classic_slots/records/ThemedSlotsAPI.h"
@@ -33,17 +34,7 @@ SlotsTheme baseRecord() {
     t.lines = 30;
     for (int id = 1; id <= 9; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
     t.scatter = 9;
-    Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
-    for (int reel = 0; reel < 5; ++reel) {
-        const Board::Reel& r = board.reels[static_cast<size_t>(reel)];
-        if (reel != 2) {
-            board.wheels.push_back({reel, 0, 3, r.position, r.size});
-            continue;
-        }
-        board.wheels.push_back({2, 0, 1, eng::Vec2(480, 540), eng::Size(180, 120)});
-        board.wheels.push_back({2, 1, 2, eng::Vec2(480, 290), eng::Size(180, 300)});
-    }
-    t.board = board;
+    t.board = testing_support::splitReelBoard();
     return t;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardFixtures.h"
 #include "Files.h"
 #include "MachineFixture.h"
 #include "classic_slots/template/ClassicMachine.h"
@@ -37,22 +38,6 @@ SlotsTheme shapeRecord(const Board& board) {
     return t;
 }
 
-// The five-reel board with reel 2 on two wheels: its top row on a low wheel high up, its other two
-// rows on a taller one below.
-Board splitBoard() {
-    Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
-    for (int reel = 0; reel < 5; ++reel) {
-        const Board::Reel& r = board.reels[static_cast<size_t>(reel)];
-        if (reel != 2) {
-            board.wheels.push_back({reel, 0, 3, r.position, r.size});
-            continue;
-        }
-        board.wheels.push_back({2, 0, 1, eng::Vec2(480, 540), eng::Size(180, 120)});
-        board.wheels.push_back({2, 1, 2, eng::Vec2(480, 290), eng::Size(180, 300)});
-    }
-    return board;
-}
-
 const SlotsTheme& record(Shape shape) {
     static const SlotsTheme sixReels = [] {
         Board board;
@@ -63,10 +48,10 @@ const SlotsTheme& record(Shape shape) {
         }
         return shapeRecord(board);
     }();
-    static const SlotsTheme split = shapeRecord(splitBoard());
+    static const SlotsTheme split = shapeRecord(testing_support::splitReelBoard());
     // Reel 2's middle row on both of its wheels.
     static const SlotsTheme twice = [] {
-        Board board = splitBoard();
+        Board board = testing_support::splitReelBoard();
         board.wheels[2].rows = 2;
         return shapeRecord(board);
     }();
