@@ -63,10 +63,12 @@ bool Board::valid() const {
         for (int row = w.firstRow; row < w.firstRow + w.rows; ++row)
             ++shown[static_cast<size_t>(w.reel)][static_cast<size_t>(row)];
     }
-    for (const std::vector<int>& column : shown) {
-        for (int times : column) {
-            if (times != 1) return false;
-        }
+    for (size_t reel = 0; reel < shown.size(); ++reel) {
+        const std::vector<int>& column = shown[reel];
+        const bool partly = reels[reel].partlyShown;
+        if (std::any_of(column.begin(), column.end(), [partly](int times) { return times > 1 || (times == 0 && !partly); }))
+            return false;
+        if (std::none_of(column.begin(), column.end(), [](int times) { return times == 1; })) return false;
     }
     return true;
 }
@@ -74,7 +76,11 @@ bool Board::valid() const {
 bool Board::fits(const std::vector<std::vector<int> >& grid) const {
     if (grid.size() != reels.size()) return false;
     for (size_t i = 0; i < grid.size(); ++i) {
-        if (grid[i].size() != static_cast<size_t>(std::max(reels[i].rows, 0))) return false;
+        const Reel& reel = reels[i];
+        const size_t entries = grid[i].size();
+        if (reel.minRows > 0 ? entries < static_cast<size_t>(reel.minRows)
+                             : entries != static_cast<size_t>(std::max(reel.rows, 0)))
+            return false;
     }
     return true;
 }

@@ -2,8 +2,9 @@
 // A machine's board as data: its reels, each with its own row count, and the wheels that show them.
 // A wheel shows rows firstRow .. firstRow + rows - 1 of one reel at its own place and size; a board
 // without wheels shows each reel on one wheel at the reel's place. An answer's grid holds one column
-// a reel (row 0 the top), each as long as its reel. Places are centres in the board layer's
-// coordinates (960 x 640).
+// a reel (row 0 the top), each as long as its reel, or for a reel with a minimum at least that long
+// (its first `rows` entries count, an entry the column lacks reads as no symbol). Places are centres
+// in the board layer's coordinates (960 x 640).
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct Board {
         int rows = 0;
         eng::Vec2 position;
         eng::Size size;
+        // The fewest entries an answer's column may hold; 0: exactly `rows`.
+        int minRows = 0;
+        // Only some of its rows are on wheels; the others are in the answers but not on the screen.
+        bool partlyShown = false;
     };
     struct Wheel {
         int reel = 0;
@@ -46,9 +51,10 @@ struct Board {
     // The space one cell takes: a row of its wheel, no wider than the step between neighbouring
     // wheels (the wheels' windows are wider and overlap). Missing symbol and cell art fills it.
     eng::Size cellSize(int reel, int row) const;
-    // Every wheel shows rows of a reel the board has, and every cell is on exactly one wheel.
+    // Every wheel shows rows of a reel the board has, no cell is on two wheels, and every cell is on
+    // one unless its reel is only partly shown (then at least one of its cells is).
     bool valid() const;
-    // A grid of one column a reel, each as long as its reel.
+    // A grid of one column a reel, each as long as its reel or at least its minimum.
     bool fits(const std::vector<std::vector<int> >& grid) const;
     // "5 x 3", or the rows reel by reel ("3-4-4-4-4-3") where they differ.
     std::string describe() const;
