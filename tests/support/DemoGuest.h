@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,20 @@ public:
         if (!send(h, LoginAPI::createGuest(&login), login)) return false;
         Caller lobby;
         return send(h, RLM_API::GetClassicSlotsListAPI::create(&lobby), lobby);
+    }
+
+    // Moves the server's clock ahead by its "--clock-step" and waits until it says so; false when it
+    // did not within the bound.
+    bool moveServerClock(std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+        if (!m_demo.signal(SIGUSR1)) return false;
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < until) {
+            const std::string line = m_demo.readLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now()));
+            if (line.compare(0, 16, "demo clock moved") == 0) return true;
+            if (line.empty()) return false;
+        }
+        return false;
     }
 
     // The lobby's record of the machine with this theme word; an empty record when there is none.

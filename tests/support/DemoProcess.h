@@ -91,6 +91,8 @@ public:
     }
 
     bool started() const { return m_pid > 0; }
+    // Sends it `signal`; false when it is not running.
+    bool signal(int signal) const { return m_pid > 0 && ::kill(m_pid, signal) == 0; }
 
     // Its resident memory in KB, -1 when it cannot be read.
     long residentKb() const {

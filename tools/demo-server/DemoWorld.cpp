@@ -1,5 +1,7 @@
 #include "DemoWorld.h"
 
+#include <atomic>
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -71,10 +73,20 @@ const std::vector<std::string>& DemoWorld::demoNames() {
 DemoWorld::DemoWorld(testnet::LoopbackServer& server, std::string secret, std::string base)
     : m_server(server), m_secret(std::move(secret)), m_base(std::move(base)) {}
 
+namespace {
+// How far the world's clock runs ahead of the wall clock.
+std::atomic<std::int64_t> g_clockAhead{0};
+}  // namespace
+
+void DemoWorld::moveClock(std::int64_t seconds) {
+    g_clockAhead += seconds;
+}
+
 std::int64_t DemoWorld::now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           g_clockAhead.load();
 }
 
 void DemoWorld::route(const std::string& method, const std::string& path, Handler handler) {

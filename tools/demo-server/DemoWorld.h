@@ -59,6 +59,9 @@ public:
     void addMachine(Machine machine) { m_machines.push_back(std::move(machine)); }
     // Names the demo accepts in a name change.
     static const std::vector<std::string>& demoNames();
+    // Moves the world's clock `seconds` ahead of the wall clock's, for every timed thing it serves
+    // (windows, bonuses, tournaments); from any thread.
+    static void moveClock(std::int64_t seconds);
 
     // Requests to paths without a route of the world's own (files, unknown paths) are logged here;
     // the routes log their own, with the status they answered.

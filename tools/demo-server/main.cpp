@@ -34,7 +34,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
                  "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
-                 "                         [--collection-seconds N]\n"
+                 "                         [--collection-seconds N] [--clock-step N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -48,6 +48,9 @@ void usage() {
                  "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
                  "                       seconds (default 3600)\n"
+                 "  --clock-step N       each SIGUSR1 moves the server's clock N seconds ahead (a test\n"
+                 "                       lets a window run out without waiting for it); it says so on\n"
+                 "                       standard output\n"
                  "The signing secret comes from QH_SIGNING_SECRET, else from \"signing_secret\" in the\n"
                  "settings file named by QH_CONFIG; without either a random one is made and only written to\n"
                  "the client settings file (./demo-client.json unless --client-config names another).\n");
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     std::int64_t tournamentSeconds = -1;
     bool freeSpins = true;
     std::int64_t collectionSeconds = -1;
+    std::int64_t clockStep = 0;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -167,6 +171,10 @@ int main(int argc, char** argv) {
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
             collectionSeconds = static_cast<std::int64_t>(number);
             ++i;
+        } else if (arg == "--clock-step" && i + 1 < argc &&
+                   parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
+            clockStep = static_cast<std::int64_t>(number);
+            ++i;
         } else {
             usage();
             return arg == "--help" ? 0 : 2;
@@ -190,11 +198,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The signals that end the server are taken by sigwait below, in no thread of the servers.
+    // The signals that end the server, and the one that moves its clock, are taken by sigwait below,
+    // in no thread of the servers.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    if (clockStep > 0) sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // The demo runs for as long as anyone likes: its memory must not grow with what clients send.
@@ -264,7 +274,11 @@ int main(int argc, char** argv) {
     });
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+        demo::DemoWorld::moveClock(clockStep);
+        std::printf("demo clock moved %lld s ahead\n", static_cast<long long>(clockStep));
+        std::fflush(stdout);
+    }
     std::fprintf(stderr, "demo: stopping (signal %d)\n", signal);
     stopping = true;
     logger.join();

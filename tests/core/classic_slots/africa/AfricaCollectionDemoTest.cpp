@@ -1,5 +1,6 @@
 // Africa's ticket-collection event end to end against the demo lobby server as a process, its window
-// two minutes long: a player auto-spins, taps what asks for a tap, enters and leaves free spins, sees
+// two minutes long on the server's clock, which the test moves past the window's end rather than
+// waiting for it: a player auto-spins, taps what asks for a tap, enters and leaves free spins, sees
 // tickets fly to the display, lets the window run out and buys more time with gems; no error dialog,
 // and the balance and gems shown are the server's.
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "DemoGuest.h"
 #include "DemoPlay.h"
@@ -97,7 +97,8 @@ protected:
     size_t spins() const { return h.log().count("africa.spin?"); }
     size_t buys() const { return h.log().count("CollectionBuyTime API -> "); }
 
-    DemoGuest guest{{"--seed", "21", "--collection-seconds", std::to_string(kWindowSeconds)}};
+    DemoGuest guest{{"--seed", "21", "--collection-seconds", std::to_string(kWindowSeconds), "--clock-step",
+                     std::to_string(kWindowSeconds + 2)}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
     eng::RefPtr<AfricaSlotsScene> m_machine;
@@ -143,14 +144,16 @@ TEST_F(AfricaCollectionDemoTest, APlayerCollectsTicketsLetsTheWindowRunOutAndBuy
                m_machine->spinState().status == StatusNormal;
     }));
 
-    // The window runs out on the server's clock while the player waits; the next spin says so and
-    // offers more time, which the player buys. On a machine slow enough (a sanitizer's build under
-    // load) the play above outlasts the window: the offer then came during auto-spin and was taken
-    // there, and the rule left to check is that it came only once the window had run out.
-    const Clock::time_point windowEnd = m_windowBegan + std::chrono::seconds(kWindowSeconds);
+    // The window runs out on the server's clock while the player waits (the clock moved past its
+    // end); the next spin says so and offers more time, which the player buys. On a machine slow
+    // enough (a sanitizer's build under load) the play above outlasts the window: the offer then came
+    // during auto-spin and was taken there, and the rule left to check is that it came only once the
+    // window had run out.
+    Clock::time_point windowEnd = m_windowBegan + std::chrono::seconds(kWindowSeconds);
     const bool offeredInPlay = m_offered;
     if (!offeredInPlay) {
-        std::this_thread::sleep_until(windowEnd + std::chrono::seconds(2));
+        windowEnd = Clock::now();
+        ASSERT_TRUE(guest.moveServerClock()) << "the server's clock did not move";
         h.tap(m_machine->getBottomBar()->getSpinButton());
     }
     ASSERT_TRUE(playUntil([this] { return buys() == 1 && !h.find<ClassicCollectionDialog>(); }));
