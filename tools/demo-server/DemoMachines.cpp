@@ -48,7 +48,7 @@ const std::vector<Machine>& machines() {
         plain(kMinerIdentity, "Miner"),
         plain(kWitchIdentity, "Witch"),
         plain(kChinaIdentity, "China"),
-        plain(kBrazilIdentity, "Brazil"),
+        brazil(),
         plain(kOceanIdentity, "Ocean"),
         plain(kMayaIdentity, "Maya"),
         plain(kWolfIdentity, "Wolf"),

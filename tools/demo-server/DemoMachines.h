@@ -111,6 +111,10 @@ Machine zeus();
 // holds the reels a wild lands on (DemoKnight.cpp).
 Machine knight();
 
+// Brazil (id 11): five reels of 4, 4, 6, 6 and 6 rows, 120 lines, symbols 1 to 9 and the scatter 13;
+// big reels that now and then turn wild, and cells held through free spins (DemoBrazil.cpp).
+Machine brazil();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 

@@ -52,6 +52,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"egypt", "$ 998,750"},
     {"zeus", "$ 999,250"},
     {"elven", "$ 999,250"},
+    {"brazil", "$ 997,000"},
 };
 
 std::vector<int> builtMachines() {
@@ -253,9 +254,13 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
         ASSERT_NE(back, nullptr);
         const auto symbols = m_theme.symbolMap(false);
         const auto& board = records.back().matrix;
-        for (size_t reel = 0; reel < board.size() && reel < back->getColumns().size(); ++reel) {
+        for (size_t reel = 0; reel < board.size(); ++reel) {
             for (size_t row = 0; row < board[reel].size(); ++row) {
-                SlotsItem* cell = back->getColumns()[reel]->getItemAtRow(static_cast<int>(row));
+                // The wheel that shows the cell, on a board of several wheels a reel.
+                const int wheel = m_theme.board.wheelOf(static_cast<int>(reel), static_cast<int>(row));
+                if (wheel < 0 || static_cast<size_t>(wheel) >= back->getColumns().size()) continue;
+                SlotsItem* cell = back->getColumns()[static_cast<size_t>(wheel)]->getItemAtRow(
+                    static_cast<int>(row) - m_theme.board.wheel(wheel).firstRow);
                 ASSERT_TRUE(cell && cell->getSymbol());
                 EXPECT_EQ(cell->getSymbol()->getResourceName(), symbols.at(board[reel][row]).imgName)
                     << "reel " << reel << ", row " << row;
@@ -545,15 +550,18 @@ TEST_P(BuiltMachineTest, AnswersItCannotUseShowTheConnectionErrorOverTheRollingR
 // lines; the experience it earns too.
 TEST_P(BuiltMachineTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
     constexpr int kBet = 100000000;
+    // Enough for the machine with the most lines.
+    constexpr std::int64_t kBalance = 100000000000LL;
     const std::int64_t charged = static_cast<std::int64_t>(kBet) * m_theme.lines;
     ASSERT_GT(charged, std::int64_t{1} << 31) << "beyond a 32-bit count on every machine";
+    ASSERT_LT(charged, kBalance);
     dc()->denominations = {kBet};
-    dc()->setCoin(10000000000LL);
-    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(10000000000LL - charged)));
+    dc()->setCoin(kBalance);
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(kBalance - charged)));
     open();
     const std::int64_t experience = dc()->experience;
     h.tap(m_scene->getBottomBar()->getSpinButton());
-    EXPECT_EQ(dc()->getCoin(), 10000000000LL - charged);
+    EXPECT_EQ(dc()->getCoin(), kBalance - charged);
     EXPECT_EQ(dc()->experience, experience + charged);
     ASSERT_TRUE(h.settle(10.0));
 }
@@ -610,20 +618,30 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
     ASSERT_NE(classic, nullptr);
 
-    // A row of a reel, as wide as the step from reel to reel (the built machines' boards are
-    // uniform: their reels alike, one wheel a reel).
-    const std::vector<Board::Reel>& reels = m_theme.board.reels;
+    // A row of a reel, as wide as the step from reel to reel (the built machines' boards have their
+    // reels alike; one wheel a reel, or wheels of rows of the same height whose neighbours stand as far
+    // apart as the reels).
+    const Board& board = m_theme.board;
+    const std::vector<Board::Reel>& reels = board.reels;
     ASSERT_GE(reels.size(), 2u);
-    ASSERT_TRUE(m_theme.board.wheels.empty());
-    const eng::Size cell(std::min(reels[0].size.width, reels[1].position.x - reels[0].position.x),
-                         reels[0].size.height / static_cast<float>(reels[0].rows));
+    eng::Size cell(std::min(reels[0].size.width, reels[1].position.x - reels[0].position.x),
+                   reels[0].size.height / static_cast<float>(reels[0].rows));
+    if (!board.wheels.empty()) {
+        const Board::Wheel& first = board.wheels[0];
+        cell = eng::Size(std::min(first.size.width, reels[1].position.x - reels[0].position.x),
+                         first.size.height / static_cast<float>(first.rows));
+    }
     ASSERT_GT(cell.width, 0);
     ASSERT_GT(cell.height, 0);
     std::vector<std::pair<std::string, eng::Rect>> symbols;
-    for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
+    for (size_t reel = 0; reel < reels.size(); ++reel) {
         for (int row = 0; row < reels[reel].rows; ++row) {
             SCOPED_TRACE("reel " + std::to_string(reel) + ", row " + std::to_string(row));
-            SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
+            const int wheel = board.wheelOf(static_cast<int>(reel), row);
+            ASSERT_GE(wheel, 0);
+            ASSERT_LT(static_cast<size_t>(wheel), classic->getColumns().size());
+            SlotsItem* item = classic->getColumns()[static_cast<size_t>(wheel)]->getItemAtRow(
+                row - board.wheel(wheel).firstRow);
             ASSERT_NE(item, nullptr);
             ASSERT_TRUE(item->isPlaceholder());
             EXPECT_EQ(item->getContentSize(), cell);
@@ -634,7 +652,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                                  worldBox(symbol));
         }
     }
-    EXPECT_EQ(symbols.size(), reels.size() * static_cast<size_t>(reels[0].rows));
+    EXPECT_EQ(symbols.size(), static_cast<size_t>(board.cellCount()));
     for (size_t i = 0; i < symbols.size(); ++i) {
         for (size_t j = i + 1; j < symbols.size(); ++j) {
             EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
@@ -643,7 +661,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
         }
     }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), reels.size() * static_cast<size_t>(reels[0].rows));
+    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(board.cellCount()));
     for (size_t i = 0; i < backgrounds.size(); ++i) {
         EXPECT_EQ(backgrounds[i]->getContentSize(), cell) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {
@@ -667,13 +685,27 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     // and the time box's title clear of the time. A machine without the event shows none.
     const TicketEvent* tickets = classic->ticketEvent();
     if (!tickets) return;
-    EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    // A display of one box holds the three labels in it, the count clear of the time, and covers no
+    // wheel.
+    const bool oneBox = tickets->getCountBg() == nullptr;
+    if (!oneBox) {
+        EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    }
     for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
                              static_cast<eng::Node*>(tickets->getCountLabel()),
                              static_cast<eng::Node*>(tickets->getTimeLabel())}) {
         const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
         EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
         EXPECT_FALSE(worldBox(tickets->getTicketButton()).containsPoint(at)) << label->describe();
+    }
+    if (oneBox) {
+        tickets->getCountLabel()->setString("30/30");
+        tickets->getTimeLabel()->setString("00:59:59");
+        EXPECT_FALSE(overlap(worldBox(tickets->getCountLabel()), worldBox(tickets->getTimeLabel())));
+        for (SlotsColumn* wheel : classic->getColumns()) {
+            EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(wheel)));
+        }
+        return;
     }
     const eng::Node* timeTitle = nullptr;
     for (const eng::Node* child : tickets->getTimeBg()->getChildren()) {
