@@ -1,10 +1,10 @@
 // Brazil's row of the demo machines: five reels of 4, 4, 6, 6 and 6 rows on 120 lines, the plain
-// symbols 1 to 9 and the scatter 13. Now and then one or two of the big reels (3 to 5, counted from
-// 1) turn wild: the record names them in "all_wild_columns", its board shows the reel's wild (10, 11
-// or 12) in one cell of it, and its wins are read as if the whole reel showed it. When free spins are
-// won, the cells of the two left reels that show the first plain symbol of reel 0 are held for the
-// series: each free spin's board shows them, and the record that won them and every free spin's
-// record list them in "holds" (the held symbol, 0 elsewhere).
+// symbols 1 to 9 and the scatter 13 (on one cell in forty). Now and then one or two of the big
+// reels (3 to 5, counted from 1) turn wild: the record names them in "all_wild_columns", its board
+// shows the reel's wild (10, 11 or 12) in one cell of it, and its wins are read as if the whole reel
+// showed it. When free spins are won, the cells of the two left reels that show the first plain
+// symbol of reel 0 are held for the series: each free spin's board shows them, and the record that
+// won them and every free spin's record list them in "holds" (the held symbol, 0 elsewhere).
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -25,6 +25,20 @@ constexpr size_t kLastWildReel = 4;
 constexpr size_t kHeldReels = 2;
 // One spin in six turns reels wild.
 constexpr double kWildChance = 1.0 / 6;
+// On 26 cells a scatter as likely as a plain symbol would win free spins every other spin, and more
+// free spins as often in them: it stands on one cell in forty.
+constexpr double kScatterChance = 1.0 / 40;
+
+Board brazilBoard(const Machine& machine, std::mt19937& random) {
+    std::bernoulli_distribution scatter(kScatterChance);
+    std::uniform_int_distribution<int> plain(1, 9);
+    Board board(machine.reelRows.size());
+    for (size_t reel = 0; reel < board.size(); ++reel) {
+        for (int row = 0; row < machine.rowsOf(reel); ++row)
+            board[reel].push_back(scatter(random) ? kScatter : plain(random));
+    }
+    return board;
+}
 
 int wildOf(size_t reel) {
     return kFirstWild + static_cast<int>(reel - kFirstWildReel);
@@ -121,6 +135,7 @@ Machine brazil() {
     m.scatter = kScatter;
     m.ticket = 100;  // the ticket-collection event's, as on Africa
     m.ticketSparesWilds = true;
+    m.draw = brazilBoard;
     m.records = brazilRecords;
     m.newState = heldCells;
     return m;
