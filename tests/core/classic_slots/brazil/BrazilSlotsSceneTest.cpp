@@ -353,6 +353,40 @@ TEST_F(BrazilTest, WonFreeSpinsPulseTheHeldCellsMarkTheirOwnCellsAndKeepTheHeldC
             }
         }
     }
+
+    // The flip turns three quarters to edge-on, then the last quarter; the wheels then stand on the
+    // entry board as drawn, the held cells in place.
+    m_scene->flip2FreeSpin();
+    eng::Layer* flip = m_scene->getFlipLayer();
+    h.frames(60);
+    EXPECT_NEAR(flip->getCamera().angleZ, 270, 3);
+    h.frames(1);
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(flip)) EXPECT_GT(s->getScaleX(), 0) << s->getResourceName();
+    h.frames(29);
+    EXPECT_NEAR(flip->getCamera().angleZ, 360, 1);
+    const std::vector<std::vector<int> > entry = m_scene->getRandomColumns();
+    ASSERT_GE(until([this] { return m_scene->spinState().status == StatusFreeSpin; }, 120), 0);
+    EXPECT_EQ(shown(0), pictures({entry[0][0], 7}));
+    EXPECT_EQ(shown(2), pictures({7, entry[0][3]}));
+    EXPECT_EQ(shown(6), pictures(entry[4]));
+}
+
+// A winning line's cells are lifted where their wheels show them.
+TEST_F(BrazilTest, ALineLiftsTheCellsOfTheWheelsThatShowThem) {
+    ASSERT_NE(openOn({record(kPlain)}), nullptr);
+    watchChain();
+    spinOn(answer("[[1,2,3,5],[4,6,5,7],[5,8,9,1,2,3],[4,6,7,8,9,5],[2,3,4,6,7,8]]",
+                  R"("win":750,"combinations":[{"win":750,"element":5,"lineIndex":7,)"
+                  R"("winLine":[3,2,0,5,0],"lineChoose":[1,1,1,1,0]}])"));
+    ASSERT_GE(until([this] { return m_steps.count("lines") > 0; }), 0);
+    std::vector<eng::Vec2> covers;
+    for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), "brazil_item_bg.png")) {
+        if (s->getColor() == eng::Color3B(0, 0, 0) && s->getOpacity() == 255) covers.push_back(s->getPosition());
+    }
+    const std::vector<eng::Vec2> cells = {wheelCell(2, 1), wheelCell(3, 0), wheelCell(4, 0), wheelCell(5, 5)};
+    EXPECT_EQ(covers, cells);
+    EXPECT_FALSE(m_scene->getColumns()[2]->getItemAtRow(1)->getSymbol()->isVisible());
+    EXPECT_TRUE(m_scene->getColumns()[0]->getItemAtRow(1)->getSymbol()->isVisible());
 }
 
 }  // namespace
