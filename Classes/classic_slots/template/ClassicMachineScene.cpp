@@ -745,7 +745,7 @@ void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     }
 }
 
-void ClassicMachineScene::addWildGrowthStep(std::function<WildGrowth()> plan) {
+void ClassicMachineScene::addWildGrowthStep(const std::function<WildGrowth()>& plan) {
     m_afterSpin.insertAfter("landing", "wild growth", [this, plan](const StepChain::Next& next) {
         const WildGrowth growth = plan();
         const std::string path = growth.sound.empty() ? std::string() : getResPath(growth.sound);

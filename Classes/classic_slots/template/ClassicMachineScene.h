@@ -356,7 +356,7 @@ protected:
         std::function<void()> then;
     };
     // The chain's step "wild growth" after the landing, growing what `plan` names as the step starts.
-    void addWildGrowthStep(std::function<WildGrowth()> plan);
+    void addWildGrowthStep(const std::function<WildGrowth()>& plan);
 
 private:
     void touchDownStartAction(eng::Ref* sender);
