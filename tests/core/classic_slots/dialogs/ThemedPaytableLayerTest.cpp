@@ -10,6 +10,7 @@
 
 #include "../slots_scene/SceneFixture.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "widgets/ZQButton.h"
 
 using namespace slots_scene_test;
@@ -207,6 +208,32 @@ TEST_F(ThemedPaytableLayerTest, ArrowsLeafToTheLastPageAndBackAndADisabledArrowD
         EXPECT_EQ(clicks(), 2 * last);
         EXPECT_EQ(layer->getPageIndex(), 0);
         EXPECT_EQ(count("onSpin"), 0) << "no press reached the machine";
+    }
+}
+
+// Each built machine's record: the right arrow closes on its last page, and shown again the pay
+// table opens on the first.
+TEST_F(ThemedPaytableLayerTest, EveryBuiltMachinesPagesEndOnItsLastAndReopenOnTheFirst) {
+    for (const MachineTable::Row* row : MachineTable::built()) {
+        const SlotsTheme& theme = row->theme();
+        SCOPED_TRACE(theme.word);
+        ThemedPaytableLayer* layer = payTableOver(theme);
+        ASSERT_NE(layer, nullptr);
+        layer->show();
+        const int last = theme.paytable.pages - 1;
+        const std::string art = PlatformAPI::getExtpath() + theme.word + "/" + theme.word + "_paytable_";
+        for (int press = 1; press <= last; ++press) {
+            EXPECT_TRUE(layer->getRightButton()->isEnabled()) << "page " << press - 1;
+            h.tap(layer->getRightButton());
+        }
+        EXPECT_EQ(layer->getPageIndex(), last);
+        EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + std::to_string(last) + ".png");
+        EXPECT_FALSE(layer->getRightButton()->isEnabled());
+        layer->show();
+        EXPECT_EQ(layer->getPageIndex(), 0);
+        EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + "0.png");
+        EXPECT_FALSE(layer->getLeftButton()->isEnabled());
+        EXPECT_TRUE(layer->getRightButton()->isEnabled());
     }
 }
 
