@@ -66,6 +66,15 @@ bool BrazilSlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
     m_holdLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_holdLayer->setPosition(eng::Vec2(480, 320));
     getWheelLayer()->addChild(m_holdLayer.get(), 3);
+    // The pinned cells lie under the board frame, which the template put on the reel layer first.
+    const std::string frame = getResPath("frame.png");
+    for (eng::Node* child : getWheelLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && sprite->getResourceName() == frame) {
+            getWheelLayer()->reorderChild(sprite, 3);
+            break;
+        }
+    }
     m_logo->setPosition(eng::Vec2(220, 615));
     getWheelLayer()->addChild(m_logo.get(), 3);
     m_logo->runAction(forever(eng::Sequence::create(
