@@ -1,5 +1,6 @@
 #include "classic_slots/brazil/BrazilSlotsScene.h"
 
+#include <functional>
 #include <string>
 
 #include "art/Sprite.h"
@@ -188,44 +189,46 @@ eng::Sprite* BrazilSlotsScene::heldSymbol(int id) const {
     return eng::Sprite::createWithSpriteFrameName(symbol->second.imgName);
 }
 
-void BrazilSlotsScene::pinHolds() {
-    m_holdLayer->removeAllChildren();
-    if (spinState().status != StatusFreeSpin) return;
+void BrazilSlotsScene::forEachHeldCell(const std::function<void(size_t, int, eng::Sprite*)>& place) const {
     const Board& board = theme().board;
     for (size_t reel = 0; reel < m_holds.size(); ++reel) {
         for (size_t row = 0; row < m_holds[reel].size(); ++row) {
             const int id = m_holds[reel][row];
             if (id <= 0 || board.wheelOf(static_cast<int>(reel), static_cast<int>(row)) < 0) continue;
-            eng::Sprite* symbol = heldSymbol(id);
-            if (!symbol) continue;
-            const eng::Vec2 at = m_holdLayer->convertToNodeSpace(cellPosition(reel, static_cast<int>(row)));
-            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(
-                theme().frame(theme().freeSpin.cellBackground),
-                board.cellSize(static_cast<int>(reel), static_cast<int>(row)));
-            bg->setPosition(at);
-            m_holdLayer->addChild(bg);
-            symbol->setPosition(at);
-            m_holdLayer->addChild(symbol, getItemMap().at(id).priority);
+            if (eng::Sprite* symbol = heldSymbol(id)) place(reel, static_cast<int>(row), symbol);
         }
     }
 }
 
+void BrazilSlotsScene::pinHolds() {
+    m_holdLayer->removeAllChildren();
+    if (spinState().status != StatusFreeSpin) return;
+    const SlotsTheme& t = theme();
+    forEachHeldCell([this, &t](size_t reel, int row, eng::Sprite* symbol) {
+        const eng::Vec2 at = m_holdLayer->convertToNodeSpace(cellPosition(reel, row));
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.cellBackground),
+                                                                 t.board.cellSize(static_cast<int>(reel), row));
+        bg->setPosition(at);
+        m_holdLayer->addChild(bg);
+        symbol->setPosition(at);
+        m_holdLayer->addChild(symbol, priorityOf(m_holds[reel][static_cast<size_t>(row)]));
+    });
+}
+
 void BrazilSlotsScene::pulseHolds() {
-    const Board& board = theme().board;
-    for (size_t reel = 0; reel < m_holds.size(); ++reel) {
-        for (size_t row = 0; row < m_holds[reel].size(); ++row) {
-            const int id = m_holds[reel][row];
-            if (id <= 0 || board.wheelOf(static_cast<int>(reel), static_cast<int>(row)) < 0) continue;
-            eng::Sprite* pulse = heldSymbol(id);
-            if (!pulse) continue;
-            const eng::Vec2 at = cellPosition(reel, static_cast<int>(row));
-            pulse->setPosition(at);
-            pulse->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
-            getAnimLayer()->addChild(pulse, getItemMap().at(id).priority);
-            pulse->runAction(forever(eng::Sequence::create(
-                {eng::ScaleTo::create(0, 1.0f), eng::FadeIn::create(kPulseSeconds),
-                 eng::Spawn::create({eng::FadeOut::create(kPulseSeconds), eng::ScaleTo::create(kPulseSeconds, 2.0f)})})));
-            showSelectFrame(at);
-        }
-    }
+    forEachHeldCell([this](size_t reel, int row, eng::Sprite* pulse) {
+        const eng::Vec2 at = cellPosition(reel, row);
+        pulse->setPosition(at);
+        pulse->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
+        getAnimLayer()->addChild(pulse, priorityOf(m_holds[reel][static_cast<size_t>(row)]));
+        pulse->runAction(forever(eng::Sequence::create(
+            {eng::ScaleTo::create(0, 1.0f), eng::FadeIn::create(kPulseSeconds),
+             eng::Spawn::create({eng::FadeOut::create(kPulseSeconds), eng::ScaleTo::create(kPulseSeconds, 2.0f)})})));
+        showSelectFrame(at);
+    });
+}
+
+int BrazilSlotsScene::priorityOf(int id) const {
+    const auto symbol = getItemMap().find(id);
+    return symbol != getItemMap().end() ? symbol->second.priority : 0;
 }

@@ -5,6 +5,7 @@
 // grows over each before its cells are rewritten in the last record. In free spins the answer's held
 // cells are pinned over the rolling wheels; when free spins are won they pulse, and the first
 // free-spin board keeps them in place.
+#include <functional>
 #include <vector>
 
 #include "base/Ref.h"
@@ -58,6 +59,10 @@ private:
     void pulseHolds();
     // The held symbol's picture; null for an id the image map lacks.
     eng::Sprite* heldSymbol(int id) const;
+    // Each held cell the board has, with a new picture of its symbol (cells of symbols without one
+    // are left out).
+    void forEachHeldCell(const std::function<void(size_t, int, eng::Sprite*)>& place) const;
+    int priorityOf(int id) const;
 
     eng::RefPtr<eng::Layer> m_holdLayer;
     eng::RefPtr<eng::Sprite> m_logo;

@@ -82,6 +82,16 @@ protected:
         }
         return -1;
     }
+    // The frame, from now, in which each wheel came to stand (-1: not within 600 frames).
+    std::vector<int> landingFrames() {
+        std::vector<int> stoppedAt(m_scene->getColumns().size(), -1);
+        for (int frame = 0; frame < 600 && !allStopped(); ++frame) {
+            h.frames(1);
+            for (size_t w = 0; w < stoppedAt.size(); ++w)
+                if (stoppedAt[w] < 0 && m_scene->getColumns()[w]->isStoped()) stoppedAt[w] = frame + 1;
+        }
+        return stoppedAt;
+    }
     // The pictures wheel `wheel` shows, its top row first.
     std::vector<std::string> shown(size_t wheel) const {
         std::vector<std::string> frames;
@@ -131,12 +141,7 @@ TEST_F(BrazilTest, SevenWheelsShowTheirSlicesStopInOrderAndTheLogoFades) {
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
     // Wheel 0 stops half a second after the answer, the others one after the other.
-    std::vector<int> stoppedAt(7, -1);
-    for (int frame = 0; frame < 600 && !allStopped(); ++frame) {
-        h.frames(1);
-        for (size_t w = 0; w < 7; ++w)
-            if (stoppedAt[w] < 0 && m_scene->getColumns()[w]->isStoped()) stoppedAt[w] = frame + 1;
-    }
+    const std::vector<int> stoppedAt = landingFrames();
     ASSERT_TRUE(allStopped());
     EXPECT_GE(stoppedAt[0], 30);
     for (size_t w = 1; w < 7; ++w) EXPECT_GT(stoppedAt[w], stoppedAt[w - 1]) << "wheel " << w;
@@ -152,12 +157,7 @@ TEST_F(BrazilTest, TheStopButtonStopsWheelAfterNineFramesTimesItsIndex) {
     ASSERT_NE(openOn({record(kPlain)}), nullptr);
     spinOn(answer(kBoard, ""));
     m_scene->onStop();
-    std::vector<int> stoppedAt(7, -1);
-    for (int frame = 0; frame < 300 && !allStopped(); ++frame) {
-        h.frames(1);
-        for (size_t w = 0; w < 7; ++w)
-            if (stoppedAt[w] < 0 && m_scene->getColumns()[w]->isStoped()) stoppedAt[w] = frame + 1;
-    }
+    const std::vector<int> stoppedAt = landingFrames();
     ASSERT_TRUE(allStopped());
     // The small wheels 0 to 3 and the big wheels 4 to 6 each take as long to come to rest.
     for (size_t w : {1u, 2u, 3u, 5u, 6u}) EXPECT_NEAR(stoppedAt[w] - stoppedAt[w - 1], 9, 1) << "wheel " << w;
