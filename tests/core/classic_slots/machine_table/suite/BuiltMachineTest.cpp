@@ -26,6 +26,7 @@
 #include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/reels/SlotsColumn.h"
 #include "classic_slots/reels/SlotsItem.h"
@@ -37,6 +38,7 @@
 #include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
 #include "network/ZQHTTPRequest.h"
+#include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
 #include "util/ServerJson.h"
 #include "util/Util.h"
@@ -704,6 +706,46 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     ASSERT_NE(timeTitle, nullptr);
     tickets->getTimeLabel()->setString("00:59:59");
     EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
+}
+
+// The pay table from the machine's pay-table button: as many pages as the machine's package holds
+// page pictures, the arrows stopping at either end, the frame over the pages only on a machine that
+// has one in its package, and a pay table closed after leafing opens again on the first page.
+TEST_P(BuiltMachineTest, ItsPayTableLeafsThroughItsPackagesPagesAndReopensOnTheFirst) {
+    int pages = 0;
+    bool frameFile = false;
+    for (size_t i = 0; i < m_row->fileCount; ++i) {
+        const std::string file = m_row->files[i];
+        frameFile = frameFile || file == "frame.png";
+        pages += file == m_theme.word + "_paytable_" + std::to_string(pages) + ".png";
+    }
+    ASSERT_GT(pages, 0) << "no page pictures in the package";
+    EXPECT_EQ(m_theme.paytable.pages, pages);
+    EXPECT_TRUE(frameFile || !m_theme.paytable.hasFrame) << "a frame the package does not hold";
+
+    open();
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
+    ThemedPaytableLayer* layer = m_scene->getPaytableLayer();
+    ASSERT_TRUE(layer->isShown());
+    const std::string art = PlatformAPI::getExtpath() + m_theme.word + "/";
+    EXPECT_EQ(h.findByResource(art + "frame.png", layer) != nullptr, m_theme.paytable.hasFrame);
+    EXPECT_FALSE(layer->getLeftButton()->isEnabled());
+    for (int page = 1; page < pages; ++page) {
+        EXPECT_TRUE(layer->getRightButton()->isEnabled()) << "page " << page - 1;
+        h.tap(layer->getRightButton());
+    }
+    EXPECT_EQ(layer->getPageIndex(), pages - 1);
+    EXPECT_EQ(layer->getPageSprite()->getResourceName(),
+              art + m_theme.word + "_paytable_" + std::to_string(pages - 1) + ".png");
+    EXPECT_FALSE(layer->getRightButton()->isEnabled()) << "the last page";
+    h.tap(layer->getBackButton());
+    EXPECT_FALSE(layer->isShown());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
+    ASSERT_TRUE(layer->isShown());
+    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + m_theme.word + "_paytable_0.png");
+    EXPECT_FALSE(layer->getLeftButton()->isEnabled());
+    EXPECT_EQ(layer->getRightButton()->isEnabled(), pages > 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),
