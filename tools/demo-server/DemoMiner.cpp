@@ -17,12 +17,11 @@ constexpr int kScatter = 14;
 constexpr int kLines = 60;
 // The columns shown only on their rows 1 and 2.
 constexpr size_t kShortColumns = 2;
-constexpr int kFirstShownRow = 1;
-constexpr int kShownRows = 2;
+constexpr size_t kFirstShownRow = 1;
+constexpr size_t kShownRows = 2;
 
 bool hidden(size_t column, size_t row) {
-    return column < kShortColumns && (row < static_cast<size_t>(kFirstShownRow) ||
-                                      row >= static_cast<size_t>(kFirstShownRow + kShownRows));
+    return column < kShortColumns && (row < kFirstShownRow || row >= kFirstShownRow + kShownRows);
 }
 
 // The cells no wheel shows hold the scatter while the event's ticket is placed, which never takes a
@@ -58,7 +57,7 @@ std::vector<PayLine> minerLines(const std::vector<int>& reelRows) {
     std::vector<PayLine> lines = payLines(shown, kLines);
     for (PayLine& line : lines) {
         for (size_t column = 0; column < kShortColumns && column < line.size(); ++column)
-            line[column] += kFirstShownRow;
+            line[column] += static_cast<int>(kFirstShownRow);
     }
     return lines;
 }
