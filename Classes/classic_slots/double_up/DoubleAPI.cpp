@@ -28,7 +28,8 @@ void DoubleAPI::decode(std::string) {
         return;
     }
     const Json::Value& result = ServerJson::member(*answer, "result");
-    win = R::readInt64(ServerJson::member(result, "win"));
+    // A win past what the counters count exactly, or below 0, is no win.
+    win = R::readWin(ServerJson::member(result, "win"), "win");
     const Json::Value& poker = ServerJson::member(result, "poker");
     suit = R::readInt(ServerJson::member(poker, "type"));
     number = R::readInt(ServerJson::member(poker, "number"));

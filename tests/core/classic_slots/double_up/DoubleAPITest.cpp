@@ -42,6 +42,10 @@ TEST_F(DoubleAPITest, AnOkAnswerGivesTheTurnAndTheBalancesItCarriesAsIntegers) {
         {"texts for numbers", R"("win":"2000","poker":{"type":"2"},"gems":"x","credits":"5")", 0, 0, 0, 0, 0,
          3, 900},
         {"a win past 32 bits", R"("win":3000000000,"poker":{"type":4})", 3000000000, 4, 0, 0, 0, 3, 900},
+        {"the largest win counted exactly", R"("win":9007199254740992,"poker":{"type":1})", 9007199254740992, 1,
+         0, 0, 0, 3, 900},
+        {"a win past 2^53", R"("win":9007199254740993,"poker":{"type":1})", 0, 1, 0, 0, 0, 3, 900},
+        {"a negative win", R"("win":-5,"poker":{"type":1})", 0, 1, 0, 0, 0, 3, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
