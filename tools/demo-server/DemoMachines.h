@@ -111,6 +111,10 @@ Machine zeus();
 // holds the reels a wild lands on (DemoKnight.cpp).
 Machine knight();
 
+// Miner (id 8): five columns of four rows of which the two left ones show rows 1 and 2 only, sixty
+// lines, the symbols 1 to 12, the wild 13, the scatter 14 and the event's ticket (DemoMiner.cpp).
+Machine miner();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 
