@@ -47,8 +47,9 @@ const SlotsTheme& BrazilTheme::get() {
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/brazil_spin";
         t.freeSpinMusic = "sound/brazil_free_bg";
-        // TODO(lead): no frame
+        // Eight pages and no frame over them.
         t.paytable.pages = 8;
+        t.paytable.hasFrame = false;
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);
         t.paytable.back = eng::Vec2(480, 155);

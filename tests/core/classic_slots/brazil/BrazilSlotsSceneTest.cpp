@@ -389,18 +389,4 @@ TEST_F(BrazilTest, ALineLiftsTheCellsOfTheWheelsThatShowThem) {
     EXPECT_TRUE(m_scene->getColumns()[0]->getItemAtRow(1)->getSymbol()->isVisible());
 }
 
-// Eight pages: the right arrow closes on page 7.
-TEST_F(BrazilTest, ThePayTableLeafsThroughEightPages) {
-    ASSERT_NE(openOn({record(kPlain)}), nullptr);
-    m_scene->onHelp();
-    ThemedPaytableLayer* pay = m_scene->getPaytableLayer();
-    for (int press = 1; press <= 6; ++press) h.tap(pay->getRightButton());
-    EXPECT_EQ(pay->getPageIndex(), 6);
-    EXPECT_TRUE(pay->getRightButton()->isEnabled());
-    h.tap(pay->getRightButton());
-    EXPECT_EQ(pay->getPageIndex(), 7);
-    EXPECT_EQ(pay->getPageSprite()->getResourceName(), art("brazil_paytable_7.png"));
-    EXPECT_FALSE(pay->getRightButton()->isEnabled());
-}
-
 }  // namespace

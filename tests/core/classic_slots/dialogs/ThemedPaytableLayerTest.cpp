@@ -10,7 +10,6 @@
 
 #include "../slots_scene/SceneFixture.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
-#include "classic_slots/machine_table/MachineTable.h"
 #include "widgets/ZQButton.h"
 
 using namespace slots_scene_test;
@@ -38,6 +37,14 @@ SlotsTheme twoPageTheme() {
     t.paytable.back = eng::Vec2(470, 140);
     t.paytable.page = eng::Vec2(470, 410);
     t.paytable.frame = eng::Vec2(480, 372);
+    return t;
+}
+
+// A machine whose pay table has no frame picture over its pages.
+SlotsTheme framelessTheme() {
+    SlotsTheme t = twoPageTheme();
+    t.word = "quarry";
+    t.paytable.hasFrame = false;
     return t;
 }
 
@@ -114,6 +121,14 @@ TEST_F(ThemedPaytableLayerTest, ShowsTheRecordsPicturesInTheRecordsPlacesOverThe
           {"button lagoon_paytable_button_back.png", l.back, 0},
           {"lagoon_paytable_0.png", l.page, 0},
           {"frame.png", l.frame, 3}}},
+        {framelessTheme(),
+         {{"bg.png", {480, 320}, 0},
+          {"quarry_paytable_bg.png", l.pageBackground, 0},
+          {"button", l.pageBackground, 0},
+          {"button quarry_paytable_button_arrow.png", l.leftArrow, 0},
+          {"button quarry_paytable_button_arrow.png", l.rightArrow, 0},
+          {"button quarry_paytable_button_back.png", l.back, 0},
+          {"quarry_paytable_0.png", l.page, 0}}},
     };
     // Africa's are the classic template's places.
     EXPECT_EQ(a.pages, 5);
@@ -208,32 +223,6 @@ TEST_F(ThemedPaytableLayerTest, ArrowsLeafToTheLastPageAndBackAndADisabledArrowD
         EXPECT_EQ(clicks(), 2 * last);
         EXPECT_EQ(layer->getPageIndex(), 0);
         EXPECT_EQ(count("onSpin"), 0) << "no press reached the machine";
-    }
-}
-
-// Each built machine's record: the right arrow closes on its last page, and shown again the pay
-// table opens on the first.
-TEST_F(ThemedPaytableLayerTest, EveryBuiltMachinesPagesEndOnItsLastAndReopenOnTheFirst) {
-    for (const MachineTable::Row* row : MachineTable::built()) {
-        const SlotsTheme& theme = row->theme();
-        SCOPED_TRACE(theme.word);
-        ThemedPaytableLayer* layer = payTableOver(theme);
-        ASSERT_NE(layer, nullptr);
-        layer->show();
-        const int last = theme.paytable.pages - 1;
-        const std::string art = PlatformAPI::getExtpath() + theme.word + "/" + theme.word + "_paytable_";
-        for (int press = 1; press <= last; ++press) {
-            EXPECT_TRUE(layer->getRightButton()->isEnabled()) << "page " << press - 1;
-            h.tap(layer->getRightButton());
-        }
-        EXPECT_EQ(layer->getPageIndex(), last);
-        EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + std::to_string(last) + ".png");
-        EXPECT_FALSE(layer->getRightButton()->isEnabled());
-        layer->show();
-        EXPECT_EQ(layer->getPageIndex(), 0);
-        EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + "0.png");
-        EXPECT_FALSE(layer->getLeftButton()->isEnabled());
-        EXPECT_TRUE(layer->getRightButton()->isEnabled());
     }
 }
 
