@@ -4,7 +4,8 @@
 // (the next reel highlighted, a scatter playing, the later reels rolling). Egypt: five 4-row reels
 // rolling; a pharaoh beside reel 1's highlight; a five-cell line with two stacks looping. The
 // double-up screen with its card turning; Zeus with five wilds growing; Knight with five long wilds
-// over rolling reels and a line through two of them; Elven's free-spin line of five marked cells.
+// over rolling reels and a line through two of them; Elven's free-spin line of five marked cells;
+// Brazil's seven wheels rolling under four pinned cells, and two long wilds growing over its reels.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels) have
@@ -24,6 +25,7 @@
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/brazil/BrazilSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
@@ -385,6 +387,53 @@ void BM_ElvenFrame(benchmark::State& state) {
     machineFrame<ElvenSlotsScene>(state, machineInfo(ElvenTheme::kGameId), elvenRecord(), enterElven, 60);
 }
 
+enum BrazilState { kBrazilRolling = 0, kBrazilWilds = 1 };
+
+// Brazil in free spins on the answer of a free spin that holds four cells and turns reels 3 and 5
+// wild, taken as a spin answer: a spin is started, its request called off before it goes out and
+// answered in place.
+BrazilSlotsScene* brazilOnAnswer(bool painted) {
+    SpinData pending;
+    pending.matrix = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 1, 2}, {3, 4, 5, 6, 7, 8}};
+    pending.freeCount = 5;
+    BrazilSlotsScene* machine =
+        openMachine<BrazilSlotsScene>(machineInfo(BrazilTheme::kGameId), {pending}, painted);
+    frame();
+    // The free spin it would start a second after entering is started here.
+    machine->stopAllActions();
+    machine->spin();
+    ClassicSlotsBasicAPI* request = machine->getSpinAPI();
+    request->cancel();
+    request->decodeText(
+        R"({"status":"ok","result":{"account":{"credits":100000000},"data":[{"win":0,"total_win":0,)"
+        R"("matrix":[[1,2,3,4],[5,6,7,8],[9,10,2,3,4,10],[6,7,8,9,1,2],[3,4,5,6,7,12]],"free_count":4,)"
+        R"("all_wild_columns":[3,5],"holds":[[7,7,7,0],[0,0,0,7]]}]}})");
+    machine->requestFinished(request);
+    return machine;
+}
+
+// Brazil's wheels rolling under its four pinned cells, or two long wilds growing on the landed board.
+void BM_BrazilFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    BrazilSlotsScene* machine = brazilOnAnswer(state.range(1) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
+    const int which = static_cast<int>(state.range(0));
+    if (which == kBrazilRolling) {
+        // The next free spin pins the held cells and rolls; its request is called off, so the wheels
+        // roll on under them.
+        machine->stopAllActions();
+        machine->spin();
+        machine->getSpinAPI()->cancel();
+    }
+    auto reenter = [machine, which] {
+        if (which == kBrazilWilds) {
+            machine->stopAllActions();
+            machine->onSlotsMachineStoped();
+        }
+    };
+    timeFrames(state, scene, reenter, 50);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -429,6 +478,13 @@ BENCHMARK(BM_ZeusFrame)
 BENCHMARK(BM_KnightFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_BrazilFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kBrazilRolling, kBrazilWilds}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -48,7 +48,7 @@ const std::vector<Machine>& machines() {
         miner(),
         plain(kWitchIdentity, "Witch"),
         plain(kChinaIdentity, "China"),
-        plain(kBrazilIdentity, "Brazil"),
+        brazil(),
         plain(kOceanIdentity, "Ocean"),
         plain(kMayaIdentity, "Maya"),
         plain(kWolfIdentity, "Wolf"),

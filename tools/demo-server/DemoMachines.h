@@ -114,6 +114,9 @@ Machine knight();
 // Miner (id 8): five columns of four rows of which the two left ones show rows 1 and 2 only, sixty
 // lines, the symbols 1 to 12, the wild 13, the scatter 14 and the event's ticket (DemoMiner.cpp).
 Machine miner();
+// Brazil (id 11): five reels of 4, 4, 6, 6 and 6 rows, 120 lines, symbols 1 to 9 and the scatter 13;
+// big reels that now and then turn wild, and cells held through free spins (DemoBrazil.cpp).
+Machine brazil();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

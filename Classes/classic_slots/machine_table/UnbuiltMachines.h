@@ -140,45 +140,6 @@ inline constexpr const char* kChinaFiles[] = {
     "frame.png",
     "pay_pan.png",
 };
-inline constexpr const char* kBrazilFiles[] = {
-    "bg.png",
-    "brazil_collection_anim.plist",
-    "brazil_collection_anim.pvr.ccz",
-    "brazil_collection_ticket_anim.plist",
-    "brazil_collection_ticket_anim.pvr.ccz",
-    "brazil_collection.plist",
-    "brazil_collection.pvr.ccz",
-    "brazil_item_scatter_anim.plist",
-    "brazil_item_scatter_anim.pvr.ccz",
-    "brazil_logo.png",
-    "brazil_paytable_0.png",
-    "brazil_paytable_1.png",
-    "brazil_paytable_2.png",
-    "brazil_paytable_3.png",
-    "brazil_paytable_4.png",
-    "brazil_paytable_5.png",
-    "brazil_paytable_6.png",
-    "brazil_paytable_7.png",
-    "brazil_paytable_bg.png",
-    "brazil_paytable_button_arrow.png",
-    "brazil_paytable_button_back.png",
-    "brazil_scatter_select_anim.plist",
-    "brazil_scatter_select_anim.pvr.ccz",
-    "brazil_select_column_anim.plist",
-    "brazil_select_column_anim.pvr.ccz",
-    "brazil_wild_0_anim.plist",
-    "brazil_wild_0_anim.pvr.ccz",
-    "brazil_wild_1_anim.plist",
-    "brazil_wild_1_anim.pvr.ccz",
-    "brazil_wild_2_anim.plist",
-    "brazil_wild_2_anim.pvr.ccz",
-    "brazil_wild_show_anim.plist",
-    "brazil_wild_show_anim.pvr.ccz",
-    "brazil.plist",
-    "brazil.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-};
 inline constexpr const char* kOceanFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -474,8 +435,6 @@ inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyF
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
 inline constexpr MachineIdentity kChinaIdentity{10, "china", "china", kChinaFiles, std::size(kChinaFiles)};
-inline constexpr MachineIdentity kBrazilIdentity{11, "brazil", "brazil", kBrazilFiles,
-                                                 std::size(kBrazilFiles)};
 inline constexpr MachineIdentity kOceanIdentity{12, "ocean", "ocean", kOceanFiles, std::size(kOceanFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
@@ -494,6 +453,6 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
     kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,        kChinaIdentity,
-    kBrazilIdentity,  kOceanIdentity,    kMayaIdentity,     kWolfIdentity,         kPirateIdentity,
+    kOceanIdentity,    kMayaIdentity,     kWolfIdentity,         kPirateIdentity,
     kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

@@ -159,6 +159,15 @@ struct SlotsTheme {
         std::string moreAwarded = "more_free_awarded";
         eng::Vec2 moreAwardedPosition{480, 320};
         eng::Vec2 moreNumberPosition{480, 450};
+        // The more-free-spins banner's one number picture "<moreNumber>" whatever the count; empty:
+        // the award's number picture.
+        std::string moreNumber;
+        // The card flips turn 0 by 270 degrees, then 270 by 90: the side put in at the half step is
+        // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
+        // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
+        bool frontTurn = false;
+        // The flip back's summary (the credits won and the total) lies over the board frame.
+        bool summaryOverFrame = false;
         // The summary of the free spins' total.
         eng::Vec2 creditsWon{480, 380};
         eng::Vec2 totalWin{480, 280};
@@ -180,6 +189,19 @@ struct SlotsTheme {
         float lightScale = 1.0f;
         // The intro's target count after "Collect" and its countdown.
         eng::Color3B introTextColour{255, 0, 0};
+        // The display over the board: by default a box for the ticket count, one for the collection
+        // count and one for the time with its title, each label in its box; with `oneBox` the ticket
+        // box alone holds all three labels at the places given in its own coordinates.
+        struct Display {
+            bool oneBox = false;
+            eng::Vec2 box{140, 613};
+            eng::Vec2 ticketButton{60, 600};
+            eng::Vec2 ticketLabel;
+            eng::Vec2 countLabel;
+            eng::Vec2 timeLabel;
+            eng::Color3B labelColour{255, 255, 255};
+        };
+        Display display;
     };
     Collection collection;
 

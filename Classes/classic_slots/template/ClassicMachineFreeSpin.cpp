@@ -85,10 +85,13 @@ void ClassicMachineScene::addFlipFrame() {
 
 void ClassicMachineScene::runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)()) {
     // A quarter turn to edge-on, the half step, and a quarter turn on to the back, between a shrink
-    // and a grow: 2 s in all.
+    // and a grow: 2 s in all. Turned three quarters instead, the node stands edge-on again with its
+    // front towards the player, and the last quarter brings that front round.
+    const bool front = theme().freeSpin.frontTurn;
+    const float first = front ? 270.0f : 90.0f;
     m_flipLayer->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0.5f, 0.5f), eng::OrbitCamera::create(0.5f, 1, 0, 0, 90, 0, 0),
-         eng::CallFunc::create(this, half), eng::OrbitCamera::create(0.5f, 1, 0, 90, 90, 0, 0),
+        {eng::ScaleTo::create(0.5f, 0.5f), eng::OrbitCamera::create(0.5f, 1, 0, 0, first, 0, 0),
+         eng::CallFunc::create(this, half), eng::OrbitCamera::create(0.5f, 1, 0, first, 90, 0, 0),
          eng::ScaleTo::create(0.5f, 1.0f), eng::CallFunc::create(this, end)}));
 }
 
@@ -263,7 +266,8 @@ eng::Node* ClassicMachineScene::createEnterNormalSnapShot(const eng::Color3B& co
 }
 
 eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B& colour) {
-    return snapShot({&lastHistoryRecord().matrix, "item_bg", colour, true, true, 0, false});
+    const bool back = !theme().freeSpin.frontTurn;
+    return snapShot({&lastHistoryRecord().matrix, "item_bg", colour, back, back, 0, false});
 }
 
 eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& colour) {
@@ -272,10 +276,14 @@ eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& c
     m_randomColumns.clear();
     for (int reel = 0; reel < t.board.reelCount(); ++reel) {
         std::vector<int> column(static_cast<size_t>(t.board.rows(reel)), 0);
-        for (int& id : column) id = static_cast<int>(Util::randNum() % kinds) + 1;
+        for (size_t row = 0; row < column.size(); ++row) {
+            const int held = heldOnFreeSpinEntry(static_cast<size_t>(reel), static_cast<int>(row));
+            column[row] = held > 0 ? held : static_cast<int>(Util::randNum() % kinds) + 1;
+        }
         m_randomColumns.push_back(column);
     }
-    return snapShot({&m_randomColumns, t.freeSpin.cellBackground, colour, true, false, 1, true});
+    return snapShot(
+        {&m_randomColumns, t.freeSpin.cellBackground, colour, !t.freeSpin.frontTurn, false, 1, true});
 }
 
 // --- into free spins
@@ -324,9 +332,14 @@ void ClassicMachineScene::flip2FreeSpinHalf() {
 void ClassicMachineScene::flip2FreeSpinEnd() {
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
-    // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i.
-    std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
-    showGrid(mirrored);
+    // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i; seen
+    // from its front, as they stand.
+    if (theme().freeSpin.frontTurn) {
+        showGrid(m_randomColumns);
+    } else {
+        std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
+        showGrid(mirrored);
+    }
     m_spinState.status = StatusFreeSpin;
     setFreeSpinNumber(m_spinState.freeSpinsLeft);
     showFreeSpin();
@@ -349,8 +362,10 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
     eng::Layer* banner = dimmedBoard(0, createEnterNormalSnapShot(kGrey), false);
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.moreAwarded)),
                               t.freeSpin.moreAwardedPosition));
-    banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()),
-                              t.freeSpin.moreNumberPosition));
+    const std::string number =
+        t.freeSpin.moreNumber.empty() ? freeSpinNumberFrame() : t.frame(t.freeSpin.moreNumber);
+    banner->addChild(
+        fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.moreNumberPosition));
     runAction(after(kMoreFreeSeconds, [this] {
         m_flipLayer->removeAllChildren();
         if (const StepChain::Next next = std::exchange(m_freeSpinsNext, nullptr)) next();
@@ -381,7 +396,8 @@ void ClassicMachineScene::flip2Normal() {
     eng::Layer* flip = newFlipLayer(0);
     flip->addChild(createEnterNormalSnapShot(kWhite));
     flip->addChild(summaryBoard(centredBoard(), eng::TextLabel::create(summaryText(lastRecord().totalWin),
-                                                                       kBannerFont, kBannerFontSize)));
+                                                                       kBannerFont, kBannerFontSize)),
+                   theme().freeSpin.summaryOverFrame ? 5 : 0);
     addFlipFrame();
     runFlip(&ClassicMachineScene::flip2NormalHalf, &ClassicMachineScene::flip2NormalEnd);
 }

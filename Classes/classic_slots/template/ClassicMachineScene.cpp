@@ -745,6 +745,42 @@ void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     }
 }
 
+void ClassicMachineScene::addWildGrowthStep(const std::function<WildGrowth()>& plan) {
+    m_afterSpin.insertAfter("landing", "wild growth", [this, plan](const StepChain::Next& next) {
+        const WildGrowth growth = plan();
+        const std::string path = growth.sound.empty() ? std::string() : getResPath(growth.sound);
+        for (const GrowingWild& wild : growth.wilds) {
+            eng::Sprite* sprite =
+                eng::Sprite::createWithSpriteFrameName(eng::Animation::frameName(wild.pattern, 0));
+            sprite->setPosition(wild.from);
+            if (wild.fromFlat) sprite->setScaleY(0);
+            m_animLayer->addChild(sprite);
+            std::vector<eng::FiniteTimeAction*> moving{eng::MoveTo::create(wild.moveSeconds, wild.to)};
+            if (wild.fromFlat) moving.push_back(eng::ScaleTo::create(wild.moveSeconds, 1.0f));
+            if (wild.moveFrames > 0)
+                moving.push_back(eng::Animate::create(eng::Animation::createWithFrameNamePattern(
+                    wild.pattern, 0, wild.moveFrames - 1, wild.frameTime)));
+            std::vector<eng::FiniteTimeAction*> steps{eng::Spawn::create(moving)};
+            if (wild.grown) steps.push_back(eng::CallFunc::create(wild.grown));
+            steps.push_back(eng::Repeat::create(eng::Animate::create(eng::Animation::createWithFrameNamePattern(
+                                                    wild.pattern, wild.moveFrames, wild.frames - 1, wild.frameTime)),
+                                                static_cast<unsigned>(wild.passes)));
+            sprite->runAction(eng::Sequence::create(steps));
+            if (growth.soundEach && !path.empty()) sound()->playSound(path.c_str(), false);
+        }
+        if (!growth.soundEach && !path.empty() && !growth.wilds.empty()) sound()->playSound(path.c_str(), false);
+        const auto then = [growth, next] {
+            if (growth.then) growth.then();
+            next();
+        };
+        if (growth.wait > 0) {
+            runAction(after(growth.wait, then));
+        } else {
+            then();
+        }
+    });
+}
+
 void ClassicMachineScene::markFreeSpinCell(size_t reel, int row) {
     showScatterMark(cellPosition(reel, row));
     hideCell(reel, row);

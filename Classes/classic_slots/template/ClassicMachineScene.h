@@ -325,6 +325,38 @@ protected:
                           const std::string& pictureFrame, bool raised, float dx);
     // A cell the free spins won marks, on `reel` at `row`.
     virtual void markFreeSpinCell(size_t reel, int row);
+    // The symbol the free-spin entry board keeps on `reel` at `row` (above 0), where the rest of that
+    // board is drawn at random; by default none.
+    virtual int heldOnFreeSpinEntry(size_t /*reel*/, int /*row*/) const { return 0; }
+
+    // --- wilds growing over their reels after the landing
+    // One wild: frame 0 of `pattern` at `from`, moving to `to` (world coordinates) in `moveSeconds`
+    // while its first `moveFrames` frames play (and, `fromFlat`, while it grows from no height to its
+    // own), then `grown`, then frames `moveFrames` to `frames` - 1, `frameTime` each, `passes` times.
+    struct GrowingWild {
+        eng::Vec2 from;
+        eng::Vec2 to;
+        std::string pattern;
+        int moveFrames = 0;
+        int frames = 0;
+        float frameTime = 0.1f;
+        int passes = 1;
+        float moveSeconds = 0.5f;
+        bool fromFlat = false;
+        std::function<void()> grown;
+    };
+    // What grows once every wheel stands: the wilds, the sound (once as the first starts, or with
+    // `soundEach` as each starts; none without wilds), and the wait before `then` and the chain's
+    // next step (none: at once).
+    struct WildGrowth {
+        std::vector<GrowingWild> wilds;
+        std::string sound;
+        bool soundEach = false;
+        float wait = 0;
+        std::function<void()> then;
+    };
+    // The chain's step "wild growth" after the landing, growing what `plan` names as the step starts.
+    void addWildGrowthStep(const std::function<WildGrowth()>& plan);
 
 private:
     void touchDownStartAction(eng::Ref* sender);

@@ -1,6 +1,7 @@
 #include "classic_slots/template/TicketEvent.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,13 +29,29 @@ constexpr float kTicketFlightSeconds = 1.0f;
 constexpr int kHideDisplayTag = 0x7C1;
 const char* const kCountdown = "ticket countdown";
 
-// A sprite with a label of the display inside it, at its middle moved by `dx`.
-eng::TextLabel* labelIn(eng::Sprite* bg, const std::string& text, float dx) {
+// A label of the display inside `bg`, at `at` in its coordinates.
+eng::TextLabel* labelAt(eng::Sprite* bg, const std::string& text, const eng::Vec2& at,
+                        const eng::Color3B& colour) {
     eng::TextLabel* label = eng::TextLabel::create(text, kFont, 20);
-    const eng::Size size = bg->getContentSize();
-    label->setPosition(eng::Vec2(size.width / 2 + dx, size.height / 2));
+    label->setPosition(at);
+    label->setColor(colour);
     bg->addChild(label);
     return label;
+}
+
+// A label of the display inside `bg`, at its middle moved by `dx`.
+eng::TextLabel* labelIn(eng::Sprite* bg, const std::string& text, float dx, const eng::Color3B& colour) {
+    const eng::Size size = bg->getContentSize();
+    return labelAt(bg, text, eng::Vec2(size.width / 2 + dx, size.height / 2), colour);
+}
+
+// The display's boxes and button that scale in and out, those the display has.
+std::vector<eng::Node*> present(std::initializer_list<eng::Node*> parts) {
+    std::vector<eng::Node*> out;
+    for (eng::Node* part : parts) {
+        if (part) out.push_back(part);
+    }
+    return out;
 }
 
 }  // namespace
@@ -91,24 +108,31 @@ void TicketEvent::cancelBuyTime() {
 
 void TicketEvent::buildCollectionDisplay() {
     const SlotsTheme& t = host().theme();
+    const SlotsTheme::Collection::Display& look = t.collection.display;
     eng::Layer* layer = m_collectionLayer.get();
 
     m_ticketNumberBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
-    m_ticketNumberBg->setPosition(eng::Vec2(140, 613));
+    m_ticketNumberBg->setPosition(look.box);
     layer->addChild(m_ticketNumberBg.get());
-    m_ticketLabel = labelIn(m_ticketNumberBg.get(), "", 9);
-
-    m_countBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_number_bg"));
-    m_countBg->setPosition(eng::Vec2(140, 587));
-    layer->addChild(m_countBg.get());
-    m_countLabel = labelIn(m_countBg.get(), "", 2);
+    if (look.oneBox) {
+        m_ticketLabel = labelAt(m_ticketNumberBg.get(), "", look.ticketLabel, look.labelColour);
+        m_countLabel = labelAt(m_ticketNumberBg.get(), "", look.countLabel, look.labelColour);
+        m_timeLabel = labelAt(m_ticketNumberBg.get(), "00:00:00", look.timeLabel, look.labelColour);
+    } else {
+        m_ticketLabel = labelIn(m_ticketNumberBg.get(), "", 9, look.labelColour);
+        m_countBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_number_bg"));
+        m_countBg->setPosition(eng::Vec2(140, 587));
+        layer->addChild(m_countBg.get());
+        m_countLabel = labelIn(m_countBg.get(), "", 2, look.labelColour);
+    }
 
     m_ticketButton = ZQButton::create(t.frame("collection_ticket_bg").c_str(), true);
-    m_ticketButton->setPosition(eng::Vec2(60, 600));
+    m_ticketButton->setPosition(look.ticketButton);
     m_ticketButton->addHandler(
         this, "collectionIntroAction", [this](eng::Ref*, unsigned) { collectionIntroAction(); },
         static_cast<unsigned>(eng::ControlEvent::TouchUpInside));
     layer->addChild(m_ticketButton.get());
+    if (look.oneBox) return;
 
     const float width = eng::Director::getInstance()->getWinSize().width;
     m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
@@ -118,7 +142,7 @@ void TicketEvent::buildCollectionDisplay() {
     eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame("collection_time_title"));
     title->setPosition(eng::Vec2(size.width / 2 - 40, size.height / 2 + 1));
     m_timeBg->addChild(title);
-    m_timeLabel = labelIn(m_timeBg.get(), "00:00:00", 24);
+    m_timeLabel = labelIn(m_timeBg.get(), "00:00:00", 24, look.labelColour);
 }
 
 void TicketEvent::setCollectionLabels() {
@@ -148,9 +172,7 @@ void TicketEvent::stopCountdown() {
 void TicketEvent::showCollection() {
     m_collectionLayer->stopActionByTag(kHideDisplayTag);
     m_collectionLayer->setVisible(true);
-    for (eng::Node* part :
-         {static_cast<eng::Node*>(m_ticketNumberBg.get()), static_cast<eng::Node*>(m_countBg.get()),
-          static_cast<eng::Node*>(m_timeBg.get())}) {
+    for (eng::Node* part : present({m_ticketNumberBg.get(), m_countBg.get(), m_timeBg.get()})) {
         part->stopAllActions();
         part->setScaleX(0);
         part->runAction(eng::ScaleTo::create(kScaleSeconds, 1.0f));
@@ -165,8 +187,7 @@ void TicketEvent::showCollection() {
 
 void TicketEvent::dismissCollection() {
     for (eng::Node* part :
-         {static_cast<eng::Node*>(m_ticketNumberBg.get()), static_cast<eng::Node*>(m_countBg.get()),
-          static_cast<eng::Node*>(m_ticketButton.get()), static_cast<eng::Node*>(m_timeBg.get())}) {
+         present({m_ticketNumberBg.get(), m_countBg.get(), m_ticketButton.get(), m_timeBg.get()})) {
         part->stopAllActions();
         part->runAction(eng::ScaleTo::create(kScaleSeconds, 0));
     }

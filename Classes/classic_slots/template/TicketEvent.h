@@ -63,7 +63,8 @@ public:
     // Restores the event on entering; true when it holds the play back itself.
     virtual bool restoreCollection();
 
-    // --- what the tests read: the display's parts, its seconds left and the event's state
+    // --- what the tests read: the display's parts (a display of one box has no count or time box),
+    // its seconds left and the event's state
     eng::Layer* getCollectionLayer() const { return m_collectionLayer.get(); }
     eng::Sprite* getTicketNumberBg() const { return m_ticketNumberBg.get(); }
     eng::Sprite* getCountBg() const { return m_countBg.get(); }
@@ -80,8 +81,8 @@ public:
 
 protected:
     // The display's nodes on the collection layer, which stands on the machine layer (hidden until
-    // the event shows): by default the template's ticket number, count and time backgrounds with
-    // their labels and the ticket button opening the intro dialog.
+    // the event shows): the record's boxes (the template's ticket number, count and time backgrounds,
+    // or the ticket box alone) with their labels and the ticket button opening the intro dialog.
     virtual void buildCollectionDisplay();
     // The labels from the event's state; setSecondsLeft also restarts the seconds left from it.
     void setCollectionLabels();

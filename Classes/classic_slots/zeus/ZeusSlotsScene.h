@@ -23,11 +23,10 @@ private:
     friend class eng::Creation;
     ZeusSlotsScene();
 
-    // The chain's step after the landing: with two records or more the wilds grow, and a second
-    // later the board turns to the last record, grown wilds and all, before any win shows.
-    void wildGrowth(const StepChain::Next& next);
-    // The first wild of each reel the first record marks grows over its reel; true when one grew.
-    bool growWilds();
+    // The chain's step after the landing: with two records or more the first wild of each reel the
+    // first record marks grows over its reel, and a second later the board turns to the last record,
+    // grown wilds and all, before any win shows.
+    WildGrowth wildGrowth();
 };
 
 // The loading scene the lobby opens for game id 4, and the pay table: the template's.

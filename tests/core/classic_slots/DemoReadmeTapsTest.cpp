@@ -87,7 +87,8 @@ InMachine inMachine(const Sequence& s) {
     static const std::map<std::string, std::string> secondPage = {{"tap 52 270", "knight"},
                                                                   {"tap 266 270", "africa"},
                                                                   {"tap 477 270", "miner"}};
-    bool second = false;
+    static const std::map<std::string, std::string> thirdPage = {{"tap 52 270", "brazil"}};
+    int arrows = 0;
     int iconTaps = 0;
     InMachine m;
     for (size_t i = 0; i < s.commands.size(); ++i) {
@@ -98,8 +99,8 @@ InMachine inMachine(const Sequence& s) {
             m.commands.push_back(c);
             continue;
         }
-        if (c == "tap 910 320") second = true;
-        const auto& page = second ? secondPage : firstPage;
+        if (c == "tap 910 320") ++arrows;
+        const auto& page = arrows >= 2 ? thirdPage : arrows == 1 ? secondPage : firstPage;
         const auto icon = page.find(c);
         if (icon == page.end()) continue;
         m.word = icon->second;
@@ -200,7 +201,7 @@ TEST_P(DemoReadmeTapsTest, EachMachinesSequenceGetsPastItsPromptsAndPlaysOn) {
 
 const Play kPlays[] = {{"africa", "23"}, {"africa", "11"}, {"zeus", "7"},
                        {"egypt", "5"},   {"knight", "6"},  {"elven", "3"},
-                       {"miner", "8"}};
+                       {"miner", "8"},   {"brazil", "11"}};
 
 // Every README sequence that opens a machine is played above; one that opens none (the bonuses by
 // hand) stays in the lobby, where no ticket event or free spins come.

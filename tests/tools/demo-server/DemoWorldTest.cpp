@@ -1,7 +1,8 @@
 // The demo lobby's world on a loopback server of the test's own, seen from a plain libcurl client:
 // the routes that name a player by a path segment are one route each, however many logins come;
-// a machine's spins are found by its row's words, and a row of reels of other heights answers
-// columns of each reel's own height.
+// a machine's spins are found by its row's words, a row of reels of other heights answers
+// columns of each reel's own height, and Brazil's wild reels pay wholly wild and its held cells stay
+// for a series of free spins.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -303,6 +304,109 @@ TEST_F(DemoWorldMachinesTest, MachineRequestsAreFoundByTheWordsOfTheirRow) {
     EXPECT_EQ(names[20], "sixafrica");
     EXPECT_EQ(names[23], "sixknight");
     EXPECT_EQ(names[24], "gold");
+}
+
+}  // namespace
+
+namespace {
+
+// Brazil's rules, spin after spin of one player: boards of 4, 4, 6, 6 and 6 rows; reels 3 to 5
+// (from 1) named wild show their wild on one cell and pay as wholly wild; no wild anywhere else; the
+// cells held when free spins are won stay the same for the series and show on every free board.
+class DemoWorldBrazilTest : public DemoWorldTest {};
+
+TEST_F(DemoWorldBrazilTest, WildReelsPayWhollyWildAndHeldCellsStayForTheSeries) {
+    ASSERT_TRUE(server.running());
+    world.setBoardSeed(20261228u);
+    const Answer login = client.guestLogin("device-brazil");
+    ASSERT_EQ(login.json["status"].asString(), "ok") << login.body;
+    const std::string query = "uid=" + std::to_string(login.json["playerId"].asInt64()) +
+                              "&token=" + login.json["token"].asString() + "&device=1";
+    const std::vector<int> rows{4, 4, 6, 6, 6};
+    const auto shape = [](const Json::Value& grid) {
+        std::vector<int> out;
+        for (const Json::Value& column : grid) out.push_back(static_cast<int>(column.size()));
+        return out;
+    };
+    int wildReels = 0, series = 0, heldFreeSpins = 0;
+    Json::Value held;  // the series' held cells, null outside one
+    for (int spin = 0; spin < 600 && (wildReels < 5 || series < 2); ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin + 1));
+        const Answer a = client.get("/games/brazil/app/brazil.spin?bet=25&" + query);
+        ASSERT_EQ(a.json["status"].asString(), "ok") << a.body;
+        const Json::Value& result = a.json["result"];
+        ASSERT_EQ(result["data"].size(), 1u);
+        const Json::Value& record = result["data"][0];
+        const Json::Value& matrix = record["matrix"];
+        ASSERT_EQ(shape(matrix), rows);
+        ASSERT_EQ(shape(record["scatter_matrix"]), rows);
+
+        // The board with each named reel wholly wild: what the wins are read on.
+        std::vector<std::vector<int> > counted;
+        for (const Json::Value& column : matrix) {
+            std::vector<int> ids;
+            for (const Json::Value& id : column) ids.push_back(id.asInt());
+            counted.push_back(ids);
+        }
+        std::set<int> wild;
+        for (const Json::Value& v : record["all_wild_columns"]) {
+            const int reel = v.asInt();
+            ASSERT_GE(reel, 3);
+            ASSERT_LE(reel, 5);
+            EXPECT_TRUE(wild.insert(reel).second) << "named once";
+            const auto& column = counted[static_cast<size_t>(reel - 1)];
+            EXPECT_EQ(std::count(column.begin(), column.end(), 7 + reel), 1) << "its wild on one cell";
+            counted[static_cast<size_t>(reel - 1)].assign(6, 10);
+            ++wildReels;
+        }
+        for (size_t reel = 0; reel < counted.size(); ++reel) {
+            if (wild.count(static_cast<int>(reel) + 1)) continue;
+            for (int id : counted[reel]) {
+                EXPECT_TRUE((id >= 1 && id <= 9) || id == 13 || id == 100) << "reel " << reel << ": " << id;
+            }
+        }
+        for (const Json::Value& line : record["combinations"]) {
+            const int element = line["element"].asInt();
+            for (Json::ArrayIndex reel = 0; reel < line["lineChoose"].size(); ++reel) {
+                if (line["lineChoose"][reel].asInt() != 1) continue;
+                const int id = counted[reel][static_cast<size_t>(line["winLine"][reel].asInt())];
+                EXPECT_TRUE(id == element || id == 10) << "line " << line["lineIndex"].asInt() << " reel " << reel;
+            }
+        }
+
+        // Held cells: set by the spin that wins free spins, the same on each of them.
+        const bool inSeries = !held.isNull();
+        if (record.isMember("holds")) {
+            const Json::Value& holds = record["holds"];
+            EXPECT_EQ(shape(holds), rows);
+            if (inSeries) {
+                EXPECT_EQ(holds, held);
+                ++heldFreeSpins;
+                for (Json::ArrayIndex reel = 0; reel < holds.size(); ++reel) {
+                    for (Json::ArrayIndex row = 0; row < holds[reel].size(); ++row) {
+                        if (holds[reel][row].asInt() > 0) {
+                            EXPECT_EQ(matrix[reel][row], holds[reel][row]);
+                        }
+                    }
+                }
+            } else {
+                EXPECT_TRUE(result["win_free"].asBool()) << "held cells only come with free spins";
+                held = holds;
+                ++series;
+            }
+            for (Json::ArrayIndex reel = 2; reel < holds.size(); ++reel) {
+                for (const Json::Value& cell : holds[reel]) {
+                    EXPECT_EQ(cell.asInt(), 0) << "on the two left reels only";
+                }
+            }
+        } else if (inSeries) {
+            ADD_FAILURE() << "a free spin without the series' held cells";
+        }
+        if (record["free_count"].asInt() == 0) held = Json::Value();
+    }
+    EXPECT_GE(wildReels, 5);
+    EXPECT_GE(series, 2);
+    EXPECT_GT(heldFreeSpins, 0);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"zeus", "$ 999,250"},
     {"elven", "$ 999,250"},
     {"miner", "$ 998,500"},
+    {"brazil", "$ 997,000"},
 };
 
 std::vector<int> builtMachines() {
@@ -553,15 +554,18 @@ TEST_P(BuiltMachineTest, AnswersItCannotUseShowTheConnectionErrorOverTheRollingR
 // lines; the experience it earns too.
 TEST_P(BuiltMachineTest, AHugeBetPerLineIsChargedAsOneSixtyFourBitProduct) {
     constexpr int kBet = 100000000;
+    // Enough for the machine with the most lines.
+    constexpr std::int64_t kBalance = 100000000000LL;
     const std::int64_t charged = static_cast<std::int64_t>(kBet) * m_theme.lines;
     ASSERT_GT(charged, std::int64_t{1} << 31) << "beyond a 32-bit count on every machine";
+    ASSERT_LT(charged, kBalance);
     dc()->denominations = {kBet};
-    dc()->setCoin(10000000000LL);
-    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(10000000000LL - charged)));
+    dc()->setCoin(kBalance);
+    server.setDefault(spinPath(), testnet::Response::json(spinAnswer(kBalance - charged)));
     open();
     const std::int64_t experience = dc()->experience;
     h.tap(m_scene->getBottomBar()->getSpinButton());
-    EXPECT_EQ(dc()->getCoin(), 10000000000LL - charged);
+    EXPECT_EQ(dc()->getCoin(), kBalance - charged);
     EXPECT_EQ(dc()->experience, experience + charged);
     ASSERT_TRUE(h.settle(10.0));
 }
@@ -691,13 +695,27 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     // and the time box's title clear of the time. A machine without the event shows none.
     const TicketEvent* tickets = classic->ticketEvent();
     if (!tickets) return;
-    EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    // A display of one box holds the three labels in it, the count clear of the time, and covers no
+    // wheel.
+    const bool oneBox = tickets->getCountBg() == nullptr;
+    if (!oneBox) {
+        EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    }
     for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
                              static_cast<eng::Node*>(tickets->getCountLabel()),
                              static_cast<eng::Node*>(tickets->getTimeLabel())}) {
         const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
         EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
         EXPECT_FALSE(worldBox(tickets->getTicketButton()).containsPoint(at)) << label->describe();
+    }
+    if (oneBox) {
+        tickets->getCountLabel()->setString("30/30");
+        tickets->getTimeLabel()->setString("00:59:59");
+        EXPECT_FALSE(overlap(worldBox(tickets->getCountLabel()), worldBox(tickets->getTimeLabel())));
+        for (SlotsColumn* wheel : classic->getColumns()) {
+            EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(wheel)));
+        }
+        return;
     }
     const eng::Node* timeTitle = nullptr;
     for (const eng::Node* child : tickets->getTimeBg()->getChildren()) {
