@@ -48,6 +48,8 @@ struct Board {
     Wheel wheel(int index) const;
     // The wheel that shows `row` of `reel`; -1 when none does.
     int wheelOf(int reel, int row) const;
+    // A wheel shows `row` of `reel`: the cell is on the screen.
+    bool shows(int reel, int row) const { return wheelOf(reel, row) >= 0; }
     // The space one cell takes: a row of its wheel, no wider than the step between neighbouring
     // wheels (the wheels' windows are wider and overlap). Missing symbol and cell art fills it.
     eng::Size cellSize(int reel, int row) const;

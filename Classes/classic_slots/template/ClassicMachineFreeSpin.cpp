@@ -198,10 +198,13 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     const size_t n = static_cast<size_t>(board.reelCount());
     auto drawCell = [&](size_t column, int row) {
         const int id = cellOf(*shot.board, column, static_cast<size_t>(row));
-        const size_t reel = shot.reversed ? n - 1 - column : column;
-        if (row >= board.rows(static_cast<int>(reel))) return;
-        const eng::Vec2 p = cellPosition(reel, row);
-        const eng::Size cell = board.cellSize(static_cast<int>(reel), row);
+        // A cell no wheel shows is not drawn.
+        if (!board.shows(static_cast<int>(column), row)) return;
+        eng::Vec2 p = cellPosition(column, row);
+        // The picture seen from the back is drawn turned about the board's middle, so that the turn
+        // brings each cell back to its own place.
+        if (shot.reversed) p.x = grid->getContentSize().width - p.x;
+        const eng::Size cell = board.cellSize(static_cast<int>(column), row);
         const auto symbol = m_itemMap.find(id);
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
@@ -414,7 +417,9 @@ void ClassicMachineScene::flip2NormalEnd() {
     const Board& board = theme().board;
     for (size_t i = 0; i < static_cast<size_t>(board.reelCount()); ++i) {
         for (int row = 0; row < board.rows(static_cast<int>(i)); ++row) {
-            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1) continue;
+            if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1 ||
+                !board.shows(static_cast<int>(i), row))
+                continue;
             showScatterMark(cellPosition(i, row));
             if (theme().freeSpin.marksHideCells) hideCell(i, row);
         }

@@ -725,7 +725,8 @@ void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
         for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
             for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
-                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1) markFreeSpinCell(i, row);
+                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1 && t.board.shows(static_cast<int>(i), row))
+                    markFreeSpinCell(i, row);
             }
         }
     }
@@ -846,7 +847,7 @@ void ClassicMachineScene::animLine(size_t index) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
         const int row = line.winLine[i];
-        if (row < 0 || row >= t.board.rows(static_cast<int>(i))) continue;
+        if (!t.board.shows(static_cast<int>(i), row)) continue;
         animLineCell(i, row, cellOf(last.matrix, i, static_cast<size_t>(row)),
                      10 - 5 * static_cast<float>(i));
     }

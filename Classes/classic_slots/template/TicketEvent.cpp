@@ -282,7 +282,8 @@ std::vector<std::pair<size_t, int> > TicketEvent::ticketCells() const {
     const Board& board = host().theme().board;
     for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
         for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
-            if (cellOf(tickets, reel, static_cast<size_t>(row)) == 1) cells.emplace_back(reel, row);
+            if (cellOf(tickets, reel, static_cast<size_t>(row)) == 1 && board.shows(static_cast<int>(reel), row))
+                cells.emplace_back(reel, row);
         }
     }
     return cells;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MinerFixture.h"
+#include "art/Sprite.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "widgets/NumberLabel.h"
 
@@ -146,6 +148,69 @@ TEST_F(MinerSlotsSceneTest, AnAnswerLandsWhenItsLeftColumnsHoldRowsOneAndTwoAndI
         m_scene.reset();
         h.frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sprites under `node`, each as its picture and place.
+std::vector<std::pair<std::string, eng::Vec2> > spritesUnder(eng::Node* node) {
+    std::vector<std::pair<std::string, eng::Vec2> > found;
+    for (eng::Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+            found.emplace_back(sprite->getResourceName(), sprite->getPosition());
+        const auto deeper = spritesUnder(child);
+        found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    return found;
+}
+
+// Where `picture` stands under `node`, in drawing order.
+std::vector<eng::Vec2> placesOf(eng::Node* node, const std::string& picture) {
+    std::vector<eng::Vec2> places;
+    for (const auto& [name, at] : spritesUnder(node)) {
+        if (name == picture) places.push_back(at);
+    }
+    return places;
+}
+
+// Rows 0 and 3 of the left columns are in the answers but on no wheel: nothing of them is drawn,
+// neither in the flip's pictures of the board nor when a line names them (symbol 9 stands only
+// there). The picture seen from the back is drawn turned about the board's middle, each cell where
+// the turn brings it back to its own place, though the left and right columns differ in shape.
+TEST_F(MinerSlotsSceneTest, CellsNoWheelShowsAreDrawnNowhere) {
+    SpinData last;
+    last.matrix = {{9, 1, 2, 9}, {9, 3, 4, 9}, {5, 6, 7, 8}, {10, 11, 12, 1}, {2, 3, 4, 5}};
+    ASSERT_NE(openOn({last}), nullptr) << h.sceneTree();
+    const struct {
+        eng::Node* (MinerSlotsScene::*shot)(const eng::Color3B&);
+        std::vector<eng::Vec2> ones;  // (0, 1) and (3, 3)
+    } shots[] = {
+        {&MinerSlotsScene::createEnterFreeSpinSnapShot, {{130, 440}, {658, 176}}},
+        {&MinerSlotsScene::createShowNormalSnapShot, {{830, 440}, {302, 176}}},
+    };
+    for (const auto& s : shots) {
+        eng::RefPtr<eng::Node> picture((m_scene.get()->*s.shot)(eng::Color3B(255, 255, 255)));
+        ASSERT_NE(picture.get(), nullptr);
+        EXPECT_TRUE(placesOf(picture.get(), "miner_item_9.png").empty());
+        EXPECT_EQ(placesOf(picture.get(), "miner_item_1.png"), s.ones);
+    }
+
+    // A line through row 0 of column 0 lifts its other cells only.
+    server.queue(kSpinPath,
+                 testnet::Response::json(
+                     R"({"status":"ok","result":{"account":{"credits":998500,"is_level_up":false},)"
+                     R"("data":[{"win":300,"total_win":300,"free_count":0,)"
+                     R"("matrix":[[9,1,2,9],[9,3,4,9],[5,6,7,8],[10,11,12,1],[2,3,4,5]],)"
+                     R"("combinations":[{"win":300,"element":5,"lineIndex":1,)"
+                     R"("winLine":[0,2,0,1,1],"lineChoose":[1,1,1,0,0]}]}]}})"));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    ASSERT_GE(until([this] { return !placesOf(m_scene->getAnimLayer(), "miner_item_5.png").empty(); }), 0)
+        << h.sceneTree();
+    EXPECT_TRUE(placesOf(m_scene->getAnimLayer(), "miner_item_9.png").empty());
+    EXPECT_EQ(placesOf(m_scene->getAnimLayer(), "miner_item_4.png").size(), 1u) << "column 1 row 2";
 }
 
 }  // namespace
