@@ -47,7 +47,7 @@ const std::vector<Machine>& machines() {
         africa(),
         plain(kMinerIdentity, "Miner"),
         plain(kWitchIdentity, "Witch"),
-        plain(kChinaIdentity, "China"),
+        china(),
         plain(kBrazilIdentity, "Brazil"),
         plain(kOceanIdentity, "Ocean"),
         plain(kMayaIdentity, "Maya"),

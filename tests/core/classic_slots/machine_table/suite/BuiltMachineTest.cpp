@@ -52,6 +52,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"egypt", "$ 998,750"},
     {"zeus", "$ 999,250"},
     {"elven", "$ 999,250"},
+    {"china", "$ 998,500"},
 };
 
 std::vector<int> builtMachines() {
@@ -610,15 +611,19 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
     ASSERT_NE(classic, nullptr);
 
-    // A row of a reel, as wide as the step from reel to reel (the built machines' boards are
-    // uniform: their reels alike, one wheel a reel).
+    // A row of a reel, as wide as the step from reel to reel (the built machines' reels are evenly
+    // spaced, one wheel a reel; their heights and rows may differ).
     const std::vector<Board::Reel>& reels = m_theme.board.reels;
     ASSERT_GE(reels.size(), 2u);
     ASSERT_TRUE(m_theme.board.wheels.empty());
-    const eng::Size cell(std::min(reels[0].size.width, reels[1].position.x - reels[0].position.x),
-                         reels[0].size.height / static_cast<float>(reels[0].rows));
-    ASSERT_GT(cell.width, 0);
-    ASSERT_GT(cell.height, 0);
+    const auto cellOf = [&reels](size_t reel) {
+        return eng::Size(std::min(reels[reel].size.width, reels[1].position.x - reels[0].position.x),
+                         reels[reel].size.height / static_cast<float>(reels[reel].rows));
+    };
+    for (size_t reel = 0; reel < reels.size(); ++reel) {
+        ASSERT_GT(cellOf(reel).width, 0);
+        ASSERT_GT(cellOf(reel).height, 0);
+    }
     std::vector<std::pair<std::string, eng::Rect>> symbols;
     for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
         for (int row = 0; row < reels[reel].rows; ++row) {
@@ -626,6 +631,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
             SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
             ASSERT_NE(item, nullptr);
             ASSERT_TRUE(item->isPlaceholder());
+            const eng::Size cell = cellOf(reel);
             EXPECT_EQ(item->getContentSize(), cell);
             eng::Sprite* symbol = item->getSymbol();
             if (!symbol->isPlaceholder()) continue;  // an id without a picture shows nothing
@@ -634,7 +640,7 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                                  worldBox(symbol));
         }
     }
-    EXPECT_EQ(symbols.size(), reels.size() * static_cast<size_t>(reels[0].rows));
+    EXPECT_EQ(symbols.size(), static_cast<size_t>(m_theme.board.cellCount()));
     for (size_t i = 0; i < symbols.size(); ++i) {
         for (size_t j = i + 1; j < symbols.size(); ++j) {
             EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
@@ -643,9 +649,13 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
         }
     }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), reels.size() * static_cast<size_t>(reels[0].rows));
+    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(m_theme.board.cellCount()));
+    // Laid reel by reel.
+    std::vector<size_t> backgroundReels;
+    for (size_t reel = 0; reel < reels.size(); ++reel)
+        backgroundReels.insert(backgroundReels.end(), static_cast<size_t>(reels[reel].rows), reel);
     for (size_t i = 0; i < backgrounds.size(); ++i) {
-        EXPECT_EQ(backgrounds[i]->getContentSize(), cell) << "cell background " << i;
+        EXPECT_EQ(backgrounds[i]->getContentSize(), cellOf(backgroundReels[i])) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {
             EXPECT_FALSE(overlap(worldBox(backgrounds[i]), worldBox(backgrounds[j])))
                 << "cell backgrounds " << i << " and " << j;
