@@ -4,6 +4,8 @@
 // suspense pause for scatters; the stop button and the quick stops hurry the four, once a spin. A
 // landing scatter animates under the answer's marks and leaves its cell shown, and so do the
 // scatters that won free spins.
+#include <vector>
+
 #include "classic_slots/china/ChinaTheme.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
@@ -25,6 +27,8 @@ protected:
     void hurryWheels(float step) override;
     void markFreeSpinCell(size_t reel, int row) override;
     void showScatterMark(const eng::Vec2& point) override;
+    // The flips' snapshots draw each cell's background with its symbol, and no backdrop under them.
+    std::vector<BackdropCell> snapShotBackdrop() const override { return {}; }
     // The template's banners, the count won logged first.
     void showWinFreeSpin() override;
     void showWinMoreFreeSpin() override;
