@@ -3,6 +3,7 @@
 // 4: a 4 x 4 picture whose tile on reel i and picture row q is 30 + (i - 1) + 4 q, whole on the
 // board or cut by its top or bottom edge. Its tiles win as wilds; the answer shows the tiles.
 #include <random>
+#include <vector>
 
 #include "DemoMachines.h"
 #include "classic_slots/china/ChinaIdentity.h"
@@ -17,15 +18,29 @@ constexpr int kFirstTile = 30;
 constexpr int kLastTile = 45;
 constexpr size_t kBlockFirstReel = 1;
 constexpr int kBlockSide = 4;
+// A cell's chance of the scatter, and of the wild: about one board in sixty wins free spins.
+constexpr double kScatterChance = 1.0 / 40;
+constexpr double kWildChance = 1.0 / 25;
 // One spin in five shows the block, half of those whole.
 constexpr double kBlockChance = 0.2;
 constexpr double kWholeChance = 0.5;
 
 Board drawChina(const Machine& machine, std::mt19937& random) {
     Board board(machine.reelRows.size());
-    std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
+    // On 22 cells the wild and the scatter stand apart: alike likely with the others, free spins
+    // would win more free spins than they use up.
+    std::vector<int> plain;
+    for (int s : machine.symbols) {
+        if (s != kWild && s != kScatter) plain.push_back(s);
+    }
+    std::uniform_int_distribution<size_t> pick(0, plain.size() - 1);
+    std::bernoulli_distribution wild(kWildChance);
+    std::bernoulli_distribution scatter(kScatterChance);
     for (size_t reel = 0; reel < board.size(); ++reel) {
-        for (int row = 0; row < machine.rowsOf(reel); ++row) board[reel].push_back(machine.symbols[pick(random)]);
+        for (int row = 0; row < machine.rowsOf(reel); ++row) {
+            const int drawn = scatter(random) ? kScatter : wild(random) ? kWild : plain[pick(random)];
+            board[reel].push_back(drawn);
+        }
     }
     if (!std::bernoulli_distribution(kBlockChance)(random)) return board;
     // The picture's top row on board row `shift`: 0 whole, else 1 to 3 rows below or above the top.
