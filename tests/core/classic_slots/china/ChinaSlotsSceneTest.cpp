@@ -14,6 +14,7 @@
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/records/SpinRecordReader.h"
 #include "dialog/ConnectionErrorDialog.h"
+#include "network/ZQHTTPRequest.h"
 #include "util/ServerJson.h"
 #include "widgets/ZQButton.h"
 
@@ -316,6 +317,36 @@ TEST_F(ChinaSlotsSceneTest, OuterColumnsOfFourEntriesShowTheirFirstThreeEverywhe
     EXPECT_GT(framesOf(m_scene->getAnimLayer(), "china_item_bg.png"), 0) << "a line is lifted";
     EXPECT_EQ(reelPictures(0), first);
     EXPECT_EQ(reelPictures(5), last);
+}
+
+TEST_F(ChinaSlotsSceneTest, OuterColumnsOfFourEntriesShowTheirFirstThreeAfterTheFlipBack) {
+    const std::string trigger =
+        record("[[12,2,3,9],[4,12,6,7],[8,9,10,12],[1,2,3,4],[5,6,7,8],[9,10,1,11]]",
+               R"("scatter_matrix":[[1,0,0,0],[0,1,0,0],[0,0,0,1],[0,0,0,0],[0,0,0,0],[0,0,0,0]],)"
+               R"("scatter_choose":[[1,0,0,0],[0,1,0,0],[0,0,0,1],[0,0,0,0],[0,0,0,0],[0,0,0,0]],)"
+               R"("free_count":1,"win_free_count":1)");
+    openOn();
+    spinOn(answerOf(trigger, R"("win_free":true,)"));
+    ASSERT_GE(until([this] { return m_scene->getFlipLayer() && h.find<ZQButton>(m_scene->getFlipLayer()); }, 600),
+              0);
+    // The one free spin wins nothing; its answer brings the trigger back as the history.
+    server.queue(kSpinPath, testnet::Response::json(answerOf(record(kBoard, R"("free_count":0)"),
+                                                             R"("history":[)" + trigger + "],")));
+    h.tap(h.find<ZQButton>(m_scene->getFlipLayer()));
+    const std::vector<std::string> first = {"china_item_scatter.png", "china_item_2.png", "china_item_3.png"};
+    const std::vector<std::string> last = {"china_item_9.png", "china_item_10.png", "china_item_1.png"};
+    const int back = until(
+        [&] {
+            if (ZQHTTPRequest::transfersInFlight() > 0) {
+                EXPECT_TRUE(h.settle(10.0));
+            }
+            return m_scene->spinState().status == StatusNormal && m_scene->getFlipLayer()->getChildrenCount() == 0 &&
+                   reelPictures(0) == first;
+        },
+        2400);
+    ASSERT_GE(back, 0) << h.sceneTree();
+    EXPECT_EQ(reelPictures(5), last);
+    EXPECT_EQ(server.requestsTo(kSpinPath).size(), 2u);
 }
 
 TEST_F(ChinaSlotsSceneTest, ThePayTableLeafsToPageThreeUnderItsFrameAndReopensOnPageZero) {
