@@ -45,7 +45,7 @@ const std::vector<Machine>& machines() {
         egypt(),
         knight(),
         africa(),
-        plain(kMinerIdentity, "Miner"),
+        miner(),
         plain(kWitchIdentity, "Witch"),
         china(),
         plain(kBrazilIdentity, "Brazil"),

@@ -111,6 +111,10 @@ Machine zeus();
 // holds the reels a wild lands on (DemoKnight.cpp).
 Machine knight();
 
+// Miner (id 8): five columns of four rows of which the two left ones show rows 1 and 2 only, sixty
+// lines, the symbols 1 to 12, the wild 13, the scatter 14 and the event's ticket (DemoMiner.cpp).
+Machine miner();
+
 // China (id 10): six reels of 3, 4, 4, 4, 4 and 3 rows, 60 lines, symbols 1 to 10, the wild 11 and
 // the scatter 12, and now and then the giant symbol's tiles on reels 1 to 4, winning as wilds
 // (DemoChina.cpp).

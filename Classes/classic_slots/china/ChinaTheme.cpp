@@ -86,6 +86,7 @@ const SlotsTheme& ChinaTheme::get() {
         t.collection.arrivalAnimFrames = 16;
         t.collection.arrivalOffset = eng::Vec2(-2, 0);
         t.collection.useGemTitle = eng::Vec2(115, 38);
+        t.collection.introTextColour = eng::Color3B(255, 255, 0);
         return t;
     }();
     return theme;

@@ -19,7 +19,6 @@
 namespace {
 
 const char* const kFont = "fonts/Bebas Neue.ttf";
-const eng::Color3B kRed(255, 0, 0);
 constexpr int kAllowDismissTag = 0xF1D;
 
 // A fresh random number at every use.
@@ -128,13 +127,13 @@ bool ClassicCollectionDialog::initIntroDialog(int max, std::int64_t secondsLeft,
     addPicture("dialod_big_bg", eng::Vec2(360, 360));
     add(eng::Sprite::create("ui/lun.png"), eng::Vec2(850, 100))->runAction(turning(10));
     addLabel("Collect", 30, eng::Vec2(200, 490));
-    addLabel(std::to_string(max), 30, eng::Vec2(265, 490))->setColor(kRed);
+    addLabel(std::to_string(max), 30, eng::Vec2(265, 490))->setColor(m_look.introTextColour);
     addLabel("with in", 30, eng::Vec2(465, 490));
     m_secondsLeft = secondsLeft;
     m_countdownLabel = eng::TextLabel::create(Util::formatTimeWithDay(secondsLeft), kFont, 30);
     if (!m_countdownLabel) return false;
     m_countdownLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
-    m_countdownLabel->setColor(kRed);
+    m_countdownLabel->setColor(m_look.introTextColour);
     add(m_countdownLabel.get(), eng::Vec2(515, 490));
     addLabel(getIntroString(), 30, eng::Vec2(360, 340));
     addButton("ok_button", &ClassicCollectionDialog::buttonAction, eng::Vec2(360, 200));

@@ -96,6 +96,7 @@ void ThemedPaytableLayer::show() {
     m_pageSprite->setPosition(m_layout.page);
     holder->addChild(m_pageSprite.get());
 
+    if (!m_layout.hasFrame) return;
     eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));
     frame->setPosition(m_layout.frame);
     holder->addChild(frame, kFrameZOrder);

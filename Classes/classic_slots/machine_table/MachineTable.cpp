@@ -17,14 +17,14 @@ extern const MachineTable::Row kZeusRow;
 extern const MachineTable::Row kEgyptRow;
 extern const MachineTable::Row kKnightRow;
 extern const MachineTable::Row kAfricaRow;
+extern const MachineTable::Row kMinerRow;
 extern const MachineTable::Row kChinaRow;
 
 namespace {
 
 std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
-                                                  &kAfricaRow,
-                                                  &kChinaRow};
+                                                  &kAfricaRow, &kMinerRow, &kChinaRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

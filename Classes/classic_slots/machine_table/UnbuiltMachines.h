@@ -76,39 +76,6 @@ inline constexpr const char* kCowboyFiles[] = {
     "frame.png",
     "pay_pan.png",
 };
-inline constexpr const char* kMinerFiles[] = {
-    "bg.png",
-    "frame.png",
-    "miner_collection_anim.plist",
-    "miner_collection_anim.pvr.ccz",
-    "miner_collection_ticket_anim.plist",
-    "miner_collection_ticket_anim.pvr.ccz",
-    "miner_collection.plist",
-    "miner_collection.pvr.ccz",
-    "miner_item_9_anim.plist",
-    "miner_item_9_anim.pvr.ccz",
-    "miner_item_12_anim.plist",
-    "miner_item_12_anim.pvr.ccz",
-    "miner_item_scatter_anim.plist",
-    "miner_item_scatter_anim.pvr.ccz",
-    "miner_item_wild_anim.plist",
-    "miner_item_wild_anim.pvr.ccz",
-    "miner_paytable_0.png",
-    "miner_paytable_1.png",
-    "miner_paytable_2.png",
-    "miner_paytable_3.png",
-    "miner_paytable_4.png",
-    "miner_paytable_bg.png",
-    "miner_paytable_button_arrow.png",
-    "miner_paytable_button_back.png",
-    "miner_scatter_select_anim.plist",
-    "miner_scatter_select_anim.pvr.ccz",
-    "miner_select_column_anim.plist",
-    "miner_select_column_anim.pvr.ccz",
-    "miner.plist",
-    "miner.pvr.ccz",
-    "pay_pan.png",
-};
 inline constexpr const char* kWitchFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -478,7 +445,6 @@ inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAlad
                                                   std::size(kAladdinFiles)};
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
-inline constexpr MachineIdentity kMinerIdentity{8, "miner", "miner", kMinerFiles, std::size(kMinerFiles)};
 inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
 inline constexpr MachineIdentity kBrazilIdentity{11, "brazil", "brazil", kBrazilFiles,
                                                  std::size(kBrazilFiles)};
@@ -499,7 +465,7 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kAladdinIdentity, kCowboyIdentity,   kMinerIdentity,    kWitchIdentity,
+    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,
     kBrazilIdentity,  kOceanIdentity,    kMayaIdentity,     kWolfIdentity,         kPirateIdentity,
     kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

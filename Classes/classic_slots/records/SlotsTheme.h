@@ -106,9 +106,9 @@ struct SlotsTheme {
 
     // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
     // arrows under them and closed with a back button between the arrows, over the machine's
-    // background and page background and under its board frame; the files are in the theme word's
-    // folder of the download root. Positions are in the 960x640 holder the pages are laid out on; the
-    // defaults are those of the classic machines' template.
+    // background and page background and under its board frame when it has one; the files are in
+    // the theme word's folder of the download root. Positions are in the 960x640 holder the pages
+    // are laid out on; the defaults are those of the classic machines' template.
     struct Paytable {
         int pages = 5;
         eng::Vec2 pageBackground{480, 358};  // also the touch guard that covers it
@@ -117,6 +117,9 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
+        // whose pay table has no frame picture leaves it out.
+        bool hasFrame = true;
     };
     Paytable paytable;
 
@@ -179,6 +182,8 @@ struct SlotsTheme {
         eng::Vec2 useGemTitle{110, 38};
         // The finish dialog's two turning lights.
         float lightScale = 1.0f;
+        // The intro's target count after "Collect" and its countdown.
+        eng::Color3B introTextColour{255, 0, 0};
     };
     Collection collection;
 

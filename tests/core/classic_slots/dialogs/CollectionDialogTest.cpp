@@ -232,6 +232,40 @@ TEST_F(CollectionDialogTest, TheUseGemsButtonShowsThePriceAndLeavesTheDialogOpen
     EXPECT_FALSE(onStage(dialog.get()));
 }
 
+TEST_F(CollectionDialogTest, TheIntrosCountAndCountdownTakeTheRecordsColourAndNothingElseDoes) {
+    const eng::Color3B white(255, 255, 255);
+    SlotsTheme yellow;
+    yellow.word = "lagoon";
+    yellow.collection.introTextColour = eng::Color3B(255, 255, 0);
+    const struct {
+        const char* name;
+        eng::RefPtr<ClassicCollectionDialog> intro;
+        eng::Color3B colour;
+    } cases[] = {
+        {"the template's red",
+         eng::RefPtr<ClassicCollectionDialog>(AfricaCollectionDialog::createIntroDialog(27, 3600, nullptr)),
+         eng::Color3B(255, 0, 0)},
+        {"a record's yellow",
+         eng::RefPtr<ClassicCollectionDialog>(
+             ClassicCollectionDialog::createIntroDialog(yellow, 27, 3600, nullptr)),
+         eng::Color3B(255, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.intro);
+        eng::Node* count = h.findByText("27", c.intro.get());
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getColor(), c.colour);
+        EXPECT_EQ(c.intro->getCountdownLabel()->getColor(), c.colour);
+        for (const char* text : {"Collect", "with in"}) {
+            eng::Node* label = h.findByText(text, c.intro.get());
+            ASSERT_NE(label, nullptr) << text;
+            EXPECT_EQ(label->getColor(), white) << text;
+        }
+        c.intro->cleanup();
+    }
+}
+
 TEST_F(CollectionDialogTest, AMachinesRecordNamesItsAtlasFramesAndPlacesItsParts) {
     SlotsTheme egypt;
     egypt.word = "egypt";

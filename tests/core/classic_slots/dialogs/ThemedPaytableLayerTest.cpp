@@ -40,6 +40,14 @@ SlotsTheme twoPageTheme() {
     return t;
 }
 
+// A machine whose pay table has no frame picture over its pages.
+SlotsTheme framelessTheme() {
+    SlotsTheme t = twoPageTheme();
+    t.word = "quarry";
+    t.paytable.hasFrame = false;
+    return t;
+}
+
 class ThemedPaytableLayerTest : public SceneTest {
 protected:
     // The pay table over the open test machine, as a machine scene holds it: over its board layers.
@@ -113,6 +121,14 @@ TEST_F(ThemedPaytableLayerTest, ShowsTheRecordsPicturesInTheRecordsPlacesOverThe
           {"button lagoon_paytable_button_back.png", l.back, 0},
           {"lagoon_paytable_0.png", l.page, 0},
           {"frame.png", l.frame, 3}}},
+        {framelessTheme(),
+         {{"bg.png", {480, 320}, 0},
+          {"quarry_paytable_bg.png", l.pageBackground, 0},
+          {"button", l.pageBackground, 0},
+          {"button quarry_paytable_button_arrow.png", l.leftArrow, 0},
+          {"button quarry_paytable_button_arrow.png", l.rightArrow, 0},
+          {"button quarry_paytable_button_back.png", l.back, 0},
+          {"quarry_paytable_0.png", l.page, 0}}},
     };
     // Africa's are the classic template's places.
     EXPECT_EQ(a.pages, 5);

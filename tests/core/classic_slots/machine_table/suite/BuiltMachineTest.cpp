@@ -26,6 +26,7 @@
 #include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/reels/SlotsColumn.h"
 #include "classic_slots/reels/SlotsItem.h"
@@ -37,6 +38,7 @@
 #include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
 #include "network/ZQHTTPRequest.h"
+#include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
 #include "util/ServerJson.h"
 #include "util/Util.h"
@@ -52,6 +54,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"egypt", "$ 998,750"},
     {"zeus", "$ 999,250"},
     {"elven", "$ 999,250"},
+    {"miner", "$ 998,500"},
     {"china", "$ 998,500"},
 };
 
@@ -254,9 +257,14 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
         ASSERT_NE(back, nullptr);
         const auto symbols = m_theme.symbolMap(false);
         const auto& board = records.back().matrix;
-        for (size_t reel = 0; reel < board.size() && reel < back->getColumns().size(); ++reel) {
+        for (size_t reel = 0; reel < board.size(); ++reel) {
             for (size_t row = 0; row < board[reel].size(); ++row) {
-                SlotsItem* cell = back->getColumns()[reel]->getItemAtRow(static_cast<int>(row));
+                // A cell no wheel shows has nothing to look at.
+                const int wheel = m_theme.board.wheelOf(static_cast<int>(reel), static_cast<int>(row));
+                if (wheel < 0) continue;
+                ASSERT_LT(static_cast<size_t>(wheel), back->getColumns().size());
+                SlotsItem* cell = back->getColumns()[static_cast<size_t>(wheel)]->getItemAtRow(
+                    static_cast<int>(row) - m_theme.board.wheel(wheel).firstRow);
                 ASSERT_TRUE(cell && cell->getSymbol());
                 EXPECT_EQ(cell->getSymbol()->getResourceName(), symbols.at(board[reel][row]).imgName)
                     << "reel " << reel << ", row " << row;
@@ -611,36 +619,40 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     auto* classic = dynamic_cast<ClassicMachineScene*>(scene);
     ASSERT_NE(classic, nullptr);
 
-    // A row of a reel, as wide as the step from reel to reel (the built machines' reels are evenly
-    // spaced, one wheel a reel; their heights and rows may differ).
-    const std::vector<Board::Reel>& reels = m_theme.board.reels;
-    ASSERT_GE(reels.size(), 2u);
-    ASSERT_TRUE(m_theme.board.wheels.empty());
-    const auto cellOf = [&reels](size_t reel) {
-        return eng::Size(std::min(reels[reel].size.width, reels[1].position.x - reels[0].position.x),
-                         reels[reel].size.height / static_cast<float>(reels[reel].rows));
-    };
-    for (size_t reel = 0; reel < reels.size(); ++reel) {
-        ASSERT_GT(cellOf(reel).width, 0);
-        ASSERT_GT(cellOf(reel).height, 0);
-    }
+    // A row of a wheel, as wide as the step from wheel to wheel, the board's own cell size.
+    const Board& board = m_theme.board;
+    ASSERT_GE(board.wheelCount(), 2);
+    size_t cells = 0;
     std::vector<std::pair<std::string, eng::Rect>> symbols;
-    for (size_t reel = 0; reel < classic->getColumns().size(); ++reel) {
-        for (int row = 0; row < reels[reel].rows; ++row) {
-            SCOPED_TRACE("reel " + std::to_string(reel) + ", row " + std::to_string(row));
-            SlotsItem* item = classic->getColumns()[reel]->getItemAtRow(row);
+    ASSERT_EQ(classic->getColumns().size(), static_cast<size_t>(board.wheelCount()));
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        for (int row = wheel.firstRow; row < wheel.firstRow + wheel.rows; ++row) {
+            SCOPED_TRACE("reel " + std::to_string(wheel.reel) + ", row " + std::to_string(row));
+            ++cells;
+            const eng::Size cell = board.cellSize(wheel.reel, row);
+            ASSERT_GT(cell.width, 0);
+            ASSERT_GT(cell.height, 0);
+            if (board.wheels.empty()) {
+                // One wheel a reel: the step from reel to reel, a row of the reel.
+                const std::vector<Board::Reel>& reels = board.reels;
+                const Board::Reel& own = reels[static_cast<size_t>(wheel.reel)];
+                EXPECT_EQ(cell, eng::Size(std::min(own.size.width, reels[1].position.x - reels[0].position.x),
+                                          own.size.height / static_cast<float>(own.rows)));
+            }
+            SlotsItem* item =
+                classic->getColumns()[static_cast<size_t>(w)]->getItemAtRow(row - wheel.firstRow);
             ASSERT_NE(item, nullptr);
             ASSERT_TRUE(item->isPlaceholder());
-            const eng::Size cell = cellOf(reel);
             EXPECT_EQ(item->getContentSize(), cell);
             eng::Sprite* symbol = item->getSymbol();
             if (!symbol->isPlaceholder()) continue;  // an id without a picture shows nothing
             EXPECT_EQ(symbol->getContentSize(), cell) << symbol->getResourceName();
-            symbols.emplace_back("reel " + std::to_string(reel) + " row " + std::to_string(row),
+            symbols.emplace_back("reel " + std::to_string(wheel.reel) + " row " + std::to_string(row),
                                  worldBox(symbol));
         }
     }
-    EXPECT_EQ(symbols.size(), static_cast<size_t>(m_theme.board.cellCount()));
+    EXPECT_EQ(symbols.size(), cells);
     for (size_t i = 0; i < symbols.size(); ++i) {
         for (size_t j = i + 1; j < symbols.size(); ++j) {
             EXPECT_FALSE(overlap(symbols[i].second, symbols[j].second))
@@ -648,14 +660,17 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                 << " " << describe(symbols[j].second);
         }
     }
+    // The cell backgrounds wheel by wheel, each wheel's from its bottom row up.
+    std::vector<eng::Size> backgroundSizes;
+    for (int w = 0; w < board.wheelCount(); ++w) {
+        const Board::Wheel wheel = board.wheel(w);
+        for (int row = wheel.firstRow + wheel.rows - 1; row >= wheel.firstRow; --row)
+            backgroundSizes.push_back(board.cellSize(wheel.reel, row));
+    }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), static_cast<size_t>(m_theme.board.cellCount()));
-    // Laid reel by reel.
-    std::vector<size_t> backgroundReels;
-    for (size_t reel = 0; reel < reels.size(); ++reel)
-        backgroundReels.insert(backgroundReels.end(), static_cast<size_t>(reels[reel].rows), reel);
+    ASSERT_EQ(backgrounds.size(), cells);
     for (size_t i = 0; i < backgrounds.size(); ++i) {
-        EXPECT_EQ(backgrounds[i]->getContentSize(), cellOf(backgroundReels[i])) << "cell background " << i;
+        EXPECT_EQ(backgrounds[i]->getContentSize(), backgroundSizes[i]) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {
             EXPECT_FALSE(overlap(worldBox(backgrounds[i]), worldBox(backgrounds[j])))
                 << "cell backgrounds " << i << " and " << j;
@@ -692,6 +707,46 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     ASSERT_NE(timeTitle, nullptr);
     tickets->getTimeLabel()->setString("00:59:59");
     EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
+}
+
+// The pay table from the machine's pay-table button: as many pages as the machine's package holds
+// page pictures, the arrows stopping at either end, the frame over the pages only on a machine that
+// has one in its package, and a pay table closed after leafing opens again on the first page.
+TEST_P(BuiltMachineTest, ItsPayTableLeafsThroughItsPackagesPagesAndReopensOnTheFirst) {
+    int pages = 0;
+    bool frameFile = false;
+    for (size_t i = 0; i < m_row->fileCount; ++i) {
+        const std::string file = m_row->files[i];
+        frameFile = frameFile || file == "frame.png";
+        pages += file == m_theme.word + "_paytable_" + std::to_string(pages) + ".png";
+    }
+    ASSERT_GT(pages, 0) << "no page pictures in the package";
+    EXPECT_EQ(m_theme.paytable.pages, pages);
+    EXPECT_TRUE(frameFile || !m_theme.paytable.hasFrame) << "a frame the package does not hold";
+
+    open();
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
+    ThemedPaytableLayer* layer = m_scene->getPaytableLayer();
+    ASSERT_TRUE(layer->isShown());
+    const std::string art = PlatformAPI::getExtpath() + m_theme.word + "/";
+    EXPECT_EQ(h.findByResource(art + "frame.png", layer) != nullptr, m_theme.paytable.hasFrame);
+    EXPECT_FALSE(layer->getLeftButton()->isEnabled());
+    for (int page = 1; page < pages; ++page) {
+        EXPECT_TRUE(layer->getRightButton()->isEnabled()) << "page " << page - 1;
+        h.tap(layer->getRightButton());
+    }
+    EXPECT_EQ(layer->getPageIndex(), pages - 1);
+    EXPECT_EQ(layer->getPageSprite()->getResourceName(),
+              art + m_theme.word + "_paytable_" + std::to_string(pages - 1) + ".png");
+    EXPECT_FALSE(layer->getRightButton()->isEnabled()) << "the last page";
+    h.tap(layer->getBackButton());
+    EXPECT_FALSE(layer->isShown());
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
+    ASSERT_TRUE(layer->isShown());
+    EXPECT_EQ(layer->getPageIndex(), 0);
+    EXPECT_EQ(layer->getPageSprite()->getResourceName(), art + m_theme.word + "_paytable_0.png");
+    EXPECT_FALSE(layer->getLeftButton()->isEnabled());
+    EXPECT_EQ(layer->getRightButton()->isEnabled(), pages > 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltMachineTest, ::testing::ValuesIn(builtMachines()),

@@ -1,0 +1,151 @@
+// Miner's board on the template: seven wheels of 132 px cells, the two left columns shown only on
+// their rows 1 and 2, each of those cells a wheel of its own; what a history and a spin answer put
+// on each wheel; which answers fit the board; and a spin's price on sixty lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MinerFixture.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "widgets/NumberLabel.h"
+
+using namespace miner_test;
+
+namespace {
+
+using MinerSlotsSceneTest = MinerTest;
+
+std::string item(int id) {
+    return id == 13   ? "miner_item_wild.png"
+           : id == 14 ? "miner_item_scatter.png"
+                      : "miner_item_" + std::to_string(id) + ".png";
+}
+
+// What each wheel shows of `m`, wheel by wheel from the top row: the one-cell wheels m[0][1],
+// m[1][1], m[0][2] and m[1][2], then the whole of columns 2 to 4.
+std::vector<std::vector<std::string> > byWheel(const std::vector<std::vector<int> >& m) {
+    std::vector<std::vector<std::string> > wheels = {
+        {item(m[0][1])}, {item(m[1][1])}, {item(m[0][2])}, {item(m[1][2])}};
+    for (size_t column = 2; column < 5; ++column) {
+        std::vector<std::string> shown;
+        for (int id : m[column]) shown.push_back(item(id));
+        wheels.push_back(shown);
+    }
+    return wheels;
+}
+
+TEST_F(MinerSlotsSceneTest, SevenWheelsStandInTheirPlacesAndShowTheHistorysBoardThroughTheWheelMap) {
+    // The left columns of the history hold three rows; their row 0 has no wheel.
+    const std::vector<std::vector<int> > board = {
+        {1, 2, 3}, {4, 5, 6}, {7, 8, 9, 10}, {11, 12, 13, 14}, {1, 3, 5, 7}};
+    SpinData last;
+    last.matrix = board;
+    ASSERT_NE(openOn({last}), nullptr) << h.sceneTree();
+
+    // Each wheel's centre and its rows, 132 px apart from the top down.
+    struct Place {
+        eng::Vec2 centre;
+        int rows;
+    };
+    const Place places[] = {
+        {{130, 440}, 1}, {{302, 440}, 1}, {{130, 308}, 1}, {{302, 308}, 1},
+        {{490, 374}, 4}, {{658, 374}, 4}, {{826, 374}, 4},
+    };
+    const auto& wheels = m_scene->getColumns();
+    ASSERT_EQ(wheels.size(), 7u);
+    const std::vector<std::vector<std::string> > expected = byWheel(board);
+    for (size_t w = 0; w < wheels.size(); ++w) {
+        SCOPED_TRACE("wheel " + std::to_string(w));
+        EXPECT_EQ(wheels[w]->getPosition(), places[w].centre);
+        ASSERT_EQ(wheels[w]->getRows(), places[w].rows);
+        ASSERT_EQ(static_cast<int>(expected[w].size()), places[w].rows);
+        const float top = places[w].centre.y + 66.0f * static_cast<float>(places[w].rows - 1);
+        for (int row = 0; row < places[w].rows; ++row) {
+            EXPECT_EQ(wheels[w]->getItemPosition(row),
+                      eng::Vec2(places[w].centre.x, top - 132.0f * static_cast<float>(row)))
+                << "row " << row;
+            EXPECT_EQ(shownAt(static_cast<int>(w), row), expected[w][static_cast<size_t>(row)])
+                << "row " << row;
+        }
+    }
+    // Their cells line up: the one-cell wheels' centres are rows 1 and 2 of the four-row wheels.
+    EXPECT_EQ(m_scene->cellPosition(0, 1).y, m_scene->cellPosition(2, 1).y);
+    EXPECT_EQ(m_scene->cellPosition(1, 2).y, m_scene->cellPosition(4, 2).y);
+    EXPECT_EQ(m_scene->cellPosition(2, 0).y, 572);
+    EXPECT_EQ(m_scene->cellPosition(2, 3).y, 176);
+
+    // Sixteen cell backgrounds, one under each shown cell, none where no wheel is.
+    std::vector<eng::Vec2> backgrounds;
+    for (eng::Sprite* bg : m_scene->getItemBgs()) {
+        EXPECT_EQ(bg->getResourceName(), "miner_item_bg.png");
+        backgrounds.push_back(bg->getPosition());
+    }
+    ASSERT_EQ(backgrounds.size(), 16u);
+    for (const eng::Vec2& at :
+         {eng::Vec2(130, 440), eng::Vec2(302, 308), eng::Vec2(490, 572), eng::Vec2(826, 176)})
+        EXPECT_NE(std::find(backgrounds.begin(), backgrounds.end(), at), backgrounds.end())
+            << at.x << "," << at.y;
+    for (const eng::Vec2& at : {eng::Vec2(130, 572), eng::Vec2(302, 176)})
+        EXPECT_EQ(std::find(backgrounds.begin(), backgrounds.end(), at), backgrounds.end())
+            << at.x << "," << at.y;
+
+    eng::Node* frame = h.findByResource(art("frame.png"), m_scene->getWheelLayer());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getPosition(), eng::Vec2(480, 368));
+    EXPECT_EQ(frame->getZOrder(), 3);
+
+    // A spin is 25 a line on sixty lines.
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getValue(), 1000000 - 25 * 60);
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(400);
+}
+
+TEST_F(MinerSlotsSceneTest, AnAnswerLandsWhenItsLeftColumnsHoldRowsOneAndTwoAndItsOthersFourRows) {
+    struct Case {
+        const char* name;
+        const char* matrix;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"left columns of three rows", "[[1,2,3],[4,5,6],[7,8,9,10],[11,12,13,14],[1,3,5,7]]", true},
+        {"every column of four rows", "[[9,2,3,4],[4,5,6,8],[7,8,9,10],[11,12,13,14],[1,3,5,7]]", true},
+        {"a left column of five rows", "[[9,2,3,4,5],[4,5,6,8],[7,8,9,10],[11,12,13,14],[1,3,5,7]]", true},
+        {"a left column of two rows", "[[1,2],[4,5,6],[7,8,9,10],[11,12,13,14],[1,3,5,7]]", false},
+        {"column 2 of three rows", "[[1,2,3],[4,5,6],[7,8,9],[11,12,13,14],[1,3,5,7]]", false},
+        {"column 4 of five rows", "[[1,2,3],[4,5,6],[7,8,9,10],[11,12,13,14],[1,3,5,7,9]]", false},
+        {"four columns", "[[1,2,3],[4,5,6],[7,8,9,10],[11,12,13,14]]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(openOn({}), nullptr);
+        server.queue(kSpinPath, testnet::Response::json(oneRecord(c.matrix)));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        const int landed = until([this] { return allStopped() || h.find<ConnectionErrorDialog>(); });
+        ASSERT_GE(landed, 0) << h.sceneTree();
+        EXPECT_EQ(h.find<ConnectionErrorDialog>() == nullptr, c.lands) << h.sceneTree();
+        if (c.lands) {
+            Json::Value matrix;
+            ASSERT_TRUE(ServerJson::parse(c.matrix, matrix));
+            std::vector<std::vector<int> > board;
+            for (const Json::Value& column : matrix) {
+                board.emplace_back();
+                for (const Json::Value& id : column) board.back().push_back(id.asInt());
+            }
+            const std::vector<std::vector<std::string> > expected = byWheel(board);
+            for (size_t w = 0; w < expected.size(); ++w) {
+                for (size_t row = 0; row < expected[w].size(); ++row)
+                    EXPECT_EQ(shownAt(static_cast<int>(w), static_cast<int>(row)), expected[w][row])
+                        << "wheel " << w << ", row " << row;
+            }
+        }
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(2);
+        m_scene.reset();
+        h.frames(1);
+    }
+}
+
+}  // namespace
