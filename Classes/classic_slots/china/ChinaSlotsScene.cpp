@@ -26,16 +26,6 @@ ChinaSlotsScene::ChinaSlotsScene() {
     });
 }
 
-void ChinaSlotsScene::onWheelStoped(eng::Ref* notice) {
-    const int landed = landedWheel(notice);
-    if (landed < 0) return;
-    const size_t n = static_cast<size_t>(landed);
-    playLandingAnimation(n);
-    const ScatterTally tally = scattersUpTo(n);
-    // Scatters hold no reel back.
-    endLanding(n, tally.here ? tally.count - 1 : -1, false);
-}
-
 void ChinaSlotsScene::stopAfterLanding(size_t n, float /*delay*/) {
     if (n == 0 && !m_middleReelsStopping) {
         sound()->playRollStop();

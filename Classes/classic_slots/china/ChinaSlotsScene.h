@@ -17,8 +17,6 @@ using ChinaAPI = ThemedSlotsAPI<ChinaTheme>;
 
 class ChinaSlotsScene final : public ClassicMachine<ChinaSlotsScene, ChinaAPI> {
 public:
-    void onWheelStoped(eng::Ref* notice) override;
-
     // Reels 1 to 4 have been told to stop in this spin.
     bool middleReelsStopping() const { return m_middleReelsStopping; }
 

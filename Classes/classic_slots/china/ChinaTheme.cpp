@@ -68,6 +68,8 @@ const SlotsTheme& ChinaTheme::get() {
         t.landing.frameTime = 0.05f;
         t.landing.offset = eng::Vec2(0, -3);
         t.landing.hidesCell = false;
+        // Scatters hold no reel back.
+        t.scatterSuspense = false;
         t.selectFrameFrames = 14;
         t.spinMusic = "sound/china_spin";
         t.freeSpinMusic = "sound/china_free_bg";

@@ -94,6 +94,9 @@ struct SlotsTheme {
         bool hidesCell = true;
     };
     LandingAnimation landing;
+    // Two marked scatters or more on the wheels landed hold the next wheel back the suspense's
+    // length under its light; without, every wheel stops at its time.
+    bool scatterSuspense = true;
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"

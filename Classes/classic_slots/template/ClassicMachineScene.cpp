@@ -534,7 +534,7 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* notice) {
     const size_t n = static_cast<size_t>(landed);
     playLandingAnimation(n);
     const ScatterTally tally = scattersUpTo(n);
-    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
+    endLanding(n, tally.here ? tally.count - 1 : -1, theme().scatterSuspense && tally.count >= 2);
 }
 
 void ClassicMachineScene::highlightWheel(size_t wheel) {

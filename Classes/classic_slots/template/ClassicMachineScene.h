@@ -66,7 +66,8 @@ public:
     void spin();
 
     // A wheel's notices; the object is the WheelNotice naming the wheel and its reel. By default a
-    // landed wheel plays the record's landing animation, then `endLanding` by the scatters marked.
+    // landed wheel plays the record's landing animation, then `endLanding` by the scatters marked
+    // (held back for suspense only where the record has it).
     virtual void onWheelStoped(eng::Ref* notice);
     virtual void onWheelWillStop(eng::Ref*) {}
     // The cell on `row` of `reel` shows its symbol again.
