@@ -6,6 +6,8 @@
 // double-up screen with its card turning; Zeus with five wilds growing; Knight with five long wilds
 // over rolling reels and a line through two of them; Elven's free-spin line of five marked cells;
 // Brazil's seven wheels rolling under four pinned cells, and two long wilds growing over its reels.
+// China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
+// wilds with a six-reel line over them.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels) have
@@ -26,6 +28,7 @@
 #include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
+#include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
@@ -434,6 +437,39 @@ void BM_BrazilFrame(benchmark::State& state) {
     timeFrames(state, scene, reenter, 50);
 }
 
+enum ChinaState { kChinaRolling = 0, kChinaLine = 1 };
+
+// The whole block on reels 1 to 4 and a line over all six reels through its top row.
+SpinData chinaRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.matrix = {{1, 2, 3}, {30, 34, 38, 42}, {31, 35, 39, 43}, {32, 36, 40, 44}, {33, 37, 41, 45}, {1, 5, 6}};
+    Combination line;
+    line.winLine = {0, 0, 0, 0, 0, 0};
+    line.lineChoose = {1, 1, 1, 1, 1, 1};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterChina(ChinaSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    if (which == kChinaLine) {
+        // The line presentation: the tiles drawn as wilds, the line's six cells lifted.
+        machine->startAnimLine();
+        return;
+    }
+    // The block rolls past on the middle four as the strips carry it.
+    for (SlotsColumn* reel : machine->getColumns())
+        if (!reel->isRolling()) reel->start();
+}
+
+// China: its six reels rolling, the block among them; or the block's tiles as wilds on a six-reel line.
+void BM_ChinaFrame(benchmark::State& state) {
+    machineFrame<ChinaSlotsScene>(state, machineInfo(ChinaTheme::kGameId), chinaRecord(), enterChina, 50);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -485,6 +521,13 @@ BENCHMARK(BM_KnightFrame)
 BENCHMARK(BM_BrazilFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kBrazilRolling, kBrazilWilds}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_ChinaFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kChinaRolling, kChinaLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

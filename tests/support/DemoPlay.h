@@ -60,7 +60,7 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button and
-// the ticket-collection event's start dialog.
+// the ticket-collection event's start dialog and its award.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
     if (levelUpFrames > 150) {
@@ -75,6 +75,11 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     }
     // The ticket-collection event's first spin opens its start dialog.
     if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
+    // Its last ticket opens the award, which a touch beside its content closes once it may.
+    if (h.findByResource(requestWord + "_collection_award_title.png")) {
+        h.touchDown(eng::Vec2(20, 620));
+        h.touchUp(eng::Vec2(20, 620));
+    }
 }
 
 // What a test looks at in every frame of play, after the frame ran and the prompts were closed.

@@ -47,7 +47,7 @@ const std::vector<Machine>& machines() {
         africa(),
         miner(),
         plain(kWitchIdentity, "Witch"),
-        plain(kChinaIdentity, "China"),
+        china(),
         brazil(),
         plain(kOceanIdentity, "Ocean"),
         plain(kMayaIdentity, "Maya"),

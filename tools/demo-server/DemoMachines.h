@@ -118,6 +118,11 @@ Machine miner();
 // big reels that now and then turn wild, and cells held through free spins (DemoBrazil.cpp).
 Machine brazil();
 
+// China (id 10): six reels of 3, 4, 4, 4, 4 and 3 rows, 60 lines, symbols 1 to 10, the wild 11 and
+// the scatter 12, and now and then the giant symbol's tiles on reels 1 to 4, winning as wilds
+// (DemoChina.cpp).
+Machine china();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 

@@ -19,12 +19,13 @@ extern const MachineTable::Row kKnightRow;
 extern const MachineTable::Row kAfricaRow;
 extern const MachineTable::Row kMinerRow;
 extern const MachineTable::Row kBrazilRow;
+extern const MachineTable::Row kChinaRow;
 
 namespace {
 
 std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
-                                                  &kAfricaRow, &kMinerRow, &kBrazilRow};
+                                                  &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

@@ -113,33 +113,6 @@ inline constexpr const char* kWitchFiles[] = {
     "witch.plist",
     "witch.pvr.ccz",
 };
-inline constexpr const char* kChinaFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "china_collection_anim.plist",
-    "china_collection_anim.pvr.ccz",
-    "china_collection_ticket_anim.plist",
-    "china_collection_ticket_anim.pvr.ccz",
-    "china_collection.plist",
-    "china_collection.pvr.ccz",
-    "china_item_scatter_anim.plist",
-    "china_item_scatter_anim.pvr.ccz",
-    "china_item_wild_anim.plist",
-    "china_item_wild_anim.pvr.ccz",
-    "china_paytable_0.png",
-    "china_paytable_1.png",
-    "china_paytable_2.png",
-    "china_paytable_3.png",
-    "china_paytable_bg.png",
-    "china_paytable_button_arrow.png",
-    "china_paytable_button_back.png",
-    "china_scatter_select_anim.plist",
-    "china_scatter_select_anim.pvr.ccz",
-    "china.plist",
-    "china.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-};
 inline constexpr const char* kOceanFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -434,7 +407,6 @@ inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAlad
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
-inline constexpr MachineIdentity kChinaIdentity{10, "china", "china", kChinaFiles, std::size(kChinaFiles)};
 inline constexpr MachineIdentity kOceanIdentity{12, "ocean", "ocean", kOceanFiles, std::size(kOceanFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
@@ -452,7 +424,7 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,        kChinaIdentity,
-    kOceanIdentity,    kMayaIdentity,     kWolfIdentity,         kPirateIdentity,
+    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,   kOceanIdentity,
+    kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
     kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

@@ -66,6 +66,10 @@ struct SlotsTheme {
     int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
+    // Symbols drawn with other pictures once the winning lines are presented: id to its picture, in
+    // the symbol map from the start of the presentation until the next spin gives the rolling
+    // pictures back (China's giant-symbol tiles as wilds). Empty: the same pictures throughout.
+    std::map<int, WheelImageData> lineSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;
 
     // What a landed wheel plays on each marked cell of its rows, on the landing layer, once: a sprite
@@ -90,6 +94,9 @@ struct SlotsTheme {
         bool hidesCell = true;
     };
     LandingAnimation landing;
+    // Two marked scatters or more on the wheels landed hold the next wheel back the suspense's
+    // length under its light; without, every wheel stops at its time.
+    bool scatterSuspense = true;
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"

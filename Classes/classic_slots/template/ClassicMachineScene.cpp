@@ -1,5 +1,6 @@
 #include "classic_slots/template/ClassicMachineScene.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -369,6 +370,7 @@ void ClassicMachineScene::startReels(const StepChain::Next& next) {
     clearLandingForSpin();
     stopAnimLine();
     lockSpin();
+    setLinePictures(false);
     for (SlotsColumn* reel : m_columns) {
         reel->showAllItem();
         reel->start();
@@ -442,7 +444,7 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     m_totalWinTypes = answer->m_totalWinTypes;
     m_takenAnswer = answer;
     takeAnswer(*answer);
-    if (!m_columns.empty()) m_columns[0]->stop(wheelColumn(firstRecord().matrix, 0), kFirstStopDelay);
+    stopWheel(0, kFirstStopDelay);
 }
 
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
@@ -532,7 +534,7 @@ void ClassicMachineScene::onWheelStoped(eng::Ref* notice) {
     const size_t n = static_cast<size_t>(landed);
     playLandingAnimation(n);
     const ScatterTally tally = scattersUpTo(n);
-    endLanding(n, tally.here ? tally.count - 1 : -1, tally.count >= 2);
+    endLanding(n, tally.here ? tally.count - 1 : -1, theme().scatterSuspense && tally.count >= 2);
 }
 
 void ClassicMachineScene::highlightWheel(size_t wheel) {
@@ -552,25 +554,30 @@ void ClassicMachineScene::finishLanding(size_t n, float delay) {
         onSlotsMachineStoped();
         return;
     }
+    stopAfterLanding(n, delay);
+}
+
+void ClassicMachineScene::stopAfterLanding(size_t n, float delay) {
     const size_t next = n + 1;
-    if (next < m_columns.size() && m_columns[next]->isRolling()) {
-        m_columns[next]->stop(wheelColumn(firstRecord().matrix, next), delay);
-    }
+    if (next < m_columns.size() && m_columns[next]->isRolling()) stopWheel(next, delay);
+}
+
+void ClassicMachineScene::stopWheel(size_t wheel, float delay) {
+    if (wheel < m_columns.size()) m_columns[wheel]->stop(wheelColumn(firstRecord().matrix, wheel), delay);
 }
 
 void ClassicMachineScene::showScatterOver(int reel, int row) {
     if (reel >= 0) showCell(static_cast<size_t>(reel), row);
 }
 
-void ClassicMachineScene::stopRemaining(float step) {
+void ClassicMachineScene::hurryWheels(float step) {
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i]->isRolling())
-            m_columns[i]->stop(wheelColumn(firstRecord().matrix, i), step * static_cast<float>(i));
+        if (m_columns[i]->isRolling()) stopWheel(i, step * static_cast<float>(i));
     }
 }
 
 void ClassicMachineScene::onStop() {
-    stopRemaining(kStopStep);
+    hurryWheels(kStopStep);
     showSpin();
 }
 
@@ -585,7 +592,7 @@ void ClassicMachineScene::onAutoSpin() {
             unlockSpin(0);
         }
     } else if (m_spinState.quickStop) {
-        stopRemaining(kAutoStopStep);
+        hurryWheels(kAutoStopStep);
     }
 }
 
@@ -598,7 +605,7 @@ void ClassicMachineScene::onFreeSpin() {
             showLineFinished();
         }
     } else if (m_spinState.quickStop) {
-        stopRemaining(0);
+        hurryWheels(0);
     }
 }
 
@@ -693,7 +700,14 @@ void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLin
         }
     }
     if (fiveOfAKind) {
-        if (KindWinLayer* banner = KindWinLayer::create()) banner->show5KindWin();
+        // A line over six reels is six of a kind.
+        if (KindWinLayer* banner = KindWinLayer::create()) {
+            if (theme().board.reelCount() >= 6) {
+                banner->show6KindWin();
+            } else {
+                banner->show5KindWin();
+            }
+        }
         runAction(after(3.0f, next));
     } else if (!free && !m_bigWinTypes.empty()) {
         runAction(after(1.0f, next));
@@ -795,7 +809,27 @@ void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
     frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
 }
 
+void ClassicMachineScene::setLinePictures(bool lines) {
+    const SlotsTheme& t = theme();
+    if (t.lineSymbols.empty() || lines == m_linePictures) return;
+    m_linePictures = lines;
+    // Back to what the reels roll with: the free-spin pictures while free spins run.
+    const std::map<int, WheelImageData> rolling = t.symbolMap(m_spinState.status == StatusFreeSpin);
+    for (const auto& entry : t.lineSymbols) {
+        const auto back = rolling.find(entry.first);
+        if (lines) {
+            m_itemMap[entry.first] = entry.second;
+        } else if (back != rolling.end()) {
+            m_itemMap[entry.first] = back->second;
+        } else {
+            m_itemMap.erase(entry.first);
+        }
+    }
+    for (SlotsColumn* reel : m_columns) reel->setItemMap(m_itemMap);
+}
+
 void ClassicMachineScene::startAnimLine() {
+    setLinePictures(true);
     m_wheelLayer->stopAllActions();
     m_wheelLayer->setPosition(eng::Vec2(480, 320));
     const SpinData& last = lastRecord();

@@ -66,7 +66,8 @@ public:
     void spin();
 
     // A wheel's notices; the object is the WheelNotice naming the wheel and its reel. By default a
-    // landed wheel plays the record's landing animation, then `endLanding` by the scatters marked.
+    // landed wheel plays the record's landing animation, then `endLanding` by the scatters marked
+    // (held back for suspense only where the record has it).
     virtual void onWheelStoped(eng::Ref* notice);
     virtual void onWheelWillStop(eng::Ref*) {}
     // The cell on `row` of `reel` shows its symbol again.
@@ -232,9 +233,20 @@ protected:
     void endLanding(size_t n, int special, bool hold);
     // The suspense light over `wheel` for the suspense's length (nothing past the last wheel).
     void highlightWheel(size_t wheel);
-    // After wheel `n` landed: the chain when every wheel stands, else the next wheel stops `delay`
-    // later.
+    // After wheel `n` landed: the chain when every wheel stands, else `stopAfterLanding`.
     void finishLanding(size_t n, float delay);
+
+    // --- the stop order: which wheels are told to stop when. The first wheel is told as the answer
+    // is taken; the hooks below tell the others.
+    // Wheel `n` has landed and some wheel still rolls: by default wheel n + 1, when it still rolls,
+    // is told to stop `delay` later. A machine whose wheels stop in groups tells its own.
+    virtual void stopAfterLanding(size_t n, float delay);
+    // The stop button (`step` kStopStep), auto-spin's (kAutoStopStep) and the free spins' (0) quick
+    // stops: by default every rolling wheel i is told to stop i x `step` later.
+    virtual void hurryWheels(float step);
+    // Wheel `wheel` told to stop on its part of the first record, `delay` later; nothing for a wheel
+    // the board does not have.
+    void stopWheel(size_t wheel, float delay);
     // The answer of the spin request, released after this call. The template's acceptance rule:
     // an answer it takes is handed to takeAnswer before the first reel is told where to stop.
     void onSpinAnswer(ClassicSlotsBasicAPI* answer);
@@ -273,6 +285,10 @@ protected:
     void setCellBackgrounds(const std::string& frame);
     // The symbol map (and every reel's copy) takes the free-spin pictures, or the normal ones back.
     void setFreeSpinPictures(bool freeSpin);
+    // The symbol map (and every reel's copy) takes the record's pictures of the line presentation, or
+    // the rolling ones back; nothing for a machine without line pictures. Cells on the screen keep
+    // their pictures until they are drawn again.
+    void setLinePictures(bool lines);
     // The free-spin background fades in over the normal one, or out; nothing without one.
     void fadeFreeBackground(bool in);
     // The half step of a flip: the pictures of the mode it turns into, the other side of the flip
@@ -368,7 +384,6 @@ private:
     ScenePart::Host& partHost();
     // The parts' collection steps from part `from` on, then `next`.
     void partsCheckCollection(size_t from, const StepChain::Next& next);
-    void stopRemaining(float step);
     // Auto-spin's next spin: checked against the coins, then started after its wait with the bet held.
     void chainNextSpin();
     // The end of that wait: paused while the rating prompt is open, the coins checked again.
@@ -395,6 +410,8 @@ private:
     std::vector<int> m_bigWinTypes;
     std::vector<int> m_totalWinTypes;
     bool m_isLineAnimating = false;
+    // The record's line pictures are in the symbol map, from the line presentation to the next spin.
+    bool m_linePictures = false;
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
     std::vector<SlotsColumn*> m_columns;  // the wheels, children of the wheel layer

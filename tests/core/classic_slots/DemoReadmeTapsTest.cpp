@@ -86,7 +86,8 @@ InMachine inMachine(const Sequence& s) {
         {"tap 477 270", "elven"}, {"tap 691 270", "zeus"}, {"tap 905 270", "egypt"}};
     static const std::map<std::string, std::string> secondPage = {{"tap 52 270", "knight"},
                                                                   {"tap 266 270", "africa"},
-                                                                  {"tap 477 270", "miner"}};
+                                                                  {"tap 477 270", "miner"},
+                                                                  {"tap 905 270", "china"}};
     static const std::map<std::string, std::string> thirdPage = {{"tap 52 270", "brazil"}};
     int arrows = 0;
     int iconTaps = 0;
@@ -201,7 +202,7 @@ TEST_P(DemoReadmeTapsTest, EachMachinesSequenceGetsPastItsPromptsAndPlaysOn) {
 
 const Play kPlays[] = {{"africa", "23"}, {"africa", "11"}, {"zeus", "7"},
                        {"egypt", "5"},   {"knight", "6"},  {"elven", "3"},
-                       {"miner", "8"},   {"brazil", "11"}};
+                       {"miner", "8"},   {"brazil", "11"}, {"china", "13"}};
 
 // Every README sequence that opens a machine is played above; one that opens none (the bonuses by
 // hand) stays in the lobby, where no ticket event or free spins come.

@@ -56,6 +56,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"elven", "$ 999,250"},
     {"miner", "$ 998,500"},
     {"brazil", "$ 997,000"},
+    {"china", "$ 998,500"},
 };
 
 std::vector<int> builtMachines() {
@@ -639,9 +640,9 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
             if (board.wheels.empty()) {
                 // One wheel a reel: the step from reel to reel, a row of the reel.
                 const std::vector<Board::Reel>& reels = board.reels;
-                EXPECT_EQ(cell,
-                          eng::Size(std::min(reels[0].size.width, reels[1].position.x - reels[0].position.x),
-                                    reels[0].size.height / static_cast<float>(reels[0].rows)));
+                const Board::Reel& own = reels[static_cast<size_t>(wheel.reel)];
+                EXPECT_EQ(cell, eng::Size(std::min(own.size.width, reels[1].position.x - reels[0].position.x),
+                                          own.size.height / static_cast<float>(own.rows)));
             }
             SlotsItem* item =
                 classic->getColumns()[static_cast<size_t>(w)]->getItemAtRow(row - wheel.firstRow);
