@@ -89,6 +89,10 @@ const SlotsTheme& ChinaTheme::get() {
         t.collection.arrivalOffset = eng::Vec2(-2, 0);
         t.collection.useGemTitle = eng::Vec2(115, 38);
         t.collection.introTextColour = eng::Color3B(255, 255, 0);
+        t.collection.display.ticketOffset = eng::Vec2(2, 4);
+        t.collection.display.countOffset = eng::Vec2(0, 0);
+        t.collection.display.timeTitleOffset = eng::Vec2(-40, 5);
+        t.collection.display.timeOffset = eng::Vec2(24, 4);
         return t;
     }();
     return theme;

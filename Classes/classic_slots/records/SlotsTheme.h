@@ -206,6 +206,11 @@ struct SlotsTheme {
             eng::Vec2 ticketLabel;
             eng::Vec2 countLabel;
             eng::Vec2 timeLabel;
+            // With three boxes: each label, and the time's title, this far from the middle of its box.
+            eng::Vec2 ticketOffset{9, 0};
+            eng::Vec2 countOffset{2, 0};
+            eng::Vec2 timeTitleOffset{-40, 1};
+            eng::Vec2 timeOffset{24, 0};
             eng::Color3B labelColour{255, 255, 255};
         };
         Display display;

@@ -39,10 +39,10 @@ eng::TextLabel* labelAt(eng::Sprite* bg, const std::string& text, const eng::Vec
     return label;
 }
 
-// A label of the display inside `bg`, at its middle moved by `dx`.
-eng::TextLabel* labelIn(eng::Sprite* bg, const std::string& text, float dx, const eng::Color3B& colour) {
+// The middle of `bg` moved by `offset`, in its own coordinates.
+eng::Vec2 fromMiddle(const eng::Sprite* bg, const eng::Vec2& offset) {
     const eng::Size size = bg->getContentSize();
-    return labelAt(bg, text, eng::Vec2(size.width / 2 + dx, size.height / 2), colour);
+    return eng::Vec2(size.width / 2, size.height / 2) + offset;
 }
 
 // The display's boxes and button that scale in and out, those the display has.
@@ -119,11 +119,12 @@ void TicketEvent::buildCollectionDisplay() {
         m_countLabel = labelAt(m_ticketNumberBg.get(), "", look.countLabel, look.labelColour);
         m_timeLabel = labelAt(m_ticketNumberBg.get(), "00:00:00", look.timeLabel, look.labelColour);
     } else {
-        m_ticketLabel = labelIn(m_ticketNumberBg.get(), "", 9, look.labelColour);
+        m_ticketLabel =
+            labelAt(m_ticketNumberBg.get(), "", fromMiddle(m_ticketNumberBg.get(), look.ticketOffset), look.labelColour);
         m_countBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_number_bg"));
         m_countBg->setPosition(eng::Vec2(140, 587));
         layer->addChild(m_countBg.get());
-        m_countLabel = labelIn(m_countBg.get(), "", 2, look.labelColour);
+        m_countLabel = labelAt(m_countBg.get(), "", fromMiddle(m_countBg.get(), look.countOffset), look.labelColour);
     }
 
     m_ticketButton = ZQButton::create(t.frame("collection_ticket_bg").c_str(), true);
@@ -138,11 +139,10 @@ void TicketEvent::buildCollectionDisplay() {
     m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
     m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + 732, 613));
     layer->addChild(m_timeBg.get());
-    const eng::Size size = m_timeBg->getContentSize();
     eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame("collection_time_title"));
-    title->setPosition(eng::Vec2(size.width / 2 - 40, size.height / 2 + 1));
+    title->setPosition(fromMiddle(m_timeBg.get(), look.timeTitleOffset));
     m_timeBg->addChild(title);
-    m_timeLabel = labelIn(m_timeBg.get(), "00:00:00", 24, look.labelColour);
+    m_timeLabel = labelAt(m_timeBg.get(), "00:00:00", fromMiddle(m_timeBg.get(), look.timeOffset), look.labelColour);
 }
 
 void TicketEvent::setCollectionLabels() {

@@ -13,6 +13,8 @@
 #include "Vibrations.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/records/SpinRecordReader.h"
+#include "classic_slots/template/TicketEvent.h"
+#include "text/TextLabel.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "network/ZQHTTPRequest.h"
 #include "util/ServerJson.h"
@@ -372,6 +374,31 @@ TEST_F(ChinaSlotsSceneTest, ThePayTableLeafsToPageThreeUnderItsFrameAndReopensOn
     m_scene->onHelp();
     EXPECT_EQ(pay->getPageIndex(), 0);
     EXPECT_FALSE(pay->getLeftButton()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The ticket display's labels stand in China's places in their boxes, each from the box's middle:
+// the ticket count (+2, +4), the collection count at the middle, the time's title (-40, +5) and the
+// time (+24, +4).
+TEST_F(ChinaSlotsSceneTest, TheTicketDisplaysLabelsStandInChinasPlacesInTheirBoxes) {
+    openOn();
+    TicketEvent* tickets = m_scene->ticketEvent();
+    ASSERT_NE(tickets, nullptr);
+    auto middle = [](const eng::Node* box) {
+        return eng::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2);
+    };
+    EXPECT_EQ(tickets->getTicketLabel()->getPosition(), middle(tickets->getTicketNumberBg()) + eng::Vec2(2, 4));
+    EXPECT_EQ(tickets->getCountLabel()->getPosition(), middle(tickets->getCountBg()));
+    EXPECT_EQ(tickets->getTimeLabel()->getPosition(), middle(tickets->getTimeBg()) + eng::Vec2(24, 4));
+    eng::Node* title = nullptr;
+    for (eng::Node* child : tickets->getTimeBg()->getChildren()) {
+        if (child != tickets->getTimeLabel()) title = child;
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getPosition(), middle(tickets->getTimeBg()) + eng::Vec2(-40, 5));
 }
 
 }  // namespace
