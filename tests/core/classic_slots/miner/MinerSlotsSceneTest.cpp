@@ -157,6 +157,7 @@ namespace {
 // The sprites under `node`, each as its picture and place.
 std::vector<std::pair<std::string, eng::Vec2> > spritesUnder(eng::Node* node) {
     std::vector<std::pair<std::string, eng::Vec2> > found;
+    if (!node) return found;
     for (eng::Node* child : node->getChildren()) {
         if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
             found.emplace_back(sprite->getResourceName(), sprite->getPosition());
