@@ -189,7 +189,8 @@ TEST_F(MinerSlotsSceneTest, CellsNoWheelShowsAreDrawnNowhere) {
         std::vector<eng::Vec2> ones;  // (0, 1) and (3, 3)
     } shots[] = {
         {&MinerSlotsScene::createEnterFreeSpinSnapShot, {{130, 440}, {658, 176}}},
-        {&MinerSlotsScene::createShowNormalSnapShot, {{830, 440}, {302, 176}}},
+        // The flips turn three quarters and on: the far side is drawn as it stands too.
+        {&MinerSlotsScene::createShowNormalSnapShot, {{130, 440}, {658, 176}}},
     };
     for (const auto& s : shots) {
         eng::RefPtr<eng::Node> picture((m_scene.get()->*s.shot)(eng::Color3B(255, 255, 255)));
