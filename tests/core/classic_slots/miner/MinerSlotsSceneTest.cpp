@@ -11,6 +11,7 @@
 #include "art/Sprite.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "widgets/NumberLabel.h"
+#include "widgets/ZQButton.h"
 
 using namespace miner_test;
 
@@ -213,6 +214,170 @@ TEST_F(MinerSlotsSceneTest, CellsNoWheelShowsAreDrawnNowhere) {
         << h.sceneTree();
     EXPECT_TRUE(placesOf(m_scene->getAnimLayer(), "miner_item_9.png").empty());
     EXPECT_EQ(placesOf(m_scene->getAnimLayer(), "miner_item_4.png").size(), 1u) << "column 1 row 2";
+}
+
+// A one-record answer on `board` with these members of its record, and these of its result.
+std::string answerWith(const std::string& recordMembers, const std::string& resultMembers = "") {
+    return R"({"status":"ok","result":{)" + resultMembers +
+           R"("account":{"credits":998500,"is_level_up":false},"data":[{"win":0,"total_win":0,)" + recordMembers +
+           R"("matrix":[[1,2,3],[4,5,6],[7,8,9,10],[11,12,1,2],[3,4,5,6]]}]}})";
+}
+
+// Only the four-row wheels count scatters, each those of its own column: the left columns' never
+// change a stop sound or hold a wheel back, nor do scatters spread over several columns.
+TEST_F(MinerSlotsSceneTest, EachFourRowWheelCountsTheScattersOfItsOwnColumnAlone) {
+    struct Case {
+        const char* scatters;
+        size_t wheel;       // the wheel whose landing is checked
+        const char* sound;  // its stop sound
+        bool holdsNext;     // the next wheel waits 2 s under the suspense light
+    };
+    const Case cases[] = {
+        {"[[0,0,0],[0,0,0],[1,1,0,0],[0,0,0,0],[0,0,0,0]]", 4, "reel_special_stop_1", true},
+        {"[[0,0,0],[0,0,0],[0,0,0,0],[0,0,0,0],[0,1,1,0]]", 6, "reel_special_stop_1", false},
+        {"[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]]", 4, "reel_special_stop_0", false},
+        {"[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]]", 5, "reel_special_stop_0", false},
+        {"[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]]", 6, "reel_special_stop_0", false},
+        {"[[0,1,0],[0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]", 0, "reel_stop", false},
+        {"[[0,1,1],[0,1,1],[0,0,0,0],[0,0,0,0],[0,0,0,0]]", 3, "reel_stop", false},
+        {"[[0,1,1],[0,1,1],[1,0,0,0],[0,0,0,0],[0,0,0,0]]", 4, "reel_special_stop_0", false},
+        // A short list counts nothing past its end.
+        {"[[0,0,0],[0,0,0],[1,1]]", 4, "reel_special_stop_1", true},
+        {"[[0,0,0],[0,0,0],[1,1]]", 5, "reel_stop", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scatters) + " wheel " + std::to_string(c.wheel));
+        ASSERT_NE(openOn({}), nullptr);
+        server.queue(kSpinPath, testnet::Response::json(answerWith(std::string(R"("scatter_matrix":)") +
+                                                                   c.scatters + ",")));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        ASSERT_GE(until([&] { return m_scene->getColumns()[c.wheel]->isStoped(); }), 0);
+        const std::vector<std::string> files = effectFiles();
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files.back(), "sound/reel_sound/" + std::string(c.sound) + ".mp3");
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "miner_select_column_anim_0.png"), c.holdsNext ? 1 : 0);
+        EXPECT_EQ(spriteCount(h.runningScene(), "miner_item_scatter_anim_0.png"), 0) << "no landing animation";
+        if (c.wheel + 1 < m_scene->getColumns().size()) {
+            const int next = until([&] { return m_scene->getColumns()[c.wheel + 1]->isStoped(); });
+            if (c.holdsNext) {
+                EXPECT_GE(next, 120);
+            } else {
+                EXPECT_LT(next, 60);
+            }
+        }
+        ASSERT_GE(until([this] { return allStopped(); }), 0);
+        h.frames(400);
+    }
+}
+
+// The stop button, and the auto-spin button on a one-record answer, stop wheel i 0.15 s x i on.
+TEST_F(MinerSlotsSceneTest, QuickStopsStepNineFramesAWheel) {
+    const struct {
+        const char* name;
+        void (MinerSlotsScene::*press)();
+    } buttons[] = {{"stop", &MinerSlotsScene::onStop}, {"auto-spin", &MinerSlotsScene::onAutoSpin}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(openOn({}), nullptr);
+        server.queue(kSpinPath, testnet::Response::json(answerWith("")));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        (m_scene.get()->*b.press)();
+        std::vector<int> stoppedAt(7, -1);
+        for (int frame = 0; frame < 600 && !allStopped(); ++frame) {
+            h.frames(1);
+            for (size_t w = 0; w < 7; ++w)
+                if (stoppedAt[w] < 0 && m_scene->getColumns()[w]->isStoped()) stoppedAt[w] = frame + 1;
+        }
+        ASSERT_TRUE(allStopped());
+        // Wheel 0 was already slowing down; the one-cell wheels and the four-row ones each take as long
+        // to come to rest.
+        for (size_t w : {2u, 3u, 5u, 6u}) EXPECT_NEAR(stoppedAt[w] - stoppedAt[w - 1], 9, 1) << "wheel " << w;
+        h.frames(400);
+    }
+}
+
+TEST_F(MinerSlotsSceneTest, AHistoryOpensOnItsFirstBoardWithTheLastRecordsFreeSpinsAndWin) {
+    SpinData first;
+    first.matrix = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9, 10}, {11, 12, 13, 14}, {1, 3, 5, 7}};
+    SpinData last;
+    last.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
+    last.freeCount = 3;
+    last.totalWin = 4321;
+    ASSERT_NE(openOn({first, last}), nullptr) << h.sceneTree();
+    const std::vector<std::vector<std::string> > expected = byWheel(first.matrix);
+    for (size_t w = 0; w < 7; ++w)
+        for (size_t row = 0; row < expected[w].size(); ++row)
+            EXPECT_EQ(shownAt(static_cast<int>(w), static_cast<int>(row)), expected[w][row])
+                << "wheel " << w << " row " << row;
+    int free = 0;
+    for (eng::Sprite* bg : m_scene->getItemBgs()) free += bg->getResourceName() == "miner_item_bg_free.png";
+    EXPECT_EQ(free, 16);
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 4321);
+    EXPECT_EQ(m_scene->spinState().freeSpinsLeft, 3);
+}
+
+// Twenty free spins have a number picture of their own; any other count, and more free spins,
+// show the five.
+TEST_F(MinerSlotsSceneTest, FreeSpinsWonShowTheTwentyOrElseTheFive) {
+    const struct {
+        const char* result;
+        const char* record;
+        const char* number;
+        eng::Vec2 at;
+    } cases[] = {
+        {R"("win_free":true,)", R"("free_count":20,"win_free_count":20,)", "miner_free_num_20.png", {480, 480}},
+        {R"("win_free":true,)", R"("free_count":7,"win_free_count":7,)", "miner_free_num_5.png", {480, 480}},
+        {R"("win_free":true,)", R"("free_count":5,"win_free_count":5,)", "miner_free_num_5.png", {480, 480}},
+        {R"("win_more_free":true,)", R"("free_count":25,"win_free_count":20,)", "miner_free_num_5.png",
+         {480, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record + std::string(c.result));
+        ASSERT_NE(openOn({}), nullptr);
+        server.queue(kSpinPath,
+                     testnet::Response::json(answerWith(
+                         std::string(R"("scatter_matrix":[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]],)") +
+                             R"("scatter_choose":[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]],)" + c.record,
+                         c.result)));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        eng::Sprite* number = nullptr;
+        ASSERT_GE(until(
+                      [&] {
+                          number = m_scene->getFlipLayer()
+                                       ? dynamic_cast<eng::Sprite*>(h.findByResource(c.number, m_scene->getFlipLayer()))
+                                       : nullptr;
+                          return number != nullptr;
+                      },
+                      1200),
+                  0)
+            << h.sceneTree();
+        EXPECT_EQ(number->getPosition(), c.at);
+        h.frames(400);
+    }
+}
+
+// The collection display stands in Miner's places, the time box from the board's left edge.
+TEST_F(MinerSlotsSceneTest, TheCollectionDisplayStandsInMinersPlaces) {
+    ASSERT_NE(openOn({}), nullptr);
+    const struct {
+        const char* frame;
+        std::vector<eng::Vec2> at;
+    } parts[] = {
+        {"miner_collection_ticket_number_bg.png", {{230, 590}, {132, 200}}},
+        {"miner_collection_number_bg.png", {{230, 564}}},
+    };
+    for (const auto& p : parts) {
+        std::vector<eng::Vec2> found;
+        for (eng::Sprite* s : spritesOf(h.runningScene(), p.frame)) found.push_back(s->getPosition());
+        EXPECT_EQ(found, p.at) << p.frame;
+    }
+    ZQButton* ticket = nullptr;
+    for (ZQButton* b : h.findAll<ZQButton>(h.runningScene()))
+        if (b->getPosition() == eng::Vec2(150, 577)) ticket = b;
+    EXPECT_NE(ticket, nullptr) << h.sceneTree();
 }
 
 }  // namespace
