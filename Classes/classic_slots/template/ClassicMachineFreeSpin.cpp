@@ -342,7 +342,9 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     m_wheelLayer->setVisible(true);
     // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i; seen
     // from its front, as they stand.
-    if (theme().freeSpin.frontTurn) {
+    // Without records no free board was drawn, and the wheels keep what they show.
+    if (m_spinState.records.empty()) {
+    } else if (theme().freeSpin.frontTurn) {
         showGrid(m_randomColumns);
     } else {
         std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
@@ -418,7 +420,8 @@ void ClassicMachineScene::flip2NormalEnd() {
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
     const SpinData& trigger = lastHistoryRecord();
-    showGrid(trigger.matrix);
+    // Without records the wheels keep what they show.
+    if (!trigger.matrix.empty()) showGrid(trigger.matrix);
     const Board& board = theme().board;
     for (size_t i = 0; theme().freeSpin.marksOnReturn && i < static_cast<size_t>(board.reelCount()); ++i) {
         for (int row = 0; row < board.rows(static_cast<int>(i)); ++row) {

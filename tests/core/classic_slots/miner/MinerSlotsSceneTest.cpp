@@ -380,4 +380,46 @@ TEST_F(MinerSlotsSceneTest, TheCollectionDisplayStandsInMinersPlaces) {
     EXPECT_NE(ticket, nullptr) << h.sceneTree();
 }
 
+// The flips' ends put their boards on the wheels; with no records there is none, and the wheels keep
+// what they show. The board the flip back restores shows no marks of the scatters that won.
+TEST_F(MinerSlotsSceneTest, TheFlipsEndsWithoutRecordsKeepTheWheelsAndTheReturnShowsNoScatterMarks) {
+    ASSERT_NE(openOn({}), nullptr);
+    const auto everyCell = [this] {
+        std::vector<std::string> shown;
+        for (size_t w = 0; w < m_scene->getColumns().size(); ++w)
+            for (int row = 0; row < m_scene->getColumns()[w]->getRows(); ++row)
+                shown.push_back(shownAt(static_cast<int>(w), row));
+        return shown;
+    };
+    const std::vector<std::string> before = everyCell();
+    const struct {
+        const char* name;
+        void (MinerSlotsScene::*flip)();
+    } flips[] = {{"into free spins", &MinerSlotsScene::flip2FreeSpin}, {"back", &MinerSlotsScene::flip2Normal}};
+    for (const auto& f : flips) {
+        (m_scene.get()->*f.flip)();
+        h.frames(125);  // the 2 s flip has ended
+        EXPECT_TRUE(m_scene->getWheelLayer()->isVisible()) << f.name;
+        EXPECT_EQ(everyCell(), before) << f.name;
+        m_scene->stopAllActions();  // no free spin follows
+    }
+
+    // A spin whose answer carries the series' trigger, its scatters chosen on columns 2 to 4.
+    server.queue(kSpinPath,
+                 testnet::Response::json(answerWith(
+                     "", R"("history":[{"win":0,"total_win":0,"free_count":5,"win_free_count":5,)"
+                         R"("matrix":[[1,2,3],[4,5,6],[14,8,9,10],[11,14,1,2],[3,4,14,6]],)"
+                         R"("scatter_choose":[[0,0,0],[0,0,0],[1,0,0,0],[0,1,0,0],[0,0,1,0]]}],)")));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    ASSERT_GE(until([this] { return allStopped(); }), 0);
+    h.frames(300);
+    ASSERT_EQ(m_scene->spinState().history.size(), 1u);
+    m_scene->flip2NormalEnd();
+    EXPECT_EQ(shownAt(4, 0), "miner_item_scatter.png") << "the trigger's board is back";
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "miner_scatter_select_0.png"), 0);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "miner_item_scatter_anim_0.png"), 0);
+    EXPECT_TRUE(m_scene->getColumns()[4]->getItemAtRow(0)->isVisible());
+}
+
 }  // namespace
