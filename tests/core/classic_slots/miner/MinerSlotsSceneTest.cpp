@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MinerFixture.h"
+#include "classic_slots/template/TicketEvent.h"
 #include "art/Sprite.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "widgets/NumberLabel.h"
@@ -419,7 +420,45 @@ TEST_F(MinerSlotsSceneTest, TheFlipsEndsWithoutRecordsKeepTheWheelsAndTheReturnS
     EXPECT_EQ(shownAt(4, 0), "miner_item_scatter.png") << "the trigger's board is back";
     EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "miner_scatter_select_0.png"), 0);
     EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "miner_item_scatter_anim_0.png"), 0);
-    EXPECT_TRUE(m_scene->getColumns()[4]->getItemAtRow(0)->isVisible());
+    EXPECT_TRUE(m_scene->getColumns()[4]->getItemAtRow(0)->getSymbol()->isVisible());
+}
+
+// Tickets on column 1 row 2 and column 3 row 0 play on wheel 3's cell and wheel 5's top cell, fly
+// from there with the cells shown again, and arrive 3 px left of the ticket button.
+TEST_F(MinerSlotsSceneTest, TicketsPlayAndFlyFromTheWheelCellsTheyLandOn) {
+    ASSERT_NE(openOn({}), nullptr);
+    server.queue(kSpinPath,
+                 testnet::Response::json(answerWith(
+                     R"("collection_matrix":[[0,0,0],[0,0,1],[0,0,0,0],[1,0,0,0],[0,0,0,0]],"collection_count":2,)",
+                     R"("collection":{"count":3,"max":30,"begin_time":1000,"end_time":4600,"current_time":1000,)"
+                     R"("ticket":5,"is_begin":false,"is_finish":false,"time_over":false,"can_use_gem":true},)")));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    const std::vector<eng::Vec2> cells = {m_scene->getColumns()[3]->getItemPosition(0),
+                                          m_scene->getColumns()[5]->getItemPosition(0)};
+    ASSERT_GE(until([this] { return spriteCount(m_scene->getAnimLayer(), "miner_collection_anim_0.png") == 2; }), 0)
+        << h.sceneTree();
+    std::vector<eng::Vec2> playing;
+    for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), "miner_collection_anim_0.png"))
+        playing.push_back(s->getPosition());
+    EXPECT_EQ(playing, cells);
+    EXPECT_FALSE(m_scene->getColumns()[3]->getItemAtRow(0)->getSymbol()->isVisible());
+    EXPECT_FALSE(m_scene->getColumns()[5]->getItemAtRow(0)->getSymbol()->isVisible());
+
+    ASSERT_GE(until([this] { return spriteCount(m_scene->getAnimLayer(), "miner_item_collection.png") == 2; }, 200),
+              0);
+    std::vector<eng::Vec2> flying;
+    for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), "miner_item_collection.png"))
+        flying.push_back(s->getPosition());
+    EXPECT_EQ(flying, cells);
+    EXPECT_TRUE(m_scene->getColumns()[3]->getItemAtRow(0)->getSymbol()->isVisible());
+    EXPECT_TRUE(m_scene->getColumns()[5]->getItemAtRow(0)->getSymbol()->isVisible());
+    const eng::Vec2 at = m_scene->ticketEvent()->getTicketButton()->getPosition() + eng::Vec2(-3, 0);
+    eng::Sprite* arrival = nullptr;
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->ticketEvent()->getCollectionLayer()))
+        if (s->getPosition() == at && s->getResourceName().empty()) arrival = s;
+    EXPECT_NE(arrival, nullptr) << h.sceneTree();
+    h.frames(600);
 }
 
 }  // namespace
