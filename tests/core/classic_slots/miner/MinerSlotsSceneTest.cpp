@@ -461,4 +461,41 @@ TEST_F(MinerSlotsSceneTest, TicketsPlayAndFlyFromTheWheelCellsTheyLandOn) {
     h.frames(600);
 }
 
+// A line through row 1 of the left columns and row 2 of the others lifts wheels 0 and 1 and row 2 of
+// wheels 4 to 6; a 9 plays its frames 2 px left of and 7 px above its centre, the wild above the rest.
+TEST_F(MinerSlotsSceneTest, ALineLiftsTheWheelCellsOfItsRowsAndAnimatesItsNineAndWild) {
+    ASSERT_NE(openOn({}), nullptr);
+    server.queue(kSpinPath,
+                 testnet::Response::json(
+                     R"({"status":"ok","result":{"account":{"credits":998500,"is_level_up":false},)"
+                     R"("data":[{"win":300,"total_win":300,"free_count":0,)"
+                     R"("matrix":[[1,9,2],[3,9,4],[5,6,9,7],[8,10,13,11],[12,1,9,2]],)"
+                     R"("combinations":[{"win":300,"element":9,"lineIndex":1,)"
+                     R"("winLine":[1,1,2,2,2],"lineChoose":[1,1,1,1,1]}]}]}})"));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    ASSERT_GE(until([this] { return spriteCount(m_scene->getAnimLayer(), "miner_item_9_anim_0.png") > 0; }), 0)
+        << h.sceneTree();
+    const struct {
+        size_t wheel;
+        int row;
+    } lifted[] = {{0, 0}, {1, 0}, {4, 2}, {5, 2}, {6, 2}};
+    for (const auto& c : lifted)
+        EXPECT_FALSE(m_scene->getColumns()[c.wheel]->getItemAtRow(c.row)->getSymbol()->isVisible())
+            << "wheel " << c.wheel;
+    EXPECT_TRUE(m_scene->getColumns()[4]->getItemAtRow(1)->getSymbol()->isVisible());
+    const std::vector<eng::Sprite*> nines = spritesOf(m_scene->getAnimLayer(), "miner_item_9_anim_0.png");
+    EXPECT_EQ(nines.size(), 4u);
+    for (eng::Sprite* anim : nines) {
+        const eng::Size size = anim->getParent()->getContentSize();
+        EXPECT_EQ(anim->getPosition(), eng::Vec2(size.width / 2 - 2, size.height / 2 + 7));
+    }
+    const std::vector<eng::Sprite*> wilds = spritesOf(m_scene->getAnimLayer(), "miner_item_wild.png");
+    ASSERT_EQ(wilds.size(), 1u);
+    const std::vector<eng::Sprite*> others = spritesOf(m_scene->getAnimLayer(), "miner_item_9.png");
+    ASSERT_FALSE(others.empty());
+    EXPECT_GT(wilds[0]->getParent()->getZOrder(), others[0]->getParent()->getZOrder()) << "the wild above the rest";
+    h.frames(300);
+}
+
 }  // namespace
