@@ -7,11 +7,11 @@
 // over rolling reels and a line through two of them; Elven's free-spin line of five marked cells;
 // Brazil's seven wheels rolling under four pinned cells, and two long wilds growing over its reels.
 // China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
-// wilds with a six-reel line over them.
+// wilds with a six-reel line over them. Miner's seven wheels rolling.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
-// into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels) have
-// 0.5 ms, 3 % of the frame.
+// into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
+// of 16 cells on seven wheels) have 0.5 ms, 3 % of the frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,6 +28,7 @@
 #include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
+#include "classic_slots/miner/MinerSlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
@@ -470,6 +471,44 @@ void BM_ChinaFrame(benchmark::State& state) {
     machineFrame<ChinaSlotsScene>(state, machineInfo(ChinaTheme::kGameId), chinaRecord(), enterChina, 50);
 }
 
+// Miner's board: the one-cell wheels' rows 1 and 2 of the left columns, and four rows on the others.
+SpinData minerRecord() {
+    SpinData record;
+    record.matrix = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9, 10}, {11, 12, 13, 14}, {1, 3, 5, 7}};
+    return record;
+}
+
+void enterMiner(MinerSlotsScene* machine, int) {
+    machine->stopAllActions();
+    for (SlotsColumn* wheel : machine->getColumns())
+        if (!wheel->isRolling()) wheel->start();
+}
+
+// Miner's seven wheels rolling.
+void BM_MinerFrame(benchmark::State& state) {
+    machineFrame<MinerSlotsScene>(state, machineInfo(MinerTheme::kGameId), minerRecord(), enterMiner, 50);
+}
+
+// Miner's flip into free spins standing edge-on: the half step builds the snapshot of the free board
+// (its 16 cells) and the frame is drawn. Miner has no free-spin background to fade.
+void BM_MinerFlipHalfFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    MinerSlotsScene* machine =
+        openMachine<MinerSlotsScene>(machineInfo(MinerTheme::kGameId), {minerRecord()}, state.range(0) != 0);
+    frame();
+    machine->flip2FreeSpin();
+    machine->getFlipLayer()->stopAllActions();
+    frame();
+    for (auto _ : state) {
+        machine->flip2FreeSpinHalf();
+        frame();
+    }
+    double nodes = 0, actions = 0;
+    countTree(machine->getFlipLayer(), nodes, actions);
+    state.counters["flip_nodes"] = nodes;
+    finish();
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -528,6 +567,21 @@ BENCHMARK(BM_BrazilFrame)
 BENCHMARK(BM_ChinaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kChinaRolling, kChinaLine}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_MinerFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{0}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_MinerFlipHalfFrame)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

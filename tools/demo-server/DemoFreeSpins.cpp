@@ -49,8 +49,8 @@ Json::Value settleFreeSpins(const Machine& machine, FreeSpins& state, Json::Valu
         if (won) wonCount = kMoreFreeSpinsWon;
         state.left += wonCount;
     } else if (won) {
-        wonCount = kFreeSpinsWon;
-        state = FreeSpins{kFreeSpinsWon, 0, bet, record};
+        wonCount = machine.freeSpinsWon ? machine.freeSpinsWon(record) : kFreeSpinsWon;
+        state = FreeSpins{wonCount, 0, bet, record};
     }
     members["win_free"] = !wasRunning && won;
     members["win_more_free"] = wasRunning && won;

@@ -1,6 +1,6 @@
 #pragma once
 // Free spins on the demo's machines with a scatter: three or more scatters on a board win ten free
-// spins, played at the bet that won them and costing nothing; in free spins three more win five
+// spins (or as many as the machine's row says), played at the bet that won them and costing nothing; in free spins three more win five
 // more. Each free spin's record counts down "free_count" and sums the free spins' wins in
 // "total_win"; the last one's answer carries the board that won them as "history" and, when the
 // total reached a big win, "total_win_type".

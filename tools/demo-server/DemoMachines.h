@@ -79,6 +79,8 @@ struct Machine {
     // The cells of a board that win free spins, 1 on each in a grid of the board's shape, or no
     // grid at all when the board wins none; null: the machine wins none this way.
     Board (*freeSpinCells)(const Machine& machine, const Board& board) = nullptr;
+    // The free spins a record that wins them outside free spins gives; null: ten.
+    int (*freeSpinsWon)(const Json::Value& record) = nullptr;
     // The records of a spin on the drawn board, the last holding the wins; null: the one record
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,

@@ -65,12 +65,23 @@ const SlotsTheme& MinerTheme::get() {
         // One background in free spins too.
         t.freeSpin.fadeBackground = false;
         t.freeSpin.enterSound = "sound/miner_enter_free_spin";
+        t.freeSpin.numberCounts = {5, 20};
+        t.freeSpin.moreNumber = "free_num_5";
+        t.freeSpin.marksOnReturn = false;
+        t.freeSpin.frontTurn = true;
+        // The board opens on the first record of a history, as the wheels landed on it.
+        t.opensOnFirstRecord = true;
+        // No landing animation; the wheels' own scatters alone hold the next one back (the scene).
         t.collection.cellAnimFrames = 17;
         t.collection.introTicketFrames = 17;
         t.collection.arrivalAnimFrames = 18;
         t.collection.arrivalOffset = eng::Vec2(-3, 0);
         t.collection.useGemTitle = eng::Vec2(118, 38);
         t.collection.lightScale = 2.0f;
+        t.collection.display.box = eng::Vec2(230, 590);
+        t.collection.display.countBox = eng::Vec2(230, 564);
+        t.collection.display.ticketButton = eng::Vec2(150, 577);
+        t.collection.display.timeBox = eng::Vec2(132, 200);
         t.paytable.pages = 5;
         t.paytable.pageBackground = eng::Vec2(480, 368);
         t.paytable.leftArrow = eng::Vec2(280, 150);

@@ -97,6 +97,9 @@ struct SlotsTheme {
     // Two marked scatters or more on the wheels landed hold the next wheel back the suspense's
     // length under its light; without, every wheel stops at its time.
     bool scatterSuspense = true;
+    // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
+    // free-spin state and the win still come from the last).
+    bool opensOnFirstRecord = false;
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
@@ -160,6 +163,9 @@ struct SlotsTheme {
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
         bool countedNumber = true;
+        // The counts with a number picture of their own; any other count shows the first's. Empty:
+        // every count has one.
+        std::vector<int> numberCounts;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
         // More free spins won during free spins.
@@ -169,6 +175,8 @@ struct SlotsTheme {
         // The more-free-spins banner's one number picture "<moreNumber>" whatever the count; empty:
         // the award's number picture.
         std::string moreNumber;
+        // The board restored by the flip back shows the marks of the scatters that won the free spins.
+        bool marksOnReturn = true;
         // The card flips turn 0 by 270 degrees, then 270 by 90: the side put in at the half step is
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
@@ -203,6 +211,10 @@ struct SlotsTheme {
             bool oneBox = false;
             eng::Vec2 box{140, 613};
             eng::Vec2 ticketButton{60, 600};
+            // With three boxes: the count's box, and the time's, its x counted from the left edge of
+            // the 960 wide board centred in the window.
+            eng::Vec2 countBox{140, 587};
+            eng::Vec2 timeBox{732, 613};
             eng::Vec2 ticketLabel;
             eng::Vec2 countLabel;
             eng::Vec2 timeLabel;

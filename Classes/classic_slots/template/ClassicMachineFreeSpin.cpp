@@ -2,6 +2,7 @@
 // and the summary and flip back out of them. The flips turn over snapshots: plain pictures of a
 // board (cell grid, cells and symbols) drawn in the reels' places, so the reels themselves can
 // change their art unseen while the node stands edge-on.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -68,7 +69,11 @@ void ClassicMachineScene::addFlipLayer(eng::Layer* flip, int z) {
 std::string ClassicMachineScene::freeSpinNumberFrame() const {
     const SlotsTheme::FreeSpin& free = theme().freeSpin;
     if (!free.countedNumber) return theme().frame(free.number);
-    return theme().frame(free.number + "_" + std::to_string(lastRecord().winFreeCount));
+    int count = lastRecord().winFreeCount;
+    if (!free.numberCounts.empty() &&
+        std::find(free.numberCounts.begin(), free.numberCounts.end(), count) == free.numberCounts.end())
+        count = free.numberCounts.front();
+    return theme().frame(free.number + "_" + std::to_string(count));
 }
 
 eng::Sprite* ClassicMachineScene::boardFrame() {
@@ -337,7 +342,9 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     m_wheelLayer->setVisible(true);
     // Seen from its back the snapshot showed its columns mirrored: reel i shows column n - 1 - i; seen
     // from its front, as they stand.
-    if (theme().freeSpin.frontTurn) {
+    // Without records no free board was drawn, and the wheels keep what they show.
+    if (m_spinState.records.empty()) {
+    } else if (theme().freeSpin.frontTurn) {
         showGrid(m_randomColumns);
     } else {
         std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
@@ -413,9 +420,10 @@ void ClassicMachineScene::flip2NormalEnd() {
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
     const SpinData& trigger = lastHistoryRecord();
-    showGrid(trigger.matrix);
+    // Without records the wheels keep what they show.
+    if (!trigger.matrix.empty()) showGrid(trigger.matrix);
     const Board& board = theme().board;
-    for (size_t i = 0; i < static_cast<size_t>(board.reelCount()); ++i) {
+    for (size_t i = 0; theme().freeSpin.marksOnReturn && i < static_cast<size_t>(board.reelCount()); ++i) {
         for (int row = 0; row < board.rows(static_cast<int>(i)); ++row) {
             if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1 ||
                 !board.shows(static_cast<int>(i), row))

@@ -231,7 +231,8 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     } else {
         setWin(data.refreshWin, false, 2.0f);
     }
-    if (!m_spinState.records.empty()) showGrid(lastRecord().matrix);
+    if (!m_spinState.records.empty())
+        showGrid(theme().opensOnFirstRecord ? firstRecord().matrix : lastRecord().matrix);
     showCover(info);
     return true;
 }

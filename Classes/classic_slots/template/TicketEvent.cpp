@@ -122,7 +122,7 @@ void TicketEvent::buildCollectionDisplay() {
         m_ticketLabel =
             labelAt(m_ticketNumberBg.get(), "", fromMiddle(m_ticketNumberBg.get(), look.ticketOffset), look.labelColour);
         m_countBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_number_bg"));
-        m_countBg->setPosition(eng::Vec2(140, 587));
+        m_countBg->setPosition(look.countBox);
         layer->addChild(m_countBg.get());
         m_countLabel = labelAt(m_countBg.get(), "", fromMiddle(m_countBg.get(), look.countOffset), look.labelColour);
     }
@@ -137,7 +137,7 @@ void TicketEvent::buildCollectionDisplay() {
 
     const float width = eng::Director::getInstance()->getWinSize().width;
     m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
-    m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + 732, 613));
+    m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + look.timeBox.x, look.timeBox.y));
     layer->addChild(m_timeBg.get());
     eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame("collection_time_title"));
     title->setPosition(fromMiddle(m_timeBg.get(), look.timeTitleOffset));

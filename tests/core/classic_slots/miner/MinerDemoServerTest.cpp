@@ -1,7 +1,8 @@
 // Miner end to end against the demo lobby server as a process: the server's boards leave the cells
-// no wheel shows plain and pass every line through the left columns' rows 1 and 2, and a guest's
-// lobby opens Miner's loading scene, the machine opens on its history and auto-spins twenty times
-// without an error, the shown balance staying the server's and no log line holding the token.
+// no wheel shows plain, pass every line through the left columns' rows 1 and 2, land scatters on
+// columns 2 to 4 alone and win 20 or 5 free spins; a guest's lobby opens Miner's loading scene, the
+// machine opens on its history, auto-spins twenty times and plays a series of free spins without
+// an error, a ticket flying, the shown balance staying the server's and no log line holding the token.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,9 @@ TEST_F(MinerDemoServerTest, TheServersBoardsWinMarkAndTicketOnlyCellsTheWheelsSh
     const GameInfo info = DemoGuest::machine("miner");
     ASSERT_EQ(info.gameId, 8);
     const auto hidden = [](size_t column, size_t row) { return column < 2 && (row == 0 || row == 3); };
-    int wins = 0, tickets = 0, scatters = 0;
+    int wins = 0, tickets = 0, scatters = 0, doubled = 0;
+    std::vector<int> awards;
+    bool inSeries = false;
     for (int spin = 0; spin < 200; ++spin) {
         SCOPED_TRACE("spin " + std::to_string(spin + 1));
         DemoGuest::Caller caller;
@@ -53,8 +56,23 @@ TEST_F(MinerDemoServerTest, TheServersBoardsWinMarkAndTicketOnlyCellsTheWheelsSh
                 }
                 scatters += id == MinerTheme::kScatter;
                 tickets += id == 100;
+                if (column < 2) {
+                    EXPECT_NE(id, MinerTheme::kScatter) << "column " << column << ", row " << row;
+                }
             }
         }
+        int onBoard = 0;
+        for (size_t column = 0; column < record.matrix.size(); ++column) {
+            int here = 0;
+            for (int id : record.matrix[column]) here += id == MinerTheme::kScatter;
+            doubled += here >= 2;
+            onBoard += here;
+        }
+        if (onBoard >= 3) {
+            EXPECT_EQ(record.winFreeCount, inSeries ? 5 : onBoard >= 4 ? 20 : 5) << onBoard << " scatters";
+            awards.push_back(record.winFreeCount);
+        }
+        inSeries = record.freeCount > 0;
         for (const Combination& line : record.combinations) {
             ++wins;
             ASSERT_EQ(line.winLine.size(), 5u);
@@ -66,9 +84,11 @@ TEST_F(MinerDemoServerTest, TheServersBoardsWinMarkAndTicketOnlyCellsTheWheelsSh
     EXPECT_GT(wins, 0);
     EXPECT_GT(tickets, 0);
     EXPECT_GT(scatters, 0);
+    EXPECT_GT(doubled, 0) << "now and then two scatters in a column";
+    EXPECT_FALSE(awards.empty()) << "free spins won";
 }
 
-TEST_F(MinerDemoServerTest, TheLobbysMinerAutoSpinsTwentyTimesOnTheServersBalance) {
+TEST_F(MinerDemoServerTest, TheLobbysMinerAutoSpinsTwentyTimesAndPlaysASeriesOnTheServersBalance) {
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h));
     const GameInfo info = DemoGuest::machine("miner");
@@ -81,15 +101,13 @@ TEST_F(MinerDemoServerTest, TheLobbysMinerAutoSpinsTwentyTimesOnTheServersBalanc
     ASSERT_NE(miner, nullptr) << h.sceneTree();
     eng::RefPtr<MinerSlotsScene> machine(miner);
 
-    testing_support::holdSpin(h, machine.get());
-    ASSERT_EQ(machine->spinState().status, StatusAutoSpin);
-    testing_support::playUntil(h, machine.get(), "miner", 21);
+    bool ticketFlew = false;
+    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "miner", [&] {
+        ticketFlew = ticketFlew || h.findByResource("miner_item_collection.png", machine->getAnimLayer()) != nullptr;
+    });
+    EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "miner"), 20u) << "auto-spin kept going";
-    // Auto-spin ends with the spin it is on; free spins it won play out.
-    if (machine->spinState().status == StatusAutoSpin) machine->onStopAutoSpin();
-    testing_support::playUntil(h, machine.get(), "miner", SIZE_MAX);
-    h.settle(10.0);
-    h.frames(600);
+    EXPECT_TRUE(ticketFlew) << "a ticket flew to the ticket button";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
         << "the shown balance is the server's";
