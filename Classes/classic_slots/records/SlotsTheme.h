@@ -211,6 +211,13 @@ struct SlotsTheme {
             eng::Vec2 countOffset{2, 0};
             eng::Vec2 timeTitleOffset{-40, 1};
             eng::Vec2 timeOffset{24, 0};
+            // The collection count stands in the ticket box, `countOffset` from its middle, rather
+            // than in a box of its own.
+            bool countInTicketBox = false;
+            // The time's box: the frame "<word>_<timeBox>.png" at `timeBoxPosition` on a 960-wide
+            // window, its x moved by half of what a wider window adds.
+            std::string timeBox = "collection_ticket_number_bg";
+            eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
         };
         Display display;
