@@ -68,6 +68,8 @@ const SlotsTheme& OceanTheme::get() {
         t.landing.frameTime = 0.04f;
         t.landing.hidesCell = false;
         t.selectFrameFrames = 8;
+        // The triple mark on every chosen cell of a line in free spins.
+        t.freeSpinLineMark.frames = 14;
         t.columnHighlightFrames = 14;
         t.spinMusic = "sound/ocean_spin";
         t.freeSpinMusic = "sound/ocean_free_bg";

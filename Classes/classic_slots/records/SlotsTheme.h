@@ -98,6 +98,16 @@ struct SlotsTheme {
     // length under its light; without, every wheel stops at its time.
     bool scatterSuspense = true;
 
+    // The mark every chosen cell of a line carries while the line is shown in free spins: the frames
+    // "<word>_<stem>_%d.png" looping on the lifted cell at `zOrder`. No frames: no mark.
+    struct LineMark {
+        std::string stem = "x3_anim";
+        int frames = 0;
+        float frameTime = 0.1f;
+        int zOrder = 4;
+    };
+    LineMark freeSpinLineMark;
+
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
     int selectFrameFrames = 0;      // "scatter_select"

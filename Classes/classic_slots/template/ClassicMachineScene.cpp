@@ -876,6 +876,14 @@ void ClassicMachineScene::animLine(size_t index) {
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
+    // A scatter of the line plays its win from the start: any landing still running ends.
+    for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
+        if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
+        if (t.scatter != 0 && cellOf(last.matrix, i, static_cast<size_t>(line.winLine[i])) == t.scatter) {
+            getStopAnimLayer()->removeAllChildren();
+            break;
+        }
+    }
     // A line names one row a reel.
     for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
@@ -906,6 +914,12 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
                 eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
     }
     decorateLineCell(picture->getParent());
+}
+
+void ClassicMachineScene::decorateLineCell(eng::Node* holder) {
+    const SlotsTheme::LineMark& mark = theme().freeSpinLineMark;
+    if (m_spinState.status != StatusFreeSpin || mark.frames <= 0) return;
+    looping(holder, theme().framePattern(mark.stem), mark.frames, mark.frameTime, eng::Vec2(), mark.zOrder);
 }
 
 eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,

@@ -97,8 +97,9 @@ public:
     void startAnimLine();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
-    // A winning line's cell as it is lifted: `holder` moves with the cell's picture.
-    virtual void decorateLineCell(eng::Node* /*holder*/) {}
+    // A winning line's cell as it is lifted: `holder` moves with the cell's picture. In free spins it
+    // carries the record's line mark.
+    virtual void decorateLineCell(eng::Node* holder);
     void showLineFinished();
     void stopAnimLine();
     void setLineAnimating() { m_isLineAnimating = true; }
