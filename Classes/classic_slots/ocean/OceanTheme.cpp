@@ -74,6 +74,7 @@ const SlotsTheme& OceanTheme::get() {
         t.spinMusic = "sound/ocean_spin";
         t.freeSpinMusic = "sound/ocean_free_bg";
         t.freeSpin.enterSound = "sound/ocean_enter_free_spin";
+        t.freeSpin.frame = "frame_free.png";
         // One number picture whatever the count.
         t.freeSpin.countedNumber = false;
         t.freeSpin.scatterFlipStems = {"item_scatter_free_flip_top", "", "", "item_scatter_free_flip_bottom"};

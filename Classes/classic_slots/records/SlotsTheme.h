@@ -146,6 +146,10 @@ struct SlotsTheme {
         // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
         // the flips fade in and out.
         bool fadeBackground = true;
+        // The board frame of free spins, a file of the machine's art folder drawn over the board
+        // frame in the free-spin look, faded in and out with the backgrounds at the flips' halves and
+        // laid under the banners shown in that look; empty: the one frame throughout.
+        std::string frame;
         // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
         std::string enterSound;
         // The cells whose scatters won free spins stay hidden under the marks that play over them: the

@@ -210,9 +210,16 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_wheelLayer->setPosition(centre);
     m_slotsLayer->addChild(m_wheelLayer.get());
-    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
-    frame->setPosition(theme().framePosition);
-    m_wheelLayer->addChild(frame, 3);
+    m_frame = eng::Sprite::create(getResPath("frame.png"));
+    m_frame->setPosition(theme().framePosition);
+    m_wheelLayer->addChild(m_frame.get(), 3);
+    if (!theme().freeSpin.frame.empty()) {
+        m_frameFree = eng::Sprite::create(getResPath(theme().freeSpin.frame));
+        if (!m_frameFree) return false;
+        m_frameFree->setPosition(theme().framePosition);
+        m_frameFree->setOpacity(0);
+        m_wheelLayer->addChild(m_frameFree.get(), 3);
+    }
 
     const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;
     if (freeSpinPending) m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
@@ -227,6 +234,8 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) {
         sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
         if (m_bgFree) m_bgFree->setOpacity(255);
+        if (m_frameFree) m_frameFree->setOpacity(255);
+        m_freeLook = true;
         setWin(m_spinState.records.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
