@@ -83,10 +83,14 @@ const SlotsTheme& OceanTheme::get() {
         t.paytable.leftArrow = eng::Vec2(280, 155);
         t.paytable.rightArrow = eng::Vec2(680, 155);
         t.paytable.back = eng::Vec2(480, 155);
+        t.paytable.frameUnderPage = true;
         t.collection.cellAnimFrames = 14;
         t.collection.introTicketFrames = 14;
         t.collection.arrivalAnimFrames = 15;
         t.collection.useGemTitle = eng::Vec2(110, 24);
+        // One light, turning faster.
+        t.collection.lights = 1;
+        t.collection.lightTurn = 15;
         SlotsTheme::Collection::Display& display = t.collection.display;
         display.box = eng::Vec2(90, 628);
         display.ticketButton = eng::Vec2(5, 615);

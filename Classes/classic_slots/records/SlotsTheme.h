@@ -119,7 +119,8 @@ struct SlotsTheme {
 
     // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
     // arrows under them and closed with a back button between the arrows, over the machine's
-    // background and page background and under its board frame when it has one; the files are in
+    // background and page background and under its board frame when it has one (or with the frame
+    // between the two backgrounds); the files are in
     // the theme word's folder of the download root. Positions are in the 960x640 holder the pages
     // are laid out on; the defaults are those of the classic machines' template.
     struct Paytable {
@@ -130,6 +131,8 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The frame lies under the page background rather than over the page.
+        bool frameUnderPage = false;
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
         // whose pay table has no frame picture leaves it out.
         bool hasFrame = true;
@@ -206,8 +209,11 @@ struct SlotsTheme {
         eng::Vec2 arrivalOffset{-1, 2};
         // The price on the use-gems button, in the button.
         eng::Vec2 useGemTitle{110, 38};
-        // The finish dialog's two turning lights.
+        // The finish dialog's turning lights: one, or a second drawn additively over the particles
+        // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
+        int lights = 2;
+        float lightTurn = 5.0f;
         // The intro's target count after "Collect" and its countdown.
         eng::Color3B introTextColour{255, 0, 0};
         // The display over the board: by default a box for the ticket count, one for the collection
