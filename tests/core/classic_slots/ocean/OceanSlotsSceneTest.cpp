@@ -147,6 +147,32 @@ TEST_F(OceanSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryChosenCellN
     }
 }
 
+TEST_F(OceanSlotsSceneTest, TwoLandedScattersPlayOnTheirShownCellsAndHoldTheNextReelBack) {
+    openOn({saved(kBoard, 0, 0)});
+    const std::string matrix = "[[1,12,3,4],[4,5,6,7],[8,9,12,1],[2,3,4,5],[6,7,8,9],[10,1,2,3]]";
+    const std::string marks = R"("scatter_matrix":[[0,1,0,0],[0,0,0,0],[0,0,1,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]])";
+    server.queue(kSpinPath, testnet::Response::json(answerOf(record(matrix, marks + R"(,"free_count":0)"))));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    std::vector<int> landed(6, -1);
+    std::set<int> tags;
+    bool hiddenUnderLanding = false;
+    for (int frame = 0; frame < 900 && landed[5] < 0; ++frame) {
+        for (size_t i = 0; i < 6; ++i)
+            if (landed[i] < 0 && m_scene->getColumns()[i]->isStoped()) landed[i] = frame;
+        for (eng::Node* child : m_scene->getStopAnimLayer()->getChildren()) {
+            tags.insert(child->getTag());
+            if (child->getTag() == 1 && !cellShown(0, 1)) hiddenUnderLanding = true;
+        }
+        h.frames(1);
+    }
+    ASSERT_GE(landed[5], 0);
+    EXPECT_EQ(tags, (std::set<int>{1, 202})) << "reel x 100 + row";
+    EXPECT_FALSE(hiddenUnderLanding) << "the cell stays shown under its landing";
+    EXPECT_GE(landed[3] - landed[2], 120) << "the suspense holds reel 3 back";
+    EXPECT_LT(landed[2] - landed[1], 120);
+}
+
 TEST_F(OceanSlotsSceneTest, TheFinishDialogTurnsOneLightFifteenDegreesATenth) {
     openOn({saved(kBoard, 0, 0)});
     const eng::RefPtr<ClassicCollectionDialog> finish(OceanCollectionDialog::createFinishDialog(1234, nullptr));
