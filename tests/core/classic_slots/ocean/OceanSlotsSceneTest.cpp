@@ -13,6 +13,7 @@
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/records/SpinRecordReader.h"
 #include "classic_slots/template/TicketEvent.h"
+#include "scene/Director.h"
 #include "util/ServerJson.h"
 
 using namespace ocean_test;
@@ -107,6 +108,13 @@ TEST_F(OceanSlotsSceneTest, TheTicketDisplayHoldsBothCountsInItsBoxAndTheTimeInI
     ASSERT_NE(tickets->getTimeBg(), nullptr);
     EXPECT_EQ(tickets->getTimeBg()->getResourceName(), "ocean_collection_number_bg.png");
     EXPECT_EQ(tickets->getTimeBg()->getPosition(), eng::Vec2(772, 628)) << "on a 960-wide window";
+
+    // A wider window moves the time box by half of what it adds.
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    eng::Director::getInstance()->setWinSize(eng::Size(1136, window.height));
+    openOn({saved(kBoard, 0, 0)});
+    eng::Director::getInstance()->setWinSize(window);
+    EXPECT_EQ(m_scene->ticketEvent()->getTimeBg()->getPosition(), eng::Vec2(860, 628));
 }
 
 TEST_F(OceanSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryChosenCellNormalLinesNone) {
