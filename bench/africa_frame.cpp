@@ -7,7 +7,8 @@
 // over rolling reels and a line through two of them; Elven's free-spin line of five marked cells;
 // Brazil's seven wheels rolling under four pinned cells, and two long wilds growing over its reels.
 // China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
-// wilds with a six-reel line over them. Miner's seven wheels rolling.
+// wilds with a six-reel line over them. Miner's seven wheels rolling. Ocean's six reels of four rows
+// rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -35,6 +36,7 @@
 #include "classic_slots/elven/ElvenTheme.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/ocean/OceanSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -509,6 +511,38 @@ void BM_MinerFlipHalfFrame(benchmark::State& state) {
     finish();
 }
 
+enum OceanState { kOceanRolling = 0, kOceanLine = 1 };
+
+// Ocean in free spins with a line over all six reels through the wild on reel 2.
+SpinData oceanRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.freeCount = 3;
+    record.matrix = {{1, 2, 3, 4}, {1, 5, 6, 7}, {11, 8, 9, 10}, {1, 2, 3, 4}, {1, 5, 6, 7}, {1, 8, 9, 10}};
+    Combination line;
+    line.winLine = {0, 0, 0, 0, 0, 0};
+    line.lineChoose = {1, 1, 1, 1, 1, 1};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterOcean(OceanSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    if (which == kOceanLine) {
+        machine->animLine(0);
+        return;
+    }
+    for (SlotsColumn* reel : machine->getColumns())
+        if (!reel->isRolling()) reel->start();
+}
+
+// Ocean: its six reels rolling; or a six-cell free-spin line with its triple marks and the wild.
+void BM_OceanFrame(benchmark::State& state) {
+    machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
+}
+
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("painted")
     ->Arg(0)
@@ -582,6 +616,13 @@ BENCHMARK(BM_MinerFlipHalfFrame)
     ->ArgName("painted")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_OceanFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -13,6 +13,19 @@ namespace demo {
 
 namespace {
 
+// The record's line wins, and its win, `factor` times over; the free-spin and ticket wins are not
+// the lines'.
+void multiplyLineWins(Json::Value& record, int factor) {
+    std::int64_t lines = 0;
+    for (Json::Value& line : record["combinations"]) {
+        const std::int64_t win = line["win"].asInt64();
+        line["win"] = Json::Int64(win * factor);
+        lines += win;
+    }
+    record["win"] = Json::Int64(record["win"].asInt64() + lines * (factor - 1));
+    record["total_win"] = record["win"];
+}
+
 // A bet per line as the machine sends it: plain decimal digits, nothing else.
 int betValue(const std::string& text) {
     if (text.empty() || text.size() > 9) return -1;
@@ -125,6 +138,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     if (records.empty()) records.append(spinRecord(machine, board, played));
     // The wins, the free spins, the tickets and the saved state are the last record's.
     Json::Value& record = records[records.size() - 1];
+    if (free.running() && machine.freeSpinLineFactor != 1) multiplyLineWins(record, machine.freeSpinLineFactor);
     DemoCollection::markTickets(machine, board, record);
     const Json::Value freeMembers = m_freeSpins ? settleFreeSpins(machine, free, record, played, totalBet)
                                                 : Json::Value(Json::objectValue);

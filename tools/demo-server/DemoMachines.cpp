@@ -49,7 +49,7 @@ const std::vector<Machine>& machines() {
         plain(kWitchIdentity, "Witch"),
         china(),
         brazil(),
-        plain(kOceanIdentity, "Ocean"),
+        ocean(),
         plain(kMayaIdentity, "Maya"),
         plain(kWolfIdentity, "Wolf"),
         plain(kPirateIdentity, "Pirate"),

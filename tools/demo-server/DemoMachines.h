@@ -85,6 +85,8 @@ struct Machine {
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
                            std::mt19937& random) = nullptr;
+    // Each line win of a free spin pays this many times over (Ocean's triple mark).
+    int freeSpinLineFactor = 1;
     // A player's state on the machine; null: the machine keeps none.
     std::unique_ptr<MachineState> (*newState)() = nullptr;
 
@@ -124,6 +126,9 @@ Machine brazil();
 // the scatter 12, and now and then the giant symbol's tiles on reels 1 to 4, winning as wilds
 // (DemoChina.cpp).
 Machine china();
+// Ocean (id 12): six reels of four rows, 50 lines, symbols 1 to 10, the wild 11 and the scatter 12;
+// the line wins of free spins pay three times over (DemoOcean.cpp).
+Machine ocean();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

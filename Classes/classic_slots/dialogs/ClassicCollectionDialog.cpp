@@ -204,7 +204,7 @@ bool ClassicCollectionDialog::initFinishDialog(int tickets, eng::CallFunc* callb
     const eng::Vec2 centre(480, 320);
     eng::Node* light = addPicture("light", centre);
     light->setScale(m_look.lightScale);
-    light->runAction(turning(5));
+    light->runAction(turning(m_look.lightTurn));
 
     eng::Particles* particles = eng::Particles::create("particle/racing_result.plist");
     if (particles) {
@@ -213,10 +213,12 @@ bool ClassicCollectionDialog::initFinishDialog(int tickets, eng::CallFunc* callb
         addChild(particles);
     }
 
-    auto* second = static_cast<eng::Sprite*>(addPicture("light", centre));
-    second->setScale(m_look.lightScale);
-    second->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
-    second->runAction(turning(-5));
+    if (m_look.lights > 1) {
+        auto* second = static_cast<eng::Sprite*>(addPicture("light", centre));
+        second->setScale(m_look.lightScale);
+        second->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
+        second->runAction(turning(-m_look.lightTurn));
+    }
     addPicture("dialod_small_bg", centre);
     addPicture("award_title", eng::Vec2(480, 362));
     addLabel(Util::formatNumber(tickets), 30, eng::Vec2(480, 306));

@@ -66,6 +66,11 @@ void ThemedPaytableLayer::show() {
     eng::Sprite* background = eng::Sprite::create(artPath("bg.png"));
     background->setPosition(eng::Vec2(kHolderWidth / 2, kHolderHeight / 2));
     holder->addChild(background);
+    if (m_layout.hasFrame && m_layout.frameUnderPage) {
+        eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));
+        frame->setPosition(m_layout.frame);
+        holder->addChild(frame);
+    }
 
     eng::Sprite* pageBackground = eng::Sprite::create(artPath(m_word + "_paytable_bg.png"));
     pageBackground->setPosition(m_layout.pageBackground);
@@ -96,7 +101,7 @@ void ThemedPaytableLayer::show() {
     m_pageSprite->setPosition(m_layout.page);
     holder->addChild(m_pageSprite.get());
 
-    if (!m_layout.hasFrame) return;
+    if (!m_layout.hasFrame || m_layout.frameUnderPage) return;
     eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));
     frame->setPosition(m_layout.frame);
     holder->addChild(frame, kFrameZOrder);

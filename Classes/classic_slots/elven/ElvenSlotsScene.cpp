@@ -16,10 +16,6 @@ namespace {
 
 // The scatters' win on their cells, looping.
 constexpr float kScatterWinFrameSeconds = 0.1f;
-// The triple mark on every cell of a line in free spins.
-constexpr int kTripleFrames = 18;
-constexpr float kTripleFrameSeconds = 0.1f;
-constexpr int kTripleZOrder = 4;
 
 const char* const kScatterAhead = "Elven_Elven exist";
 const char* const kTripleLine = "Elven_Bonus3X";
@@ -67,21 +63,7 @@ void ElvenSlotsScene::animLine(size_t index) {
     if (index >= last.combinations.size()) return;
     const Combination& line = last.combinations[index];
     if (m_spinState.status == StatusFreeSpin && !line.winLine.empty()) PlatformAPI::playVibrateEffect(kTripleLine);
-    // A scatter of the line plays its win from the start: any landing still running on it ends.
-    for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
-        if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
-        if (cellOf(last.matrix, i, static_cast<size_t>(line.winLine[i])) == theme().scatter) {
-            getStopAnimLayer()->removeAllChildren();
-            break;
-        }
-    }
     ClassicMachineScene::animLine(index);
-}
-
-void ElvenSlotsScene::decorateLineCell(eng::Node* holder) {
-    if (m_spinState.status != StatusFreeSpin) return;
-    looping(holder, theme().framePattern("x3_anim"), kTripleFrames, kTripleFrameSeconds, eng::Vec2(),
-            kTripleZOrder);
 }
 
 void ElvenSlotsScene::flip2FreeSpin() {

@@ -3,7 +3,7 @@
 // on a scatter asks for a haptic pulse; a landed scatter plays over its cell once (never twice on
 // the same cell); the reels stay as they are when the last one lands; free spins are won with the
 // scatters playing on their cells, the board turns without changing a picture, and every cell of a
-// line in free spins carries the triple mark.
+// line in free spins carries the triple mark of its record.
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/ClassicMachine.h"
 #include "classic_slots/template/ThemedLoadingScene.h"
@@ -21,7 +21,6 @@ public:
     void flip2Normal() override;
 
 protected:
-    void decorateLineCell(eng::Node* holder) override;
     void showScatterMark(const eng::Vec2& point) override;
 
 private:

@@ -70,6 +70,8 @@ const SlotsTheme& ElvenTheme::get() {
         t.landing.frameTime = 0.04f;
         t.landing.firstFrame = "item_scatter";
         t.selectFrameFrames = 20;
+        // The triple mark on every chosen cell of a line in free spins.
+        t.freeSpinLineMark.frames = 18;
         t.columnHighlightFrames = 16;
         t.spinMusic = "sound/elven_spin";
         t.freeSpinMusic = "sound/elven_free_bg";

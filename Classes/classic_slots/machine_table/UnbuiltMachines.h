@@ -113,38 +113,6 @@ inline constexpr const char* kWitchFiles[] = {
     "witch.plist",
     "witch.pvr.ccz",
 };
-inline constexpr const char* kOceanFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame_free.png",
-    "frame.png",
-    "ocean_collection_anim.plist",
-    "ocean_collection_anim.pvr.ccz",
-    "ocean_collection_ticket_anim.plist",
-    "ocean_collection_ticket_anim.pvr.ccz",
-    "ocean_collection.plist",
-    "ocean_collection.pvr.ccz",
-    "ocean_item_scatter_anim.plist",
-    "ocean_item_scatter_anim.pvr.ccz",
-    "ocean_item_wild_anim.plist",
-    "ocean_item_wild_anim.pvr.ccz",
-    "ocean_paytable_0.png",
-    "ocean_paytable_1.png",
-    "ocean_paytable_2.png",
-    "ocean_paytable_3.png",
-    "ocean_paytable_bg.png",
-    "ocean_paytable_button_arrow.png",
-    "ocean_paytable_button_back.png",
-    "ocean_scatter_select_anim.plist",
-    "ocean_scatter_select_anim.pvr.ccz",
-    "ocean_select_column_anim.plist",
-    "ocean_select_column_anim.pvr.ccz",
-    "ocean_x3_anim.plist",
-    "ocean_x3_anim.pvr.ccz",
-    "ocean.plist",
-    "ocean.pvr.ccz",
-    "pay_pan.png",
-};
 inline constexpr const char* kMayaFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -407,7 +375,6 @@ inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAlad
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
-inline constexpr MachineIdentity kOceanIdentity{12, "ocean", "ocean", kOceanFiles, std::size(kOceanFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
 inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
@@ -424,7 +391,7 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,   kOceanIdentity,
+    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,
     kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
     kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

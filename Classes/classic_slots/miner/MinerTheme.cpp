@@ -81,7 +81,7 @@ const SlotsTheme& MinerTheme::get() {
         t.collection.display.box = eng::Vec2(230, 590);
         t.collection.display.countBox = eng::Vec2(230, 564);
         t.collection.display.ticketButton = eng::Vec2(150, 577);
-        t.collection.display.timeBox = eng::Vec2(132, 200);
+        t.collection.display.timeBoxPosition = eng::Vec2(132, 200);
         t.paytable.pages = 5;
         t.paytable.pageBackground = eng::Vec2(480, 368);
         t.paytable.leftArrow = eng::Vec2(280, 150);

@@ -101,6 +101,16 @@ struct SlotsTheme {
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;
 
+    // The mark every chosen cell of a line carries while the line is shown in free spins: the frames
+    // "<word>_<stem>_%d.png" looping on the lifted cell at `zOrder`. No frames: no mark.
+    struct LineMark {
+        std::string stem = "x3_anim";
+        int frames = 0;
+        float frameTime = 0.1f;
+        int zOrder = 4;
+    };
+    LineMark freeSpinLineMark;
+
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
     int selectFrameFrames = 0;      // "scatter_select"
@@ -112,7 +122,8 @@ struct SlotsTheme {
 
     // The pay table: full-size page pictures "<word>_paytable_0.png" on, leafed through with two
     // arrows under them and closed with a back button between the arrows, over the machine's
-    // background and page background and under its board frame when it has one; the files are in
+    // background and page background and under its board frame when it has one (or with the frame
+    // between the two backgrounds); the files are in
     // the theme word's folder of the download root. Positions are in the 960x640 holder the pages
     // are laid out on; the defaults are those of the classic machines' template.
     struct Paytable {
@@ -123,6 +134,8 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The frame lies under the page background rather than over the page.
+        bool frameUnderPage = false;
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
         // whose pay table has no frame picture leaves it out.
         bool hasFrame = true;
@@ -139,6 +152,10 @@ struct SlotsTheme {
         // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
         // the flips fade in and out.
         bool fadeBackground = true;
+        // The board frame of free spins, a file of the machine's art folder drawn over the board
+        // frame in the free-spin look, faded in and out with the backgrounds at the flips' halves and
+        // laid under the banners shown in that look; empty: the one frame throughout.
+        std::string frame;
         // Played as the banner of free spins won shows, under the machine's art folder; empty: none.
         std::string enterSound;
         // The cells whose scatters won free spins stay hidden under the marks that play over them: the
@@ -200,8 +217,11 @@ struct SlotsTheme {
         eng::Vec2 arrivalOffset{-1, 2};
         // The price on the use-gems button, in the button.
         eng::Vec2 useGemTitle{110, 38};
-        // The finish dialog's two turning lights.
+        // The finish dialog's turning lights: one, or a second drawn additively over the particles
+        // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
+        int lights = 2;
+        float lightTurn = 5.0f;
         // The intro's target count after "Collect" and its countdown.
         eng::Color3B introTextColour{255, 0, 0};
         // The display over the board: by default a box for the ticket count, one for the collection
@@ -211,10 +231,8 @@ struct SlotsTheme {
             bool oneBox = false;
             eng::Vec2 box{140, 613};
             eng::Vec2 ticketButton{60, 600};
-            // With three boxes: the count's box, and the time's, its x counted from the left edge of
-            // the 960 wide board centred in the window.
+            // With three boxes: the count's box.
             eng::Vec2 countBox{140, 587};
-            eng::Vec2 timeBox{732, 613};
             eng::Vec2 ticketLabel;
             eng::Vec2 countLabel;
             eng::Vec2 timeLabel;
@@ -223,6 +241,13 @@ struct SlotsTheme {
             eng::Vec2 countOffset{2, 0};
             eng::Vec2 timeTitleOffset{-40, 1};
             eng::Vec2 timeOffset{24, 0};
+            // The collection count stands in the ticket box, `countOffset` from its middle, rather
+            // than in a box of its own.
+            bool countInTicketBox = false;
+            // The time's box: the frame "<word>_<timeBox>.png" at `timeBoxPosition` on a 960-wide
+            // window, its x moved by half of what a wider window adds.
+            std::string timeBox = "collection_ticket_number_bg";
+            eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
         };
         Display display;

@@ -77,7 +77,8 @@ std::string ClassicMachineScene::freeSpinNumberFrame() const {
 }
 
 eng::Sprite* ClassicMachineScene::boardFrame() {
-    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
+    const std::string& free = theme().freeSpin.frame;
+    eng::Sprite* frame = eng::Sprite::create(getResPath(m_freeLook && !free.empty() ? free : "frame.png"));
     frame->setPosition(theme().framePosition);
     return frame;
 }
@@ -118,6 +119,12 @@ void ClassicMachineScene::setFreeSpinPictures(bool freeSpin) {
 }
 
 void ClassicMachineScene::fadeFreeBackground(bool in) {
+    if (m_frameFree) {
+        m_frameFree->runAction(in ? static_cast<eng::FiniteTimeAction*>(eng::FadeIn::create(1.0f))
+                                  : eng::FadeOut::create(1.0f));
+        m_frame->runAction(in ? static_cast<eng::FiniteTimeAction*>(eng::FadeOut::create(1.0f))
+                              : eng::FadeIn::create(1.0f));
+    }
     if (!theme().freeSpin.fadeBackground) return;
     m_bgFree->runAction(in ? static_cast<eng::FiniteTimeAction*>(eng::FadeIn::create(1.0f))
                            : eng::FadeOut::create(1.0f));
@@ -128,6 +135,7 @@ void ClassicMachineScene::fadeFreeBackground(bool in) {
 void ClassicMachineScene::turnOver(bool intoFreeSpins) {
     // The map first: the side turned up is drawn with the pictures of the mode it shows.
     setFreeSpinPictures(intoFreeSpins);
+    m_freeLook = intoFreeSpins;
     m_flipLayer->removeAllChildren();
     m_flipLayer->addChild(intoFreeSpins ? createShowFreeSpinSnapShot(kWhite)
                                         : createShowNormalSnapShot(kWhite));

@@ -210,9 +210,16 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_wheelLayer->setPosition(centre);
     m_slotsLayer->addChild(m_wheelLayer.get());
-    eng::Sprite* frame = eng::Sprite::create(getResPath("frame.png"));
-    frame->setPosition(theme().framePosition);
-    m_wheelLayer->addChild(frame, 3);
+    m_frame = eng::Sprite::create(getResPath("frame.png"));
+    m_frame->setPosition(theme().framePosition);
+    m_wheelLayer->addChild(m_frame.get(), 3);
+    if (!theme().freeSpin.frame.empty()) {
+        m_frameFree = eng::Sprite::create(getResPath(theme().freeSpin.frame));
+        if (!m_frameFree) return false;
+        m_frameFree->setPosition(theme().framePosition);
+        m_frameFree->setOpacity(0);
+        m_wheelLayer->addChild(m_frameFree.get(), 3);
+    }
 
     const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;
     if (freeSpinPending) m_spinState.freeSpinsLeft = m_spinState.records.back().freeCount;
@@ -227,6 +234,8 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     if (freeSpinPending) {
         sound()->playMusic(getResPath(theme().freeSpinMusic).c_str(), true);
         if (m_bgFree) m_bgFree->setOpacity(255);
+        if (m_frameFree) m_frameFree->setOpacity(255);
+        m_freeLook = true;
         setWin(m_spinState.records.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
@@ -877,6 +886,14 @@ void ClassicMachineScene::animLine(size_t index) {
     for (SlotsColumn* reel : m_columns) reel->showAllItem();
     const Combination& line = last.combinations[index];
     setTip(line.lineNumber, line.win);
+    // A scatter of the line plays its win from the start: any landing still running ends.
+    for (size_t i = 0; i < line.winLine.size() && i < line.lineChoose.size(); ++i) {
+        if (line.lineChoose[i] != 1 || line.winLine[i] < 0) continue;
+        if (t.scatter != 0 && cellOf(last.matrix, i, static_cast<size_t>(line.winLine[i])) == t.scatter) {
+            getStopAnimLayer()->removeAllChildren();
+            break;
+        }
+    }
     // A line names one row a reel.
     for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
@@ -907,6 +924,12 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
                 eng::Vec2(size.width / 2 + animated.offset.x, size.height / 2 + animated.offset.y));
     }
     decorateLineCell(picture->getParent());
+}
+
+void ClassicMachineScene::decorateLineCell(eng::Node* holder) {
+    const SlotsTheme::LineMark& mark = theme().freeSpinLineMark;
+    if (m_spinState.status != StatusFreeSpin || mark.frames <= 0) return;
+    looping(holder, theme().framePattern(mark.stem), mark.frames, mark.frameTime, eng::Vec2(), mark.zOrder);
 }
 
 eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,

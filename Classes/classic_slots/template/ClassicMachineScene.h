@@ -97,8 +97,9 @@ public:
     void startAnimLine();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
-    // A winning line's cell as it is lifted: `holder` moves with the cell's picture.
-    virtual void decorateLineCell(eng::Node* /*holder*/) {}
+    // A winning line's cell as it is lifted: `holder` moves with the cell's picture. In free spins it
+    // carries the record's line mark.
+    virtual void decorateLineCell(eng::Node* holder);
     void showLineFinished();
     void stopAnimLine();
     void setLineAnimating() { m_isLineAnimating = true; }
@@ -146,6 +147,8 @@ public:
     ThemedPaytableLayer* getPaytableLayer() const { return m_paytableLayer.get(); }
     eng::Sprite* getBg() const { return m_bg.get(); }
     eng::Sprite* getBgFree() const { return m_bgFree.get(); }
+    eng::Sprite* getFrame() const { return m_frame.get(); }
+    eng::Sprite* getFrameFree() const { return m_frameFree.get(); }
     // The node of the current banner or flip on the board layer; null before the first.
     eng::Layer* getFlipLayer() const { return m_flipLayer.get(); }
     const std::vector<eng::Sprite*>& getItemBgs() const { return m_itemBgs; }
@@ -276,6 +279,8 @@ protected:
     // The picture of the number of free spins the last record won, on the award banners.
     std::string freeSpinNumberFrame() const;
     // The board frame at its place in the board layer.
+    // The board frame of the look the board is in: the record's free-spin frame in the free-spin
+    // look, when it has one.
     eng::Sprite* boardFrame();
     // The board frame into the flip node, over the snapshot, where the board shows it.
     void addFlipFrame();
@@ -414,6 +419,12 @@ private:
     bool m_linePictures = false;
     eng::RefPtr<eng::Sprite> m_bg;
     eng::RefPtr<eng::Sprite> m_bgFree;
+    // The record's free-spin frame over the board frame; none for a machine without one.
+    eng::RefPtr<eng::Sprite> m_frame;
+    eng::RefPtr<eng::Sprite> m_frameFree;
+    // The board is in the free-spin look: from the arrival in it or the flip's half into free spins
+    // to the flip's half back.
+    bool m_freeLook = false;
     std::vector<SlotsColumn*> m_columns;  // the wheels, children of the wheel layer
     unsigned int m_winSoundId = 0;
     // Before the parts: they keep a reference to it until they go.

@@ -118,6 +118,11 @@ void TicketEvent::buildCollectionDisplay() {
         m_ticketLabel = labelAt(m_ticketNumberBg.get(), "", look.ticketLabel, look.labelColour);
         m_countLabel = labelAt(m_ticketNumberBg.get(), "", look.countLabel, look.labelColour);
         m_timeLabel = labelAt(m_ticketNumberBg.get(), "00:00:00", look.timeLabel, look.labelColour);
+    } else if (look.countInTicketBox) {
+        m_ticketLabel =
+            labelAt(m_ticketNumberBg.get(), "", fromMiddle(m_ticketNumberBg.get(), look.ticketOffset), look.labelColour);
+        m_countLabel =
+            labelAt(m_ticketNumberBg.get(), "", fromMiddle(m_ticketNumberBg.get(), look.countOffset), look.labelColour);
     } else {
         m_ticketLabel =
             labelAt(m_ticketNumberBg.get(), "", fromMiddle(m_ticketNumberBg.get(), look.ticketOffset), look.labelColour);
@@ -136,8 +141,8 @@ void TicketEvent::buildCollectionDisplay() {
     if (look.oneBox) return;
 
     const float width = eng::Director::getInstance()->getWinSize().width;
-    m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame("collection_ticket_number_bg"));
-    m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + look.timeBox.x, look.timeBox.y));
+    m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame(look.timeBox));
+    m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + look.timeBoxPosition.x, look.timeBoxPosition.y));
     layer->addChild(m_timeBg.get());
     eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame("collection_time_title"));
     title->setPosition(fromMiddle(m_timeBg.get(), look.timeTitleOffset));

@@ -57,6 +57,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"miner", "$ 998,500"},
     {"brazil", "$ 997,000"},
     {"china", "$ 998,500"},
+    {"ocean", "$ 998,750"},
 };
 
 std::vector<int> builtMachines() {

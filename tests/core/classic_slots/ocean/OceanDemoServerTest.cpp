@@ -1,0 +1,98 @@
+// Ocean end to end against the demo lobby server as a process: a guest's lobby opens Ocean's loading
+// scene, the machine opens on its history and auto-spins twenty times and through a free-spin series
+// without an error, the shown balance staying the server's and no log line holding the player's
+// token; and the server's boards fit six reels of four rows, with the line wins of free spins paid
+// three times over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGuest.h"
+#include "DemoPlay.h"
+#include "Harness.h"
+#include "art/ArtManifest.h"
+#include "classic_slots/ocean/OceanSlotsScene.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
+#include "widgets/NumberLabel.h"
+
+namespace {
+
+using testing_support::DemoGuest;
+
+class OceanDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+protected:
+    OceanDemoServerTest() {
+        eng::ArtManifest& art = eng::ArtManifest::getInstance();
+        art.set("spin_button.png", eng::Size(120, 100));
+        art.set("ui/touch_to_start.png", eng::Size(300, 80));
+    }
+    ~OceanDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
+
+    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
+
+    OceanSlotsScene* openOcean() {
+        const GameInfo info = DemoGuest::machine("ocean");
+        EXPECT_EQ(info.gameId, 12);
+        return testing_support::openFromLoading<OceanSlotsScene>(h, OceanLoadingScene::scene(info));
+    }
+
+    DemoGuest guest{{"--seed", "13"}};
+    testing_support::Harness h;
+    testing_support::EndRequests endRequests;
+};
+
+TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpins) {
+    h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
+    eng::RefPtr<OceanSlotsScene> machine(openOcean());
+    ASSERT_NE(machine.get(), nullptr);
+
+    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "ocean", [] {});
+    EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
+                        << machine->spinState().status << " after " << testing_support::spinsLogged(h, "ocean")
+                        << " spins";
+    EXPECT_GE(testing_support::spinsLogged(h, "ocean"), 20u) << "auto-spin kept going";
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
+        << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST_F(OceanDemoServerTest, TheServersBoardsFitTheReelsAndFreeSpinsPayTheirLinesThreeTimesOver) {
+    ASSERT_TRUE(guest.logIn(h));
+    const GameInfo info = DemoGuest::machine("ocean");
+    const std::vector<size_t> rows(6, 4);
+    constexpr int kBet = 25;
+    int freeSpinLines = 0, sixReelLines = 0;
+    bool inFreeSpins = false;
+    for (int spin = 0; spin < 400; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin + 1));
+        DemoGuest::Caller caller;
+        eng::RefPtr<OceanAPI> request(OceanAPI::createSpinAPI(&caller, info, kBet));
+        ASSERT_TRUE(DemoGuest::send(h, request.get(), caller));
+        ASSERT_FALSE(request->m_spinDatas.empty());
+        const SpinData& record = request->m_spinDatas.back();
+        std::vector<size_t> shape;
+        for (const std::vector<int>& column : record.matrix) shape.push_back(column.size());
+        ASSERT_EQ(shape, rows);
+        std::int64_t lines = 0;
+        for (const Combination& line : record.combinations) {
+            lines += line.win;
+            sixReelLines += line.winLine.size() == 6;
+            // A line pays a whole number of bets, three times over in free spins.
+            EXPECT_EQ(line.win % (inFreeSpins ? 3 * kBet : kBet), 0) << "line " << line.lineNumber;
+            freeSpinLines += inFreeSpins;
+        }
+        EXPECT_EQ(record.win, lines);
+        inFreeSpins = record.freeCount > 0;
+    }
+    EXPECT_GT(freeSpinLines, 0) << "free spins came and paid lines";
+    EXPECT_GT(sixReelLines, 0);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// Ocean on the machine fixture: the machine opened straight from a history, spins answered by JSON
+// written in the test or by its files under tests/fixtures/machines/ocean/, and readers of what the
+// board and the speakers show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../slots_scene/SceneFixture.h"
+#include "art/Sprite.h"
+#include "classic_slots/ocean/OceanSlotsScene.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "platform/PlatformAPI.h"
+
+namespace ocean_test {
+
+using testing_support::Harness;
+using testing_support::MachineServer;
+
+inline const std::string kSpinPath = MachineServer::spinPath("ocean");
+
+// A board of Ocean's shape, no wild, no scatter.
+inline const char* const kBoard = "[[1,2,3,4],[4,5,6,7],[8,9,10,1],[2,3,4,5],[6,7,8,9],[10,1,2,3]]";
+
+// A record's members: the board and what follows it.
+inline std::string record(const std::string& matrix, const std::string& rest = "") {
+    return R"({"win":0,"total_win":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+}
+// A spin answer holding this record.
+inline std::string answerOf(const std::string& record, const std::string& result = "") {
+    return R"({"status":"ok","result":{"account":{"credits":998750,"is_level_up":false},)" + result +
+           R"("data":[)" + record + "]}}";
+}
+// A winning line on rows `rows` over the reels `chosen` marks.
+inline std::string lineOf(const std::string& rows, const std::string& chosen, int win = 500) {
+    return R"("win":)" + std::to_string(win) + R"(,"total_win":)" + std::to_string(win) +
+           R"(,"combinations":[{"win":)" + std::to_string(win) + R"(,"element":1,"lineIndex":1,"winLine":)" +
+           rows + R"(,"lineChoose":)" + chosen + "}]";
+}
+
+class OceanTest : public slots_scene_test::SceneTest {
+protected:
+    OceanTest() {
+        ocean.gameId = 12;
+        ocean.name = "ocean";
+        ocean.gameUrl = server.url("") + MachineServer::machineRoot("ocean");
+        server.serveMachine("ocean");
+    }
+
+    // The machine's downloaded folder.
+    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "ocean/" + name; }
+
+    // Ocean straight from these records, as the running scene, past its entrance; what it played on
+    // arrival stays heard.
+    OceanSlotsScene* openOn(const std::vector<SpinData>& history = {}) {
+        SlotsSceneData data;
+        data.spinDatas = history;
+        eng::Scene* scene = OceanSlotsScene::scene(data, ocean);
+        EXPECT_NE(scene, nullptr);
+        if (h.runningScene()) {
+            h.director().replaceScene(scene);
+        } else {
+            h.run(scene);
+        }
+        h.frames(1);
+        m_scene = h.find<OceanSlotsScene>();
+        h.log().clear();
+        return m_scene.get();
+    }
+
+    // A spin on this answer, up to the frame it was handled.
+    void spinOn(const std::string& json) {
+        server.queue(kSpinPath, testnet::Response::json(json));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        eng::Audio::getInstance()->clearCalls();
+    }
+    // Frames until `done` holds (bounded); the frames it took, or -1.
+    int until(const std::function<bool()>& done, int limit = 1500) {
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return n;
+            h.frames(1);
+        }
+        return -1;
+    }
+    // Frames until the chain after the last landing has started.
+    int untilStopped() {
+        return until([this] { return h.log().contains("onSlotsMachineStoped"); });
+    }
+    // The picture reel `reel` shows on `row` (0 = top).
+    std::string symbolAt(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
+    }
+    bool cellShown(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
+    }
+    // The pictures of reel `reel`, top row first.
+    std::vector<std::string> reelPictures(int reel) const {
+        std::vector<std::string> out;
+        for (int row = 0; row < m_scene->getColumns()[static_cast<size_t>(reel)]->getRows(); ++row)
+            out.push_back(symbolAt(reel, row));
+        return out;
+    }
+
+    GameInfo ocean;
+    eng::RefPtr<OceanSlotsScene> m_scene;
+};
+
+}  // namespace ocean_test

@@ -1,0 +1,215 @@
+// What Ocean sets on the classic template: its six reels of four rows and their block strips, its
+// arrival in either look with the free-spin frame, its ticket display, the triple mark of free-spin
+// lines, its finish dialog's one light and its pay table's frame under the page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "OceanFixture.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/records/SpinRecordReader.h"
+#include "classic_slots/template/TicketEvent.h"
+#include "scene/Director.h"
+#include "util/ServerJson.h"
+
+using namespace ocean_test;
+
+namespace {
+
+class OceanSlotsSceneTest : public OceanTest {
+protected:
+    static SpinData saved(const std::string& matrix, int freeCount, std::int64_t totalWin) {
+        Json::Value grid;
+        EXPECT_TRUE(ServerJson::parse(matrix, grid));
+        SpinData s;
+        s.matrix = SpinRecordReader::readGrid(grid);
+        s.freeCount = freeCount;
+        s.totalWin = totalWin;
+        return s;
+    }
+    // Sprites under the lifted cells showing a frame of the triple mark.
+    std::vector<eng::Sprite*> tripleMarks() {
+        std::vector<eng::Sprite*> out;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getAnimLayer()))
+            if (s->getResourceName().rfind("ocean_x3_anim_", 0) == 0) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(OceanSlotsSceneTest, EachReelRollsBlocksOfOneSymbolWithoutScatterAndReelZeroWithoutWild) {
+    const size_t lengths[] = {319, 359, 359, 339, 339, 339};
+    const int wildBlocks[] = {0, 10, 10, 5, 5, 5};
+    const auto& strips = OceanTheme::get().reelStrips;
+    ASSERT_EQ(strips.size(), 6u);
+    for (size_t reel = 0; reel < 6; ++reel) {
+        SCOPED_TRACE(reel);
+        const std::vector<int>& strip = strips[reel];
+        ASSERT_EQ(strip.size(), lengths[reel]);
+        EXPECT_EQ(strip[0], strip[1]);
+        EXPECT_EQ(strip[1], strip[2]);
+        // After the first three cells, runs of four: every block starts where the last one ended.
+        std::map<int, int> blocks;
+        ++blocks[strip[0]];
+        for (size_t i = 3; i < strip.size(); i += 4) {
+            for (size_t k = 1; k < 4; ++k) EXPECT_EQ(strip[i + k], strip[i]) << "cell " << i + k;
+            ++blocks[strip[i]];
+        }
+        EXPECT_EQ(blocks.count(OceanTheme::kScatter), 0u);
+        EXPECT_EQ(blocks[OceanTheme::kWild], wildBlocks[reel]);
+        const int perSymbol[] = {10, 10, 10, 10, 9, 8, 7, 6, 5, 5};
+        for (int id = 1; id <= 10; ++id) EXPECT_EQ(blocks[id], perSymbol[id - 1]) << "id " << id;
+    }
+}
+
+TEST_F(OceanSlotsSceneTest, ArrivesInTheLookOfItsLastRecordWithTheFreeFrame) {
+    struct Case {
+        const char* name;
+        std::vector<SpinData> records;
+        const char* cellBackground;
+        int freeOpacity;
+        int freeMusic;
+        std::int64_t win;
+    };
+    const Case cases[] = {
+        {"free count 3", {saved(kBoard, 3, 1200)}, "ocean_item_bg_free.png", 255, 1, 1200},
+        {"free count 0 after free records", {saved(kBoard, 2, 900), saved(kBoard, 0, 1200)}, "ocean_item_bg.png",
+         0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Audio::getInstance()->clearCalls();
+        openOn(c.records);
+        ASSERT_EQ(m_scene->getItemBgs().size(), 24u);
+        for (eng::Sprite* bg : m_scene->getItemBgs()) EXPECT_EQ(bg->getResourceName(), c.cellBackground);
+        ASSERT_NE(m_scene->getFrameFree(), nullptr);
+        EXPECT_EQ(m_scene->getFrameFree()->getResourceName(), art("frame_free.png"));
+        EXPECT_EQ(m_scene->getFrameFree()->getOpacity(), c.freeOpacity);
+        EXPECT_EQ(m_scene->getBgFree()->getOpacity(), c.freeOpacity);
+        EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/ocean_free_bg.mp3")), c.freeMusic);
+        EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), c.win);
+        EXPECT_EQ(m_scene->getColumns().size(), 6u);
+        EXPECT_EQ(m_scene->getColumns()[5]->getPosition(), eng::Vec2(880, 363));
+    }
+}
+
+TEST_F(OceanSlotsSceneTest, TheTicketDisplayHoldsBothCountsInItsBoxAndTheTimeInItsOwn) {
+    openOn({saved(kBoard, 0, 0)});
+    const TicketEvent* tickets = m_scene->ticketEvent();
+    ASSERT_NE(tickets, nullptr);
+    EXPECT_EQ(tickets->getTicketNumberBg()->getPosition(), eng::Vec2(90, 628));
+    EXPECT_EQ(tickets->getTicketButton()->getPosition(), eng::Vec2(5, 615));
+    EXPECT_EQ(tickets->getCountBg(), nullptr);
+    EXPECT_EQ(tickets->getCountLabel()->getParent(), tickets->getTicketNumberBg());
+    EXPECT_EQ(tickets->getCountLabel()->getColor(), eng::Color3B(6, 0, 254));
+    ASSERT_NE(tickets->getTimeBg(), nullptr);
+    EXPECT_EQ(tickets->getTimeBg()->getResourceName(), "ocean_collection_number_bg.png");
+    EXPECT_EQ(tickets->getTimeBg()->getPosition(), eng::Vec2(772, 628)) << "on a 960-wide window";
+
+    // A wider window moves the time box by half of what it adds.
+    const eng::Size window = eng::Director::getInstance()->getWinSize();
+    eng::Director::getInstance()->setWinSize(eng::Size(1136, window.height));
+    openOn({saved(kBoard, 0, 0)});
+    eng::Director::getInstance()->setWinSize(window);
+    EXPECT_EQ(m_scene->ticketEvent()->getTimeBg()->getPosition(), eng::Vec2(860, 628));
+}
+
+TEST_F(OceanSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryChosenCellNormalLinesNone) {
+    // A six-cell line through a wild on reel 2 and a scatter on reel 5.
+    const std::string matrix = "[[1,2,3,4],[1,5,6,7],[11,9,10,1],[1,3,4,5],[1,7,8,9],[12,1,2,3]]";
+    const std::string line = lineOf("[0,0,0,0,0,0]", "[1,1,1,1,1,1]");
+    for (const bool free : {true, false}) {
+        SCOPED_TRACE(free ? "free spins" : "normal play");
+        openOn({saved(kBoard, free ? 3 : 0, 0)});
+        server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                    record(matrix, std::string(R"("free_count":)") + (free ? "2," : "0,") + line))));
+        if (free) {
+            h.frames(60);  // the free spin starts by itself a second after the entrance
+        } else {
+            h.tap(m_scene->getBottomBar()->getSpinButton());
+        }
+        ASSERT_TRUE(h.settle(10.0));
+        ASSERT_GE(untilStopped(), 0);
+        ASSERT_GE(until([this] { return !tripleMarks().empty() || m_scene->getAnimLayer()->getChildrenCount() > 6; },
+                        400),
+                  0);
+        const std::vector<eng::Sprite*> marks = tripleMarks();
+        if (!free) {
+            EXPECT_TRUE(marks.empty());
+            continue;
+        }
+        ASSERT_EQ(marks.size(), 6u) << "every chosen cell, the wild and the scatter too";
+        for (eng::Sprite* mark : marks) {
+            EXPECT_EQ(mark->getZOrder(), 4);
+            EXPECT_EQ(mark->getResourceName(), "ocean_x3_anim_0.png");
+        }
+        std::set<std::string> seen;
+        for (int n = 0; n < 84; ++n) {
+            h.frames(1);
+            if (!tripleMarks().empty()) seen.insert(tripleMarks()[0]->getResourceName());
+        }
+        EXPECT_EQ(seen.size(), 14u) << "14 frames of 0.1 s";
+    }
+}
+
+TEST_F(OceanSlotsSceneTest, TwoLandedScattersPlayOnTheirShownCellsAndHoldTheNextReelBack) {
+    openOn({saved(kBoard, 0, 0)});
+    const std::string matrix = "[[1,12,3,4],[4,5,6,7],[8,9,12,1],[2,3,4,5],[6,7,8,9],[10,1,2,3]]";
+    const std::string marks = R"("scatter_matrix":[[0,1,0,0],[0,0,0,0],[0,0,1,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]])";
+    server.queue(kSpinPath, testnet::Response::json(answerOf(record(matrix, marks + R"(,"free_count":0)"))));
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    std::vector<int> landed(6, -1);
+    std::set<int> tags;
+    bool hiddenUnderLanding = false;
+    for (int frame = 0; frame < 900 && landed[5] < 0; ++frame) {
+        for (size_t i = 0; i < 6; ++i)
+            if (landed[i] < 0 && m_scene->getColumns()[i]->isStoped()) landed[i] = frame;
+        for (eng::Node* child : m_scene->getStopAnimLayer()->getChildren()) {
+            tags.insert(child->getTag());
+            if (child->getTag() == 1 && !cellShown(0, 1)) hiddenUnderLanding = true;
+        }
+        h.frames(1);
+    }
+    ASSERT_GE(landed[5], 0);
+    EXPECT_EQ(tags, (std::set<int>{1, 202})) << "reel x 100 + row";
+    EXPECT_FALSE(hiddenUnderLanding) << "the cell stays shown under its landing";
+    EXPECT_GE(landed[3] - landed[2], 120) << "the suspense holds reel 3 back";
+    EXPECT_LT(landed[2] - landed[1], 120);
+}
+
+TEST_F(OceanSlotsSceneTest, TheFinishDialogTurnsOneLightFifteenDegreesATenth) {
+    openOn({saved(kBoard, 0, 0)});
+    const eng::RefPtr<ClassicCollectionDialog> finish(OceanCollectionDialog::createFinishDialog(1234, nullptr));
+    std::vector<eng::Sprite*> lights;
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(finish.get()))
+        if (s->getResourceName() == "ocean_collection_light.png") lights.push_back(s);
+    ASSERT_EQ(lights.size(), 1u);
+    finish->show();
+    h.frames(6);
+    EXPECT_NEAR(lights[0]->getRotation(), 15.0f, 0.5f);
+    h.frames(6);
+    EXPECT_NEAR(lights[0]->getRotation(), 30.0f, 0.5f);
+    finish->dismiss();
+    h.frames(30);
+}
+
+TEST_F(OceanSlotsSceneTest, ThePayTablesFrameLiesUnderItsPageBackground) {
+    openOn({saved(kBoard, 0, 0)});
+    h.tap(m_scene->getBottomBar()->getPaytableButton());
+    h.frames(1);
+    ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
+    eng::Node* frame = h.findByResource(PlatformAPI::getExtpath() + "ocean/frame.png", pages);
+    eng::Node* page = h.findByResource(PlatformAPI::getExtpath() + "ocean/ocean_paytable_bg.png", pages);
+    ASSERT_TRUE(frame && page);
+    ASSERT_EQ(frame->getParent(), page->getParent());
+    const auto& siblings = page->getParent()->getChildren();
+    const auto at = [&](eng::Node* n) { return std::find(siblings.begin(), siblings.end(), n) - siblings.begin(); };
+    EXPECT_LT(at(frame), at(page)) << "drawn first";
+    EXPECT_EQ(frame->getZOrder(), page->getZOrder());
+}
+
+}  // namespace
