@@ -88,7 +88,8 @@ InMachine inMachine(const Sequence& s) {
                                                                   {"tap 266 270", "africa"},
                                                                   {"tap 477 270", "miner"},
                                                                   {"tap 905 270", "china"}};
-    static const std::map<std::string, std::string> thirdPage = {{"tap 52 270", "brazil"}};
+    static const std::map<std::string, std::string> thirdPage = {{"tap 52 270", "brazil"},
+                                                                 {"tap 266 270", "ocean"}};
     int arrows = 0;
     int iconTaps = 0;
     InMachine m;
@@ -202,7 +203,8 @@ TEST_P(DemoReadmeTapsTest, EachMachinesSequenceGetsPastItsPromptsAndPlaysOn) {
 
 const Play kPlays[] = {{"africa", "23"}, {"africa", "11"}, {"zeus", "7"},
                        {"egypt", "5"},   {"knight", "6"},  {"elven", "3"},
-                       {"miner", "8"},   {"brazil", "11"}, {"china", "13"}};
+                       {"miner", "8"},   {"brazil", "11"}, {"china", "13"},
+                       {"ocean", "12"}};
 
 // Every README sequence that opens a machine is played above; one that opens none (the bonuses by
 // hand) stays in the lobby, where no ticket event or free spins come.
