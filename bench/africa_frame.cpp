@@ -543,96 +543,57 @@ void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
 }
 
+// Five repetitions of each, reported as their median and spread, in microseconds.
+void timed(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+// Unpainted and painted, each timed.
+void paintedOrNot(benchmark::internal::Benchmark* b) {
+    timed(b->ArgName("painted")->Arg(0)->Arg(1));
+}
+
 BENCHMARK(BM_ReferenceFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(timed);
 BENCHMARK(BM_AfricaFlipHalfFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(timed);
 BENCHMARK(BM_DoubleFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_ZeusFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_KnightFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(timed);
 BENCHMARK(BM_BrazilFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kBrazilRolling, kBrazilWilds}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(timed);
 BENCHMARK(BM_ChinaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kChinaRolling, kChinaLine}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(timed);
 BENCHMARK(BM_MinerFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{0}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(timed);
 BENCHMARK(BM_MinerFlipHalfFrame)
-    ->ArgName("painted")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_OceanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
+    ->Apply(timed);
 BENCHMARK(BM_ElvenFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{0}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(timed);
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,15 +80,21 @@ struct InMachine {
     std::string word;
     std::vector<std::string> commands;
 };
+// The demo lobby lists the built-in machines by game id, five a page, their icons' centres at y 270
+// and these x: the machine of the icon a tap names on page `page` (0 first); empty when none is
+// built there.
+std::string machineAt(int page, const std::string& tap) {
+    static const char* const kIcons[] = {"tap 52 270", "tap 266 270", "tap 477 270", "tap 691 270",
+                                         "tap 905 270"};
+    for (int slot = 0; slot < 5; ++slot) {
+        if (tap != kIcons[slot]) continue;
+        const MachineTable::Row* row = MachineTable::find(page * 5 + slot + 1);
+        return row && row->theme ? row->word : std::string();
+    }
+    return std::string();
+}
+
 InMachine inMachine(const Sequence& s) {
-    static const std::map<std::string, std::string> firstPage = {
-        {"tap 477 270", "elven"}, {"tap 691 270", "zeus"}, {"tap 905 270", "egypt"}};
-    static const std::map<std::string, std::string> secondPage = {{"tap 52 270", "knight"},
-                                                                  {"tap 266 270", "africa"},
-                                                                  {"tap 477 270", "miner"},
-                                                                  {"tap 905 270", "china"}};
-    static const std::map<std::string, std::string> thirdPage = {{"tap 52 270", "brazil"},
-                                                                 {"tap 266 270", "ocean"}};
     int arrows = 0;
     int iconTaps = 0;
     InMachine m;
@@ -102,10 +107,9 @@ InMachine inMachine(const Sequence& s) {
             continue;
         }
         if (c == "tap 910 320") ++arrows;
-        const auto& page = arrows >= 2 ? thirdPage : arrows == 1 ? secondPage : firstPage;
-        const auto icon = page.find(c);
-        if (icon == page.end()) continue;
-        m.word = icon->second;
+        const std::string word = machineAt(arrows, c);
+        if (word.empty()) continue;
+        m.word = word;
         ++iconTaps;
     }
     if (iconTaps != 2) m.word.clear();

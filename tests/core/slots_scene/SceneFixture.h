@@ -4,6 +4,8 @@
 // first scene or entered through the game's cross-fade, and the sounds it played.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,6 +68,32 @@ protected:
         h.frames(1);
         eng::Audio::getInstance()->clearCalls();
         return m_machine.get();
+    }
+
+    // `scene` as the running scene (the one running before leaves the stage), `frames` frames on;
+    // the `Machine` on it.
+    template <class Machine>
+    Machine* stageMachine(eng::Scene* scene, int frames) {
+        EXPECT_NE(scene, nullptr);
+        if (h.runningScene()) {
+            h.director().replaceScene(scene);
+        } else {
+            h.run(scene);
+        }
+        h.frames(frames);
+        return h.find<Machine>();
+    }
+    // Frames until `done` holds (bounded); the frames it took, or -1.
+    int until(const std::function<bool()>& done, int limit = 1500) {
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return n;
+            h.frames(1);
+        }
+        return -1;
+    }
+    // Frames until the chain after the last landing has started.
+    int untilStopped() {
+        return until([this] { return h.log().contains("onSlotsMachineStoped"); });
     }
 
     // The sound effects played, in order.

@@ -53,14 +53,7 @@ protected:
         SlotsSceneData data;
         data.spinDatas = history;
         eng::Scene* scene = BrazilSlotsScene::scene(data, brazil);
-        EXPECT_NE(scene, nullptr);
-        if (h.runningScene()) {
-            h.director().replaceScene(scene);
-        } else {
-            h.run(scene);
-        }
-        h.frames(1);
-        m_scene = h.find<BrazilSlotsScene>();
+        m_scene = stageMachine<BrazilSlotsScene>(scene, 1);
         eng::Audio::getInstance()->clearCalls();
         return m_scene.get();
     }
@@ -75,13 +68,8 @@ protected:
             if (!wheel->isStoped()) return false;
         return true;
     }
-    int until(const std::function<bool()>& done, int limit = 2000) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return n;
-            h.frames(1);
-        }
-        return -1;
-    }
+    // Seven wheels take longer to run out than five reels: a longer bound.
+    int until(const std::function<bool()>& done, int limit = 2000) { return SceneTest::until(done, limit); }
     // The frame, from now, in which each wheel came to stand (-1: not within 600 frames).
     std::vector<int> landingFrames() {
         std::vector<int> stoppedAt(m_scene->getColumns().size(), -1);

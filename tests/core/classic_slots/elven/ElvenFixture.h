@@ -55,14 +55,7 @@ protected:
         data.spinDatas = records;
         data.refreshWin = refreshWin;
         eng::Scene* scene = ElvenSlotsScene::scene(data, elven);
-        EXPECT_NE(scene, nullptr);
-        if (h.runningScene()) {
-            h.director().replaceScene(scene);
-        } else {
-            h.run(scene);
-        }
-        h.frames(1);
-        m_scene = h.find<ElvenSlotsScene>();
+        m_scene = stageMachine<ElvenSlotsScene>(scene, 1);
         return m_scene.get();
     }
     ElvenSlotsScene* openEmpty() { return openOn({}); }
@@ -73,14 +66,6 @@ protected:
         answerJson(json);
         h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
-    }
-    // Frames until `done` holds (bounded); the frames it took, or -1.
-    int until(const std::function<bool()>& done, int limit = 1500) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return n;
-            h.frames(1);
-        }
-        return -1;
     }
     bool allStopped() const {
         for (SlotsColumn* reel : m_scene->getColumns()) {

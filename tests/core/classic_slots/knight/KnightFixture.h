@@ -74,14 +74,7 @@ protected:
         data.spinDatas = history;
         if (!held.empty()) data.answer = historyHolding(held);
         eng::Scene* scene = KnightSlotsScene::scene(data, knight);
-        EXPECT_NE(scene, nullptr);
-        if (h.runningScene()) {
-            h.director().replaceScene(scene);
-        } else {
-            h.run(scene);
-        }
-        h.frames(1);
-        m_scene = h.find<KnightSlotsScene>();
+        m_scene = stageMachine<KnightSlotsScene>(scene, 1);
         eng::Audio::getInstance()->clearCalls();
         return m_scene.get();
     }
@@ -103,14 +96,6 @@ protected:
         for (SlotsColumn* reel : m_scene->getColumns())
             if (!reel->isStoped()) return false;
         return true;
-    }
-    // Frames until `done` holds (bounded); the frames it took, or -1.
-    int until(const std::function<bool()>& done, int limit = 1500) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return n;
-            h.frames(1);
-        }
-        return -1;
     }
     int untilLanded() {
         return until([this] { return allStopped(); });

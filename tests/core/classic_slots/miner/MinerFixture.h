@@ -44,14 +44,7 @@ protected:
         SlotsSceneData data;
         data.spinDatas = history;
         eng::Scene* scene = MinerSlotsScene::scene(data, miner);
-        EXPECT_NE(scene, nullptr);
-        if (h.runningScene()) {
-            h.director().replaceScene(scene);
-        } else {
-            h.run(scene);
-        }
-        h.frames(10);
-        m_scene = h.find<MinerSlotsScene>();
+        m_scene = stageMachine<MinerSlotsScene>(scene, 10);
         eng::Audio::getInstance()->clearCalls();
         return m_scene.get();
     }
@@ -76,14 +69,6 @@ protected:
         for (SlotsColumn* wheel : m_scene->getColumns())
             if (!wheel->isStoped()) return false;
         return true;
-    }
-    // Frames until `done` holds (bounded); the frames it took, or -1.
-    int until(const std::function<bool()>& done, int limit = 1500) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return n;
-            h.frames(1);
-        }
-        return -1;
     }
 
     GameInfo miner;

@@ -52,14 +52,7 @@ protected:
         SlotsSceneData data;
         data.spinDatas = history;
         eng::Scene* scene = ZeusSlotsScene::scene(data, zeus);
-        EXPECT_NE(scene, nullptr);
-        if (h.runningScene()) {
-            h.director().replaceScene(scene);
-        } else {
-            h.run(scene);
-        }
-        h.frames(1);
-        m_scene = h.find<ZeusSlotsScene>();
+        m_scene = stageMachine<ZeusSlotsScene>(scene, 1);
         eng::Audio::getInstance()->clearCalls();
         h.log().clear();
         return m_scene.get();
@@ -72,18 +65,6 @@ protected:
         h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         eng::Audio::getInstance()->clearCalls();
-    }
-    // Frames until `done` holds (bounded); the frames it took, or -1.
-    int until(const std::function<bool()>& done, int limit = 1500) {
-        for (int n = 0; n < limit; ++n) {
-            if (done()) return n;
-            h.frames(1);
-        }
-        return -1;
-    }
-    // Frames until the chain after the last landing has started.
-    int untilStopped() {
-        return until([this] { return h.log().contains("onSlotsMachineStoped"); });
     }
     bool rolling() const {
         for (SlotsColumn* reel : m_scene->getColumns())
