@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "DemoGuest.h"
-#include "DemoPlay.h"
+#include "DemoMachineTest.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
@@ -21,20 +20,9 @@ namespace {
 
 using testing_support::DemoGuest;
 
-class BrazilDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+class BrazilDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    BrazilDemoServerTest() {
-        eng::ArtManifest& art = eng::ArtManifest::getInstance();
-        art.set("spin_button.png", eng::Size(120, 100));
-        art.set("ui/touch_to_start.png", eng::Size(300, 80));
-    }
-    ~BrazilDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
-
-    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
-
-    DemoGuest guest{{"--seed", "11"}};
-    testing_support::Harness h;
-    testing_support::EndRequests endRequests;
+    BrazilDemoServerTest() : DemoMachineTest("11") {}
 };
 
 TEST_F(BrazilDemoServerTest, TheLobbysBrazilAutoSpinsTwentyTimesAndThroughFreeSpinsWithWildReelsAndHeldCells) {
@@ -42,10 +30,7 @@ TEST_F(BrazilDemoServerTest, TheLobbysBrazilAutoSpinsTwentyTimesAndThroughFreeSp
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-    const GameInfo info = DemoGuest::machine("brazil");
-    EXPECT_EQ(info.gameId, 11);
-    eng::RefPtr<BrazilSlotsScene> machine(
-        testing_support::openFromLoading<BrazilSlotsScene>(h, BrazilLoadingScene::scene(info)));
+    eng::RefPtr<BrazilSlotsScene> machine(openFromLobby<BrazilSlotsScene, BrazilLoadingScene>("brazil", 11));
     ASSERT_NE(machine.get(), nullptr);
 
     // Each wild reel plays its sound once and ends wholly wild in the last record; held cells are

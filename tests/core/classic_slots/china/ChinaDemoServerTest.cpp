@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoGuest.h"
-#include "DemoPlay.h"
+#include "DemoMachineTest.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
@@ -68,27 +67,9 @@ Block blockOf(const std::vector<std::vector<int> >& matrix) {
     return b;
 }
 
-class ChinaDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+class ChinaDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    ChinaDemoServerTest() {
-        eng::ArtManifest& art = eng::ArtManifest::getInstance();
-        art.set("spin_button.png", eng::Size(120, 100));
-        art.set("ui/touch_to_start.png", eng::Size(300, 80));
-    }
-    ~ChinaDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
-
-    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
-
-    // China from the guest's lobby record, past its entrance.
-    ChinaSlotsScene* openChina() {
-        const GameInfo info = DemoGuest::machine("china");
-        EXPECT_EQ(info.gameId, 10);
-        return testing_support::openFromLoading<ChinaSlotsScene>(h, ChinaLoadingScene::scene(info));
-    }
-
-    DemoGuest guest{{"--seed", "13"}};
-    testing_support::Harness h;
-    testing_support::EndRequests endRequests;
+    ChinaDemoServerTest() : DemoMachineTest("13") {}
 };
 
 TEST_F(ChinaDemoServerTest, TheLobbysChinaAutoSpinsTwentyTimesAndThroughFreeSpinsWithItsBlock) {
@@ -96,7 +77,7 @@ TEST_F(ChinaDemoServerTest, TheLobbysChinaAutoSpinsTwentyTimesAndThroughFreeSpin
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-    eng::RefPtr<ChinaSlotsScene> machine(openChina());
+    eng::RefPtr<ChinaSlotsScene> machine(openFromLobby<ChinaSlotsScene, ChinaLoadingScene>("china", 10));
     ASSERT_NE(machine.get(), nullptr);
 
     int blocks = 0;

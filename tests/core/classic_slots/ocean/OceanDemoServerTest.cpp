@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoGuest.h"
-#include "DemoPlay.h"
+#include "DemoMachineTest.h"
 #include "Harness.h"
 #include "art/ArtManifest.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
@@ -22,26 +21,9 @@ namespace {
 
 using testing_support::DemoGuest;
 
-class OceanDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+class OceanDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    OceanDemoServerTest() {
-        eng::ArtManifest& art = eng::ArtManifest::getInstance();
-        art.set("spin_button.png", eng::Size(120, 100));
-        art.set("ui/touch_to_start.png", eng::Size(300, 80));
-    }
-    ~OceanDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
-
-    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
-
-    OceanSlotsScene* openOcean() {
-        const GameInfo info = DemoGuest::machine("ocean");
-        EXPECT_EQ(info.gameId, 12);
-        return testing_support::openFromLoading<OceanSlotsScene>(h, OceanLoadingScene::scene(info));
-    }
-
-    DemoGuest guest{{"--seed", "13"}};
-    testing_support::Harness h;
-    testing_support::EndRequests endRequests;
+    OceanDemoServerTest() : DemoMachineTest("13") {}
 };
 
 TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpins) {
@@ -49,7 +31,7 @@ TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpin
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-    eng::RefPtr<OceanSlotsScene> machine(openOcean());
+    eng::RefPtr<OceanSlotsScene> machine(openFromLobby<OceanSlotsScene, OceanLoadingScene>("ocean", 12));
     ASSERT_NE(machine.get(), nullptr);
 
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "ocean", [] {});
