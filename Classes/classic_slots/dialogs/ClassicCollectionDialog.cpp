@@ -124,6 +124,8 @@ bool ClassicCollectionDialog::initStartDialog(int max, int totalSeconds, eng::Ca
 
 bool ClassicCollectionDialog::initIntroDialog(int max, std::int64_t secondsLeft, eng::CallFunc* callback) {
     if (!begin(false, callback, nullptr)) return false;
+    // Only a machine whose taps close every dismissible dialog closes the intro this way.
+    m_canDismiss = true;
     addPicture("dialod_big_bg", eng::Vec2(360, 360));
     add(eng::Sprite::create("ui/lun.png"), eng::Vec2(850, 100))->runAction(turning(10));
     addLabel("Collect", 30, eng::Vec2(200, 490));
@@ -181,6 +183,7 @@ bool ClassicCollectionDialog::initUseGemDialog(int price, int, eng::CallFunc* us
     addPicture("dialod_big_bg", eng::Vec2(480, 320));
     ZQButton* use = ZQButton::create(std::to_string(price).c_str(), kFont, 34, m_look.useGemTitle,
                                      frame("use_gem_button").c_str(), true);
+    if (m_look.useGemTitleTinted) use->setTitleColorForState(m_look.useGemTitleColour, eng::ControlState::Normal);
     use->addTargetWithActionForControlEvents(this, &ClassicCollectionDialog::useGemAction,
                                              eng::ControlEvent::TouchUpInside);
     add(use, eng::Vec2(610, 160));
@@ -272,7 +275,7 @@ void ClassicCollectionDialog::cancelAction(eng::Ref*) {
 }
 
 void ClassicCollectionDialog::onBackgroundClicked() {
-    if (!m_isFinish || !m_canDismiss || isDismissing()) return;
+    if (!m_canDismiss || isDismissing() || (!m_isFinish && !m_look.tapClosesDismissible)) return;
     dismiss();
     run(m_callback);
 }

@@ -217,6 +217,12 @@ struct SlotsTheme {
         eng::Vec2 arrivalOffset{-1, 2};
         // The price on the use-gems button, in the button.
         eng::Vec2 useGemTitle{110, 38};
+        // The price's colour in the button's normal state, where the machine gives it one.
+        bool useGemTitleTinted = false;
+        eng::Color3B useGemTitleColour{255, 255, 255};
+        // A background tap closes any of the dialogs once it may be dismissed (the intro at once, the
+        // finish from the time it allows it), not the finish dialog alone.
+        bool tapClosesDismissible = false;
         // The finish dialog's turning lights: one, or a second drawn additively over the particles
         // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
