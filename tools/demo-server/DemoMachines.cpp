@@ -46,7 +46,7 @@ const std::vector<Machine>& machines() {
         knight(),
         africa(),
         miner(),
-        plain(kWitchIdentity, "Witch"),
+        witch(),
         china(),
         brazil(),
         ocean(),

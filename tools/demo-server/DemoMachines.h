@@ -129,6 +129,10 @@ Machine china();
 // Ocean (id 12): six reels of four rows, 50 lines, symbols 1 to 10, the wild 11 and the scatter 12;
 // the line wins of free spins pay three times over (DemoOcean.cpp).
 Machine ocean();
+// Witch (id 9): five reels of three rows, 30 lines of its own, symbols 1 to 10, six wild kinds 11
+// to 16 standing in on lines, the scatter 17; now and then respins keeping the sticky kinds
+// (DemoWitch.cpp).
+Machine witch();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

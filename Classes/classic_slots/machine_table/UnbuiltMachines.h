@@ -76,43 +76,6 @@ inline constexpr const char* kCowboyFiles[] = {
     "frame.png",
     "pay_pan.png",
 };
-inline constexpr const char* kWitchFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame.png",
-    "pay_pan.png",
-    "witch_collection_anim.plist",
-    "witch_collection_anim.pvr.ccz",
-    "witch_collection_ticket_anim.plist",
-    "witch_collection_ticket_anim.pvr.ccz",
-    "witch_collection.plist",
-    "witch_collection.pvr.ccz",
-    "witch_item_scatter_anim.plist",
-    "witch_item_scatter_anim.pvr.ccz",
-    "witch_item_wild_anim.plist",
-    "witch_item_wild_anim.pvr.ccz",
-    "witch_item_wild_double_long_anim.plist",
-    "witch_item_wild_double_long_anim.pvr.ccz",
-    "witch_item_wild_long_anim.plist",
-    "witch_item_wild_long_anim.pvr.ccz",
-    "witch_item_wild_sticky_long_anim.plist",
-    "witch_item_wild_sticky_long_anim.pvr.ccz",
-    "witch_paytable_0.png",
-    "witch_paytable_1.png",
-    "witch_paytable_2.png",
-    "witch_paytable_3.png",
-    "witch_paytable_4.png",
-    "witch_paytable_5.png",
-    "witch_paytable_bg.png",
-    "witch_paytable_button_arrow.png",
-    "witch_paytable_button_back.png",
-    "witch_scatter_select_anim.plist",
-    "witch_scatter_select_anim.pvr.ccz",
-    "witch_select_column_anim.plist",
-    "witch_select_column_anim.pvr.ccz",
-    "witch.plist",
-    "witch.pvr.ccz",
-};
 inline constexpr const char* kMayaFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -374,7 +337,6 @@ inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAlad
                                                   std::size(kAladdinFiles)};
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
-inline constexpr MachineIdentity kWitchIdentity{9, "witch", "witch", kWitchFiles, std::size(kWitchFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
 inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
@@ -391,7 +353,7 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kAladdinIdentity, kCowboyIdentity,   kWitchIdentity,
+    kAladdinIdentity, kCowboyIdentity,
     kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
     kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

@@ -31,7 +31,7 @@ TEST(MachineTable, EachBuiltInMachineHasItsListOfItsCount) {
     };
     const Expected expected[] = {
         {"aladdin", 40}, {"cowboy", 25},   {"elven", 27},    {"zeus", 29},         {"egypt", 27},
-        {"knight", 28},  {"africa", 30},   {"miner", 31},    {"witch", 35},        {"china", 25},
+        {"knight", 28},  {"africa", 30},   {"miner", 31},    {"witch", 36},        {"china", 25},
         {"brazil", 37},  {"ocean", 30},    {"maya", 31},     {"wolf", 33},         {"pirate", 36},
         {"japan", 27},   {"kingkong", 29}, {"broadway", 35}, {"thanksgiving", 28}, {"christmas", 21},
     };
@@ -46,7 +46,7 @@ TEST(MachineTable, EachBuiltInMachineHasItsListOfItsCount) {
         EXPECT_EQ(MachineTable::findWord(list->word), list);
         total += list->fileCount;
     }
-    EXPECT_EQ(total, 604u);
+    EXPECT_EQ(total, 605u);
     for (int id : {0, -1, 21, 100}) EXPECT_EQ(MachineTable::find(id), nullptr) << id;
     for (const char* word : {"", "gold", "Zeus", "zeus/", "zeuslua"})
         EXPECT_EQ(MachineTable::findWord(word), nullptr) << word;
@@ -122,7 +122,7 @@ TEST(MachineTable, ListsKeepTheirOrder) {
 
 TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
     const std::vector<const MachineTable::Row*> built = MachineTable::built();
-    ASSERT_EQ(built.size(), 9u);
+    ASSERT_EQ(built.size(), 10u);
     for (const MachineTable::Row* row : built) {
         SCOPED_TRACE(row->word);
         const SlotsTheme& theme = row->theme();

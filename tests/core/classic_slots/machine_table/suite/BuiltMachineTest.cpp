@@ -58,6 +58,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"brazil", "$ 997,000"},
     {"china", "$ 998,500"},
     {"ocean", "$ 998,750"},
+    {"witch", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {

@@ -1,0 +1,70 @@
+#pragma once
+// The Witch machine: the classic template on Witch's record with the ticket-collection event. Its
+// reels roll random symbols and land one after the other, each landing telling the next where to
+// stop, with every kind of wild drawn as the plain wild. Once they stand the wilds flip over into
+// their kinds, a cell at a time or grown over the whole reel, and the chain waits for the longest
+// flip. The lines show each kind's picture, an expanding wild as its whole reel.
+#include <functional>
+
+#include "base/Ref.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/records/ThemedSlotsAPI.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ThemedLoadingScene.h"
+#include "classic_slots/witch/WitchTheme.h"
+
+using WitchAPI = ThemedSlotsAPI<WitchTheme>;
+
+class WitchSlotsScene final : public ClassicMachine<WitchSlotsScene, WitchAPI> {
+public:
+    using ClassicMachineScene::init;
+
+    // A reel's landing on the first record: its scatters, its stop sound, the suspense and the next
+    // reel's stop, without showing what other reels hid.
+    void onWheelStoped(eng::Ref* notice) override;
+    // The reel an eng::Integer names hides its three cells under a grown wild.
+    void hideColumn(eng::Ref* reel);
+
+    // --- what the tests read
+    eng::Layer* getWildLayer() const { return m_wildLayer.get(); }
+    eng::Layer* getExpandedWildLayer() const { return m_expandedWildLayer.get(); }
+
+protected:
+    void animLine(size_t index) override;
+    void showWinFreeSpin() override;
+    void showNormal() override;
+
+private:
+    friend class eng::Creation;
+    WitchSlotsScene();
+    // The template's set-up, then the wild layers under the board frame.
+    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info);
+
+    // Reel `n` landed on `record`; `end` once every reel stands.
+    void land(size_t n, const SpinData& record, const std::function<void()>& end);
+    // Every wild of `record` flips, reels from the left and rows from the top, one column flip a
+    // reel; the seconds the longest flip wants before the chain goes on.
+    float flipWilds(const SpinData& record);
+    void flipCell(size_t reel, int row, const WitchTheme::WildKind& kind);
+    void flipColumn(size_t reel, int row, const WitchTheme::WildKind& kind);
+    // The first flip sprite's frames on the cell, up to the kind's picture.
+    eng::Sprite* startFlip(size_t reel, int row, const WitchTheme::WildKind& kind,
+                           std::vector<eng::FiniteTimeAction*>& steps);
+    void hideReel(size_t reel);
+    // Each reel's first expanding wild of the last record rests over its hidden reel.
+    void showExpandedWilds();
+    // The reels show the last record with the line pictures, every cell shown.
+    void redrawWithLinePictures();
+    void clearWilds();
+    // A point of the board in `layer`'s coordinates.
+    eng::Vec2 inLayer(eng::Node* layer, const eng::Vec2& world) const;
+
+    eng::RefPtr<eng::Layer> m_expandedWildLayer;
+    eng::RefPtr<eng::Layer> m_wildLayer;
+};
+
+// The loading scene the lobby opens for game id 9, and the pay table: the template's.
+using WitchLoadingScene = ThemedLoadingScene<WitchSlotsScene>;
+using WitchPaytableLayer = ThemedPaytableLayer;
+using WitchCollectionDialog = MachineCollectionDialog<WitchTheme>;
