@@ -335,19 +335,20 @@ TEST_F(WitchLinesTest, TheHighlightsSwayOutwardsFromTheMiddleAndAScatterPlaysOnI
         if (s->getParent() == m_scene->getAnimLayer() && s->getOpacity() == 127) shadows.emplace_back(s, s->getPosition());
     ASSERT_EQ(shadows.size(), 5u);
     std::sort(shadows.begin(), shadows.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
-    frames(30);
-    const float sway[] = {10, 5, 0, -5, -10};
-    for (size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(shadows[i].first->getPosition().x - shadows[i].second.x, -sway[i], 0.5f);
-        EXPECT_NEAR(shadows[i].first->getPosition().y - shadows[i].second.y, -20, 0.5f);
-    }
     std::vector<eng::Sprite*> scatter = spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_");
     ASSERT_EQ(scatter.size(), 1u);
+    // Within the line's second, before the cycle shows it again.
     std::set<std::string> seen;
-    for (int n = 0; n < 60; ++n) {
+    for (int n = 0; n < 58; ++n) {
         seen.insert(scatter[0]->getResourceName());
         frames(1);
+        if (n + 1 != 30) continue;
+        const float sway[] = {10, 5, 0, -5, -10};
+        for (size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(shadows[i].first->getPosition().x - shadows[i].second.x, -sway[i], 0.5f);
+            EXPECT_NEAR(shadows[i].first->getPosition().y - shadows[i].second.y, -20, 0.5f);
+        }
     }
     EXPECT_EQ(seen.size(), 18u) << "18 frames of 1/18 s";
 }
