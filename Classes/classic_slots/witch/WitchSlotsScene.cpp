@@ -1,10 +1,12 @@
 #include "classic_slots/witch/WitchSlotsScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "art/Animation.h"
 #include "art/Sprite.h"
+#include "base/Log.h"
 #include "base/Value.h"
 #include "classic_slots/celebrations/ChangeImageAnim.h"
 #include "classic_slots/template/MachineSceneActions.h"
@@ -32,6 +34,8 @@ constexpr int kRestingFrame = kColumnFrames - 1;
 // The double expanding wild's frame on a winning line.
 constexpr int kDoubleLineFrame = 26;
 constexpr int kMiddleRow = 1;
+// A respin's opening shows the record's win and chosen cells this long.
+constexpr float kRespinOpeningSeconds = 2.0f;
 
 std::string numbered(const SlotsTheme& t, const std::string& stem, int frame) {
     return eng::Animation::frameName(t.framePattern(stem), frame);
@@ -56,8 +60,19 @@ WitchSlotsScene::WitchSlotsScene() {
     // The cells the scatters' landings hid stay hidden under them.
     keepLandedCellsHidden();
     StepChain& chain = afterSpinChain();
+    // Before the respins, which come after the landing.
     chain.insertAfter("landing", "flips", [this](const StepChain::Next& next) {
         runAction(after(flipWilds(firstRecord()), next));
+    });
+    // The last respin's flips hold the chain as the first record's do.
+    chain.insertAfter("respin", "respin flips", [this](const StepChain::Next& next) {
+        const float wait = spinState().records.size() > 1 ? m_respinFlipWait : 0;
+        m_respinFlipWait = 0;
+        if (wait > 0) {
+            runAction(after(wait, next));
+        } else {
+            next();
+        }
     });
     chain.replace("lines", [this](const StepChain::Next& next) {
         showExpandedWilds();
@@ -67,7 +82,9 @@ WitchSlotsScene::WitchSlotsScene() {
     });
     spinSteps().replace("reels", [this](const StepChain::Next& next) {
         clearWilds();
-        startReels(next);
+        m_pinned.clear();
+        m_respinFlipWait = 0;
+        startRespinReels(next);
     });
 }
 
@@ -102,10 +119,10 @@ void WitchSlotsScene::onWheelStoped(eng::Ref* notice) {
     if (isLeaving()) return;
     const auto* named = dynamic_cast<WheelNotice*>(notice);
     if (!named || named->wheel() < 0 || static_cast<size_t>(named->wheel()) >= getColumns().size()) return;
-    land(static_cast<size_t>(named->wheel()), firstRecord(), [this] { onSlotsMachineStoped(); });
+    land(static_cast<size_t>(named->wheel()), firstRecord(), true);
 }
 
-void WitchSlotsScene::land(size_t n, const SpinData& record, const std::function<void()>& end) {
+void WitchSlotsScene::land(size_t n, const SpinData& record, bool endSpin) {
     const SlotsTheme& t = theme();
     const std::vector<SlotsColumn*>& reels = getColumns();
     if (n >= reels.size()) return;
@@ -149,7 +166,8 @@ void WitchSlotsScene::land(size_t n, const SpinData& record, const std::function
     bool all = true;
     for (SlotsColumn* reel : reels) all = all && reel->isStoped();
     if (all) {
-        end();
+        // A respin's end is the family's, once its started reels stand.
+        if (endSpin) passSpinEnd();
         return;
     }
     const size_t next = n + 1;
@@ -158,12 +176,23 @@ void WitchSlotsScene::land(size_t n, const SpinData& record, const std::function
 
 // --- the flips
 
-float WitchSlotsScene::flipWilds(const SpinData& record) {
+float WitchSlotsScene::flipWilds(const SpinData& record, const SpinData* kept) {
     float wait = 0;
     for (size_t reel = 0; reel < getColumns().size(); ++reel) {
-        for (int row = 0; row < theme().board.rows(static_cast<int>(reel)); ++row) {
-            const WildKind* kind = WitchTheme::wildKind(cellOf(record.matrix, reel, static_cast<size_t>(row)));
+        const int rows = theme().board.rows(static_cast<int>(reel));
+        bool pinned = false;
+        for (int row = 0; kept && row < rows; ++row)
+            pinned = pinned || cellOf(kept->specialMatrix, reel, static_cast<size_t>(row)) == 15;
+        for (int row = 0; row < rows; ++row) {
+            const int id = cellOf(record.matrix, reel, static_cast<size_t>(row));
+            const WildKind* kind = WitchTheme::wildKind(id);
             if (!kind) continue;
+            if (kept && kind->sticky == WildKind::Sticky::Cell &&
+                cellOf(kept->specialMatrix, reel, static_cast<size_t>(row)) == id) {
+                eng::log("continue");
+                continue;
+            }
+            if (kind->sticky == WildKind::Sticky::Reel && pinned) break;
             if (wait < kind->wait) wait = kind->wait;
             sound()->playSound(getResPath(kind->sound).c_str(), false);
             if (kind->column.empty()) {
@@ -219,6 +248,97 @@ void WitchSlotsScene::hideColumn(eng::Ref* reel) {
 
 void WitchSlotsScene::hideReel(size_t reel) {
     for (int row = 0; row < theme().board.rows(static_cast<int>(reel)); ++row) hideCell(reel, row);
+}
+
+// --- the respins
+
+void WitchSlotsScene::showMainButton() {
+    switch (spinState().status) {
+        case StatusNormal:
+            showSpin();
+            break;
+        case StatusFreeSpin:
+            showFreeSpin();
+            unlockFreeSpin(0);
+            break;
+        case StatusAutoSpin:
+            showAutoSpin();
+            break;
+        default:
+            break;
+    }
+}
+
+void WitchSlotsScene::respinAnim() {
+    const std::vector<SpinData>& records = spinState().records;
+    const size_t k = static_cast<size_t>(respinIndex());
+    if (k >= records.size()) return;
+    const SpinData& shown = records[k];
+    setWin(spinState().status == StatusFreeSpin ? shown.totalWin : shown.win, true, 2.0f);
+    for (size_t reel = 0; reel < getColumns().size(); ++reel) {
+        for (int row = 0; row < theme().board.rows(static_cast<int>(reel)); ++row) {
+            if (cellOf(shown.choose, reel, static_cast<size_t>(row)) > 0) showSelectFrame(cellPosition(reel, row));
+        }
+    }
+    runAction(after(kRespinOpeningSeconds, [this] { startRespin(); }));
+}
+
+void WitchSlotsScene::startRespin() {
+    const std::vector<SpinData>& records = spinState().records;
+    const size_t k = static_cast<size_t>(respinIndex());
+    if (k + 1 >= records.size()) return;
+    getAnimLayer()->removeAllChildren();
+    getStopAnimLayer()->removeAllChildren();
+    clearWilds();
+    eng::log("---SPECIAL---");
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& special = records[k].specialMatrix;
+    m_pinned.clear();
+    for (size_t reel = 0; reel < getColumns().size(); ++reel) {
+        for (int row = 0; row < t.board.rows(static_cast<int>(reel)); ++row) {
+            const WildKind* kind = WitchTheme::wildKind(cellOf(special, reel, static_cast<size_t>(row)));
+            if (!kind || kind->sticky == WildKind::Sticky::No) continue;
+            const bool wholeReel = kind->sticky == WildKind::Sticky::Reel;
+            eng::Sprite* sticky = eng::Sprite::createWithSpriteFrameName(
+                wholeReel ? numbered(t, kind->column, kRestingFrame) : t.frame(kind->image));
+            sticky->setPosition(inLayer(m_wildLayer.get(), cellPosition(reel, wholeReel ? kMiddleRow : row)));
+            m_wildLayer->addChild(sticky);
+            if (wholeReel) {
+                m_pinned.push_back(reel);
+                break;
+            }
+        }
+    }
+    for (SlotsColumn* reel : getColumns()) reel->showAllItem();
+    for (size_t reel : m_pinned) hideReel(reel);
+    // TODO(lead): with every reel pinned the family's respin() lands the respin at once, within this
+    // call, rather than on the next frame; the sequence still goes on (the flips' wait runs by action).
+    respin();
+}
+
+std::vector<size_t> WitchSlotsScene::reelsToRespin(int /*index*/) const {
+    std::vector<size_t> reels;
+    for (size_t reel = 0; reel < getColumns().size(); ++reel) {
+        if (std::find(m_pinned.begin(), m_pinned.end(), reel) == m_pinned.end()) reels.push_back(reel);
+    }
+    return reels;
+}
+
+void WitchSlotsScene::respinReelLanded(size_t wheel) {
+    const std::vector<SpinData>& records = spinState().records;
+    const size_t k = static_cast<size_t>(respinIndex());
+    if (k < records.size()) land(wheel, records[k], false);
+}
+
+void WitchSlotsScene::respinLanded(int index) {
+    const std::vector<SpinData>& records = spinState().records;
+    const size_t k = static_cast<size_t>(index);
+    m_respinFlipWait = 0;
+    if (k == 0 || k >= records.size()) return;
+    getAnimLayer()->removeAllChildren();
+    m_expandedWildLayer->removeAllChildren();
+    showMainButton();
+    m_respinFlipWait = flipWilds(records[k], &records[k - 1]);
 }
 
 // --- the lines

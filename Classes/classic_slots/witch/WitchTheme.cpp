@@ -6,6 +6,7 @@
 #include "base/Geometry.h"
 #include "classic_slots/records/Board.h"
 #include "classic_slots/records/WheelImageData.h"
+#include "classic_slots/template/RespinSlotsScene.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const SlotsTheme& WitchTheme::get() {
     static const SlotsTheme theme = [] {
         SlotsTheme t(kWitchIdentity);
         t.lines = 30;
+        RespinSlotsScene::respinRecord(t);
         // Five reels of three rows 168 high, 166 apart from x = 148.
         t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
         for (int id = 1; id <= 10; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
