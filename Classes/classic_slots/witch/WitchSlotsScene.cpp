@@ -64,15 +64,15 @@ WitchSlotsScene::WitchSlotsScene() {
     chain.insertAfter("landing", "flips", [this](const StepChain::Next& next) {
         runAction(after(flipWilds(firstRecord()), next));
     });
-    // The last respin's flips hold the chain as the first record's do.
+    // The last respin's flips hold the chain as the first record's do (none: the next frame).
     chain.insertAfter("respin", "respin flips", [this](const StepChain::Next& next) {
-        const float wait = spinState().records.size() > 1 ? m_respinFlipWait : 0;
-        m_respinFlipWait = 0;
-        if (wait > 0) {
-            runAction(after(wait, next));
-        } else {
+        if (spinState().records.size() < 2) {
             next();
+            return;
         }
+        const float wait = m_respinFlipWait;
+        m_respinFlipWait = 0;
+        runAction(after(wait, next));
     });
     chain.replace("lines", [this](const StepChain::Next& next) {
         showExpandedWilds();
