@@ -27,7 +27,7 @@ constexpr int kTicket = 100;
 constexpr int kLines = 30;
 // A cell's chance of the scatter and of a wild that does not stick; a board's chance of a sticky
 // kind, which starts respins.
-constexpr double kScatterChance = 1.0 / 30;
+constexpr double kScatterChance = 1.0 / 20;
 constexpr double kWildChance = 1.0 / 25;
 constexpr double kStickyChance = 1.0 / 5;
 const int kLooseWilds[] = {12, 13, 16};
