@@ -9,6 +9,8 @@
 // China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
 // wilds with a six-reel line over them. Miner's seven wheels rolling. Ocean's six reels of four rows
 // rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
+// Witch's five column flips playing their grown wilds' frames over the five reels, and a line through
+// three expanding wilds, each highlight three cells high and swaying.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -37,6 +39,7 @@
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
+#include "classic_slots/witch/WitchSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -543,6 +546,43 @@ void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
 }
 
+enum WitchState { kWitchColumnFlips = 0, kWitchLine = 1 };
+
+// Witch: an expanding wild of each kind growing over every reel, three of them on a line over all five.
+SpinData witchRecord() {
+    SpinData record;
+    record.win = 3000;
+    record.totalWin = 3000;
+    record.matrix = {{13, 1, 2}, {1, 15, 3}, {16, 4, 5}, {1, 13, 6}, {15, 7, 8}};
+    record.wildMatrix = {{13, 0, 0}, {0, 0, 0}, {16, 0, 0}, {0, 0, 0}, {15, 0, 0}};
+    Combination line;
+    line.winLine = {0, 0, 0, 0, 0};
+    line.lineChoose = {1, 1, 1, 1, 1};
+    line.win = 3000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+void enterWitch(WitchSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    machine->getWildLayer()->removeAllChildren();
+    machine->getAnimLayer()->removeAllChildren();
+    if (which == kWitchLine) {
+        machine->startAnimLine();
+        return;
+    }
+    // The landing's flip pass on the board: past the flips' first 2.7 s, every reel's grown wild
+    // plays its 25 frames.
+    machine->onSlotsMachineStoped();
+    for (int i = 0; i < 163; ++i) frame();
+}
+
+// Witch: its five column flips playing over the reels; or a line through three expanded wilds.
+void BM_WitchFrame(benchmark::State& state) {
+    machineFrame<WitchSlotsScene>(state, machineInfo(WitchTheme::kGameId), witchRecord(), enterWitch,
+                                  state.range(0) == kWitchColumnFlips ? 140 : 50);
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -589,6 +629,10 @@ BENCHMARK(BM_MinerFlipHalfFrame)
 BENCHMARK(BM_OceanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
+    ->Apply(timed);
+BENCHMARK(BM_WitchFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kWitchColumnFlips, kWitchLine}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_ElvenFrame)
     ->ArgNames({"state", "painted"})

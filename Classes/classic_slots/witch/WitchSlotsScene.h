@@ -30,6 +30,8 @@ public:
     void onWheelStoped(eng::Ref* notice) override;
     // The reel an eng::Integer names hides its three cells under a grown wild.
     void hideColumn(eng::Ref* reel);
+    // The last record's line `index` with the kinds' pictures, an expanding wild's line over its reel.
+    void animLine(size_t index) override;
 
     // --- what the tests read
     eng::Layer* getWildLayer() const { return m_wildLayer.get(); }
@@ -46,7 +48,6 @@ protected:
     void respinLanded(int index) override;
     float respinPause() const override { return m_respinFlipWait; }
 
-    void animLine(size_t index) override;
     void showWinFreeSpin() override;
     void showNormal() override;
 
