@@ -680,6 +680,11 @@ void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& 
         for (SlotsColumn* reel : m_columns) reel->showAllItem();
     }
     m_animLayer->removeAllChildren();
+    showStatusButton();
+    next();
+}
+
+void ClassicMachineScene::showStatusButton() {
     switch (m_spinState.status) {
         case StatusNormal:
             showSpin();
@@ -694,7 +699,6 @@ void ClassicMachineScene::startChain(bool showEveryCell, const StepChain::Next& 
         default:
             break;
     }
-    next();
 }
 
 void ClassicMachineScene::checkCollection(const StepChain::Next& next) {

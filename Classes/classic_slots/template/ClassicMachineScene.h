@@ -277,6 +277,9 @@ protected:
     // The landing step once every reel stands: the buttons set for the status, then `next`;
     // `showEveryCell` first shows every reel's cells again.
     void startChain(bool showEveryCell, const StepChain::Next& next);
+    // The main button of the spin's status, as the landing step sets it: spin, free spin (open at
+    // once) or auto-spin.
+    void showStatusButton();
     // The landing step leaves the cells a reel's landing hid as they are (its landing animations
     // still play over them).
     void keepLandedCellsHidden();

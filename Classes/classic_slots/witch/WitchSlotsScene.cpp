@@ -252,23 +252,6 @@ void WitchSlotsScene::hideReel(size_t reel) {
 
 // --- the respins
 
-void WitchSlotsScene::showMainButton() {
-    switch (spinState().status) {
-        case StatusNormal:
-            showSpin();
-            break;
-        case StatusFreeSpin:
-            showFreeSpin();
-            unlockFreeSpin(0);
-            break;
-        case StatusAutoSpin:
-            showAutoSpin();
-            break;
-        default:
-            break;
-    }
-}
-
 void WitchSlotsScene::respinAnim() {
     const std::vector<SpinData>& records = spinState().records;
     const size_t k = static_cast<size_t>(respinIndex());
@@ -337,7 +320,7 @@ void WitchSlotsScene::respinLanded(int index) {
     if (k == 0 || k >= records.size()) return;
     getAnimLayer()->removeAllChildren();
     m_expandedWildLayer->removeAllChildren();
-    showMainButton();
+    showStatusButton();
     m_respinFlipWait = flipWilds(records[k], &records[k - 1]);
 }
 

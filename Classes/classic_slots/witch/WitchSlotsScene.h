@@ -66,8 +66,6 @@ private:
     // The respin's start on the record shown: its stickies drawn, every cell shown again, the reels
     // under a sticky expanding wild hidden and pinned, then the family's respin.
     void startRespin();
-    // The main button for the spin's mode, as the landing sets it.
-    void showMainButton();
     void flipCell(size_t reel, int row, const WitchTheme::WildKind& kind);
     void flipColumn(size_t reel, int row, const WitchTheme::WildKind& kind);
     // The first flip sprite's frames on the cell, up to the kind's picture.
