@@ -59,6 +59,38 @@ TEST_F(WitchFreeSpinTest, TheAwardShowsOverABoardWithoutTheWildsPicturesAndTurns
     h.frames(600);
 }
 
+TEST_F(WitchFreeSpinTest, TheLastFreeSpinLeavesWithoutTheWildsPicturesAndTheFlipBackPlaysTheWonScatters) {
+    openOn({saved(kBoard, 1, 1000)});
+    const std::string marks = "[[1,0,0],[0,1,0],[0,0,1],[0,0,0],[0,0,0]]";
+    const std::string trigger =
+        record("[[17,2,3],[4,17,6],[7,8,17],[1,2,3],[5,6,7]]",
+               R"("free_count":1,"win_free_count":10,"scatter_matrix":)" + marks + R"(,"scatter_choose":)" + marks);
+    server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                R"({"win":0,"total_win":1000,"free_count":0,"matrix":[[11,2,3],[4,5,6],[13,8,9],[10,1,2],[3,4,5]]})",
+                                R"("history":[)" + trigger + "],")));
+    ASSERT_TRUE(runUntil([this] { return started("flips"); }, 900));
+    EXPECT_GT(m_scene->getWildLayer()->getChildrenCount(), 0u) << "the flips' sprites";
+    // Without a line the last free spin leaves as its lines start, the expanded wild just placed.
+    ASSERT_TRUE(runUntil([this] { return played("sound/summary.mp3") > 0; }, 600));
+    EXPECT_TRUE(started("lines"));
+    EXPECT_EQ(m_scene->getWildLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(m_scene->getExpandedWildLayer()->getChildrenCount(), 0u);
+
+    // Back on the board that won the free spins, its scatters playing 18 frames of 0.1 s.
+    ASSERT_TRUE(runUntil([this] { return !spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_").empty(); },
+                         600));
+    const std::vector<eng::Sprite*> scatters = spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_");
+    ASSERT_EQ(scatters.size(), 3u);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
+    std::set<std::string> seen;
+    for (int n = 0; n < 6 * 18; ++n) {
+        seen.insert(scatters[0]->getResourceName());
+        frames(1);
+    }
+    EXPECT_EQ(seen.size(), 18u);
+    EXPECT_EQ(scatters[0]->getResourceName(), "witch_item_scatter_anim_0.png") << "and round again";
+}
+
 TEST_F(WitchFreeSpinTest, TicketsPlayTwentyFramesAndFlyToTheTicketButton) {
     openOn();
     server.queue(kSpinPath,
