@@ -134,7 +134,8 @@ Board stickiesOf(const Board& board) {
 Board respun(const Board& board, const Board& special, std::mt19937& random) {
     Board next = board;
     for (size_t reel = 0; reel < next.size(); ++reel) {
-        if (std::find(special[reel].begin(), special[reel].end(), kStickyExpanding) != special[reel].end()) continue;
+        if (std::find(special[reel].begin(), special[reel].end(), kStickyExpanding) != special[reel].end())
+            continue;
         for (size_t row = 0; row < next[reel].size(); ++row) {
             if (special[reel][row] == 0 && next[reel][row] != kTicket) next[reel][row] = drawCell(random);
         }
@@ -154,14 +155,16 @@ Json::Value witchRecords(const Machine& machine, const Board& drawn, int bet, st
             }
         }
         if (!cells.empty()) {
-            const auto [reel, row] = cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(random)];
+            const auto [reel, row] =
+                cells[std::uniform_int_distribution<size_t>(0, cells.size() - 1)(random)];
             board[reel][row] =
                 kStickyWilds[std::uniform_int_distribution<size_t>(0, std::size(kStickyWilds) - 1)(random)];
         }
     }
     Board special = stickiesOf(board);
     bool sticky = false;
-    for (const auto& reel : special) sticky = sticky || std::any_of(reel.begin(), reel.end(), [](int v) { return v; });
+    for (const auto& reel : special)
+        sticky = sticky || std::any_of(reel.begin(), reel.end(), [](int v) { return v; });
     const int count = sticky ? std::uniform_int_distribution<int>(2, 3)(random) : 1;
     Json::Int64 won = 0;
     for (int k = 0; k < count; ++k) {

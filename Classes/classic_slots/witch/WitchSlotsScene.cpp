@@ -140,9 +140,10 @@ void WitchSlotsScene::land(size_t n, const SpinData& record, bool endSpin) {
         sprite->setPosition(inLayer(getStopAnimLayer(), cellPosition(n, row)));
         getStopAnimLayer()->addChild(sprite, 0, tag);
         const int column = static_cast<int>(n);
-        sprite->runAction(eng::Sequence::create({frames(pattern, anim.frames, anim.frameTime),
-                                                 eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
-                                                 eng::RemoveSelf::create()}));
+        sprite->runAction(eng::Sequence::create(
+            {frames(pattern, anim.frames, anim.frameTime),
+             eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }),
+             eng::RemoveSelf::create()}));
     }
     int count = 0;
     bool here = false;
@@ -171,7 +172,8 @@ void WitchSlotsScene::land(size_t n, const SpinData& record, bool endSpin) {
         return;
     }
     const size_t next = n + 1;
-    if (next < reels.size() && reels[next]->isRolling()) reels[next]->stop(columnOf(record.matrix, next), delay);
+    if (next < reels.size() && reels[next]->isRolling())
+        reels[next]->stop(columnOf(record.matrix, next), delay);
 }
 
 // --- the flips
@@ -231,12 +233,14 @@ void WitchSlotsScene::flipColumn(size_t reel, int row, const WildKind& kind) {
     eng::Sprite* sprite = startFlip(reel, row, kind, steps);
     const eng::Vec2 middle = inLayer(m_wildLayer.get(), cellPosition(reel, kMiddleRow));
     const int column = static_cast<int>(reel);
-    steps.insert(steps.end(),
-                 {eng::DelayTime::create(kColumnRestSeconds), ChangeImageAnim::create(numbered(t, kind.column, 0), true),
-                  eng::ScaleTo::create(0, kColumnShrunk),
-                  eng::Spawn::create({eng::ScaleTo::create(kColumnMoveSeconds, 1), eng::MoveTo::create(kColumnMoveSeconds, middle)}),
-                  eng::CallFunc::create([this, column] { hideColumn(eng::Integer::create(column)); }),
-                  frames(t.framePattern(kind.column), kColumnFrames, kFlipFrameTime)});
+    steps.insert(
+        steps.end(),
+        {eng::DelayTime::create(kColumnRestSeconds),
+         ChangeImageAnim::create(numbered(t, kind.column, 0), true), eng::ScaleTo::create(0, kColumnShrunk),
+         eng::Spawn::create(
+             {eng::ScaleTo::create(kColumnMoveSeconds, 1), eng::MoveTo::create(kColumnMoveSeconds, middle)}),
+         eng::CallFunc::create([this, column] { hideColumn(eng::Integer::create(column)); }),
+         frames(t.framePattern(kind.column), kColumnFrames, kFlipFrameTime)});
     sprite->runAction(eng::Sequence::create(steps));
 }
 
@@ -260,7 +264,8 @@ void WitchSlotsScene::respinAnim() {
     setWin(spinState().status == StatusFreeSpin ? shown.totalWin : shown.win, true, 2.0f);
     for (size_t reel = 0; reel < getColumns().size(); ++reel) {
         for (int row = 0; row < theme().board.rows(static_cast<int>(reel)); ++row) {
-            if (cellOf(shown.choose, reel, static_cast<size_t>(row)) > 0) showSelectFrame(cellPosition(reel, row));
+            if (cellOf(shown.choose, reel, static_cast<size_t>(row)) > 0)
+                showSelectFrame(cellPosition(reel, row));
         }
     }
     runAction(after(kRespinOpeningSeconds, [this] { startRespin(); }));

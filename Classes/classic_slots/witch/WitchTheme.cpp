@@ -40,7 +40,8 @@ const SlotsTheme& WitchTheme::get() {
         RespinSlotsScene::respinRecord(t);
         // Five reels of three rows 168 high, 166 apart from x = 148.
         t.board = Board::uniform(5, 3, eng::Size(180, 504), 148, 166, 360);
-        for (int id = 1; id <= 10; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
+        for (int id = 1; id <= 10; ++id)
+            t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         // Rolling and landing, every kind shows the plain wild; the lines show each kind's own.
         for (const WildKind& kind : wildKinds()) {
             t.symbols[kind.id] = WheelImageData(t.frame("item_wild"));

@@ -29,7 +29,8 @@ protected:
     }
 };
 
-TEST_F(WitchCollectionDialogTest, ABackgroundTapClosesTheIntroAtOnceWithoutAClickAndTheFinishFromThreeSeconds) {
+TEST_F(WitchCollectionDialogTest,
+       ABackgroundTapClosesTheIntroAtOnceWithoutAClickAndTheFinishFromThreeSeconds) {
     openOn();
     int runs = 0;
     eng::RefPtr<ClassicCollectionDialog> intro(WitchCollectionDialog::createIntroDialog(30, 3600, nullptr));
@@ -68,7 +69,8 @@ TEST_F(WitchCollectionDialogTest, ABackgroundTapClosesTheIntroAtOnceWithoutAClic
     }
     EXPECT_EQ(runs, 0);
 
-    eng::RefPtr<ClassicCollectionDialog> finish(WitchCollectionDialog::createFinishDialog(1234, counter(runs)));
+    eng::RefPtr<ClassicCollectionDialog> finish(
+        WitchCollectionDialog::createFinishDialog(1234, counter(runs)));
     finish->show();
     h.frames(179);
     tapBackground();

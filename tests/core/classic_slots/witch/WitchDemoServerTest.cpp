@@ -21,8 +21,8 @@ namespace {
 using testing_support::DemoGuest;
 
 // The kinds' flip sounds, by wild id from 11.
-const char* const kFlipSounds[] = {"sticky", "double", "expending", "sticky_double", "sticky_expending",
-                                   "double_expending"};
+const char* const kFlipSounds[] = {"sticky",        "double",           "expending",
+                                   "sticky_double", "sticky_expending", "double_expending"};
 
 class WitchDemoServerTest : public testing_support::DemoMachineTest {
 protected:
@@ -52,18 +52,20 @@ TEST_F(WitchDemoServerTest, TheLobbysWitchAutoSpinsThroughEveryKindARespinAndFre
         for (const eng::AudioCall& c : eng::Audio::getInstance()->calls()) {
             for (const char* sound : kFlipSounds) {
                 const std::string tail = std::string("witch/sound/") + sound + ".mp3";
-                if (c.file.size() >= tail.size() && c.file.compare(c.file.size() - tail.size(), tail.size(), tail) == 0)
+                if (c.file.size() >= tail.size() &&
+                    c.file.compare(c.file.size() - tail.size(), tail.size(), tail) == 0)
                     flipped.insert(sound);
             }
         }
         eng::Audio::getInstance()->clearCalls();
-        pinnedRespin = pinnedRespin || (machine->respinIndex() > 0 &&
-                                        has(machine->getWildLayer(), "witch_item_wild_sticky_long_anim_24.png"));
+        pinnedRespin =
+            pinnedRespin || (machine->respinIndex() > 0 &&
+                             has(machine->getWildLayer(), "witch_item_wild_sticky_long_anim_24.png"));
         ticketsFlew = ticketsFlew || has(machine->getAnimLayer(), "witch_item_collection.png");
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
-                        << machine->spinState().status << " after " << testing_support::spinsLogged(h, "witch")
-                        << " spins";
+                        << machine->spinState().status << " after "
+                        << testing_support::spinsLogged(h, "witch") << " spins";
     EXPECT_GE(testing_support::spinsLogged(h, "witch"), 20u) << "auto-spin kept going";
     EXPECT_EQ(flipped.size(), 6u) << "every kind flipped";
     EXPECT_TRUE(pinnedRespin) << "a respin with a pinned reel";
@@ -101,7 +103,8 @@ TEST_F(WitchDemoServerTest, TheServersRespinsKeepTheirStickiesAndPinnedReelsAndP
                 for (size_t row = 0; row < 3; ++row) {
                     const int held = kept.specialMatrix[reel][row];
                     if (pinned) {
-                        EXPECT_EQ(records[k + 1].matrix[reel][row], kept.matrix[reel][row]) << reel << "," << row;
+                        EXPECT_EQ(records[k + 1].matrix[reel][row], kept.matrix[reel][row])
+                            << reel << "," << row;
                     } else if (held == 11 || held == 14) {
                         EXPECT_EQ(records[k + 1].matrix[reel][row], held) << reel << "," << row;
                     }

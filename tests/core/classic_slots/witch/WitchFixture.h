@@ -26,7 +26,8 @@ inline const char* const kBoard = "[[1,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]";
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"free_count":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+    return R"({"win":0,"total_win":0,"free_count":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) +
+           "}";
 }
 // A spin answer holding these records (comma-separated).
 inline std::string answerOf(const std::string& records, const std::string& result = "") {

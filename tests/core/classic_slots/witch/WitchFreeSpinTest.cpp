@@ -20,11 +20,11 @@ class WitchFreeSpinTest : public WitchTest {};
 TEST_F(WitchFreeSpinTest, TheAwardShowsOverABoardWithoutTheWildsPicturesAndTurnsIntoPlainSymbols) {
     openOn();
     const std::string marks = "[[1,0,0],[0,1,0],[0,0,1],[0,0,0],[0,0,0]]";
-    server.queue(kSpinPath, testnet::Response::json(answerOf(
-                                record("[[17,2,3],[4,17,6],[7,8,17],[12,1,2],[3,13,5]]",
-                                       R"("free_count":10,"win_free_count":10,"scatter_matrix":)" + marks +
-                                           R"(,"scatter_choose":)" + marks),
-                                R"("win_free":true,)")));
+    server.queue(kSpinPath, testnet::Response::json(
+                                answerOf(record("[[17,2,3],[4,17,6],[7,8,17],[12,1,2],[3,13,5]]",
+                                                R"("free_count":10,"win_free_count":10,"scatter_matrix":)" +
+                                                    marks + R"(,"scatter_choose":)" + marks),
+                                         R"("win_free":true,)")));
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
     ASSERT_TRUE(runUntil([this] { return started("free spins"); }));
@@ -62,12 +62,14 @@ TEST_F(WitchFreeSpinTest, TheAwardShowsOverABoardWithoutTheWildsPicturesAndTurns
 TEST_F(WitchFreeSpinTest, TheLastFreeSpinLeavesWithoutTheWildsPicturesAndTheFlipBackPlaysTheWonScatters) {
     openOn({saved(kBoard, 1, 1000)});
     const std::string marks = "[[1,0,0],[0,1,0],[0,0,1],[0,0,0],[0,0,0]]";
-    const std::string trigger =
-        record("[[17,2,3],[4,17,6],[7,8,17],[1,2,3],[5,6,7]]",
-               R"("free_count":1,"win_free_count":10,"scatter_matrix":)" + marks + R"(,"scatter_choose":)" + marks);
-    server.queue(kSpinPath, testnet::Response::json(answerOf(
-                                R"({"win":0,"total_win":1000,"free_count":0,"matrix":[[11,2,3],[4,5,6],[13,8,9],[10,1,2],[3,4,5]]})",
-                                R"("history":[)" + trigger + "],")));
+    const std::string trigger = record(
+        "[[17,2,3],[4,17,6],[7,8,17],[1,2,3],[5,6,7]]",
+        R"("free_count":1,"win_free_count":10,"scatter_matrix":)" + marks + R"(,"scatter_choose":)" + marks);
+    server.queue(
+        kSpinPath,
+        testnet::Response::json(answerOf(
+            R"({"win":0,"total_win":1000,"free_count":0,"matrix":[[11,2,3],[4,5,6],[13,8,9],[10,1,2],[3,4,5]]})",
+            R"("history":[)" + trigger + "],")));
     ASSERT_TRUE(runUntil([this] { return started("flips"); }, 900));
     EXPECT_GT(m_scene->getWildLayer()->getChildrenCount(), 0u) << "the flips' sprites";
     // Without a line the last free spin leaves as its lines start, the expanded wild just placed.
@@ -77,9 +79,11 @@ TEST_F(WitchFreeSpinTest, TheLastFreeSpinLeavesWithoutTheWildsPicturesAndTheFlip
     EXPECT_EQ(m_scene->getExpandedWildLayer()->getChildrenCount(), 0u);
 
     // Back on the board that won the free spins, its scatters playing 18 frames of 0.1 s.
-    ASSERT_TRUE(runUntil([this] { return !spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_").empty(); },
-                         600));
-    const std::vector<eng::Sprite*> scatters = spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_");
+    ASSERT_TRUE(runUntil(
+        [this] { return !spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_").empty(); },
+        600));
+    const std::vector<eng::Sprite*> scatters =
+        spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_");
     ASSERT_EQ(scatters.size(), 3u);
     EXPECT_EQ(m_scene->spinState().status, StatusNormal);
     std::set<std::string> seen;
@@ -93,15 +97,17 @@ TEST_F(WitchFreeSpinTest, TheLastFreeSpinLeavesWithoutTheWildsPicturesAndTheFlip
 
 TEST_F(WitchFreeSpinTest, TicketsPlayTwentyFramesAndFlyToTheTicketButton) {
     openOn();
-    server.queue(kSpinPath,
-                 testnet::Response::json(answerOf(
-                     record("[[1,2,3],[4,100,6],[7,8,9],[10,1,2],[3,4,5]]",
-                            R"("collection_matrix":[[0,0,0],[0,1,0],[0,0,0],[0,0,0],[0,0,0]],"collection_count":1)"),
-                     R"("collection":{"count":3,"max":30,"begin_time":1000,"end_time":4600,"current_time":1000,)"
-                     R"("ticket":5,"is_begin":false,"is_finish":false,"time_over":false,"can_use_gem":true},)")));
+    server.queue(
+        kSpinPath,
+        testnet::Response::json(answerOf(
+            record("[[1,2,3],[4,100,6],[7,8,9],[10,1,2],[3,4,5]]",
+                   R"("collection_matrix":[[0,0,0],[0,1,0],[0,0,0],[0,0,0],[0,0,0]],"collection_count":1)"),
+            R"("collection":{"count":3,"max":30,"begin_time":1000,"end_time":4600,"current_time":1000,)"
+            R"("ticket":5,"is_begin":false,"is_finish":false,"time_over":false,"can_use_gem":true},)")));
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
-    ASSERT_TRUE(runUntil([this] { return !spritesOf(m_scene->getAnimLayer(), "witch_collection_anim_0.png").empty(); }));
+    ASSERT_TRUE(runUntil(
+        [this] { return !spritesOf(m_scene->getAnimLayer(), "witch_collection_anim_0.png").empty(); }));
     eng::Sprite* ticket = spritesOf(m_scene->getAnimLayer(), "witch_collection_anim_0.png")[0];
     EXPECT_EQ(ticket->getPosition(), eng::Vec2(314, 360));
     EXPECT_FALSE(cellShown(1, 1));
@@ -111,7 +117,8 @@ TEST_F(WitchFreeSpinTest, TicketsPlayTwentyFramesAndFlyToTheTicketButton) {
         frames(1);
     }
     EXPECT_EQ(seen.size(), 20u) << "20 frames of 0.1 s";
-    ASSERT_TRUE(runUntil([this] { return !spritesOf(m_scene->getAnimLayer(), "witch_item_collection.png").empty(); }, 3));
+    ASSERT_TRUE(runUntil(
+        [this] { return !spritesOf(m_scene->getAnimLayer(), "witch_item_collection.png").empty(); }, 3));
     TicketEvent* event = m_scene->ticketEvent();
     const eng::Vec2 button =
         event->getCollectionLayer()->convertToWorldSpace(event->getTicketButton()->getPosition());

@@ -23,15 +23,18 @@ protected:
         const size_t before = h.log().count("---SPECIAL---");
         return runUntil([this, before] { return h.log().count("---SPECIAL---") > before; }, limit);
     }
-    std::vector<eng::Sprite*> onWild(const std::string& frame) { return spritesOf(m_scene->getWildLayer(), frame); }
+    std::vector<eng::Sprite*> onWild(const std::string& frame) {
+        return spritesOf(m_scene->getWildLayer(), frame);
+    }
 };
 
 TEST_F(WitchRespinTest, ARespinOpensOnTheRecordsWinAndChosenCellsAndKeepsTheStickyOverItsRollingReel) {
     openOn();
     const std::string special = R"("special":[[0,0,0],[0,0,0],[11,0,0],[0,0,0],[0,0,0]])";
     const std::string choose = R"("choose":[[0,1,0],[0,1,0],[0,1,0],[0,0,0],[0,0,0]])";
-    spinOn(answerOf(R"({"win":200,"total_win":200,"free_count":0,"matrix":[[1,1,3],[4,1,6],[11,1,9],[10,2,2],[3,4,5]],)" +
-                        special + "," + choose + "}," + record("[[2,7,3],[2,8,6],[11,9,4],[2,3,5],[6,4,5]]")));
+    spinOn(answerOf(
+        R"({"win":200,"total_win":200,"free_count":0,"matrix":[[1,1,3],[4,1,6],[11,1,9],[10,2,2],[3,4,5]],)" +
+        special + "," + choose + "}," + record("[[2,7,3],[2,8,6],[11,9,4],[2,3,5],[6,4,5]]")));
     ASSERT_TRUE(runUntil([this] { return started("respin"); }));
     EXPECT_NEAR(startedAt("respin") - startedAt("flips"), 120, 1) << "after the sticky's flip";
     EXPECT_FALSE(m_scene->spinState().quickStop);
@@ -59,7 +62,8 @@ TEST_F(WitchRespinTest, ARespinOpensOnTheRecordsWinAndChosenCellsAndKeepsTheStic
     eng::Audio::getInstance()->clearCalls();
     for (int n = 0; n < 400 && !started("respin flips"); ++n) {
         for (int i = 0; i < 5; ++i)
-            if (stopped[static_cast<size_t>(i)] < 0 && !reel(i)->isRolling()) stopped[static_cast<size_t>(i)] = m_frame - start;
+            if (stopped[static_cast<size_t>(i)] < 0 && !reel(i)->isRolling())
+                stopped[static_cast<size_t>(i)] = m_frame - start;
         frames(1);
         EXPECT_FALSE(m_scene->spinState().quickStop && !started("respin flips"));
     }
@@ -80,10 +84,15 @@ TEST_F(WitchRespinTest, AStickyExpandingWildPinsItsReelAndEveryReelPinnedStillEn
         std::vector<int> pinned;
     };
     const Case cases[] = {
-        {"reel 4", "[[1,2,3],[4,5,6],[7,8,9],[10,1,2],[3,15,5]]", "[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,15,0]]",
-         "[[2,7,3],[2,8,6],[1,9,4],[2,3,5],[3,15,5]]", {4}},
-        {"every reel", "[[15,2,3],[4,15,6],[7,8,15],[15,1,2],[3,15,5]]",
-         "[[15,0,0],[0,15,0],[0,0,15],[15,0,0],[0,15,0]]", "[[15,2,3],[4,15,6],[7,8,15],[15,1,2],[3,15,5]]",
+        {"reel 4",
+         "[[1,2,3],[4,5,6],[7,8,9],[10,1,2],[3,15,5]]",
+         "[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,15,0]]",
+         "[[2,7,3],[2,8,6],[1,9,4],[2,3,5],[3,15,5]]",
+         {4}},
+        {"every reel",
+         "[[15,2,3],[4,15,6],[7,8,15],[15,1,2],[3,15,5]]",
+         "[[15,0,0],[0,15,0],[0,0,15],[15,0,0],[0,15,0]]",
+         "[[15,2,3],[4,15,6],[7,8,15],[15,1,2],[3,15,5]]",
          {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -123,11 +132,14 @@ TEST_F(WitchRespinTest, AStickyExpandingWildPinsItsReelAndEveryReelPinnedStillEn
 TEST_F(WitchRespinTest, ThreeRecordsInFreeSpinsRespinTwiceOnTheirTotalsAndTheChainReadsTheLast) {
     openOn({saved(kBoard, 3, 1000)});
     const std::string sticky = R"("special":[[11,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]])";
-    server.queue(kSpinPath, testnet::Response::json(answerOf(
-                                R"({"win":100,"total_win":1100,"free_count":2,"matrix":[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]],)" +
-                                sticky + "}," +
-                                R"({"win":200,"total_win":1300,"free_count":2,"matrix":[[11,2,3],[4,12,6],[7,8,9],[10,1,2],[3,4,5]],)" +
-                                sticky + "}," + R"({"win":300,"total_win":1600,"free_count":2,"matrix":[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]})")));
+    server.queue(
+        kSpinPath,
+        testnet::Response::json(answerOf(
+            R"({"win":100,"total_win":1100,"free_count":2,"matrix":[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]],)" +
+            sticky + "}," +
+            R"({"win":200,"total_win":1300,"free_count":2,"matrix":[[11,2,3],[4,12,6],[7,8,9],[10,1,2],[3,4,5]],)" +
+            sticky + "}," +
+            R"({"win":300,"total_win":1600,"free_count":2,"matrix":[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]})")));
     ASSERT_TRUE(untilRespinStarts());
     EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 1100) << "record 0's total";
     ASSERT_TRUE(untilRespinStarts());
@@ -145,8 +157,9 @@ TEST_F(WitchRespinTest, ThreeRecordsInFreeSpinsRespinTwiceOnTheirTotalsAndTheCha
 TEST_F(WitchRespinTest, ShortOrWrongRespinGridsFrameAndKeepFewerCellsAndAMisfitRecordIsRefused) {
     openOn();
     // A special grid of one cell and a choose that is no grid.
-    spinOn(answerOf(record("[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]", R"("special":[[11]],"choose":"x")") + "," +
-                    record(kBoard)));
+    spinOn(
+        answerOf(record("[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]", R"("special":[[11]],"choose":"x")") +
+                 "," + record(kBoard)));
     ASSERT_TRUE(runUntil([this] { return started("respin"); }));
     EXPECT_EQ(spritesStarting(m_scene->getAnimLayer(), "witch_scatter_select_").size(), 0u);
     ASSERT_TRUE(untilRespinStarts());
@@ -155,8 +168,8 @@ TEST_F(WitchRespinTest, ShortOrWrongRespinGridsFrameAndKeepFewerCellsAndAMisfitR
 
     // A respin record of two rows: the whole answer is refused.
     server.queue(kSpinPath, testnet::Response::json(answerOf(record(kBoard) + "," +
-                                                             record("[[1,2],[4,5],[7,8],[10,1],[3,4]]") + "," +
-                                                             record(kBoard))));
+                                                             record("[[1,2],[4,5],[7,8],[10,1],[3,4]]") +
+                                                             "," + record(kBoard))));
     frames(120);
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));

@@ -46,8 +46,13 @@ TEST_F(WitchSlotsSceneTest, ArrivesInTheLookOfItsLastRecordWithEveryKindAsThePla
     const Case cases[] = {
         {"normal look", {saved(wilds)}, "witch_item_bg.png", 0, 0, 0, 0},
         {"free count 4", {saved(wilds, 4, 1200)}, "witch_item_bg_free.png", 255, 1, 1200, 4},
-        {"free count 0 after free records", {saved(wilds, 2, 900), saved(wilds, 0, 1200)}, "witch_item_bg.png", 0, 0,
-         0, 0},
+        {"free count 0 after free records",
+         {saved(wilds, 2, 900), saved(wilds, 0, 1200)},
+         "witch_item_bg.png",
+         0,
+         0,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +82,9 @@ TEST_F(WitchSlotsSceneTest, TheWildLayersLieOverTheReelsUnderTheBoardFrame) {
     openOn();
     eng::Node* reels = m_scene->getWheelLayer();
     const auto& children = reels->getChildren();
-    const auto at = [&](eng::Node* n) { return std::find(children.begin(), children.end(), n) - children.begin(); };
+    const auto at = [&](eng::Node* n) {
+        return std::find(children.begin(), children.end(), n) - children.begin();
+    };
     for (eng::Node* layer : {static_cast<eng::Node*>(m_scene->getExpandedWildLayer()),
                              static_cast<eng::Node*>(m_scene->getWildLayer())}) {
         ASSERT_EQ(layer->getParent(), reels);
@@ -105,9 +112,9 @@ TEST_F(WitchSlotsSceneTest, EachLandingPlaysItsScattersAndHoldsTheNextReelBackAf
         const char* name;
         const char* matrix;
         const char* scatters;
-        int reel;             // the reel whose landing the case looks at
-        const char* sound;    // played as it lands
-        bool heldBack;        // the next reel waits the suspense under its light
+        int reel;           // the reel whose landing the case looks at
+        const char* sound;  // played as it lands
+        bool heldBack;      // the next reel waits the suspense under its light
     };
     const Case cases[] = {
         {"scatters on reels 0 and 1", "[[17,2,3],[4,17,6],[7,8,9],[10,1,2],[3,4,5]]",
@@ -153,7 +160,8 @@ TEST_F(WitchSlotsSceneTest, ALandingKeepsWhatOtherReelsHidAndASecondReportStarts
     openOn();
     spinOn(answerOf(record("[[17,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]",
                            R"("scatter_matrix":[[1,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]])")));
-    ASSERT_TRUE(runUntil([this] { return reel(0)->isStoped() && m_scene->getStopAnimLayer()->getChildByTag(0); }));
+    ASSERT_TRUE(
+        runUntil([this] { return reel(0)->isStoped() && m_scene->getStopAnimLayer()->getChildByTag(0); }));
     EXPECT_FALSE(cellShown(0, 0));
     eng::Sprite* landing = dynamic_cast<eng::Sprite*>(m_scene->getStopAnimLayer()->getChildByTag(0));
     ASSERT_NE(landing, nullptr);
@@ -180,19 +188,30 @@ TEST_F(WitchSlotsSceneTest, TheFlipsAfterTheLandingRevealEachKindAndHoldTheChain
         const char* name;
         const char* matrix;
         std::vector<std::string> sounds;
-        int wait;  // frames from the flips to the collection step
+        int wait;                          // frames from the flips to the collection step
         std::multiset<std::string> after;  // the wild layer once the flips are done
         std::vector<std::pair<int, int>> hidden;
     };
     const Case cases[] = {
         {"no wild", kBoard, {}, 1, {}, {}},
-        {"a double wild", "[[1,2,3],[12,5,6],[7,8,9],[10,1,2],[3,4,5]]", {"sound/double.mp3"}, 120,
-         {"witch_item_wild_double.png"}, {{1, 0}}},
-        {"two expanding wilds on one reel", "[[1,2,3],[4,5,6],[13,8,13],[10,1,2],[3,4,5]]", {"sound/expending.mp3"},
-         300, {"witch_item_wild_long_anim_24.png"}, {{2, 0}, {2, 1}, {2, 2}}},
-        {"a sticky and a double expanding wild", "[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,16,5]]",
-         {"sound/sticky.mp3", "sound/double_expending.mp3"}, 300,
-         {"witch_item_wild_sticky.png", "witch_item_wild_double_long_anim_24.png"}, {{0, 0}, {4, 0}, {4, 1}, {4, 2}}},
+        {"a double wild",
+         "[[1,2,3],[12,5,6],[7,8,9],[10,1,2],[3,4,5]]",
+         {"sound/double.mp3"},
+         120,
+         {"witch_item_wild_double.png"},
+         {{1, 0}}},
+        {"two expanding wilds on one reel",
+         "[[1,2,3],[4,5,6],[13,8,13],[10,1,2],[3,4,5]]",
+         {"sound/expending.mp3"},
+         300,
+         {"witch_item_wild_long_anim_24.png"},
+         {{2, 0}, {2, 1}, {2, 2}}},
+        {"a sticky and a double expanding wild",
+         "[[11,2,3],[4,5,6],[7,8,9],[10,1,2],[3,16,5]]",
+         {"sound/sticky.mp3", "sound/double_expending.mp3"},
+         300,
+         {"witch_item_wild_sticky.png", "witch_item_wild_double_long_anim_24.png"},
+         {{0, 0}, {4, 0}, {4, 1}, {4, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,14 +224,16 @@ TEST_F(WitchSlotsSceneTest, TheFlipsAfterTheLandingRevealEachKindAndHoldTheChain
         for (const std::string& s : effectFiles())
             if (s.rfind(art("sound/"), 0) == 0) sounds.push_back(s.substr(art("").size()));
         EXPECT_EQ(sounds, c.sounds);
-        const std::vector<eng::Sprite*> sprites = spritesStarting(m_scene->getWildLayer(), "witch_item_wild_anim_");
+        const std::vector<eng::Sprite*> sprites =
+            spritesStarting(m_scene->getWildLayer(), "witch_item_wild_anim_");
         ASSERT_EQ(sprites.size(), c.after.size()) << "one column flip a reel";
         for (eng::Sprite* s : sprites) EXPECT_GE(s->getZOrder(), 11);
 
         // What the flips hid, as long as they hold the chain.
         frames(c.wait - 2);
         EXPECT_FALSE(started("collection"));
-        for (const auto& [i, row] : c.hidden) EXPECT_FALSE(cellShown(i, row)) << "reel " << i << " row " << row;
+        for (const auto& [i, row] : c.hidden)
+            EXPECT_FALSE(cellShown(i, row)) << "reel " << i << " row " << row;
         ASSERT_TRUE(runUntil([this] { return started("collection"); }, 400));
         EXPECT_NEAR(startedAt("collection") - flips, c.wait, 1);
         // The column flips' last frames.
@@ -270,10 +291,10 @@ protected:
 
 TEST_F(WitchLinesTest, AStickyWildRollsAndLandsPlainAndShowsItsKindOnceTheLinesShow) {
     openOn();
-    server.queue(kSpinPath,
-                 testnet::Response::json(answerOf(record("[[1,2,3],[1,5,6],[7,11,9],[10,1,2],[3,4,5]]",
-                                                         lineOf("[1,1,1,1,1]", "[1,1,1,0,0]") +
-                                                             R"(,"wild_matrix":[[0,0,0],[0,0,0],[0,11,0],[0,0,0],[0,0,0]])"))));
+    server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                record("[[1,2,3],[1,5,6],[7,11,9],[10,1,2],[3,4,5]]",
+                                       lineOf("[1,1,1,1,1]", "[1,1,1,0,0]") +
+                                           R"(,"wild_matrix":[[0,0,0],[0,0,0],[0,11,0],[0,0,0],[0,0,0]])"))));
     h.tap(m_scene->getBottomBar()->getSpinButton());
     ASSERT_TRUE(h.settle(10.0));
     ASSERT_TRUE(runUntil([this] { return reel(2)->isStoped(); }));
@@ -281,7 +302,8 @@ TEST_F(WitchLinesTest, AStickyWildRollsAndLandsPlainAndShowsItsKindOnceTheLinesS
     ASSERT_TRUE(runUntil([this] { return started("lines"); }));
     EXPECT_EQ(symbolAt(2, 1), "witch_item_wild_sticky.png");
     EXPECT_EQ(onEffects("witch_item_wild_sticky.png").size(), 1u);
-    EXPECT_EQ(m_scene->getWildLayer()->getChildrenCount(), 0u) << "the flip's sprite goes with the first line";
+    EXPECT_EQ(m_scene->getWildLayer()->getChildrenCount(), 0u)
+        << "the flip's sprite goes with the first line";
 }
 
 TEST_F(WitchLinesTest, ALineThroughAnExpandingWildLiftsItsWholeReel) {
@@ -299,11 +321,13 @@ TEST_F(WitchLinesTest, ALineThroughAnExpandingWildLiftsItsWholeReel) {
         SCOPED_TRACE(c.kind);
         const std::string k = std::to_string(c.kind);
         // Two lines: the first stays up for its second, the reel hidden under it.
-        playLines(answerOf(record("[[1,2,3],[1,5,6],[" + k + ",8,9],[10,1,2],[3,4,5]]",
-                                  R"("win":600,"total_win":600,"combinations":[)"
-                                  R"({"win":500,"element":1,"lineIndex":1,"winLine":[1,1,1,1,1],"lineChoose":[1,1,1,0,0]},)"
-                                  R"({"win":100,"element":10,"lineIndex":2,"winLine":[2,2,2,2,2],"lineChoose":[0,0,0,1,0]}])"
-                                  R"(,"wild_matrix":[[0,0,0],[0,0,0],[0,)" + k + R"(,0],[0,0,0],[0,0,0]])")));
+        playLines(answerOf(
+            record("[[1,2,3],[1,5,6],[" + k + ",8,9],[10,1,2],[3,4,5]]",
+                   R"("win":600,"total_win":600,"combinations":[)"
+                   R"({"win":500,"element":1,"lineIndex":1,"winLine":[1,1,1,1,1],"lineChoose":[1,1,1,0,0]},)"
+                   R"({"win":100,"element":10,"lineIndex":2,"winLine":[2,2,2,2,2],"lineChoose":[0,0,0,1,0]}])"
+                   R"(,"wild_matrix":[[0,0,0],[0,0,0],[0,)" +
+                       k + R"(,0],[0,0,0],[0,0,0]])")));
         ASSERT_EQ(m_scene->getExpandedWildLayer()->getChildrenCount(), 1u);
         auto* resting = dynamic_cast<eng::Sprite*>(m_scene->getExpandedWildLayer()->getChildren()[0]);
         EXPECT_EQ(resting->getResourceName(), c.resting);
@@ -332,9 +356,11 @@ TEST_F(WitchLinesTest, TheHighlightsSwayOutwardsFromTheMiddleAndAScatterPlaysOnI
     // The dark shadows under the lifted cells, by reel.
     std::vector<std::pair<eng::Sprite*, eng::Vec2>> shadows;
     for (eng::Sprite* s : onEffects("witch_item_bg.png"))
-        if (s->getParent() == m_scene->getAnimLayer() && s->getOpacity() == 127) shadows.emplace_back(s, s->getPosition());
+        if (s->getParent() == m_scene->getAnimLayer() && s->getOpacity() == 127)
+            shadows.emplace_back(s, s->getPosition());
     ASSERT_EQ(shadows.size(), 5u);
-    std::sort(shadows.begin(), shadows.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    std::sort(shadows.begin(), shadows.end(),
+              [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
     std::vector<eng::Sprite*> scatter = spritesStarting(m_scene->getAnimLayer(), "witch_item_scatter_anim_");
     ASSERT_EQ(scatter.size(), 1u);
     // Within the line's second, before the cycle shows it again.
@@ -356,7 +382,8 @@ TEST_F(WitchLinesTest, TheHighlightsSwayOutwardsFromTheMiddleAndAScatterPlaysOnI
 TEST_F(WitchLinesTest, WithoutACombinationOrAWildMatrixTheReelsShowTheKindsAtOnceAndNoReelIsLifted) {
     // No line: the kinds at once. A line without its wild matrix: no reel expanded on it.
     const std::string matrix = "[[1,2,3],[1,5,6],[13,14,9],[10,1,2],[3,4,5]]";
-    for (const std::string& answer : {answerOf(record(matrix)), answerOf(record(matrix, lineOf("[1,1,1,1,1]", "[1,1,1,0,0]")))}) {
+    for (const std::string& answer :
+         {answerOf(record(matrix)), answerOf(record(matrix, lineOf("[1,1,1,1,1]", "[1,1,1,0,0]")))}) {
         playLines(answer);
         EXPECT_EQ(symbolAt(2, 1), "witch_item_wild_sticky_double.png");
         EXPECT_EQ(symbolAt(2, 0), "witch_item_wild_expanding.png");
