@@ -122,12 +122,13 @@ TEST_F(WitchFreeSpinTest, TicketsPlayTwentyFramesAndFlyToTheTicketButton) {
     TicketEvent* event = m_scene->ticketEvent();
     const eng::Vec2 button =
         event->getCollectionLayer()->convertToWorldSpace(event->getTicketButton()->getPosition());
-    eng::Sprite* flying = spritesOf(m_scene->getAnimLayer(), "witch_item_collection.png")[0];
+    // Kept: it leaves the layer as it arrives.
+    const eng::RefPtr<eng::Sprite> flying(spritesOf(m_scene->getAnimLayer(), "witch_item_collection.png")[0]);
     const eng::Vec2 at = event->getTicketButton()->getPosition() + eng::Vec2(-1, 0);
-    eng::Sprite* arrival = nullptr;
+    eng::RefPtr<eng::Sprite> arrival;
     for (eng::Sprite* s : h.findAll<eng::Sprite>(event->getCollectionLayer()))
         if (s->getPosition() == at) arrival = s;
-    ASSERT_NE(arrival, nullptr) << "1 px left of the button";
+    ASSERT_TRUE(arrival) << "1 px left of the button";
     EXPECT_EQ(arrival->getResourceName(), "") << "empty until the tickets arrive";
     frames(60);
     EXPECT_NEAR(flying->getPosition().x, button.x, 0.5f);
