@@ -55,6 +55,9 @@ TEST_F(WitchRespinTest, ARespinOpensOnTheRecordsWinAndChosenCellsAndKeepsTheStic
     EXPECT_EQ(sticky[0]->getPosition(), eng::Vec2(480, 528));
     EXPECT_EQ(spritesStarting(m_scene->getAnimLayer(), "witch_scatter_select_").size(), 0u);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(reel(i)->isRolling()) << "reel " << i << ", the sticky's too";
+    // Auto-spin's and the free spins' taps hurry no respun reel.
+    m_scene->onAutoSpin();
+    m_scene->onFreeSpin();
 
     // Each reel told to stop 1 s on, 0.2 s after the one before.
     std::vector<int> stopped(5, -1);
