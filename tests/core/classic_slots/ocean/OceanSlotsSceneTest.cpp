@@ -12,9 +12,11 @@
 #include "OceanFixture.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/records/SpinRecordReader.h"
+#include "classic_slots/template/SlotsBottomBar.h"
 #include "classic_slots/template/TicketEvent.h"
 #include "scene/Director.h"
 #include "util/ServerJson.h"
+#include "widgets/ZQButton.h"
 
 using namespace ocean_test;
 
@@ -179,6 +181,57 @@ TEST_F(OceanSlotsSceneTest, TwoLandedScattersPlayOnTheirShownCellsAndHoldTheNext
     EXPECT_FALSE(hiddenUnderLanding) << "the cell stays shown under its landing";
     EXPECT_GE(landed[3] - landed[2], 120) << "the suspense holds reel 3 back";
     EXPECT_LT(landed[2] - landed[1], 120);
+}
+
+// A one-record answer lets the buttons hurry the six reels: the stop button tells reel i to stop
+// 0.15 s x i on, auto-spin's button 0.1 s x i, the free-spin button all of them at once.
+TEST_F(OceanSlotsSceneTest, TheQuickStopsReachAllSixReelsInTheirButtonsSteps) {
+    const struct {
+        const char* name;
+        int freeSpins;  // of the saved record: free spins start by themselves
+        bool autoSpin;
+        ZQButton* (SlotsBottomBar::*button)() const;
+        int step;  // frames from reel to reel
+    } cases[] = {
+        {"the stop button", 0, false, &SlotsBottomBar::getStopButton, 9},
+        {"auto-spin's button", 0, true, &SlotsBottomBar::getAutoSpinButton, 6},
+        {"the free-spin button", 3, false, &SlotsBottomBar::getFreeSpinButton, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn({saved(kBoard, c.freeSpins, 0)});
+        const int left = c.freeSpins > 0 ? c.freeSpins - 1 : 0;
+        server.queue(kSpinPath,
+                     testnet::Response::json(answerOf(record(kBoard, R"("free_count":)" + std::to_string(left)))));
+        SlotsBottomBar* bar = m_scene->getBottomBar();
+        if (c.freeSpins > 0) {
+            h.frames(60);  // the free spin starts by itself a second after the entrance
+        } else if (c.autoSpin) {
+            const eng::Vec2 at = Harness::centreOf(bar->getSpinButton());
+            h.touchDown(at);
+            h.frames(72);
+            h.touchUp(at);
+            ASSERT_EQ(m_scene->spinState().status, StatusAutoSpin);
+        } else {
+            h.tap(bar->getSpinButton());
+        }
+        ASSERT_TRUE(h.settle(10.0));
+        ASSERT_TRUE(m_scene->spinState().quickStop) << "one record";
+        ZQButton* press = (bar->*c.button)();
+        ASSERT_TRUE(press->isVisible() && press->isEnabled()) << h.sceneTree();
+        h.tap(press);
+        std::vector<int> told(6, -1);
+        for (int frame = 0; frame <= 60; ++frame) {
+            for (size_t i = 0; i < 6; ++i)
+                if (told[i] < 0 && !m_scene->getColumns()[i]->isRolling()) told[i] = frame;
+            h.frames(1);
+        }
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(told[i], c.step * static_cast<int>(i), 1) << "reel " << i;
+        ASSERT_GE(untilStopped(), 0);
+        if (c.autoSpin) m_scene->onStopAutoSpin();
+        h.frames(300);
+    }
 }
 
 TEST_F(OceanSlotsSceneTest, TheFinishDialogTurnsOneLightFifteenDegreesATenth) {
