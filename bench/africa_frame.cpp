@@ -13,6 +13,7 @@
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
 // of 16 cells on seven wheels) have 0.5 ms, 3 % of the frame.
+// Ocean's flip at its half step (24 cells, its backgrounds and frames fading) has the same 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -543,6 +544,34 @@ void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
 }
 
+// Ocean's flip into free spins standing edge-on: the half step builds the snapshot of the free board
+// (24 cells over 24 cell backgrounds) and starts the fades of both backgrounds and both frames; then
+// the frame is drawn. The fades of the last half step are stopped untimed.
+void BM_OceanFlipHalfFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    SpinData normal = oceanRecord();
+    normal.freeCount = 0;
+    OceanSlotsScene* machine =
+        openMachine<OceanSlotsScene>(machineInfo(OceanTheme::kGameId), {normal}, state.range(0) != 0);
+    frame();
+    machine->flip2FreeSpin();
+    machine->getFlipLayer()->stopAllActions();
+    frame();
+    for (auto _ : state) {
+        machine->flip2FreeSpinHalf();
+        frame();
+        state.PauseTiming();
+        for (eng::Sprite* faded :
+             {machine->getBg(), machine->getBgFree(), machine->getFrame(), machine->getFrameFree()})
+            faded->stopAllActions();
+        state.ResumeTiming();
+    }
+    double nodes = 0, actions = 0;
+    countTree(machine->getFlipLayer(), nodes, actions);
+    state.counters["flip_nodes"] = nodes;
+    finish();
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -590,6 +619,8 @@ BENCHMARK(BM_OceanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
     ->Apply(timed);
+BENCHMARK(BM_OceanFlipHalfFrame)
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_ElvenFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{0}, {0, 1}})
