@@ -250,19 +250,29 @@ TEST_F(OceanSlotsSceneTest, TheFinishDialogTurnsOneLightFifteenDegreesATenth) {
     h.frames(30);
 }
 
+// Also once the pay table has been leafed to its last page and opened again on its first.
 TEST_F(OceanSlotsSceneTest, ThePayTablesFrameLiesUnderItsPageBackground) {
     openOn({saved(kBoard, 0, 0)});
-    h.tap(m_scene->getBottomBar()->getPaytableButton());
-    h.frames(1);
     ThemedPaytableLayer* pages = m_scene->getPaytableLayer();
-    eng::Node* frame = h.findByResource(PlatformAPI::getExtpath() + "ocean/frame.png", pages);
-    eng::Node* page = h.findByResource(PlatformAPI::getExtpath() + "ocean/ocean_paytable_bg.png", pages);
-    ASSERT_TRUE(frame && page);
-    ASSERT_EQ(frame->getParent(), page->getParent());
-    const auto& siblings = page->getParent()->getChildren();
-    const auto at = [&](eng::Node* n) { return std::find(siblings.begin(), siblings.end(), n) - siblings.begin(); };
-    EXPECT_LT(at(frame), at(page)) << "drawn first";
-    EXPECT_EQ(frame->getZOrder(), page->getZOrder());
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "first shown");
+        h.tap(m_scene->getBottomBar()->getPaytableButton());
+        h.frames(1);
+        EXPECT_EQ(pages->getPageIndex(), 0);
+        eng::Node* frame = h.findByResource(PlatformAPI::getExtpath() + "ocean/frame.png", pages);
+        eng::Node* page = h.findByResource(PlatformAPI::getExtpath() + "ocean/ocean_paytable_bg.png", pages);
+        ASSERT_TRUE(frame && page);
+        ASSERT_EQ(frame->getParent(), page->getParent());
+        const auto& siblings = page->getParent()->getChildren();
+        const auto at = [&](eng::Node* n) { return std::find(siblings.begin(), siblings.end(), n) - siblings.begin(); };
+        EXPECT_LT(at(frame), at(page)) << "drawn first";
+        EXPECT_EQ(frame->getZOrder(), page->getZOrder());
+        for (int right = 0; right < 3; ++right) h.tap(pages->getRightButton());
+        EXPECT_EQ(pages->getPageIndex(), 3);
+        EXPECT_FALSE(pages->getRightButton()->isEnabled());
+        h.tap(pages->getBackButton());
+        h.frames(1);
+    }
 }
 
 }  // namespace
