@@ -14,6 +14,7 @@
 #include "classic_slots/records/SpinRecordReader.h"
 #include "classic_slots/template/SlotsBottomBar.h"
 #include "classic_slots/template/TicketEvent.h"
+#include "classic_slots/template/WheelNotice.h"
 #include "scene/Director.h"
 #include "util/ServerJson.h"
 #include "widgets/ZQButton.h"
@@ -181,6 +182,73 @@ TEST_F(OceanSlotsSceneTest, TwoLandedScattersPlayOnTheirShownCellsAndHoldTheNext
     EXPECT_FALSE(hiddenUnderLanding) << "the cell stays shown under its landing";
     EXPECT_GE(landed[3] - landed[2], 120) << "the suspense holds reel 3 back";
     EXPECT_LT(landed[2] - landed[1], 120);
+}
+
+// Each reel's stop sound counts the scatters landed so far; from two on, each next reel is held back
+// 2 s under the light centred on it, and past the last reel nothing is held: the chain starts at
+// once. A reel that reports again while its scatter still plays adds no second one.
+TEST_F(OceanSlotsSceneTest, LandedScattersSoundTheirCountAndHoldBackOnlyAReelThatFollows) {
+    const struct {
+        const char* name;
+        const char* matrix;
+        const char* marks;
+        std::vector<std::string> sounds;  // each reel's stop sound, after "reel_"
+        std::vector<int> held;             // the reels held back under the light
+    } cases[] = {
+        {"reels 0 and 2", "[[1,12,3,4],[4,5,6,7],[8,9,12,1],[2,3,4,5],[6,7,8,9],[10,1,2,3]]",
+         "[[0,1,0,0],[0,0,0,0],[0,0,1,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]",
+         {"special_stop_0", "stop", "special_stop_1", "stop", "stop", "stop"}, {3, 4, 5}},
+        {"reels 1 and 5", "[[1,2,3,4],[12,5,6,7],[8,9,10,1],[2,3,4,5],[6,7,8,9],[10,1,2,12]]",
+         "[[0,0,0,0],[1,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,1]]",
+         {"stop", "special_stop_0", "stop", "stop", "stop", "special_stop_1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn({saved(kBoard, 0, 0)});
+        spinOn(answerOf(record(c.matrix, std::string(R"("scatter_matrix":)") + c.marks + R"(,"free_count":0)")));
+        std::vector<int> landed(6, -1);
+        std::vector<std::string> sounds(6);
+        int chainAt = -1;
+        std::vector<int> held;
+        bool reported = false;
+        for (int frame = 0; frame < 900 && chainAt < 0; ++frame) {
+            h.frames(1);
+            for (size_t i = 0; i < 6; ++i) {
+                if (landed[i] >= 0 || !m_scene->getColumns()[i]->isStoped()) continue;
+                landed[i] = frame;
+                const std::vector<std::string> files = effectFiles();
+                sounds[i] = files.empty() ? "" : files.back().substr(std::string("sound/reel_sound/reel_").size());
+                sounds[i] = sounds[i].substr(0, sounds[i].size() - 4);
+                eng::Audio::getInstance()->clearCalls();
+                for (eng::Sprite* light : spritesOf(m_scene->getAnimLayer(), "ocean_select_column_anim_0.png")) {
+                    held.push_back(static_cast<int>(i) + 1);
+                    ASSERT_LT(i + 1, 6u);
+                    EXPECT_EQ(light->getPosition(), m_scene->getColumns()[i + 1]->getPosition()) << "reel " << i + 1;
+                }
+                // The scatter's reel reports again while its landing plays.
+                eng::Node* playing = nullptr;
+                for (eng::Node* child : m_scene->getStopAnimLayer()->getChildren())
+                    if (child->getTag() / 100 == static_cast<int>(i)) playing = child;
+                if (reported || !playing || i + 1 >= 6) continue;
+                reported = true;
+                const int tag = playing->getTag();
+                const size_t before = m_scene->getStopAnimLayer()->getChildrenCount();
+                m_scene->onWheelStoped(WheelNotice::create(static_cast<int>(i), static_cast<int>(i)));
+                EXPECT_EQ(m_scene->getStopAnimLayer()->getChildrenCount(), before);
+                EXPECT_EQ(m_scene->getStopAnimLayer()->getChildByTag(tag), playing);
+                eng::Audio::getInstance()->clearCalls();
+            }
+            if (h.log().contains("onSlotsMachineStoped")) chainAt = frame;
+        }
+        ASSERT_GE(chainAt, 0);
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_EQ(held, c.held);
+        for (int reel : c.held) EXPECT_GE(landed[reel] - landed[reel - 1], 120) << "reel " << reel << " held 2 s";
+        EXPECT_LT(landed[1] - landed[0], 120);
+        EXPECT_EQ(chainAt, landed[5]) << "the chain at once";
+        h.frames(300);
+    }
 }
 
 // A one-record answer lets the buttons hurry the six reels: the stop button tells reel i to stop
