@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../lobby_api/LobbyTestSupport.h"
@@ -43,9 +44,11 @@ protected:
         eng::Layer* flip = m_scene->getFlipLayer();
         return flip ? dynamic_cast<eng::Sprite*>(h.findByResource(frame, flip)) : nullptr;
     }
+    // Where the effect layer's sprites showing `frame` stand.
     std::set<std::pair<float, float> > placesOf(const std::string& frame) {
         std::set<std::pair<float, float> > at;
-        for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), frame)) at.insert({s->getPosition().x, s->getPosition().y});
+        for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), frame))
+            at.insert({s->getPosition().x, s->getPosition().y});
         return at;
     }
     // Where the three scatters of kScatterBoard stand.
