@@ -52,6 +52,7 @@ const SlotsTheme& OceanTheme::get() {
         t.lines = 50;
         // Six reels of four rows 119 high, 160 apart from x = 80: neighbouring views overlap by 20.
         t.board = Board::uniform(6, 4, eng::Size(180, 476), 80, 160, 363);
+        t.frameUnderBoard = true;
         for (int id = 1; id <= 10; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         t.wild = kWild;
         t.scatter = kScatter;

@@ -55,6 +55,9 @@ struct SlotsTheme {
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
+    // The board frame (and the free-spin one) lies under the cell backgrounds and the reels rather than
+    // over them, and so under the board's pictures the banners and flips show in its place.
+    bool frameUnderBoard = false;
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
 

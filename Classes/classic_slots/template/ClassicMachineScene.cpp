@@ -210,15 +210,17 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_wheelLayer->setPosition(centre);
     m_slotsLayer->addChild(m_wheelLayer.get());
+    // Under the board, the frames go in before the cell backgrounds of the same z-order.
+    const int frameZ = theme().frameUnderBoard ? 1 : 3;
     m_frame = eng::Sprite::create(getResPath("frame.png"));
     m_frame->setPosition(theme().framePosition);
-    m_wheelLayer->addChild(m_frame.get(), 3);
+    m_wheelLayer->addChild(m_frame.get(), frameZ);
     if (!theme().freeSpin.frame.empty()) {
         m_frameFree = eng::Sprite::create(getResPath(theme().freeSpin.frame));
         if (!m_frameFree) return false;
         m_frameFree->setPosition(theme().framePosition);
         m_frameFree->setOpacity(0);
-        m_wheelLayer->addChild(m_frameFree.get(), 3);
+        m_wheelLayer->addChild(m_frameFree.get(), frameZ);
     }
 
     const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;

@@ -282,7 +282,8 @@ protected:
     // The board frame of the look the board is in: the record's free-spin frame in the free-spin
     // look, when it has one.
     eng::Sprite* boardFrame();
-    // The board frame into the flip node, over the snapshot, where the board shows it.
+    // The board frame into the flip node, over the snapshot (under it for a frame under the board),
+    // where the board shows it.
     void addFlipFrame();
     // The 2 s card turn of the flip node, `half` when it stands edge-on, `end` when it is done.
     void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
@@ -304,7 +305,8 @@ protected:
     eng::Layer* summaryBoard(eng::Layer* summary, eng::Node* total);
     // The board dimmed behind a banner: a new flip node at `z` holding `snapshot`, and in it a centred
     // 960x640 layer with the board frame under its other parts, greying over 1 s (or `greyAtOnce`);
-    // that layer, for the banner's parts.
+    // that layer, for the banner's parts. A frame under the board lies in a layer of its own under the
+    // snapshot.
     eng::Layer* dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;

@@ -1,10 +1,12 @@
 // Ocean's free spins on the manual clock: the scatters that won them marked, the banner with its one
 // number picture whatever the count, the touch's flip into the free look with the free frame and
 // background fading in at its half, the free board it turns over, more free spins on the way, and
-// the summary and flip back to the board that won them, its scatters marked again.
+// the summary and flip back to the board that won them, its scatters marked again. The board frame
+// lies under every picture of the board the banners and flips show, as it lies under the cells.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -60,6 +62,20 @@ protected:
         }
         return at;
     }
+    // The board frame `frameFile` lies under the board's picture in the flip node, as on the board
+    // under its cells: the flip node's child holding it is drawn before the one holding `cellFrame`.
+    bool frameUnderBoard(const std::string& frameFile, const std::string& cellFrame) {
+        eng::Layer* flip = m_scene->getFlipLayer();
+        eng::Node* frame = onFlip(art(frameFile));
+        eng::Node* cell = onFlip(cellFrame);
+        if (!frame || !cell) return false;
+        const auto top = [flip](eng::Node* n) {
+            while (n->getParent() != flip) n = n->getParent();
+            return n;
+        };
+        const std::vector<eng::Node*>& drawn = flip->getChildren();
+        return std::find(drawn.begin(), drawn.end(), top(frame)) < std::find(drawn.begin(), drawn.end(), top(cell));
+    }
     bool spinLocked() const { return !m_scene->getBottomBar()->getSpinButton()->isEnabled(); }
     // The cells a line lifts on the free-spin cells: a cover, a shadow and the lifted picture's.
     int liftedFreeCells() { return spriteCount(m_scene->getAnimLayer(), "ocean_item_bg_free.png") / 3; }
@@ -109,6 +125,7 @@ TEST_F(OceanFreeSpinTest, FreeSpinsWonMarkTheirScattersThenTheTouchFlipsTheBoard
     EXPECT_EQ(onFlip("ocean_free_awarded.png")->getPosition(), eng::Vec2(480, 350));
     ASSERT_NE(onFlip("ocean_free_num.png"), nullptr);
     EXPECT_EQ(onFlip("ocean_free_num.png")->getPosition(), eng::Vec2(480, 480));
+    EXPECT_TRUE(frameUnderBoard("frame.png", "ocean_item_bg.png"));
     EXPECT_FALSE(m_scene->getWheelLayer()->isVisible());
     for (eng::Sprite* bg : m_scene->getItemBgs()) EXPECT_EQ(bg->getResourceName(), "ocean_item_bg_free.png");
     EXPECT_TRUE(spinLocked());
@@ -122,13 +139,13 @@ TEST_F(OceanFreeSpinTest, FreeSpinsWonMarkTheirScattersThenTheTouchFlipsTheBoard
     h.tap(start);
     EXPECT_EQ(musicCalls("stopBackgroundMusic", art("sound/ocean_spin.mp3")), 1);
     EXPECT_EQ(played("sound/speed_up.mp3"), 1);
-    EXPECT_NE(onFlip(art("frame.png")), nullptr);
+    EXPECT_TRUE(frameUnderBoard("frame.png", "ocean_item_bg.png"));
     h.frames(59);
     EXPECT_EQ(onFlip(art("frame_free.png")), nullptr);
     EXPECT_EQ(m_scene->getFrameFree()->getOpacity(), 0);
     EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 0);
     h.frames(1);
-    EXPECT_NE(onFlip(art("frame_free.png")), nullptr) << "the turned side's frame";
+    EXPECT_TRUE(frameUnderBoard("frame_free.png", "ocean_item_bg_free.png")) << "the turned side's frame";
     EXPECT_EQ(onFlip(art("frame.png")), nullptr);
     EXPECT_NE(onFlip("ocean_item_bg_free.png"), nullptr);
     EXPECT_EQ(onFlip("ocean_item_bg.png"), nullptr);
@@ -242,6 +259,7 @@ TEST_F(OceanFreeSpinTest, MoreFreeSpinsShowTheirBannerOverEveryCellThenTheLines)
     EXPECT_EQ(onFlip("ocean_more_free_awarded.png"), nullptr);
     h.frames(1);
     ASSERT_NE(onFlip("ocean_more_free_awarded.png"), nullptr) << h.sceneTree();
+    EXPECT_TRUE(frameUnderBoard("frame_free.png", "ocean_item_bg_free.png"));
     EXPECT_TRUE(everyCellShown()) << "the scatters' cells too";
     EXPECT_TRUE(m_scene->getWheelLayer()->isVisible()) << "no flip";
     EXPECT_EQ(played("sound/speed_up.mp3"), 0);
@@ -281,7 +299,7 @@ TEST_F(OceanFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheMarkedBoardThatW
         EXPECT_TRUE(h.log().contains("showNormal")) << "the lines once, then the summary";
         EXPECT_EQ(played("sound/summary.mp3"), 1);
         for (eng::Sprite* bg : m_scene->getItemBgs()) EXPECT_EQ(bg->getResourceName(), "ocean_item_bg.png");
-        EXPECT_NE(onFlip(art("frame_free.png")), nullptr) << "the board still in its free look";
+        EXPECT_TRUE(frameUnderBoard("frame_free.png", "ocean_item_bg_free.png")) << "still in its free look";
         NumberLabel* total = h.find<NumberLabel>(m_scene->getFlipLayer());
         ASSERT_NE(total, nullptr);
         h.frames(110);
@@ -294,8 +312,9 @@ TEST_F(OceanFreeSpinTest, TheLastFreeSpinSumsUpAndFlipsBackToTheMarkedBoardThatW
         h.frames(1);
         EXPECT_EQ(played("sound/speed_down.mp3"), 1) << "240 frames after the summary";
         EXPECT_NE(h.findByText("$ 12,345", m_scene->getFlipLayer()), nullptr);
+        EXPECT_TRUE(frameUnderBoard("frame_free.png", "ocean_item_bg_free.png"));
         h.frames(60);
-        EXPECT_NE(onFlip(art("frame.png")), nullptr) << "the turned side's frame";
+        EXPECT_TRUE(frameUnderBoard("frame.png", "ocean_item_bg.png")) << "the turned side's frame";
         EXPECT_NE(onFlip("ocean_item_scatter_free_flip_top.png"), nullptr) << "the scatter on reel 0's top row";
         h.frames(59);
         EXPECT_TRUE(spinLocked());

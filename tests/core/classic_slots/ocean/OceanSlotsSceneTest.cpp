@@ -91,6 +91,15 @@ TEST_F(OceanSlotsSceneTest, ArrivesInTheLookOfItsLastRecordWithTheFreeFrame) {
         ASSERT_NE(m_scene->getFrameFree(), nullptr);
         EXPECT_EQ(m_scene->getFrameFree()->getResourceName(), art("frame_free.png"));
         EXPECT_EQ(m_scene->getFrameFree()->getOpacity(), c.freeOpacity);
+        // Both frames lie under the cell backgrounds and the reels.
+        const std::vector<eng::Node*>& drawn = m_scene->getWheelLayer()->getChildren();
+        const auto at = [&drawn](const eng::Node* n) {
+            return std::find(drawn.begin(), drawn.end(), n) - drawn.begin();
+        };
+        for (eng::Sprite* frame : {m_scene->getFrame(), m_scene->getFrameFree()}) {
+            EXPECT_LT(at(frame), at(m_scene->getItemBgs().front()));
+            EXPECT_LT(at(frame), at(m_scene->getColumns().front()));
+        }
         EXPECT_EQ(m_scene->getBgFree()->getOpacity(), c.freeOpacity);
         EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/ocean_free_bg.mp3")), c.freeMusic);
         EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), c.win);
