@@ -59,6 +59,7 @@ const SlotsTheme& OceanTheme::get() {
         t.symbols[kWild] = WheelImageData(t.frame("item_wild"));
         // The scatter is drawn above its neighbours.
         t.symbols[kScatter] = WheelImageData(t.frame("item_scatter"), 1);
+        t.scatterShadowInLine = true;
         t.symbols[100] = WheelImageData(t.frame("item_collection"));
         t.animatedSymbols = {{kWild, "item_wild_anim", 21, eng::Vec2(-5, 5), 1.0f / 21},
                              {kScatter, "item_scatter_anim", 24, eng::Vec2(0, 0), 1.0f / 24}};

@@ -67,6 +67,9 @@ struct SlotsTheme {
     // The symbol the line highlight lifts one z-order above the others; 0: the wild.
     int raisedInLine = 0;
     int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
+    // A scatter lifted on a line sways over a shadow of its own picture, which also backs it in the
+    // lift, rather than the cell background (a scatter that overhangs its cell).
+    bool scatterShadowInLine = false;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     // Symbols drawn with other pictures once the winning lines are presented: id to its picture, in

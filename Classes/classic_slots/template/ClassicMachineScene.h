@@ -341,11 +341,12 @@ protected:
     // A winning line's cell on `reel` at `row` showing symbol `id`, lifted over the board and
     // swaying by `dx`.
     virtual void animLineCell(size_t reel, int row, int id, float dx);
-    // The lifted picture at `at`, `cell` in size: a dark cover and its swaying shadow of `coverFrame`
-    // on the effect layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`;
-    // the picture.
+    // The lifted picture at `at`, `cell` in size: a dark cover of `coverFrame` and a swaying shadow of
+    // `shadowFrame` (empty: `coverFrame`) on the effect layer, and a holder swaying the other way with
+    // the shadow's picture and `pictureFrame`; the picture.
     eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
-                          const std::string& pictureFrame, bool raised, float dx);
+                          const std::string& pictureFrame, bool raised, float dx,
+                          const std::string& shadowFrame = std::string());
     // A cell the free spins won marks, on `reel` at `row`.
     virtual void markFreeSpinCell(size_t reel, int row);
     // The symbol the free-spin entry board keeps on `reel` at `row` (above 0), where the rest of that

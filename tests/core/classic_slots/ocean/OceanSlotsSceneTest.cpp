@@ -167,6 +167,47 @@ TEST_F(OceanSlotsSceneTest, LinesOfFreeSpinsCarryTheTripleMarkOnEveryChosenCellN
     }
 }
 
+// A lifted scatter overhangs its cell: its swaying shadow and the backing of its lifted picture are the
+// scatter's own picture, where every other cell's are the cell background; the dark cover is the cell
+// background for all.
+TEST_F(OceanSlotsSceneTest, AScatterLiftedOnALineSwaysOverAShadowOfItsOwnShape) {
+    openOn({saved(kBoard, 0, 0)});
+    const std::string matrix = "[[1,2,3,4],[1,5,6,7],[1,9,10,1],[1,3,4,5],[1,7,8,9],[12,1,2,3]]";
+    spinOn(answerOf(record(matrix, R"("free_count":0,)" + lineOf("[0,0,0,0,0,0]", "[1,1,1,1,1,1]"))));
+    ASSERT_GE(until([this] { return spriteCount(m_scene->getAnimLayer(), "ocean_item_scatter_anim_0.png") > 0; }),
+              0)
+        << h.sceneTree();
+    const struct {
+        size_t reel;
+        std::vector<std::string> sprites;  // the cover and the shadow, each picture with its opacity
+        std::vector<std::string> lifted;   // what the swaying holder shows
+    } cells[] = {
+        {0, {"ocean_item_bg.png 255", "ocean_item_bg.png 127"}, {"ocean_item_bg.png", "ocean_item_1.png"}},
+        {5,
+         {"ocean_item_bg.png 255", "ocean_item_scatter.png 127"},
+         {"ocean_item_scatter.png", "ocean_item_scatter.png"}},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE("reel " + std::to_string(c.reel));
+        const eng::Vec2 at = m_scene->cellPosition(c.reel, 0);
+        std::vector<std::string> sprites, lifted;
+        for (eng::Node* child : m_scene->getAnimLayer()->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child);
+            if (!sprite || sprite->getPosition() != at) continue;
+            if (!sprite->getResourceName().empty()) {
+                EXPECT_EQ(sprite->getColor(), eng::Color3B(0, 0, 0)) << sprite->getResourceName();
+                sprites.push_back(sprite->getResourceName() + " " + std::to_string(sprite->getOpacity()));
+                continue;
+            }
+            for (eng::Node* inside : sprite->getChildren())
+                if (auto* picture = dynamic_cast<eng::Sprite*>(inside)) lifted.push_back(picture->getResourceName());
+        }
+        EXPECT_EQ(sprites, c.sprites);
+        EXPECT_EQ(lifted, c.lifted);
+    }
+    h.frames(300);
+}
+
 TEST_F(OceanSlotsSceneTest, TwoLandedScattersPlayOnTheirShownCellsAndHoldTheNextReelBack) {
     openOn({saved(kBoard, 0, 0)});
     const std::string matrix = "[[1,12,3,4],[4,5,6,7],[8,9,12,1],[2,3,4,5],[6,7,8,9],[10,1,2,3]]";
