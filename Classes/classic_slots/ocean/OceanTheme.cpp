@@ -89,6 +89,8 @@ const SlotsTheme& OceanTheme::get() {
         t.collection.cellAnimFrames = 14;
         t.collection.introTicketFrames = 14;
         t.collection.arrivalAnimFrames = 15;
+        // The counter plays where the ticket button stands.
+        t.collection.arrivalOffset = eng::Vec2(0, 0);
         t.collection.useGemTitle = eng::Vec2(110, 24);
         // One light, turning faster.
         t.collection.lights = 1;

@@ -352,6 +352,49 @@ TEST_F(OceanSlotsSceneTest, TheQuickStopsReachAllSixReelsInTheirButtonsSteps) {
     }
 }
 
+// Tickets play on their cells, fly from there with the cells shown again, and the counter's fifteen
+// frames play once where the ticket button stands.
+TEST_F(OceanSlotsSceneTest, TicketsFlyFromTheirCellsToTheTicketButtonWhereTheCounterPlays) {
+    openOn({saved(kBoard, 0, 0)});
+    spinOn(answerOf(
+        record(kBoard, R"("free_count":0,"collection_count":2,)"
+                       R"("collection_matrix":[[0,0,0,0],[0,0,1,0],[0,0,0,0],[0,0,0,0],[1,0,0,0],[0,0,0,0]])"),
+        R"("collection":{"count":3,"max":30,"begin_time":1000,"end_time":4600,"current_time":1000,)"
+        R"("ticket":5,"is_begin":false,"is_finish":false,"time_over":false,"can_use_gem":true},)"));
+    const std::vector<eng::Vec2> cells = {m_scene->cellPosition(1, 2), m_scene->cellPosition(4, 0)};
+    const auto places = [this](const std::string& frame) {
+        std::vector<eng::Vec2> at;
+        for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), frame)) at.push_back(s->getPosition());
+        return at;
+    };
+    ASSERT_GE(until([&] { return places("ocean_collection_anim_0.png").size() == 2; }), 0) << h.sceneTree();
+    EXPECT_EQ(places("ocean_collection_anim_0.png"), cells);
+    EXPECT_FALSE(cellShown(1, 2));
+    EXPECT_FALSE(cellShown(4, 0));
+    ASSERT_GE(until([&] { return places("ocean_item_collection.png").size() == 2; }, 200), 0);
+    EXPECT_EQ(places("ocean_item_collection.png"), cells);
+    EXPECT_TRUE(cellShown(1, 2));
+    EXPECT_TRUE(cellShown(4, 0));
+
+    TicketEvent* tickets = m_scene->ticketEvent();
+    eng::Sprite* arrival = nullptr;
+    for (eng::Sprite* s : h.findAll<eng::Sprite>(tickets->getCollectionLayer()))
+        if (s->getResourceName().empty() && s->getParent() == tickets->getCollectionLayer()) arrival = s;
+    ASSERT_NE(arrival, nullptr) << h.sceneTree();
+    EXPECT_EQ(arrival->getPosition(), tickets->getTicketButton()->getPosition()) << "at the button itself";
+    const eng::RefPtr<eng::Sprite> counter(arrival);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 240 && counter->getParent(); ++frame) {
+        h.frames(1);
+        const std::string& name = counter->getResourceName();
+        if (!name.empty() && (shown.empty() || shown.back() != name)) shown.push_back(name);
+    }
+    EXPECT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown.back(), "ocean_collection_ticket_anim_14.png");
+    EXPECT_EQ(counter->getParent(), nullptr) << "gone once played";
+    h.frames(600);
+}
+
 TEST_F(OceanSlotsSceneTest, TheFinishDialogTurnsOneLightFifteenDegreesATenth) {
     openOn({saved(kBoard, 0, 0)});
     const eng::RefPtr<ClassicCollectionDialog> finish(OceanCollectionDialog::createFinishDialog(1234, nullptr));
