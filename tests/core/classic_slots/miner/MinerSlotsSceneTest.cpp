@@ -465,15 +465,9 @@ TEST_F(MinerSlotsSceneTest, TicketsPlayAndFlyFromTheWheelCellsTheyLandOn) {
     ASSERT_NE(arrival, nullptr) << h.sceneTree();
     // A second on, the 18 frames of the ticket counter, 0.1 s each, once.
     const eng::RefPtr<eng::Sprite> counter(arrival);
-    std::vector<std::string> shown;
-    for (int frame = 0; frame < 240 && counter->getParent(); ++frame) {
-        h.frames(1);
-        const std::string& name = counter->getResourceName();
-        if (!name.empty() && (shown.empty() || shown.back() != name)) shown.push_back(name);
-    }
     std::vector<std::string> expected;
     for (int i = 0; i < 18; ++i) expected.push_back("miner_collection_ticket_anim_" + std::to_string(i) + ".png");
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(picturesUntilGone(arrival), expected);
     EXPECT_EQ(counter->getParent(), nullptr) << "gone once played";
     h.frames(600);
 }

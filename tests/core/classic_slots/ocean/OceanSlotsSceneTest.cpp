@@ -383,13 +383,8 @@ TEST_F(OceanSlotsSceneTest, TicketsFlyFromTheirCellsToTheTicketButtonWhereTheCou
     ASSERT_NE(arrival, nullptr) << h.sceneTree();
     EXPECT_EQ(arrival->getPosition(), tickets->getTicketButton()->getPosition()) << "at the button itself";
     const eng::RefPtr<eng::Sprite> counter(arrival);
-    std::vector<std::string> shown;
-    for (int frame = 0; frame < 240 && counter->getParent(); ++frame) {
-        h.frames(1);
-        const std::string& name = counter->getResourceName();
-        if (!name.empty() && (shown.empty() || shown.back() != name)) shown.push_back(name);
-    }
-    EXPECT_EQ(shown.size(), 15u);
+    const std::vector<std::string> shown = picturesUntilGone(arrival);
+    ASSERT_EQ(shown.size(), 15u);
     EXPECT_EQ(shown.back(), "ocean_collection_ticket_anim_14.png");
     EXPECT_EQ(counter->getParent(), nullptr) << "gone once played";
     h.frames(600);
