@@ -199,6 +199,10 @@ Machine witch() {
     m.wild = kFirstWild;
     m.scatter = kScatter;
     m.highestPaying = 10;
+    // Six kinds of wild, reels grown wholly wild and respins paying every record: each line pays
+    // far less.
+    m.threeBase = 1;
+    m.threeStep = 1;
     m.ticket = kTicket;
     m.draw = drawWitch;
     m.records = witchRecords;
