@@ -182,9 +182,13 @@ float WitchSlotsScene::flipWilds(const SpinData& record, const SpinData* kept) {
     float wait = 0;
     for (size_t reel = 0; reel < getColumns().size(); ++reel) {
         const int rows = theme().board.rows(static_cast<int>(reel));
+        // The reel stood pinned under a sticky expanding wild the respin started with.
         bool pinned = false;
-        for (int row = 0; kept && row < rows; ++row)
-            pinned = pinned || cellOf(kept->specialMatrix, reel, static_cast<size_t>(row)) == 15;
+        for (int row = 0; kept && row < rows; ++row) {
+            const WildKind* stayed =
+                WitchTheme::wildKind(cellOf(kept->specialMatrix, reel, static_cast<size_t>(row)));
+            pinned = pinned || (stayed && stayed->sticky == WildKind::Sticky::Reel);
+        }
         for (int row = 0; row < rows; ++row) {
             const int id = cellOf(record.matrix, reel, static_cast<size_t>(row));
             const WildKind* kind = WitchTheme::wildKind(id);
