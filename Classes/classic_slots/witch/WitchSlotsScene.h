@@ -7,7 +7,6 @@
 // wilds stay drawn over the rolling reels and a sticky expanding wild pins its reel, and the next
 // record's new wilds flip as it lands. The lines show each kind's picture, an expanding wild as its
 // whole reel.
-#include <functional>
 #include <vector>
 
 #include "base/Ref.h"
