@@ -260,7 +260,7 @@ void WitchSlotsScene::hideReel(size_t reel) {
 
 // --- the respins
 
-void WitchSlotsScene::respinAnim() {
+void WitchSlotsScene::respin() {
     const std::vector<SpinData>& records = spinState().records;
     const size_t k = static_cast<size_t>(respinIndex());
     if (k >= records.size()) return;
@@ -272,10 +272,10 @@ void WitchSlotsScene::respinAnim() {
                 showSelectFrame(cellPosition(reel, row));
         }
     }
-    runAction(after(kRespinOpeningSeconds, [this] { startRespin(); }));
+    runAction(after(kRespinOpeningSeconds, [this] { _respin(); }));
 }
 
-void WitchSlotsScene::startRespin() {
+void WitchSlotsScene::_respin() {
     const std::vector<SpinData>& records = spinState().records;
     const size_t k = static_cast<size_t>(respinIndex());
     if (k + 1 >= records.size()) return;
@@ -305,7 +305,7 @@ void WitchSlotsScene::startRespin() {
     for (size_t reel : m_pinned) hideReel(reel);
     // TODO(lead): with every reel pinned the family's respin() lands the respin at once, within this
     // call, rather than on the next frame; the sequence still goes on (the flips' wait runs by action).
-    respin();
+    RespinSlotsScene::respin();
 }
 
 std::vector<size_t> WitchSlotsScene::reelsToRespin(int /*index*/) const {

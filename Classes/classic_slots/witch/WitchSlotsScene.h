@@ -31,15 +31,17 @@ public:
     void hideColumn(eng::Ref* reel);
     // The last record's line `index` with the kinds' pictures, an expanding wild's line over its reel.
     void animLine(size_t index) override;
+    // A respin's opening on the record shown: its win counting up and its chosen cells framed, then
+    // after 2 s `_respin`. It stands for the family's respin, which `_respin` ends in.
+    void respin();
 
     // --- what the tests read
     eng::Layer* getWildLayer() const { return m_wildLayer.get(); }
     eng::Layer* getExpandedWildLayer() const { return m_expandedWildLayer.get(); }
 
 protected:
-    // A respin's opening on the record shown: its win counting up and its chosen cells framed, then
-    // after 2 s the respin's start (its stickies drawn, its reels pinned or started).
-    void respinAnim() override;
+    // Before each respin: the opening.
+    void respinAnim() override { respin(); }
     std::vector<size_t> reelsToRespin(int index) const override;
     // The landing of a respun reel on the respin's record.
     void respinReelLanded(size_t wheel) override;
@@ -64,7 +66,7 @@ private:
     float flipWilds(const SpinData& record, const SpinData* kept = nullptr);
     // The respin's start on the record shown: its stickies drawn, every cell shown again, the reels
     // under a sticky expanding wild hidden and pinned, then the family's respin.
-    void startRespin();
+    void _respin();
     void flipCell(size_t reel, int row, const WitchTheme::WildKind& kind);
     void flipColumn(size_t reel, int row, const WitchTheme::WildKind& kind);
     // The first flip sprite's frames on the cell, up to the kind's picture.
