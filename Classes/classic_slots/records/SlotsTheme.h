@@ -60,6 +60,11 @@ struct SlotsTheme {
     eng::Vec2 framePosition{480, 362};
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
+    // The cell backgrounds' places where they are not one a cell (the art's own tiling), in the
+    // board layer; empty: one behind each cell.
+    std::vector<eng::Vec2> cellBackgrounds;
+    // The size a cell background of `cellBackgrounds` takes when its art is missing.
+    eng::Size cellBackgroundSize{174, 70};
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
@@ -127,7 +132,8 @@ struct SlotsTheme {
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
-    int selectFrameFrames = 0;      // "scatter_select"
+    int selectFrameFrames = 0;      // `selectFrameStem`
+    std::string selectFrameStem = "scatter_select";
     int columnHighlightFrames = 0;  // "select_column_anim"
 
     // --- music and sounds, under the machine's art folder
@@ -188,15 +194,18 @@ struct SlotsTheme {
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};
+        // The symbol those pictures stand for; 0: the scatter.
+        int flipStemSymbol = 0;
         // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
         // without `countedNumber` shows the one picture "<number>" whatever the count.
         std::string awarded = "free_awarded";
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
         bool countedNumber = true;
-        // The counts with a number picture of their own; any other count shows the first's. Empty:
-        // every count has one.
+        // The counts with a number picture of their own; any other count shows the first's (with
+        // `otherCountsUnnumbered`, no number). Empty: every count has one.
         std::vector<int> numberCounts;
+        bool otherCountsUnnumbered = false;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
         // More free spins won during free spins.
@@ -231,6 +240,26 @@ struct SlotsTheme {
         eng::Vec2 arrivalOffset{-1, 2};
         // The price on the use-gems button, in the button.
         eng::Vec2 useGemTitle{110, 38};
+        // The dialogs' backgrounds are "<word>_collection_<backgroundWord>_big_bg.png" and the like.
+        std::string backgroundWord = "dialod";
+        // Where the start and use-gems dialogs lay their parts.
+        struct Places {
+            eng::Vec2 startButton{480, 160};
+            eng::Vec2 startTitle{480, 480};
+            eng::Vec2 startText{480, 320};
+            eng::Vec2 useGemBackground{480, 320};
+            eng::Vec2 useGemButton{610, 160};
+            eng::Vec2 buyTimeTitle{480, 480};
+            eng::Vec2 continueText{480, 320};
+        };
+        Places places;
+        // The intro dialog adds the collection atlas itself; else it takes the frames the machine
+        // scene loaded with its own atlases.
+        bool introLoadsAtlas = true;
+        // A closing dialog stops every action it runs first (the intro's coin sound still to come).
+        bool closingStopsActions = false;
+        // The ticket button clicks as it opens the intro dialog.
+        bool ticketButtonClicks = false;
         // The finish dialog's turning lights: one, or a second drawn additively over the particles
         // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
@@ -261,6 +290,8 @@ struct SlotsTheme {
             // The time's box: the frame "<word>_<timeBox>.png" at `timeBoxPosition` on a 960-wide
             // window, its x moved by half of what a wider window adds.
             std::string timeBox = "collection_ticket_number_bg";
+            // The time's title, "<word>_<timeTitle>.png".
+            std::string timeTitle = "collection_time_title";
             eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
         };
