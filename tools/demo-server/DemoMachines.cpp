@@ -38,7 +38,7 @@ void MachineState::settled(const Machine&, Json::Value&, bool) {}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
-        plain(kAladdinIdentity, "Aladdin"),
+        aladdin(),
         plain(kCowboyIdentity, "Cowboy"),
         elven(),
         zeus(),
