@@ -99,9 +99,8 @@ void pickCounts(const Machine&, const Json::Value& record, Json::Value& result, 
 Machine aladdin() {
     Machine m;
     identify(m, kAladdinIdentity, "Aladdin");
-    // Open to a new player.
-    m.lobby.level = 0;
-    m.lobby.isNew = true;
+    // Opened at level 2, as the lobby listed it before it had rules of its own.
+    m.lobby.level = 2;
     m.reelRows = uniformRows(5, 4);
     m.lines = payLines(m.reelRows, kLines);
     for (int s = 1; s <= 10; ++s) m.symbols.push_back(s);
