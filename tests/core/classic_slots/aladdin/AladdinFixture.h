@@ -30,17 +30,28 @@ inline const std::string kSpinPath = MachineServer::spinPath("aladdin");
 inline const char* const kBoard = "[[1,2,3,4],[5,6,7,8],[9,10,1,2],[3,4,5,6],[7,8,9,10]]";
 inline const char* const kNoMarks = "[[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]";
 
-// A grid of Aladdin's shape with 1 on each (reel, row) listed.
-inline std::string marks(const std::vector<std::pair<int, int> >& cells) {
-    int grid[5][4] = {};
-    for (const auto& cell : cells) grid[cell.first][cell.second] = 1;
+// A grid of Aladdin's shape holding `on` on each (reel, row) listed and `board`'s value elsewhere.
+inline std::string gridWith(const std::vector<std::pair<int, int> >& cells, int on, const int (&board)[5][4]) {
     std::string out = "[";
     for (int reel = 0; reel < 5; ++reel) {
         out += reel ? ",[" : "[";
-        for (int row = 0; row < 4; ++row) out += (row ? "," : "") + std::to_string(grid[reel][row]);
+        for (int row = 0; row < 4; ++row) {
+            const bool listed = std::find(cells.begin(), cells.end(), std::make_pair(reel, row)) != cells.end();
+            out += (row ? "," : "") + std::to_string(listed ? on : board[reel][row]);
+        }
         out += "]";
     }
     return out + "]";
+}
+// 1 on each cell listed, 0 elsewhere.
+inline std::string marks(const std::vector<std::pair<int, int> >& cells) {
+    static const int none[5][4] = {};
+    return gridWith(cells, 1, none);
+}
+// kBoard with a lamp on each cell listed.
+inline std::string lampBoard(const std::vector<std::pair<int, int> >& cells) {
+    static const int plain[5][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 1, 2}, {3, 4, 5, 6}, {7, 8, 9, 10}};
+    return gridWith(cells, AladdinTheme::kLamp, plain);
 }
 
 // A record's members: the board and what follows it.

@@ -42,18 +42,6 @@ protected:
             if (s->getResourceName().rfind(prefix, 0) == 0) out.push_back(s);
         return out;
     }
-    // A board with a lamp on each of `cells` and plain symbols elsewhere.
-    static std::string boardWithLamps(const std::vector<std::pair<int, int> >& cells) {
-        int grid[5][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 1, 2}, {3, 4, 5, 6}, {7, 8, 9, 10}};
-        for (const auto& c : cells) grid[c.first][c.second] = AladdinTheme::kLamp;
-        std::string out = "[";
-        for (int reel = 0; reel < 5; ++reel) {
-            out += reel ? ",[" : "[";
-            for (int row = 0; row < 4; ++row) out += (row ? "," : "") + std::to_string(grid[reel][row]);
-            out += "]";
-        }
-        return out + "]";
-    }
 };
 
 TEST_F(AladdinSlotsSceneTest, ArrivesInTheLookOfItsLastRecordWithItsChainItsTilesAndItsTimeBox) {
@@ -132,7 +120,7 @@ TEST_F(AladdinSlotsSceneTest, LandingLampsSwellHoldTheirSuspenseAndTheSpinsEndRu
         SCOPED_TRACE(c.name);
         openOn({saved(kBoard)});
         const std::int64_t adverts = h.settings().getIntegerForKey("spin_count");
-        spinOn(answerOf({record(boardWithLamps(c.lamps), R"("scatter_matrix":)" + marks(c.lamps))}));
+        spinOn(answerOf({record(lampBoard(c.lamps), R"("scatter_matrix":)" + marks(c.lamps))}));
         int notice = -1, chain = -1, frame = 0;
         bool highlighted = false;
         std::set<int> tags;
@@ -306,15 +294,7 @@ TEST_F(AladdinSlotsSceneTest, ARespinRecordOffTheBoardIsRefused) {
 // A pick's answer: lamps on `cells`, `counts` listed, the flag of free spins or more free spins.
 std::string pickAnswer(const std::vector<std::pair<int, int> >& cells, int won, const std::string& counts,
                        bool more = false) {
-    int grid[5][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 1, 2}, {3, 4, 5, 6}, {7, 8, 9, 10}};
-    for (const auto& c : cells) grid[c.first][c.second] = AladdinTheme::kLamp;
-    std::string board = "[";
-    for (int reel = 0; reel < 5; ++reel) {
-        board += reel ? ",[" : "[";
-        for (int row = 0; row < 4; ++row) board += (row ? "," : "") + std::to_string(grid[reel][row]);
-        board += "]";
-    }
-    board += "]";
+    const std::string board = lampBoard(cells);
     const std::string marked = marks(cells);
     const std::string rest = R"("scatter_matrix":)" + marked + R"(,"scatter_choose":)" + marked +
                              R"(,"win_free_count":)" + std::to_string(won);
@@ -423,7 +403,7 @@ TEST_F(AladdinSlotsSceneTest, TheFlipsTurnARandomBoardInAndTheLastHistoryRecordW
     h.frames(60);
     eng::Audio::getInstance()->clearCalls();
     // The last free spin's answer carries the spin that won them.
-    const std::string trigger = record(boardWithLamps({{0, 0}, {1, 1}, {2, 2}}),
+    const std::string trigger = record(lampBoard({{0, 0}, {1, 1}, {2, 2}}),
                                        R"("scatter_choose":)" + marks({{0, 0}, {1, 1}, {2, 2}}));
     server.queue(kSpinPath,
                  testnet::Response::json(answerOf({record(kBoard, R"("free_count":0,"total_win":12345,"win":12345)")},
