@@ -197,7 +197,9 @@ TEST_F(AladdinSlotsSceneTest, TheGenieRespinsReelsOneToFourOnEachLaterRecordWith
         effects = calls.size();
         const int k = m_scene->respinIndex();
         if (k > 0 && respinStart[k] < 0) respinStart[k] = frame;
-        if (k > 0 && held[k] < 0 && m_scene->getHeldLayer()->getChildrenCount() > 0 && k == 2) held[k] = frame;
+        // As the last respin lands: each held cell's picture and its glow.
+        if (k == 2 && held[k] < 0 && m_scene->spinState().quickStop)
+            held[k] = static_cast<int>(spritesNamed(m_scene->getHeldLayer(), "aladdin_item_").size());
         for (size_t i = 0; i < 5; ++i) {
             const bool now = m_scene->getColumns()[i]->isRolling();
             if (rolling[i] && !now && k > 0) stops[static_cast<size_t>(k)][i] = frame;
@@ -227,8 +229,9 @@ TEST_F(AladdinSlotsSceneTest, TheGenieRespinsReelsOneToFourOnEachLaterRecordWith
     EXPECT_TRUE(m_scene->isScheduled(&AladdinSlotsScene::lighting));
     EXPECT_GE(m_scene->getLightningSounds().size(), 1u);
 
+    EXPECT_EQ(held[2], 4) << "two pictures for each of the last record's lord and wild";
     // The last record's lords and wilds are held, the wild it dropped is not; each glow has gone.
-    h.frames(40);
+    h.frames(37);
     std::map<std::pair<float, float>, int> heldAt;
     for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getHeldLayer())) {
         if (s->getResourceName().rfind("aladdin_item_", 0) != 0) continue;
