@@ -182,6 +182,8 @@ struct SlotsTheme {
         // award of more free spins shows no cell again, and the flip back hides the marked cells of the
         // spin that won them.
         bool marksHideCells = false;
+        // The symbol the snapshots' row pictures below stand for; 0: the scatter.
+        int flipStemSymbol = 0;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
         int randomSymbols = 10;
         // The snapshots lay their backdrop of cell backgrounds on the art's grid where it differs from
@@ -194,18 +196,16 @@ struct SlotsTheme {
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};
-        // The symbol those pictures stand for; 0: the scatter.
-        int flipStemSymbol = 0;
         // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
         // without `countedNumber` shows the one picture "<number>" whatever the count.
         std::string awarded = "free_awarded";
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
         bool countedNumber = true;
+        bool otherCountsUnnumbered = false;
         // The counts with a number picture of their own; any other count shows the first's (with
         // `otherCountsUnnumbered`, no number). Empty: every count has one.
         std::vector<int> numberCounts;
-        bool otherCountsUnnumbered = false;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
         // More free spins won during free spins.
