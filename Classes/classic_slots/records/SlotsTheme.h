@@ -58,6 +58,9 @@ struct SlotsTheme {
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
+    // The board frame (and the free-spin one) lies under the cell backgrounds and the reels rather than
+    // over them, and so under the board's pictures the banners and flips show in its place.
+    bool frameUnderBoard = false;
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
     // The cell backgrounds' places where they are not one a cell (the art's own tiling), in the
@@ -72,6 +75,9 @@ struct SlotsTheme {
     // The symbol the line highlight lifts one z-order above the others; 0: the wild.
     int raisedInLine = 0;
     int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
+    // A scatter lifted on a line sways over a shadow of its own picture, which also backs it in the
+    // lift, rather than the cell background (a scatter that overhangs its cell).
+    bool scatterShadowInLine = false;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     // Symbols drawn with other pictures once the winning lines are presented: id to its picture, in

@@ -297,7 +297,8 @@ protected:
     // The board frame of the look the board is in: the record's free-spin frame in the free-spin
     // look, when it has one.
     eng::Sprite* boardFrame();
-    // The board frame into the flip node, over the snapshot, where the board shows it.
+    // The board frame into the flip node, over the snapshot (under it for a frame under the board),
+    // where the board shows it.
     void addFlipFrame();
     // The 2 s card turn of the flip node, `half` when it stands edge-on, `end` when it is done.
     void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
@@ -319,7 +320,8 @@ protected:
     eng::Layer* summaryBoard(eng::Layer* summary, eng::Node* total);
     // The board dimmed behind a banner: a new flip node at `z` holding `snapshot`, and in it a centred
     // 960x640 layer with the board frame under its other parts, greying over 1 s (or `greyAtOnce`);
-    // that layer, for the banner's parts.
+    // that layer, for the banner's parts. A frame under the board lies in a layer of its own under the
+    // snapshot.
     eng::Layer* dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
@@ -354,11 +356,12 @@ protected:
     // A winning line's cell on `reel` at `row` showing symbol `id`, lifted over the board and
     // swaying by `dx`.
     virtual void animLineCell(size_t reel, int row, int id, float dx);
-    // The lifted picture at `at`, `cell` in size: a dark cover and its swaying shadow of `coverFrame`
-    // on the effect layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`;
-    // the picture.
+    // The lifted picture at `at`, `cell` in size: a dark cover of `coverFrame` and a swaying shadow of
+    // `shadowFrame` (empty: `coverFrame`) on the effect layer, and a holder swaying the other way with
+    // the shadow's picture and `pictureFrame`; the picture.
     eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
-                          const std::string& pictureFrame, bool raised, float dx);
+                          const std::string& pictureFrame, bool raised, float dx,
+                          const std::string& shadowFrame = std::string());
     // A cell the free spins won marks, on `reel` at `row`.
     virtual void markFreeSpinCell(size_t reel, int row);
     // The symbol the free-spin entry board keeps on `reel` at `row` (above 0), where the rest of that
