@@ -35,6 +35,12 @@ void fadeSpinner(eng::Sprite* spinner) {
     spinner->runAction(fade);
 }
 
+// Reads the table's board again and shows its top, rank 1.
+void reloadAtTop(eng::TableView* table) {
+    table->reloadData();
+    table->setContentOffset(table->minContainerOffset());
+}
+
 template <class T>
 void cancel(eng::RefPtr<T>& request) {
     if (!request) return;
@@ -319,7 +325,7 @@ void MatchLayer::requestFinished(ZQHTTPRequest* request) {
         MatchInfo& board = global ? m_global : m_satellite;
         board = answer->getMatchInfo();
         m_jackpotLabel->setString("$ " + Util::formatCoins(board.jackpot));
-        (global ? m_globalTable : m_satelliteTable)->reloadData();
+        reloadAtTop(global ? m_globalTable.get() : m_satelliteTable.get());
         m_countdownEnd = board.endTime;
         m_countdownNow = board.serverTime;
         schedule(&MatchLayer::updateCountdown, 1.0f);
@@ -348,7 +354,7 @@ void MatchLayer::requestFailed(ZQHTTPRequest* request) {
     (global ? m_globalRequest : m_satelliteRequest).reset();
     (global ? m_global : m_satellite).clear();
     // The emptied board's table is read again, so that it never asks for a row that is gone.
-    (global ? m_globalTable : m_satelliteTable)->reloadData();
+    reloadAtTop(global ? m_globalTable.get() : m_satelliteTable.get());
     m_loading = false;
     showTableView();
     fadeSpinner(m_listSpinner.get());
