@@ -64,9 +64,9 @@ Machine* openFromLoading(Harness& h, eng::Scene* loading) {
         !h.settings().getBoolForKey(MatchMgr::startKey(info.gameId, info.tournament.tournamentId), false)) {
         for (int i = 0; i < 180 && !h.find<TourStartDialog>(); ++i) h.frames(1);
     }
-    if (h.find<TourStartDialog>()) {
+    for (int i = 0; i < 240 && h.find<TourStartDialog>(); ++i) {
         closeTournamentNotices(h);
-        for (int i = 0; i < 120 && h.find<TourStartDialog>(); ++i) h.frames(1);
+        h.frames(1);
     }
     return machine;
 }
