@@ -92,6 +92,10 @@ public:
     eng::TextLabel* getNoMatchLabel() const { return m_noMatchLabel.get(); }
     eng::Sprite* getListSpinner() const { return m_listSpinner.get(); }
     eng::Sprite* getRankSpinner() const { return m_rankSpinner.get(); }
+    // The requests out, null when none is.
+    MatchAPI* getGlobalRequest() const { return m_globalRequest.get(); }
+    MatchAPI* getSatelliteRequest() const { return m_satelliteRequest.get(); }
+    GetRankAPI* getRankRequest() const { return m_rankRequest.get(); }
 
 private:
     friend class eng::Creation;
