@@ -10,7 +10,7 @@
 #include "util/Util.h"
 
 MatchAPI* MatchAPI::build(ZQHTTPRequestDelegate* delegate, MatchInfoMod mod, const char* board, int gameId,
-                         const std::string* playerId) {
+                          const std::string* playerId) {
     ServerAddress url(Singleton<DataCenter>::getInstance()->api_tour + "/leaderboards/" + board + "/game/" +
                       std::to_string(gameId));
     if (playerId) url.text("/player/").segment(*playerId);
@@ -32,7 +32,8 @@ MatchAPI* MatchAPI::createCurrentSatellite(ZQHTTPRequestDelegate* delegate, int 
     return build(delegate, CurrentSatellite, "satelliteTournament", gameId, &playerId);
 }
 
-MatchAPI* MatchAPI::createLastSatellite(ZQHTTPRequestDelegate* delegate, int gameId, const std::string& playerId) {
+MatchAPI* MatchAPI::createLastSatellite(ZQHTTPRequestDelegate* delegate, int gameId,
+                                        const std::string& playerId) {
     return build(delegate, LastSatellite, "lastSatelliteTournament", gameId, &playerId);
 }
 

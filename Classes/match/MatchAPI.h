@@ -33,7 +33,7 @@ private:
     // The board's address below the tournament base: "/leaderboards/<board>/game/<id>", then
     // "/player/<id>" for a satellite board.
     static MatchAPI* build(ZQHTTPRequestDelegate* delegate, MatchInfoMod mod, const char* board, int gameId,
-                          const std::string* playerId);
+                           const std::string* playerId);
 
     MatchInfoMod m_mod = CurrentGlobal;
     MatchInfo m_matchInfo;

@@ -115,7 +115,8 @@ bool MatchLayer::init(int gameId) {
     if (!m_tabButton) return false;
     m_tabButton->setPreferredSize(m_globalImage->getContentSize());
     m_tabButton->setPosition(tabAt);
-    m_tabButton->addTargetWithActionForControlEvents(this, &MatchLayer::changeMod, eng::ControlEvent::TouchUpInside);
+    m_tabButton->addTargetWithActionForControlEvents(this, &MatchLayer::changeMod,
+                                                     eng::ControlEvent::TouchUpInside);
     addChild(m_tabButton.get(), 2);
 
     const eng::Vec2 buttonAt(w + 27, h / 2);
@@ -123,20 +124,22 @@ bool MatchLayer::init(int gameId) {
     m_hideButton = ZQButton::create("hide_btn.png", true);
     if (!m_showButton || !m_hideButton) return false;
     m_showButton->setPosition(buttonAt);
-    m_showButton->addTargetWithActionForControlEvents(this, &MatchLayer::showClick, eng::ControlEvent::TouchUpInside);
+    m_showButton->addTargetWithActionForControlEvents(this, &MatchLayer::showClick,
+                                                      eng::ControlEvent::TouchUpInside);
     addChild(m_showButton.get(), -1);
     m_hideButton->setPosition(buttonAt);
     m_hideButton->setVisible(false);
     m_hideButton->setEnabled(false);
-    m_hideButton->addTargetWithActionForControlEvents(this, &MatchLayer::hideClick, eng::ControlEvent::TouchUpInside);
+    m_hideButton->addTargetWithActionForControlEvents(this, &MatchLayer::hideClick,
+                                                      eng::ControlEvent::TouchUpInside);
     addChild(m_hideButton.get(), -1);
 
     m_globalTable = addTable();
     m_satelliteTable = addTable();
     if (!m_globalTable || !m_satelliteTable) return false;
     m_satelliteTable->setVisible(false);
-    m_noMatchLabel = eng::TextLabel::create(kNoMatch, kFont, 50, eng::Size(400, 130), eng::TextHAlignment::Center,
-                                            eng::TextVAlignment::Center);
+    m_noMatchLabel = eng::TextLabel::create(kNoMatch, kFont, 50, eng::Size(400, 130),
+                                            eng::TextHAlignment::Center, eng::TextVAlignment::Center);
     if (!m_noMatchLabel) return false;
     m_noMatchLabel->setPosition(eng::Vec2(230, 192));
     addChild(m_noMatchLabel.get(), 0);
@@ -286,7 +289,8 @@ void MatchLayer::showTableView() {
 
 void MatchLayer::updateRank() {
     const int rank = m_tab == kGlobal ? m_globalRank.rank : m_satelliteRank.rank;
-    const std::int64_t winnings = m_tab == kGlobal ? m_globalRank.totalWinnings : m_satelliteRank.totalWinnings;
+    const std::int64_t winnings =
+        m_tab == kGlobal ? m_globalRank.totalWinnings : m_satelliteRank.totalWinnings;
     m_rankLabel->setString(rank > 0 ? "#" + std::to_string(rank) : std::string("--"));
     m_winningsLabel->setString("$ " + Util::formatCoins(winnings));
 }

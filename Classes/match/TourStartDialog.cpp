@@ -32,7 +32,8 @@ bool TourStartDialog::init(const GameInfo& info) {
     if (!m_countdown) return false;
     m_countdown->setPosition(eng::Vec2(485, 275));
     background->addChild(m_countdown.get());
-    eng::TextLabel* prize = eng::TextLabel::create("$ " + Util::formatCoins(info.tournament.jackPot), kFont, kTextSize);
+    eng::TextLabel* prize =
+        eng::TextLabel::create("$ " + Util::formatCoins(info.tournament.jackPot), kFont, kTextSize);
     if (!prize) return false;
     prize->setPosition(eng::Vec2(485, 183));
     background->addChild(prize);
@@ -40,7 +41,8 @@ bool TourStartDialog::init(const GameInfo& info) {
     ZQButton* ok = ZQButton::create("tournament_ok_btn.png", true);
     if (!ok) return false;
     ok->setPosition(eng::Vec2(background->getContentSize().width / 2, 35));
-    ok->addTargetWithActionForControlEvents(this, &TourStartDialog::onClose, eng::ControlEvent::TouchUpInside);
+    ok->addTargetWithActionForControlEvents(this, &TourStartDialog::onClose,
+                                            eng::ControlEvent::TouchUpInside);
     background->addChild(ok);
     return true;
 }

@@ -55,15 +55,16 @@ void DemoWorld::installTournamentRoutes() {
     route("GET", board + "tournament" + game, [this](R) { return globalBoard(true); });
     route("GET", board + "lastTournament" + game, [this](R) { return globalBoard(false); });
     for (bool running : {true, false}) {
-        routePattern("GET", board + (running ? "satelliteTournament" : "lastSatelliteTournament") + game +
-                                R"(/player/(\d+))",
-                     forPlayer(Named::PathId, [this, running](P p, R) {
-                         return ok(leaderboard(tourRows(&p), running, false));
-                     }));
+        routePattern(
+            "GET",
+            board + (running ? "satelliteTournament" : "lastSatelliteTournament") + game + R"(/player/(\d+))",
+            forPlayer(Named::PathId,
+                      [this, running](P p, R) { return ok(leaderboard(tourRows(&p), running, false)); }));
     }
     routePattern("GET", board + "ranks" + game + R"(/player/(\d+))",
                  forPlayer(Named::PathId, [this](P p, R) { return ranks(p); }));
-    routePattern("GET", board + "getRank" + game + R"(/player/(\d+)/tournamentId/)" + std::to_string(kTournamentId),
+    routePattern("GET",
+                 board + "getRank" + game + R"(/player/(\d+)/tournamentId/)" + std::to_string(kTournamentId),
                  forPlayer(Named::PathId, [this](P p, R) { return lastRank(p); }));
     routePattern("GET", "/tour/notification/latest" + game + R"(/last/(\d{1,9}))",
                  [this](R r) { return latestWin(r); });

@@ -184,7 +184,8 @@ TEST_F(PurchaseDialogTest, ATapWhileAnotherDialogWaitsIsIgnored) {
 TEST_F(PurchaseDialogTest, APurchaseReportedDoneClosesTheDialog) {
     const std::vector<std::pair<const char*, std::function<void()>>> before = {
         {"verified purchase", [] {}},
-        {"PAYMENT without a payload first", [] { eng::Notifier::getInstance()->postNotification("PAYMENT"); }},
+        {"PAYMENT without a payload first",
+         [] { eng::Notifier::getInstance()->postNotification("PAYMENT"); }},
     };
     for (const Case& c : cases()) {
         for (const auto& answer : before) {

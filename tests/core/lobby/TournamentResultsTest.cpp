@@ -15,8 +15,8 @@
 #include "LobbyVisitFixture.h"
 #include "match/GetLastRankApi.h"
 #include "match/MatchMgr.h"
-#include "match/TourPrize.h"
 #include "match/TourOverDialog.h"
+#include "match/TourPrize.h"
 #include "services/Notifier.h"
 #include "text/TextLabel.h"
 #include "util/Util.h"
@@ -241,9 +241,9 @@ TEST_F(TournamentResultsTest, ARefusedOrFailedResultShowsNothingAndIsAskedForAga
         const char* rank;  // null: the connection is refused
         int status;
     };
-    for (const Case& c : {Case{"an error status", "{\"status\":\"error\"}", 200},
-                          Case{"not JSON", "<html>x</html>", 200}, Case{"HTTP 503", "Service Unavailable", 503},
-                          Case{"a refused connection", nullptr, 0}}) {
+    for (const Case& c :
+         {Case{"an error status", "{\"status\":\"error\"}", 200}, Case{"not JSON", "<html>x</html>", 200},
+          Case{"HTTP 503", "Service Unavailable", 503}, Case{"a refused connection", nullptr, 0}}) {
         SCOPED_TRACE(c.what);
         h.settings().removeKey("game_4_tourId");
         h.log().clear();
@@ -359,7 +359,10 @@ GameInfo endedTournament() {
 // dialog); the other then asks nothing and gives nothing.
 TEST_F(TournamentResultsTest, ATournamentsResultIsGivenOnceWhicheverPathDecodesItFirst) {
     struct Watched : eng::Ref {
-        void dismiss(eng::Ref*) { dialogFirst = !h->findAll<TourOverDialog>().empty(); ++count; }
+        void dismiss(eng::Ref*) {
+            dialogFirst = !h->findAll<TourOverDialog>().empty();
+            ++count;
+        }
         testing_support::Harness* h = nullptr;
         int count = 0;
         bool dialogFirst = false;
@@ -415,7 +418,8 @@ TEST_F(TournamentResultsTest, ATournamentsResultIsGivenOnceWhicheverPathDecodesI
         h.frames(60);
         ASSERT_TRUE(h.settle());
         h.frames(1);
-        EXPECT_EQ(server.requestCount(kByIdPath), c.lobbyFirst ? 0u : 1u) << "the watcher checks only a result not given";
+        EXPECT_EQ(server.requestCount(kByIdPath), c.lobbyFirst ? 0u : 1u)
+            << "the watcher checks only a result not given";
         EXPECT_EQ(dc()->getCoin(), 1050000);
         EXPECT_EQ(m_payments.count, 1);
         EXPECT_EQ(m_payments.withObject, 0);

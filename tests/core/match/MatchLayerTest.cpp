@@ -109,7 +109,8 @@ namespace {
 using testing_support::MachineServer;
 
 const std::string kGlobalPath = MachineServer::tourPath("/leaderboards/tournament/game/7");
-const std::string kSatellitePath = MachineServer::tourPath("/leaderboards/satelliteTournament/game/7/player/100001");
+const std::string kSatellitePath =
+    MachineServer::tourPath("/leaderboards/satelliteTournament/game/7/player/100001");
 const std::string kRanksPath = MachineServer::tourPath("/leaderboards/ranks/game/7/player/100001");
 
 // A running board of `rows` players, the player "100001" second, with an hour left.
@@ -138,9 +139,9 @@ protected:
         m_scene->addChild(m_panel.get(), 10);
         server.setDefault(kGlobalPath, testnet::Response::json(board(10, true)));
         server.setDefault(kSatellitePath, testnet::Response::json(board(2, false)));
-        server.setDefault(kRanksPath, testnet::Response::json(
-                                          R"({"status":"ok","rank":{"rank":2,"totalWinnings":49000},)"
-                                          R"("satelliteRank":{"rank":1,"totalWinnings":1234567}})"));
+        server.setDefault(kRanksPath,
+                          testnet::Response::json(R"({"status":"ok","rank":{"rank":2,"totalWinnings":49000},)"
+                                                  R"("satelliteRank":{"rank":1,"totalWinnings":1234567}})"));
         eng::Notifier::getInstance()->addObserver(
             m_scene.get(), "dismissed", [this](eng::Ref*) { ++m_dismissed; }, MatchLayer::kDismissed);
     }

@@ -20,7 +20,8 @@ namespace {
 
 using testing_support::MachineServer;
 
-const std::string kCheckPath = MachineServer::tourPath("/leaderboards/getRank/game/7/player/100001/tournamentId/12");
+const std::string kCheckPath =
+    MachineServer::tourPath("/leaderboards/getRank/game/7/player/100001/tournamentId/12");
 constexpr const char* kNotReady = R"({"status":"error","code":1005,"msg":"not yet"})";
 
 class MatchMgrTest : public testing_support::MachineFixture {
@@ -120,7 +121,8 @@ TEST_F(MatchMgrTest, ARefusalOrAFailedTransferEndsTheChecksOfThisScene) {
         bool failed;
         const char* logged;
     };
-    for (const Case& c : {Case{"refused", false, "m_pLastRankApi finish"}, Case{"failed", true, "m_pLastRankApi faild"}}) {
+    for (const Case& c :
+         {Case{"refused", false, "m_pLastRankApi finish"}, Case{"failed", true, "m_pLastRankApi faild"}}) {
         SCOPED_TRACE(c.what);
         h.log().clear();
         dc()->api_tour = c.failed ? closed.url("/tour") : server.url("/tour");
@@ -181,9 +183,9 @@ TEST_F(MatchMgrTest, TheNoticeCountsDownOnceItHasAppearedAndStopsAtItsLastSecond
         long long left;
         std::vector<const char*> texts;  // at appearance, then a second apart
     };
-    for (const Case& c : {Case{3, {"00:00:03", "00:00:02", "00:00:01", "00:00:01", "00:00:01"}},
-                          Case{0, {"00:00:00", "00:00:00", "00:00:00"}},
-                          Case{-5, {"00:00:00", "00:00:00"}}}) {
+    for (const Case& c :
+         {Case{3, {"00:00:03", "00:00:02", "00:00:01", "00:00:01", "00:00:01"}},
+          Case{0, {"00:00:00", "00:00:00", "00:00:00"}}, Case{-5, {"00:00:00", "00:00:00"}}}) {
         SCOPED_TRACE(c.left);
         africa.tournament.endTime = africa.tournament.tourServerTime + c.left;
         africa.tournament.decodedAt = Util::getCurrentTime();

@@ -39,7 +39,9 @@ protected:
         m_panels->putPromptBox(7);
         return m_panels->getPromptBox();
     }
-    eng::Vec2 above(PromptBox* strip) const { return eng::Vec2(480, 640 + strip->getContentSize().height + 50); }
+    eng::Vec2 above(PromptBox* strip) const {
+        return eng::Vec2(480, 640 + strip->getContentSize().height + 50);
+    }
     // Polls sent so far (each logs its address as it is made, once more if it fails).
     size_t polls() {
         return h.log().count(MachineServer::tourPath("/notification/latest/game/7/last/")) -
@@ -92,12 +94,12 @@ TEST_F(PromptBoxTest, ANoticeSlidesDownInItsPiecesAndTheNextPollCarriesItsId) {
     ASSERT_TRUE(h.settle());  // the answer's frame
     ASSERT_EQ(server.requestsTo(noticePath(0)).size(), 1u);
     const eng::Color3B white(255, 255, 255);
-    EXPECT_EQ(pieces(strip), (std::vector<std::pair<std::string, eng::Color3B>>{
-                                 {"Awesome!  ", white},
-                                 {"Bob", eng::Color3B(255, 200, 0)},
-                                 {"  win  ", white},
-                                 {"$ 1234567", eng::Color3B(255, 0, 0)},
-                                 {"  coins!", white}}));
+    EXPECT_EQ(pieces(strip),
+              (std::vector<std::pair<std::string, eng::Color3B>>{{"Awesome!  ", white},
+                                                                 {"Bob", eng::Color3B(255, 200, 0)},
+                                                                 {"  win  ", white},
+                                                                 {"$ 1234567", eng::Color3B(255, 0, 0)},
+                                                                 {"  coins!", white}}));
     EXPECT_EQ(strip->getAvatar()->getAvatarId(), "9");
     EXPECT_EQ(strip->getLastId(), 42);
 
@@ -154,8 +156,9 @@ TEST_F(PromptBoxTest, AnUnusableAnswerOrAFailedTransferShowsNothingAndPollsAnInt
         const char* what;
         const char* answer;  // null: the connection is refused
     };
-    for (const Case& c : {Case{"not JSON", "<html>busy</html>"}, Case{"an error status", R"({"status":"error"})"},
-                          Case{"a refused connection", nullptr}}) {
+    for (const Case& c :
+         {Case{"not JSON", "<html>busy</html>"}, Case{"an error status", R"({"status":"error"})"},
+          Case{"a refused connection", nullptr}}) {
         SCOPED_TRACE(c.what);
         m_scene->removeAllChildren();
         h.log().clear();

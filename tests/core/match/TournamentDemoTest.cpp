@@ -43,7 +43,8 @@ TEST_F(TournamentDemoTest, AfricasTournamentRunsInTheMachineAndPaysItsResultOnce
     ASSERT_TRUE(info.hasTournament);
     ASSERT_EQ(info.tournament.tournamentId, 1);
 
-    AfricaSlotsScene* opened = testing_support::openFromLoading<AfricaSlotsScene>(h, AfricaLoadingScene::scene(info));
+    AfricaSlotsScene* opened =
+        testing_support::openFromLoading<AfricaSlotsScene>(h, AfricaLoadingScene::scene(info));
     ASSERT_NE(opened, nullptr) << h.sceneTree();
     eng::RefPtr<AfricaSlotsScene> africa(opened);
     EXPECT_TRUE(h.settings().getBoolForKey("tour_start_ 7_tour_1", false)) << "the notice showed";

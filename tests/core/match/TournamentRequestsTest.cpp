@@ -44,7 +44,8 @@ TEST_F(TournamentRequestsTest, EachFactorySendsItsGetBelowTheTournamentBase) {
         {"current satellite",
          [](Caller* c, const std::string& p) { return MatchAPI::createCurrentSatellite(c, 7, p); },
          "/leaderboards/satelliteTournament/game/7/player/100001", "URL->"},
-        {"last satellite", [](Caller* c, const std::string& p) { return MatchAPI::createLastSatellite(c, 7, p); },
+        {"last satellite",
+         [](Caller* c, const std::string& p) { return MatchAPI::createLastSatellite(c, 7, p); },
          "/leaderboards/lastSatelliteTournament/game/7/player/100001", "URL->"},
         {"ranks", [](Caller* c, const std::string& p) { return GetRankAPI::create(c, 7, p); },
          "/leaderboards/ranks/game/7/player/100001", "URL->"},
@@ -131,8 +132,9 @@ TEST_F(TournamentRequestsTest, LeaderboardsDecodeTheirRowsInAnswerOrder) {
     EXPECT_EQ(board.endTime, 0);
 
     // Missing or wrongly typed parts read as empty, and the answer still counts.
-    for (const char* body : {R"({"status":"ok","tournament":{"ranking":[]}})", R"({"status":"ok"})",
-                             R"({"status":"ok","tournament":[1,2]})", R"({"status":"ok","tournament":{"ranking":{}}})"}) {
+    for (const char* body :
+         {R"({"status":"ok","tournament":{"ranking":[]}})", R"({"status":"ok"})",
+          R"({"status":"ok","tournament":[1,2]})", R"({"status":"ok","tournament":{"ranking":{}}})"}) {
         SCOPED_TRACE(body);
         auto empty = decoded(MatchAPI::createCurrentGlobal(nullptr, 7), body);
         EXPECT_TRUE(empty->isDecoded);
@@ -186,10 +188,10 @@ TEST_F(TournamentRequestsTest, ResultsAndRanksReadTheirObjects) {
         const char* body;
         bool touring;
     };
-    for (const Refusal& r : {Refusal{R"({"status":"error","code":1005})", true},
-                             Refusal{R"({"status":"error","code":"1005"})", false},
-                             Refusal{R"({"status":"error","code":4})", false},
-                             Refusal{R"({"status":"error"})", false}}) {
+    for (const Refusal& r :
+         {Refusal{R"({"status":"error","code":1005})", true},
+          Refusal{R"({"status":"error","code":"1005"})", false},
+          Refusal{R"({"status":"error","code":4})", false}, Refusal{R"({"status":"error"})", false}}) {
         SCOPED_TRACE(r.body);
         auto refused = decoded(GetTourByIDApi::create(nullptr, 7, 12, "100001"), r.body);
         EXPECT_FALSE(refused->isDecoded);

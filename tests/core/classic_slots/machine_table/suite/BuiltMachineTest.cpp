@@ -23,16 +23,16 @@
 #include "MachineFixture.h"
 #include "art/ArtManifest.h"
 #include "base/Ref.h"
-#include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
-#include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/double_up/DoubleScene.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "classic_slots/reels/SlotsColumn.h"
 #include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/template/BasicSlotsLoadingScene.h"
+#include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/template/ThemedSlotsScene.h"
 #include "classic_slots/template/TicketEvent.h"
-#include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
 #include "dialog/RateDialog.h"
@@ -743,9 +743,8 @@ TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAf
     m_info.tournament.tournamentId = 12;
     m_info.tournament.endTime = m_info.tournament.tourServerTime = 1000;
     m_info.tournament.decodedAt = Util::getCurrentTime();
-    const std::string check = MachineServer::tourPath("/leaderboards/getRank/game/" +
-                                                      std::to_string(m_info.gameId) +
-                                                      "/player/100001/tournamentId/12");
+    const std::string check = MachineServer::tourPath(
+        "/leaderboards/getRank/game/" + std::to_string(m_info.gameId) + "/player/100001/tournamentId/12");
     ASSERT_NE(open(), nullptr);
     MatchLayer* panel = m_scene->getMatchPanels()->getMatchLayer();
     PromptBox* strip = m_scene->getMatchPanels()->getPromptBox();
