@@ -14,31 +14,33 @@ GetRankAPI* GetRankAPI::create(ZQHTTPRequestDelegate* delegate, int gameId, cons
     return make<GetRankAPI>(delegate, url, kMethodGet, 10, "URL->");
 }
 
+namespace {
+
+// What both places carry.
+template <class Rank>
+void readPlace(const Json::Value& place, Rank& out) {
+    out.playerId = LobbyApiUtil::readId(place, "playerId");
+    out.playerName = ServerJson::getString(place, "playerName");
+    out.avatarId = ServerJson::getString(place, "avatarId");
+    out.tournamentId = ServerJson::getInt(place, "tournamentId");
+    out.totalWinnings = ServerJson::getInt64(place, "totalWinnings");
+    out.rank = ServerJson::getInt(place, "rank");
+    out.prize = ServerJson::getInt64(place, "prize");
+}
+
+}  // namespace
+
 void GetRankAPI::decode(std::string) {
     const Json::Value* ok = okAnswer();
     if (!ok) {
         isDecoded = false;
         return;
     }
-    const Json::Value& g = ServerJson::member(*ok, "rank");
     GlobalRank global;
-    global.playerId = LobbyApiUtil::readId(g, "playerId");
-    global.playerName = ServerJson::getString(g, "playerName");
-    global.avatarId = ServerJson::getString(g, "avatarId");
-    global.tournamentId = ServerJson::getInt(g, "tournamentId");
-    global.totalWinnings = ServerJson::getInt64(g, "totalWinnings");
-    global.rank = ServerJson::getInt(g, "rank");
-    global.prize = ServerJson::getInt64(g, "prize");
-
+    readPlace(ServerJson::member(*ok, "rank"), global);
     const Json::Value& s = ServerJson::member(*ok, "satelliteRank");
     SatelliteRank satellite;
-    satellite.playerId = LobbyApiUtil::readId(s, "playerId");
-    satellite.playerName = ServerJson::getString(s, "playerName");
-    satellite.avatarId = ServerJson::getString(s, "avatarId");
-    satellite.tournamentId = ServerJson::getInt(s, "tournamentId");
-    satellite.totalWinnings = ServerJson::getInt64(s, "totalWinnings");
-    satellite.rank = ServerJson::getInt(s, "rank");
-    satellite.prize = ServerJson::getInt64(s, "prize");
+    readPlace(s, satellite);
     satellite.startTime = ServerJson::getInt64(s, "startTime");
     satellite.endTime = ServerJson::getInt64(s, "endTime");
     satellite.active = LobbyApiUtil::readFlag(s, "active");

@@ -236,18 +236,19 @@ void MatchLayer::changeMod(eng::Ref*) {
 
 void MatchLayer::toSatellite() {
     eng::log("toSatellite");
-    m_globalImage->setVisible(true);
-    m_satelliteImage->setVisible(false);
-    m_tab = kSatellite;
-    sendReq();
-    showTableView();
+    showTab(kSatellite);
 }
 
 void MatchLayer::toGlobal() {
     eng::log("toGlobal");
-    m_globalImage->setVisible(false);
-    m_satelliteImage->setVisible(true);
-    m_tab = kGlobal;
+    showTab(kGlobal);
+}
+
+void MatchLayer::showTab(int tab) {
+    // The tab picture shown names the other tab, the one the button turns to.
+    m_globalImage->setVisible(tab == kSatellite);
+    m_satelliteImage->setVisible(tab == kGlobal);
+    m_tab = tab;
     sendReq();
     showTableView();
 }

@@ -101,6 +101,7 @@ private:
     friend class eng::Creation;
     MatchLayer() = default;
     void layerDismiss();
+    void showTab(int tab);
     eng::TextLabel* addLabel(const char* text, float size, const eng::Vec2& at);
     eng::Sprite* addSpinner(const eng::Vec2& at);
     eng::TableView* addTable();

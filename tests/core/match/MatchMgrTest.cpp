@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCount.h"
 #include "MachineFixture.h"
 #include "art/ArtManifest.h"
 #include "match/MatchMgr.h"
@@ -47,18 +48,7 @@ protected:
     // The frames (from now, 1-based) in which a check went out, over `frames` frames; answers are
     // let in as they come.
     std::vector<int> checkFrames(int frames) {
-        std::vector<int> out;
-        size_t seen = checks();
-        for (int f = 1; f <= frames; ++f) {
-            if (ZQHTTPRequest::transfersInFlight() > 0) {
-                EXPECT_TRUE(h.settle(10.0));
-            } else {
-                h.frames(1);
-            }
-            if (checks() > seen) out.push_back(f);
-            seen = checks();
-        }
-        return out;
+        return match_test::framesWhenCountGrows(h, [this] { return checks(); }, frames);
     }
 
     eng::RefPtr<eng::Scene> m_scene;

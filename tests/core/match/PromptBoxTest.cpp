@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrameCount.h"
 #include "MachineFixture.h"
 #include "match/MatchPanels.h"
 #include "match/PromptBox.h"
@@ -49,18 +50,7 @@ protected:
     }
     // The frames (from now, 1-based) in which a poll went out, over `frames` frames.
     std::vector<int> pollFrames(int frames) {
-        std::vector<int> out;
-        size_t seen = polls();
-        for (int f = 1; f <= frames; ++f) {
-            if (ZQHTTPRequest::transfersInFlight() > 0) {
-                EXPECT_TRUE(h.settle(10.0));
-            } else {
-                h.frames(1);
-            }
-            if (polls() > seen) out.push_back(f);
-            seen = polls();
-        }
-        return out;
+        return match_test::framesWhenCountGrows(h, [this] { return polls(); }, frames);
     }
     // The strip's text as its pieces, each with its colour.
     static std::vector<std::pair<std::string, eng::Color3B>> pieces(PromptBox* strip) {
