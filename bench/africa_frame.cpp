@@ -25,19 +25,19 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
-#include "classic_slots/africa/AfricaSlotsScene.h"
-#include "classic_slots/brazil/BrazilSlotsScene.h"
-#include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/double_up/DoubleScene.h"
+#include "classic_slots/template/WheelNotice.h"
+#include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/brazil/BrazilSlotsScene.h"
+#include "classic_slots/miner/MinerSlotsScene.h"
+#include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
-#include "classic_slots/miner/MinerSlotsScene.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
-#include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "match/MatchPanels.h"
 #include "scene/Director.h"
@@ -602,7 +602,8 @@ BENCHMARK(BM_AfricaFrame)
     ->Apply(timed);
 BENCHMARK(BM_AfricaFlipHalfFrame)
     ->Apply(paintedOrNot);
-BENCHMARK(BM_AfricaTournamentFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_AfricaTournamentFrame)
+    ->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})

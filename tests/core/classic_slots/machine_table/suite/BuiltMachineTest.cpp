@@ -23,16 +23,16 @@
 #include "MachineFixture.h"
 #include "art/ArtManifest.h"
 #include "base/Ref.h"
+#include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
+#include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/double_up/DoubleScene.h"
-#include "classic_slots/machine_table/MachineTable.h"
 #include "classic_slots/reels/SlotsColumn.h"
 #include "classic_slots/reels/SlotsItem.h"
-#include "classic_slots/template/BasicSlotsLoadingScene.h"
-#include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/template/ThemedSlotsScene.h"
 #include "classic_slots/template/TicketEvent.h"
+#include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/MaintenanceDialog.h"
 #include "dialog/RateDialog.h"
@@ -730,9 +730,6 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
 }
 
-// The pay table from the machine's pay-table button: as many pages as the machine's package holds
-// page pictures, the arrows stopping at either end, the frame over the pages only on a machine that
-// has one in its package, and a pay table closed after leafing opens again on the first page.
 // A machine with a tournament that has ended puts its leaderboard panel at the left edge and its win
 // strip above the top, over the board, and asks for the player's result a second after it appears.
 TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAfterASecond) {
@@ -764,6 +761,9 @@ TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAf
     EXPECT_EQ(server.requestsTo(check).size(), 1u);
 }
 
+// The pay table from the machine's pay-table button: as many pages as the machine's package holds
+// page pictures, the arrows stopping at either end, the frame over the pages only on a machine that
+// has one in its package, and a pay table closed after leafing opens again on the first page.
 TEST_P(BuiltMachineTest, ItsPayTableLeafsThroughItsPackagesPagesAndReopensOnTheFirst) {
     int pages = 0;
     bool frameFile = false;
