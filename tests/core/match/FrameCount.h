@@ -11,8 +11,8 @@
 
 namespace match_test {
 
-inline std::vector<int> framesWhenCountGrows(testing_support::Harness& h, const std::function<size_t()>& count,
-                                             int frames) {
+inline std::vector<int> framesWhenCountGrows(testing_support::Harness& h,
+                                             const std::function<size_t()>& count, int frames) {
     std::vector<int> out;
     size_t seen = count();
     for (int f = 1; f <= frames; ++f) {
