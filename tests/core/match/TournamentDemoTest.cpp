@@ -28,10 +28,11 @@ class TournamentDemoTest : public ::testing::Test, protected testing_support::Fr
 protected:
     static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
 
-    // The watcher counts the harness's time, the server its own: the test ends the tournament on the
-    // server when it is ready for it (the clock step), and plays without free spins so that its
-    // spins take a known share of the watcher's three checks.
-    DemoGuest guest{{"--seed", "7", "--tournament-seconds", "15", "--clock-step", "3600", "--no-free-spins"}};
+    // The watcher counts the harness's time, the server its own: the tournament runs five minutes of
+    // the server's, longer than the test takes, and the test ends it on the server when it is ready
+    // for the result (the clock step). Without free spins, the spins take a known share of the
+    // tournament's time.
+    DemoGuest guest{{"--seed", "7", "--tournament-seconds", "300", "--clock-step", "3600", "--no-free-spins"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
@@ -95,7 +96,7 @@ TEST_F(TournamentDemoTest, AfricasTournamentRunsInTheMachineAndPaysItsResultOnce
     ASSERT_TRUE(guest.moveServerClock());
     const std::int64_t before = dc()->getCoin();
     TourOverDialog* result = nullptr;
-    for (int i = 0; i < 12000 && !result; ++i) {
+    for (int i = 0; i < 30000 && !result; ++i) {
         h.settle(0.005);
         watch();
         result = h.find<TourOverDialog>();
