@@ -40,6 +40,7 @@ bool inside(const eng::Rect& outer, const eng::Rect& inner) {
 
 // What a picture holds: texts (whole), and the places of buttons, tables, avatars and text rows.
 void placed(eng::Node* node, std::vector<eng::Node*>& texts, std::vector<eng::Node*>& places) {
+    if (!node) return;
     for (eng::Node* child : node->getChildren()) {
         if (dynamic_cast<ZQButton*>(child) || dynamic_cast<eng::TableView*>(child) ||
             dynamic_cast<AvatarView*>(child) || dynamic_cast<ColorTTFLabel*>(child)) {
