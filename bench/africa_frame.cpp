@@ -11,6 +11,7 @@
 // rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
 // Aladdin's respin frame (the genie hovering, both lightnings flashing, eight held symbols with their
 // glows, reels 2 to 5 rolling) and its lamp pick (five lamps bobbing with their glows).
+// Africa with its tournament panel open on ten rows over rolling reels, the win strip sliding.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -42,6 +43,7 @@
 #include "classic_slots/ocean/OceanSlotsScene.h"
 #include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
+#include "match/MatchPanels.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -538,6 +540,46 @@ void enterOcean(OceanSlotsScene* machine, int which) {
         if (!reel->isRolling()) reel->start();
 }
 
+// Africa with its tournament: the leaderboard panel open on ten rows, its countdown ticking and its
+// rank spinner turning, over the five reels rolling, while the win strip slides down (again each
+// time the reels start again, from wherever it is).
+void BM_AfricaTournamentFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    GameInfo info = machineInfo(AfricaTheme::kGameId);
+    info.hasTournament = true;
+    info.tournament.tournamentId = 12;
+    info.tournament.jackPot = 50000000;
+    info.tournament.endTime = 3600;  // running: the watcher only waits
+    AfricaSlotsScene* machine = openMachine<AfricaSlotsScene>(info, {busyRecord()}, state.range(0) != 0);
+    Singleton<DataCenter>::getInstance()->playerId = "100001";
+    MatchLayer* panel = machine->getMatchPanels()->getMatchLayer();
+    PromptBox* strip = machine->getMatchPanels()->getPromptBox();
+    panel->showLayer();
+    // The board's answer as the panel would take it; the ranks stay out, so their spinner turns.
+    std::string board = R"({"status":"ok","tournament":{"gameId":7,"tournamentId":12,"jackpot":50000000,)"
+                        R"("endTime":3600,"serverTime":0,"ranking":[)";
+    for (int i = 0; i < 10; ++i) {
+        board += std::string(i ? "," : "") + R"({"playerId":")" + std::to_string(200 + i) +
+                 R"(","playerName":"Player )" + std::to_string(i) + R"(","totalWinnings":)" +
+                 std::to_string(900000 - i * 50000) + R"(,"prize":0.1})";
+    }
+    board += "]}}";
+    MatchAPI* global = panel->getGlobalRequest();
+    global->cancel();
+    panel->getRankRequest()->cancel();
+    global->decodeText(board);
+    panel->requestFinished(global);
+    WinInfoNotification win;
+    win.playerName = "Bob";
+    win.winning = 1234567;
+    auto enter = [machine, strip, win] {
+        for (SlotsColumn* reel : machine->getColumns())
+            if (!reel->isRolling()) reel->start();
+        strip->showMessage(win);
+    };
+    timeFrames(state, dynamic_cast<eng::Scene*>(machine->getParent()), enter, 90);
+}
+
 // Ocean: its six reels rolling; or a six-cell free-spin line with its triple marks and the wild.
 void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
@@ -588,7 +630,8 @@ void enterAladdin(AladdinSlotsScene* machine, int which) {
 
 // Aladdin: the genie's respin over reels 2 to 5 rolling; or the pick of five lamps.
 void BM_AladdinFrame(benchmark::State& state) {
-    machineFrame<AladdinSlotsScene>(state, machineInfo(AladdinTheme::kGameId), aladdinRecord(), enterAladdin, 30);
+    machineFrame<AladdinSlotsScene>(state, machineInfo(AladdinTheme::kGameId), aladdinRecord(), enterAladdin,
+                                    30);
 }
 
 // Five repetitions of each, reported as their median and spread, in microseconds.
@@ -606,6 +649,7 @@ BENCHMARK(BM_AfricaFrame)
     ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_AfricaFlipHalfFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_AfricaTournamentFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})

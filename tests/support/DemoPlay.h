@@ -21,14 +21,30 @@
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
+#include "match/MatchMgr.h"
+#include "match/TourOverDialog.h"
+#include "match/TourStartDialog.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/Util.h"
 
 namespace testing_support {
 
+// Closes the tournament's start notice and result dialog by their buttons, when they show.
+inline void closeTournamentNotices(Harness& h) {
+    if (TourStartDialog* notice = h.find<TourStartDialog>()) {
+        eng::Node* ok = h.findByResource("tournament_ok_btn.png", notice);
+        if (!notice->isDismissing() && ok && ok->getParent()) h.tap(ok->getParent());
+    }
+    if (TourOverDialog* result = h.find<TourOverDialog>()) {
+        eng::Node* close = h.findByResource("ui/dialog/exit_btn.png", result);
+        if (!result->isDismissing() && close && close->getParent()) h.tap(close->getParent());
+    }
+}
+
 // The machine scene `Machine` the loading scene `loading` opens after a cross-fade from a blank
-// scene, a second after it shows; null when it does not show (bounded).
+// scene, a second after it shows; null when it does not show (bounded). A tournament's start notice,
+// which shows a second after the scene, is closed by its button first.
 template <class Machine>
 Machine* openFromLoading(Harness& h, eng::Scene* loading) {
     // Made by the caller, so autoreleased: kept through the blank scene's first frame.
@@ -41,7 +57,17 @@ Machine* openFromLoading(Harness& h, eng::Scene* loading) {
         h.settle(0.01);
         machine = h.find<Machine>();
     }
-    if (machine) h.frames(60);
+    if (!machine) return nullptr;
+    h.frames(60);
+    const GameInfo& info = machine->getGameInfo();
+    if (info.hasTournament &&
+        !h.settings().getBoolForKey(MatchMgr::startKey(info.gameId, info.tournament.tournamentId), false)) {
+        for (int i = 0; i < 180 && !h.find<TourStartDialog>(); ++i) h.frames(1);
+    }
+    for (int i = 0; i < 240 && h.find<TourStartDialog>(); ++i) {
+        closeTournamentNotices(h);
+        h.frames(1);
+    }
     return machine;
 }
 
@@ -60,8 +86,10 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
-// lamp of a pick, and the ticket-collection event's start dialog and its award.
+// lamp of a pick, the ticket-collection event's start dialog and its award, and the tournament's
+// notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
+    closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
     if (levelUpFrames > 150) {
         h.touchDown(eng::Vec2(480, 320));

@@ -150,6 +150,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     p.experience = level.experience;
     p.levelMaxXp = level.goal;
     p.credits += win - cost + levelBonus;
+    if (machine.id == m_tournamentGame && !tournamentEnded()) p.tournamentWinnings += win;
     ++p.spins;
     seat.lastRecord = record;
     seat.lastBet = played;

@@ -38,6 +38,8 @@
 #include "dialog/MaintenanceDialog.h"
 #include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
+#include "match/MatchMgr.h"
+#include "match/MatchPanels.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -749,6 +751,37 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     ASSERT_NE(timeTitle, nullptr);
     tickets->getTimeLabel()->setString("00:59:59");
     EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
+}
+
+// A machine with a tournament that has ended puts its leaderboard panel at the left edge and its win
+// strip above the top, over the board, and asks for the player's result a second after it appears.
+TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAfterASecond) {
+    eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
+    ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
+    h.settings().setBoolForKey(MatchMgr::startKey(m_info.gameId, 12), true);  // no notice in the way
+    m_info.hasTournament = true;
+    m_info.tournament.tournamentId = 12;
+    m_info.tournament.endTime = m_info.tournament.tourServerTime = 1000;
+    m_info.tournament.decodedAt = Util::getCurrentTime();
+    const std::string check = MachineServer::tourPath(
+        "/leaderboards/getRank/game/" + std::to_string(m_info.gameId) + "/player/100001/tournamentId/12");
+    ASSERT_NE(open(), nullptr);
+    MatchLayer* panel = m_scene->getMatchPanels()->getMatchLayer();
+    PromptBox* strip = m_scene->getMatchPanels()->getPromptBox();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(panel->getParent(), m_scene.get());
+    EXPECT_EQ(panel->getZOrder(), 10);
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(-235, 320)) << "its art's half width beyond the edge";
+    EXPECT_EQ(strip->getParent(), m_scene.get());
+    EXPECT_EQ(strip->getZOrder(), 10);
+    EXPECT_EQ(strip->getPosition(), eng::Vec2(480, 640 + 150 + 50));
+    h.frames(49);  // 59 frames since the scene appeared
+    EXPECT_EQ(h.log().count(check), 0u);
+    h.frames(1);
+    EXPECT_EQ(h.log().count(check), 1u);
+    ASSERT_TRUE(h.settle());
+    EXPECT_EQ(server.requestsTo(check).size(), 1u);
 }
 
 // The pay table from the machine's pay-table button: as many pages as the machine's package holds
