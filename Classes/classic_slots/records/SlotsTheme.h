@@ -55,6 +55,8 @@ struct SlotsTheme {
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
+    // The board frame's file in the machine's art folder.
+    std::string frameFile = "frame.png";
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
 
@@ -111,6 +113,19 @@ struct SlotsTheme {
     };
     LineMark freeSpinLineMark;
 
+    // The win is shown on every winning cell at once rather than one line after the other: the
+    // cells the last record's "choose" marks each play their symbol's picture (showChosenCell) under
+    // the select frame, built again every `chosenCellsSeconds` until the next spin. The
+    // line-animating flag is never set, so the auto-spin and free-spin buttons start nothing while
+    // the cells show.
+    bool showsChosenCells = false;
+    float chosenCellsSeconds = 2.0f;
+
+    // The machine has the ticket-collection event: its answers' "collection" is read into the event's
+    // state and the stored end time. Without it the answers, the history and the double-up game's
+    // way back carry no ticket state, and the collection step only counts the spin for the advert.
+    bool ticketEvent = true;
+
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
     int selectFrameFrames = 0;      // "scatter_select"
@@ -134,6 +149,11 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The arrows, the back button and the page lie on the page background (the panel), their
+        // places in the panel's coordinates with x counted from its middle; the touch guard stands
+        // `guardShift` from the panel's place, under it.
+        bool inPanel = false;
+        eng::Vec2 guardShift{0, 0};
         // The frame lies under the page background rather than over the page.
         bool frameUnderPage = false;
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
@@ -194,6 +214,23 @@ struct SlotsTheme {
         std::string moreNumber;
         // The board restored by the flip back shows the marks of the scatters that won the free spins.
         bool marksOnReturn = true;
+        // How the flips move the flip node: the card turns below, or a morph: the node shrinks to
+        // nothing in 1.5 s, the half step swaps its picture, it grows back in 1.5 s and settles with a
+        // bounce (1.05, 0.95, 1 in 0.1, 0.1, 0.05 s). A morph draws both sides as they stand and the
+        // board frame mirrored on the far side.
+        enum class Motion { Turn, Morph };
+        Motion motion = Motion::Turn;
+        // The word the flips' steps are logged under as they end ("<stepWord>2NormalEnd").
+        std::string stepWord = "flip";
+        // The more-free-spins banner stays this long before the chain goes on.
+        float moreBannerSeconds = 3.0f;
+        // In the free-spin look the board frame blinks through these files of the machine's art
+        // folder, `frameBlinkSeconds` each; empty: it stands still.
+        std::vector<std::string> frameBlink;
+        float frameBlinkSeconds = 0.1f;
+        // The far side is seen from its front: the snapshots are drawn as they stand and the wheels keep
+        // their order (a morph, or turns of 270 then 90 degrees).
+        bool seenFromFront() const { return frontTurn || motion == Motion::Morph; }
         // The card flips turn 0 by 270 degrees, then 270 by 90: the side put in at the half step is
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.

@@ -1,0 +1,121 @@
+#include "classic_slots/celebrations/JackPotLayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "art/Sprite.h"
+#include "base/Assert.h"
+#include "scene/Director.h"
+#include "scene/actions/Actions.h"
+#include "widgets/SoundManager.h"
+#include "widgets/ZQButton.h"
+
+namespace {
+
+eng::Size winSize() {
+    return eng::Director::getInstance()->getWinSize();
+}
+
+}  // namespace
+
+JackPotLayer::~JackPotLayer() = default;
+
+bool JackPotLayer::initOverlay(std::int64_t amount, float seconds, eng::CallFunc* callback) {
+    if (!eng::Layer::init()) return false;
+    const eng::Size win = winSize();
+    setContentSize(win);
+    m_dimmer = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 0), win.width, win.height);
+    if (!m_dimmer) return false;
+    addChild(m_dimmer.get(), 0, kDimmerTag);
+    CelebrationCoins::loadAtlas();
+    m_coinBatch = CelebrationCoins::createBatch();
+    if (!m_coinBatch) return false;
+    addChild(m_coinBatch.get(), CelebrationCoins::kZOrder);
+    m_content = eng::Layer::create();
+    m_content->setContentSize(eng::Size(960, 640));
+    m_content->ignoreAnchorPointForPosition(false);
+    m_content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_content->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    addChild(m_content.get());
+    m_amount = amount;
+    m_seconds = seconds;
+    m_callback = callback;
+    return true;
+}
+
+void JackPotLayer::setCollectButton(ZQButton* button) {
+    m_collect = button;
+    if (button)
+        button->addTargetWithActionForControlEvents(this, &JackPotLayer::onClkCollectionBtn,
+                                                    eng::ControlEvent::TouchUpInside);
+}
+
+void JackPotLayer::show() {
+    ENG_FAIL_IF_VOID(getParent() != nullptr, "该Layer已经添加过了");
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->addChild(this);
+    const eng::Size win = winSize();
+    CelebrationCoins::addParticles(m_content.get(), eng::Vec2(win.width / 2, win.height), m_seconds);
+    m_shown = 0;
+    // Without time to count in, the first tick reaches the prize.
+    m_step = CelebrationCoins::timed(m_seconds)
+                 ? static_cast<double>(m_amount) / ((static_cast<double>(m_seconds) - 1.0) * 60.0)
+                 : static_cast<double>(m_amount);
+    schedule(&JackPotLayer::updateCoins, kTick);
+    m_dimmer->runAction(eng::FadeTo::create(1.0f, 100));
+}
+
+void JackPotLayer::rainCoin() {
+    const eng::Size win = winSize();
+    const float x =
+        static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
+    eng::Sprite* coin = m_coins.addCoin(m_coinBatch.get(), eng::Vec2(x, win.height + 50), 0.5f);
+    const float wait = static_cast<float>(CelebrationCoins::r() % 10) / 10;
+    const float fall = static_cast<float>(CelebrationCoins::r() % 10) / 10;
+    coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
+                                          eng::MoveBy::create(fall, eng::Vec2(0, -(win.height + 50))),
+                                          eng::RemoveSelf::create()));
+}
+
+void JackPotLayer::updateCoins(float) {
+    for (int i = 0; i < kCoinsATick; ++i) rainCoin();
+    const double target = static_cast<double>(m_amount);
+    m_shown += m_step;
+    const bool reached = m_shown >= target;
+    if (reached) m_shown = target;
+    // The last step shows the prize itself: a double near 2^63 is not every integer.
+    updateCoinsLabel(reached ? m_amount : CelebrationCoins::whole(m_shown));
+    if (reached) onUnscheduleUpdate();
+}
+
+void JackPotLayer::onUnscheduleUpdate() {
+    unschedule(&JackPotLayer::updateCoins);
+}
+
+void JackPotLayer::onClkCollectionBtn(eng::Ref*) {
+    if (m_collect) m_collect->setEnabled(false);
+    onAnimStop();
+}
+
+void JackPotLayer::onAnimStop() {
+    ENG_ASSERT(m_callback, "");
+    stopAllActions();
+    if (m_collect) m_collect->runAction(eng::FadeOut::create(1.0f));
+    m_dimmer->runAction(eng::FadeTo::create(1.0f, 0));
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] {
+                                        onUnscheduleUpdate();
+                                        retain();
+                                        const eng::RefPtr<eng::CallFunc> callback = std::move(m_callback);
+                                        if (callback) callback->execute();
+                                        removeFromParent();
+                                        release();
+                                    })));
+}
+
+void JackPotLayer::onExit() {
+    eng::Layer::onExit();
+    onUnscheduleUpdate();
+    SoundManager::getInstance()->stopSound(m_soundId);
+    m_soundId = 0;
+}
