@@ -856,6 +856,8 @@ void ClassicMachineScene::startAnimLine() {
         }
     }
     if (chosenCells) {
+        // Auto-spin's wait for its next spin starts with the cells: the bet stays as it is meanwhile.
+        if (m_spinState.status == StatusAutoSpin) holdBet();
         showGrid(last.matrix);
         showChoose();
     } else if (!last.combinations.empty()) {
@@ -1063,6 +1065,7 @@ void ClassicMachineScene::showLineFinished() {
 void ClassicMachineScene::chainNextSpin() {
     if (isLeaving()) return;
     if (!checkCoinsEnoughAndShowBuy()) {
+        releaseBet();
         m_spinState.status = StatusNormal;
         showSpin();
         unlockSpin(0);

@@ -14,7 +14,7 @@
 // spins); the text is compared with golden/<name>.txt. The player taps a banner's button a second
 // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
 // button showing the picture of the play's next tap when the dialog has one, else a tap beside its
-// content. The play ends a second after the chain is done and the bottom bar's counts stand still.
+// content; a jackpot overlay gets a tap on its collect button three seconds after it shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
 // Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
 // from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
 // for a change meant to alter what is shown.
@@ -42,6 +42,7 @@
 #include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/Dialog.h"
@@ -442,6 +443,16 @@ protected:
             }
             m_dialog = nullptr;
         }
+        // A jackpot overlay the chain waits under is collected three seconds after it shows.
+        auto* overlay = h.find<JackPotLayer>();
+        m_overlayFor = overlay && overlay == m_overlay.get() ? m_overlayFor + 1 : 0;
+        m_overlay = overlay;
+        if (overlay && m_overlayFor >= 180 && overlay->getCollectButton() &&
+            overlay->getCollectButton()->isEnabled()) {
+            seen.tapped(overlay->getCollectButton());
+            h.tap(overlay->getCollectButton());
+            m_overlay = nullptr;
+        }
     }
     // The button of the play's next tap, when the dialog holds it.
     ZQButton* nextTapIn(Dialog* dialog) {
@@ -459,6 +470,8 @@ protected:
     int m_buttonFor = 0;
     eng::RefPtr<Dialog> m_dialog;
     int m_dialogFor = 0;
+    eng::RefPtr<JackPotLayer> m_overlay;
+    int m_overlayFor = 0;
     // The spin and buy-time answers the play lists, and the taps made so far.
     size_t m_spins = 0;
     size_t m_buyTimes = 0;

@@ -1,0 +1,349 @@
+#include "classic_slots/broadway/BroadwaySlotsScene.h"
+
+#include <string>
+
+#include "art/Animate.h"
+#include "art/Animation.h"
+#include "art/Sprite.h"
+#include "base/Assert.h"
+#include "base/Log.h"
+#include "classic_slots/broadway/BroadwayJackpotLayer.h"
+#include "classic_slots/double_up/DoubleDataCenter.h"
+#include "classic_slots/template/MachineSceneActions.h"
+#include "classic_slots/template/WheelNotice.h"
+#include "scene/Director.h"
+#include "scene/actions/Actions.h"
+#include "text/TextLabel.h"
+#include "ui/ProgressBar.h"
+#include "util/Singleton.h"
+
+using namespace machine_scene;
+
+namespace {
+
+const char* const kMeterFont = "fonts/Bebas Neue.ttf";
+const eng::Color3B kGrey(127, 127, 127);
+const eng::Color3B kWhite(255, 255, 255);
+// The collection symbols wait this long, then fly into the meter's icon in 1 s while they shrink.
+constexpr float kFlyWait = 1.0f;
+const eng::Vec2 kMeterTarget(60, 150);
+// The burst at the meter starts 2.1 s into the step and plays its 41 frames in 1.5 s.
+constexpr float kBurstWait = 1.1f;
+constexpr int kBurstFrames = 41;
+constexpr float kBurstSeconds = 1.5f;
+constexpr float kBarSeconds = 0.4f;
+constexpr float kJackpotSeconds = 3.0f;
+// The beams light what they fall on: the destination's colour times the source, added.
+constexpr int kBlendDstColor = 0x0306;
+
+// The four stage lamps: where each stands and whether it is drawn the other way round.
+struct Lamp {
+    eng::Vec2 at;
+    bool mirrored;
+};
+const Lamp kLampPlaces[BroadwaySlotsScene::kLamps] = {
+    {{-50, 700}, false}, {{150, 700}, false}, {{810, 700}, true}, {{1010, 700}, true}};
+
+}  // namespace
+
+BroadwaySlotsScene::BroadwaySlotsScene() {
+    afterSpinChain().replace("collection", [this](const StepChain::Next& next) { checkCollection(next); });
+    // TODO(lead): respin family: the respin sequence stands before the collection step, and the
+    // landed scatters hold the chain at the spin-end gate until their animations end.
+}
+
+eng::Scene* BroadwaySlotsScene::scene(const SlotsSceneData& data, const GameInfo& info,
+                                      const BroadwayJackpot& jackpot) {
+    eng::Scene* scene = eng::Scene::create();
+    BroadwaySlotsScene* layer = eng::create<BroadwaySlotsScene>(data, info, jackpot);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+eng::Scene* BroadwaySlotsScene::sceneAfterDouble(const SlotsSceneData& data, const GameInfo& info) {
+    const DoubleDataCenter* kept = Singleton<DoubleDataCenter>::getInstance();
+    BroadwayJackpot jackpot;
+    jackpot.lastMax = kept->lastMax;
+    jackpot.jackpotWin = kept->jackpotWin;
+    jackpot.count = kept->jackpotCount;
+    jackpot.max = kept->jackpotMax;
+    jackpot.jackpotPool = kept->jackpotPool;
+    jackpot.betToCollection = kept->pointsPerBet;
+    return scene(data, info, jackpot);
+}
+
+bool BroadwaySlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
+    eng::log("broadway init");
+    if (!initWithData(data, info)) return false;
+    m_built = true;
+    return putCollectionArea();
+}
+
+bool BroadwaySlotsScene::init(const SlotsSceneData& data, const GameInfo& info, const BroadwayJackpot& jackpot) {
+    m_jackpotInfo = jackpot;
+    m_jackpotHandedOver = true;
+    return init(data, info);
+}
+
+void BroadwaySlotsScene::onAnswerTaken(const BroadwayAPI& answer) {
+    if (!m_built) {
+        if (!m_jackpotHandedOver) m_jackpotInfo = answer.getJackPot();
+        return;
+    }
+    m_isWinJackpot = answer.isWinJP();
+    m_jackpotInfo = answer.getJackPot();
+}
+
+bool BroadwaySlotsScene::putCollectionArea() {
+    eng::Sprite* frame = getFrame();
+    if (!frame) return false;
+    const eng::Size f = frame->getContentSize();
+    m_pointsLabel = eng::TextLabel::create("", kMeterFont, 30);
+    m_rewardLabel = eng::TextLabel::create("", kMeterFont, 30);
+    eng::Sprite* bar = eng::Sprite::createWithSpriteFrameName(theme().frame("points_progress"));
+    m_progress = eng::ProgressBar::create(bar);
+    m_scoreLabel = eng::TextLabel::create("", kMeterFont, 20);
+    if (!m_pointsLabel || !m_rewardLabel || !m_progress || !m_scoreLabel) return false;
+    m_pointsLabel->setPosition(eng::Vec2(150, 53));
+    frame->addChild(m_pointsLabel.get());
+    m_rewardLabel->setPosition(eng::Vec2(f.width - 150, 53));
+    frame->addChild(m_rewardLabel.get());
+    m_progress->setType(eng::ProgressBar::Type::Bar);
+    m_progress->setMidpoint(eng::Vec2(0, 0));
+    m_progress->setBarChangeRate(eng::Vec2(1, 0));
+    m_progress->setPercentage(50);
+    m_progress->setPosition(eng::Vec2(f.width / 2 - 10, 55));
+    frame->addChild(m_progress.get(), 5);
+    const eng::Size b = m_progress->getContentSize();
+    m_scoreLabel->setPosition(eng::Vec2(b.width - 80, b.height / 2 - 2));
+    m_progress->addChild(m_scoreLabel.get());
+
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    m_lampLayer = eng::Layer::create();
+    m_lampLayer->setContentSize(eng::Size(960, 640));
+    m_lampLayer->ignoreAnchorPointForPosition(false);
+    m_lampLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_lampLayer->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    addChild(m_lampLayer.get());
+    m_meterIcon = eng::Sprite::createWithSpriteFrameName(theme().frame("item_collection"));
+    m_meterIcon->setPosition(eng::Vec2(60, 165));
+    m_lampLayer->addChild(m_meterIcon.get());
+    initLamp();
+    applyJackpotInfo();
+    return true;
+}
+
+void BroadwaySlotsScene::initLamp() {
+    for (const Lamp& place : kLampPlaces) {
+        eng::Sprite* lamp = eng::Sprite::create(getResPath("lamp.png"));
+        eng::Sprite* beam = eng::Sprite::create(getResPath("free_light.png"));
+        beam->setAnchorPoint(eng::Vec2(0, 1));
+        beam->setBlendFunc(eng::BlendFunc{kBlendDstColor, eng::kBlendOne});
+        for (eng::Sprite* s : {lamp, beam}) {
+            s->setPosition(place.at);
+            s->setOpacity(0);
+            if (place.mirrored) s->setScaleX(-1);
+            m_lampLayer->addChild(s, 3);
+        }
+        m_lamps.push_back(lamp);
+        m_beams.push_back(beam);
+    }
+}
+
+void BroadwaySlotsScene::startLightAnimation() {
+    for (size_t i = 0; i < m_lamps.size(); ++i) {
+        m_beams[i]->runAction(eng::FadeIn::create(1.0f));
+        const float side = i < 2 ? 1.0f : -1.0f;
+        for (eng::Sprite* s : {m_lamps[i], m_beams[i]})
+            s->runAction(forever(eng::Sequence::create(eng::RotateTo::create(1.0f, 90 * side),
+                                                       eng::RotateTo::create(2.0f, -90 * side),
+                                                       eng::RotateTo::create(1.0f, 0))));
+    }
+}
+
+void BroadwaySlotsScene::stopLightAnimation() {
+    for (size_t i = 0; i < m_lamps.size(); ++i) {
+        m_lamps[i]->stopAllActions();
+        m_beams[i]->stopAllActions();
+        m_beams[i]->runAction(eng::FadeOut::create(1.0f));
+    }
+}
+
+void BroadwaySlotsScene::tintSlots(const eng::Color3B& colour) {
+    for (SlotsColumn* reel : getColumns()) {
+        for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, BroadwayTheme::kScatter, BroadwayTheme::kCollection})
+            reel->setItemColor(colour, id);
+        for (int id = 1; id <= BroadwayTheme::kWild; ++id) reel->setItemBgColor(colour, id);
+    }
+    for (eng::Sprite* bg : getItemBgs()) bg->setColor(colour);
+}
+
+void BroadwaySlotsScene::darkSlots() {
+    tintSlots(kGrey);
+}
+
+void BroadwaySlotsScene::lightSlots() {
+    tintSlots(kWhite);
+}
+
+// --- the landing
+
+void BroadwaySlotsScene::onWheelStoped(eng::Ref* notice) {
+    // Each scatter landing on the reel sounds as its animation starts.
+    const auto* named = dynamic_cast<WheelNotice*>(notice);
+    if (named && !isLeaving() && named->wheel() >= 0) {
+        const size_t reel = static_cast<size_t>(named->reel());
+        for (int row = 0; row < theme().board.rows(named->reel()); ++row) {
+            if (cellOf(firstRecord().scatterMatrix, reel, static_cast<size_t>(row)) == 1)
+                sound()->playSound(getResPath("sound/broadway_scatter").c_str(), false);
+        }
+    }
+    ClassicMachineScene::onWheelStoped(notice);
+}
+
+void BroadwaySlotsScene::stopAfterLanding(size_t n, float /*delay*/) {
+    const size_t next = n + 1;
+    if (next < getColumns().size() && getColumns()[next]->isRolling()) stopWheel(next, kNextStopDelay);
+}
+
+void BroadwaySlotsScene::hurryWheels(float /*step*/) {
+    for (size_t i = 0; i < getColumns().size(); ++i) {
+        if (getColumns()[i]->isRolling()) stopWheel(i, 0);
+    }
+}
+
+void BroadwaySlotsScene::showSelectFrame(const eng::Vec2& point) {
+    looping(getAnimLayer(), theme().framePattern("select_anim"), theme().selectFrameFrames, 1.0f / 24, point, 5);
+}
+
+void BroadwaySlotsScene::showScatterMark(const eng::Vec2& point) {
+    const SlotsTheme& t = theme();
+    eng::Sprite* mark = eng::Sprite::createWithSpriteFrameName(t.frame("item_scatter"));
+    mark->setPosition(point);
+    getAnimLayer()->addChild(mark, 5);
+    mark->runAction(forever(frames(t.framePattern("item_scatter_anim"), t.scatterAnimFrames, 1.0f / 26)));
+}
+
+// --- the meter
+
+void BroadwaySlotsScene::applyJackpotInfo() {
+    changeBetToCollection();
+    m_rewardLabel->setString(BroadwayJackpot::buildRewardStr(m_jackpotInfo.jackpotPool));
+    m_scoreLabel->setString(BroadwayJackpot::buildScoreStr(m_jackpotInfo.count, m_jackpotInfo.max));
+    m_progress->runAction(eng::ProgressTo::create(kBarSeconds, m_jackpotInfo.progress() * 100));
+}
+
+void BroadwaySlotsScene::changeBetToCollection() {
+    const int bet = m_spinState.bet;
+    std::map<int, int>& points = m_jackpotInfo.betToCollection;
+    if (points.find(bet) == points.end()) {
+        ENG_ASSERT(false, "不存在该赔率");
+        points[bet] = 0;
+    }
+    m_pointsLabel->setString(BroadwayJackpot::buildSinglePointStr(points[bet]));
+}
+
+void BroadwaySlotsScene::progressReset() {
+    m_progress->stopAllActions();
+    m_progress->setPercentage(0);
+    m_scoreLabel->setString(BroadwayJackpot::buildScoreStr(0, m_jackpotInfo.max));
+}
+
+void BroadwaySlotsScene::progressFillup() {
+    m_progress->runAction(eng::ProgressTo::create(kBarSeconds, 100));
+    m_scoreLabel->setString(BroadwayJackpot::buildScoreStr(m_jackpotInfo.lastMax, m_jackpotInfo.lastMax));
+}
+
+bool BroadwaySlotsScene::containJP() const {
+    return lastRecord().collectionCount > 0;
+}
+
+void BroadwaySlotsScene::checkCollection(const StepChain::Next& next) {
+    lightSlots();
+    showAppLovin();
+    if (!containJP()) {
+        checkLevelUp(next);
+        return;
+    }
+    m_collectionNext = next;
+    sound()->playWinCollection();
+    const SpinData& last = lastRecord();
+    const Board& board = theme().board;
+    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
+        for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
+            if (cellOf(last.collectionMatrix, reel, static_cast<size_t>(row)) <= 0) continue;
+            const eng::Vec2 at = cellPosition(reel, row);
+            showSelectFrame(at);
+            eng::Sprite* symbol = eng::Sprite::createWithSpriteFrameName(theme().frame("item_collection"));
+            symbol->setPosition(m_lampLayer->convertToNodeSpace(at));
+            m_lampLayer->addChild(symbol);
+            symbol->runAction(eng::Sequence::create(
+                eng::DelayTime::create(kFlyWait),
+                eng::Spawn::create({eng::MoveTo::create(1.0f, kMeterTarget), eng::ScaleTo::create(1.0f, 0.1f)}),
+                eng::RemoveSelf::create()));
+        }
+    }
+    m_meterIcon->runAction(eng::Sequence::create({eng::DelayTime::create(kFlyWait), eng::DelayTime::create(kBurstWait),
+                                                  eng::FadeOut::create(0.01f), eng::DelayTime::create(kBurstSeconds),
+                                                  eng::FadeIn::create(0.01f)}));
+    eng::Sprite* burst = eng::Sprite::create();
+    burst->setPosition(eng::Vec2(180, 180));
+    m_lampLayer->addChild(burst);
+    burst->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kFlyWait), eng::DelayTime::create(kBurstWait),
+         frames(theme().framePattern("item_collection_anim"), kBurstFrames, kBurstSeconds / kBurstFrames),
+         eng::DelayTime::create(0.1f), eng::CallFunc::create([this] { collectionAnimEnd(); }),
+         eng::RemoveSelf::create()}));
+    const std::string collected = getResPath("sound/broadway_collection");
+    runAction(after(kFlyWait + kBurstWait, [collected] { sound()->playSound(collected.c_str(), false); }));
+}
+
+void BroadwaySlotsScene::collectionAnimEnd() {
+    if (m_isWinJackpot) {
+        sound()->playSound(getResPath("sound/broadway_jackpot").c_str(), false);
+        progressFillup();
+        runAction(after(kBarSeconds, [this] { showJackPotLayer(); }));
+        return;
+    }
+    applyJackpotInfo();
+    runAction(after(kBarSeconds, [this] { checkLevelUp(m_collectionNext); }));
+}
+
+void BroadwaySlotsScene::showJackPotLayer() {
+    BroadwayJackpotLayer* overlay = BroadwayJackpotLayer::create(
+        m_jackpotInfo.jackpotWin, kJackpotSeconds, eng::CallFunc::create([this] { onShowAwardEnd(); }));
+    if (!overlay) {
+        onShowAwardEnd();
+        return;
+    }
+    overlay->show();
+}
+
+void BroadwaySlotsScene::onShowAwardEnd() {
+    syncAccount();
+    runAction(after(0.2f, [this] {
+        progressReset();
+        applyJackpotInfo();
+        checkLevelUp(m_collectionNext);
+    }));
+}
+
+void BroadwaySlotsScene::onBetSelected(int row) {
+    ClassicMachineScene::onBetSelected(row);
+    m_pointsLabel->stopAllActions();
+    m_pointsLabel->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 2.5f),
+                                                   eng::CallFunc::create([this] { changeBetToCollection(); }),
+                                                   eng::ScaleTo::create(0.3f, 1.0f)));
+}
+
+void BroadwaySlotsScene::onDouble() {
+    DoubleDataCenter* kept = Singleton<DoubleDataCenter>::getInstance();
+    kept->lastMax = m_jackpotInfo.lastMax;
+    kept->jackpotWin = m_jackpotInfo.jackpotWin;
+    kept->jackpotCount = m_jackpotInfo.count;
+    kept->jackpotMax = m_jackpotInfo.max;
+    kept->jackpotPool = m_jackpotInfo.jackpotPool;
+    kept->pointsPerBet = m_jackpotInfo.betToCollection;
+    ClassicMachineScene::onDouble();
+}
