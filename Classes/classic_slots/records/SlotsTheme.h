@@ -52,6 +52,9 @@ struct SlotsTheme {
     // The strip each reel rolls on, reel 0 first; a reel without one rolls random symbols of the map.
     std::vector<std::vector<int> > reelStrips;
 
+    // The background picture of the machine's art folder, under the board.
+    std::string background = "bg.png";
+
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
@@ -94,11 +97,22 @@ struct SlotsTheme {
         eng::Vec2 offset;
         // The cell is hidden under it, and shown again as it ends; else the cell stays as it is.
         bool hidesCell = true;
+        // Beside its frames the sprite swells to `pulseScale` and back, `pulseSeconds` each way
+        // (0: it keeps its size).
+        float pulseScale = 0;
+        float pulseSeconds = 0.5f;
+        // The spin's end waits for it: the chain starts once every wheel stands and the last of
+        // these has ended.
+        bool holdsSpinEnd = false;
     };
     LandingAnimation landing;
     // Two marked scatters or more on the wheels landed hold the next wheel back the suspense's
     // length under its light; without, every wheel stops at its time.
     bool scatterSuspense = true;
+    // A spin answer is refused unless every record's board fits, not only the first (the reels land
+    // on it) and the last (the result shows it): a machine that lands its reels on each record in
+    // turn sets it.
+    bool everyRecordFits = false;
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;

@@ -5,7 +5,8 @@
 // `class KnightAPI final : public ThemedSlotsAPI<KnightTheme, KnightAPI>`. The spin and history
 // addresses carry the record's request word; a spin answer that is "ok" but has no record, or whose
 // first or last board does not fit the machine, is refused as undecoded, since the scene lands its
-// reels on the first and shows the last.
+// reels on the first and shows the last (every board, for a record whose reels land on each).
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -38,8 +39,11 @@ public:
         ClassicSlotsBasicAPI::decode(answer);
         if (!m_spin || !answeredOk()) return;
         const SlotsTheme& theme = Record::get();
-        if (m_spinDatas.empty() || !theme.fitsBoard(m_spinDatas.front().matrix) ||
-            !theme.fitsBoard(m_spinDatas.back().matrix)) {
+        bool fits = !m_spinDatas.empty() && theme.fitsBoard(m_spinDatas.front().matrix) &&
+                    theme.fitsBoard(m_spinDatas.back().matrix);
+        for (std::size_t i = 1; fits && theme.everyRecordFits && i + 1 < m_spinDatas.size(); ++i)
+            fits = theme.fitsBoard(m_spinDatas[i].matrix);
+        if (!fits) {
             eng::log("%s.spin: the answer holds no board of %s", theme.requestWord.c_str(),
                      theme.board.describe().c_str());
             isDecoded = false;

@@ -2,7 +2,8 @@
 // The base of every machine on the classic template, written once for all of them:
 //     class AfricaSlotsScene final : public ClassicMachine<AfricaSlotsScene, AfricaAPI> { ... };
 // where `API` is the machine's request class (ThemedSlotsAPI over its record, or its own class over
-// that; the record is API::theme()). It gives the machine its
+// that; the record is API::theme()), and `Base` the family's scene it takes from (the template's
+// ClassicMachineScene, or a family's over it such as RespinSlotsScene). It gives the machine its
 // scene() and create() on a hand-over, sends its spins with `API`, and hands it every answer its
 // board comes to stand on as an `API`, after the template's own acceptance rule: a key of the
 // machine's own is one line of API::decode and one override of onAnswerTaken.
@@ -15,8 +16,8 @@
 #include "classic_slots/records/SlotsSceneData.h"
 #include "scene/Scene.h"
 
-template <class Scene, class API>
-class ClassicMachine : public ClassicMachineScene {
+template <class Scene, class API, class Base = ClassicMachineScene>
+class ClassicMachine : public Base {
 public:
     using Request = API;
     using ClassicMachineScene::init;
@@ -35,16 +36,16 @@ public:
     }
 
 protected:
-    ClassicMachine() : ClassicMachineScene(API::theme()) {}
+    ClassicMachine() : Base(API::theme()) {}
 
-    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info) { return initWithData(data, info); }
+    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info) { return this->initWithData(data, info); }
 
     // The answer the board now stands on, as the machine's own request: the history's, or the one
     // the double-up game carries back, before the board is built; then each spin answer the
     // template takes, before the first reel is told where to stop. By default nothing more is read.
     virtual void onAnswerTaken(const API& /*answer*/) {}
 
-    ClassicSlotsBasicAPI* createSpinAPI(int bet) final { return API::createSpinAPI(this, m_gameInfo, bet); }
+    ClassicSlotsBasicAPI* createSpinAPI(int bet) final { return API::createSpinAPI(this, this->m_gameInfo, bet); }
 
 private:
     friend class eng::Creation;
@@ -55,7 +56,7 @@ private:
         const auto* own = dynamic_cast<const API*>(&answer);
         if (!own) {
             eng::log("%s: the handed-over answer is another machine's; its own keys are not read",
-                     theme().word.c_str());
+                     this->theme().word.c_str());
             return;
         }
         onAnswerTaken(*own);

@@ -189,7 +189,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_winSoundId = 0;
 
     const eng::Vec2 centre(480, 320);
-    m_bg = eng::Sprite::create(getResPath("bg.png"));
+    m_bg = eng::Sprite::create(getResPath(theme().background));
     // Only a machine with a background of its own for free spins has one to fade in.
     if (theme().freeSpin.fadeBackground) {
         m_bgFree = eng::Sprite::create(getResPath("bg_free.png"));
@@ -280,14 +280,23 @@ bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         reel->setPosition(wheel.position);
         reel->setColumnIndex(w);
-        reel->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
-                                                                WheelNotice::create(wheel.reel, w)));
-        reel->setWillStopCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelWillStop,
-                                                                  WheelNotice::create(wheel.reel, w)));
         m_wheelLayer->addChild(reel, 2);
         m_columns.push_back(reel);
     }
+    setWheelCallbacks();
     return true;
+}
+
+void ClassicMachineScene::setWheelCallbacks() {
+    const Board& board = theme().board;
+    for (size_t w = 0; w < m_columns.size(); ++w) {
+        const int reel = board.wheel(static_cast<int>(w)).reel;
+        const int wheel = static_cast<int>(w);
+        m_columns[w]->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
+                                                                        WheelNotice::create(reel, wheel)));
+        m_columns[w]->setWillStopCallBack(eng::CallFuncWithObject::create(
+            this, &ClassicMachineScene::onWheelWillStop, WheelNotice::create(reel, wheel)));
+    }
 }
 
 void ClassicMachineScene::onEnterTransitionDidFinish() {
@@ -376,6 +385,9 @@ void ClassicMachineScene::startReels(const StepChain::Next& next) {
         chargeSpin(m_spinAPI.get());
     }
     setTipGoodLuck();
+    ++m_spinSerial;
+    m_spinEndHolds = 0;
+    m_spinEnded = false;
     m_spinState.quickStop = false;
     m_animLayer->removeAllChildren();
     clearLandingForSpin();
@@ -529,10 +541,22 @@ void ClassicMachineScene::playLandingAnimation(size_t wheel) {
         eng::Animation* once =
             eng::Animation::createWithFrameNamePattern(pattern, 0, anim.frames - 1, anim.frameTime);
         if (anim.closesOnFirstFrame) once->addSpriteFrame(once->getFrame(0));
-        std::vector<eng::FiniteTimeAction*> steps{eng::Animate::create(once)};
+        std::vector<eng::FiniteTimeAction*> steps;
+        if (anim.pulseScale > 0) {
+            steps.push_back(eng::Spawn::create(
+                {eng::Animate::create(once),
+                 eng::Sequence::create(eng::ScaleTo::create(anim.pulseSeconds, anim.pulseScale),
+                                       eng::ScaleTo::create(anim.pulseSeconds, 1.0f))}));
+        } else {
+            steps.push_back(eng::Animate::create(once));
+        }
         if (anim.hidesCell) {
             const int column = shown.reel;
             steps.push_back(eng::CallFunc::create([this, column, row] { showScatterOver(column, row); }));
+        }
+        if (anim.holdsSpinEnd) {
+            const unsigned hold = holdSpinEnd();
+            steps.push_back(eng::CallFunc::create([this, hold] { releaseSpinEnd(hold); }));
         }
         steps.push_back(eng::RemoveSelf::create());
         sprite->runAction(eng::Sequence::create(steps));
@@ -562,10 +586,30 @@ void ClassicMachineScene::finishLanding(size_t n, float delay) {
     bool all = true;
     for (SlotsColumn* reel : m_columns) all = all && reel->isStoped();
     if (all) {
-        onSlotsMachineStoped();
+        passSpinEnd();
         return;
     }
     stopAfterLanding(n, delay);
+}
+
+unsigned ClassicMachineScene::holdSpinEnd() {
+    ++m_spinEndHolds;
+    return m_spinSerial;
+}
+
+void ClassicMachineScene::releaseSpinEnd(unsigned hold) {
+    if (hold != m_spinSerial || m_spinEndHolds <= 0) return;
+    --m_spinEndHolds;
+    passSpinEnd();
+}
+
+void ClassicMachineScene::passSpinEnd() {
+    if (m_spinEnded || m_spinEndHolds > 0 || isLeaving()) return;
+    for (SlotsColumn* reel : m_columns) {
+        if (!reel->isStoped()) return;
+    }
+    m_spinEnded = true;
+    onSlotsMachineStoped();
 }
 
 void ClassicMachineScene::stopAfterLanding(size_t n, float delay) {

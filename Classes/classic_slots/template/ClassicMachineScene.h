@@ -241,8 +241,20 @@ protected:
     void endLanding(size_t n, int special, bool hold);
     // The suspense light over `wheel` for the suspense's length (nothing past the last wheel).
     void highlightWheel(size_t wheel);
-    // After wheel `n` landed: the chain when every wheel stands, else `stopAfterLanding`.
+    // After wheel `n` landed: the spin's end when every wheel stands, else `stopAfterLanding`.
     void finishLanding(size_t n, float delay);
+
+    // --- the spin's end: the chain runs once a spin, when every wheel stands and nothing holds the
+    // end back. Whatever plays past its wheel's landing (a landing animation of the record's that
+    // holds the end, a machine's own) holds it, and releases it as it ends; the last release after
+    // the last landing runs the chain. A hold is of the spin it was taken in: one released after the
+    // next spin began changes nothing.
+    unsigned holdSpinEnd();
+    void releaseSpinEnd(unsigned hold);
+    // The chain, when every wheel stands, no hold is left and this spin's chain has not run yet.
+    void passSpinEnd();
+    // Every wheel's landed and will-stop notices go to onWheelStoped and onWheelWillStop again.
+    void setWheelCallbacks();
 
     // --- the stop order: which wheels are told to stop when. The first wheel is told as the answer
     // is taken; the hooks below tell the others.
@@ -413,6 +425,11 @@ private:
     eng::RefPtr<ClassicSlotsBasicAPI> m_takenAnswer;
     // The request has been sent; until then leaving gives its charge back.
     bool m_spinSent = false;
+    // The spin the holds are counted for (raised as each spin starts), the holds left, and whether
+    // that spin's chain has run.
+    unsigned m_spinSerial = 0;
+    int m_spinEndHolds = 0;
+    bool m_spinEnded = false;
     StepChain m_spinSteps;
     StepChain m_afterSpin;
     // The continuation the more-free-spins banner goes on with.

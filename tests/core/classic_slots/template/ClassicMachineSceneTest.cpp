@@ -1,11 +1,13 @@
 // The landing animation the template plays from a machine's record, on a board whose reel 2 is shown
 // by two wheels: the cells it marks (the scatter id on the board, or the answer's "scatter_matrix"),
 // its tag by the reel's row whatever wheel shows the cell, where it sits, whether the cell hides
-// under it, that a landing while its tag stands adds none, and that a record without one plays none.
+// under it, that a landing while its tag stands adds none, and that a record without one plays none;
+// and the spin's end, which waits for the landings that hold it and runs the chain once.
 #include "classic_slots/template/ClassicMachineScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -223,6 +225,79 @@ TEST_F(ClassicMachineSceneTest, ALandingWhileItsTagStandsAddsNoneAndARecordWitho
     seen.clear();
     ASSERT_TRUE(spinAndWatch(seen)) << h.sceneTree();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ClassicMachineSceneTest, TheChainWaitsForTheLandingsThatHoldTheSpinsEndAndRunsOnce) {
+    // Two marks on the last reel: their animations end in one frame, after every wheel has landed.
+    const char* const twoOnTheLastReel =
+        R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},"data":[{"win":0,)"
+        R"("matrix":[[1,2,3],[4,5,6],[7,8,1],[1,2,3],[4,5,6]],)"
+        R"("scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[1,1,0]]}]}})";
+    struct Case {
+        const char* name;
+        bool holds;
+        float pulse;
+    };
+    const Case cases[] = {
+        {"held, swelling", true, 1.2f},
+        {"held, its size kept", true, 0},
+        {"not held", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotsTheme::LandingAnimation& landing = landingRecord().landing;
+        landing.mark = Mark::ScatterMatrix;
+        landing.frames = 6;
+        landing.frameTime = 0.5f;
+        landing.holdsSpinEnd = c.holds;
+        landing.pulseScale = c.pulse;
+        landing.pulseSeconds = 1.5f;
+        ASSERT_NE(open(), nullptr) << h.sceneTree();
+        std::vector<std::string> steps;
+        m_scene->watchSteps([&steps](const std::string& list, const std::string& step) {
+            if (list == "chain") steps.push_back(step);
+        });
+        h.log().clear();
+        server.queue(spinPath(), testnet::Response::json(twoOnTheLastReel));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        eng::Layer* layer = m_scene->getStopAnimLayer();
+        const auto allLanded = [this] {
+            for (SlotsColumn* wheel : m_scene->getColumns())
+                if (!wheel->isStoped()) return false;
+            return true;
+        };
+        float largest = 0;
+        size_t playingAtChain = 99;
+        bool landedAtChain = false;
+        for (int n = 0; n < 1800 && playingAtChain == 99; ++n) {
+            h.frames(1);
+            if (ZQHTTPRequest::transfersInFlight() > 0) {
+                ASSERT_TRUE(h.settle(10.0));
+            }
+            for (eng::Node* sprite : layer->getChildren()) largest = std::max(largest, sprite->getScaleX());
+            if (h.log().contains("onSlotsMachineStoped")) {
+                playingAtChain = layer->getChildrenCount();
+                landedAtChain = allLanded();
+            }
+        }
+        EXPECT_TRUE(landedAtChain);
+        if (c.holds) {
+            EXPECT_EQ(playingAtChain, 0u) << "the chain waits for both landings";
+        } else {
+            EXPECT_EQ(playingAtChain, 2u) << "the chain goes on under the landings";
+        }
+        if (c.pulse > 0) {
+            EXPECT_NEAR(largest, c.pulse, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(largest, 1.0f);
+        }
+        h.frames(240);
+        EXPECT_EQ(h.log().count("onSlotsMachineStoped"), 1u);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "collection"), 1);
+        m_scene->watchSteps(nullptr);
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(2);
+    }
 }
 
 }  // namespace
