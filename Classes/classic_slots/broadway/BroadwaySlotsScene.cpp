@@ -33,6 +33,9 @@ constexpr int kBurstFrames = 41;
 constexpr float kBurstSeconds = 1.5f;
 constexpr float kBarSeconds = 0.4f;
 constexpr float kJackpotSeconds = 3.0f;
+constexpr int kLongRespinFrames = 30;
+constexpr int kRespinFrames = 30;
+constexpr int kMorphFrames = 21;
 // The beams light what they fall on: the destination's colour times the source, added.
 constexpr int kBlendDstColor = 0x0306;
 
@@ -48,8 +51,154 @@ const Lamp kLampPlaces[BroadwaySlotsScene::kLamps] = {
 
 BroadwaySlotsScene::BroadwaySlotsScene() {
     afterSpinChain().replace("collection", [this](const StepChain::Next& next) { checkCollection(next); });
-    // TODO(lead): respin family: the respin sequence stands before the collection step, and the
-    // landed scatters hold the chain at the spin-end gate until their animations end.
+    spinSteps().replace("reels", [this](const StepChain::Next& next) {
+        clearRespin();
+        startRespinReels(next);
+    });
+}
+
+void BroadwaySlotsScene::addOverlayLayers() {
+    RespinSlotsScene::addOverlayLayers();
+    m_respinLayer = eng::Layer::create();
+    m_respinLayer->setContentSize(eng::Size(960, 640));
+    m_respinLayer->ignoreAnchorPointForPosition(false);
+    m_respinLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_respinLayer->setPosition(eng::Vec2(480, 320));
+    getWheelLayer()->addChild(m_respinLayer.get(), 3);
+    if (eng::Sprite* frame = getFrame()) getWheelLayer()->reorderChild(frame, 3);
+}
+
+void BroadwaySlotsScene::clearRespin() {
+    m_heldReels.assign(kReels, false);
+    if (getHeldLayer()) getHeldLayer()->removeAllChildren();
+    if (m_respinLayer) {
+        m_respinLayer->stopAllActions();
+        m_respinLayer->removeAllChildren();
+    }
+}
+
+// --- the respin series
+
+void BroadwaySlotsScene::enterRespin() {
+    startLightAnimation();
+    m_heldReels[0] = true;
+    holdRecord(0);
+    playBigRespinAnimation(0);
+}
+
+void BroadwaySlotsScene::holdReel(size_t reel) {
+    m_heldReels[reel] = true;
+    eng::Sprite* loop = eng::Sprite::create();
+    loop->setPosition(m_respinLayer->convertToNodeSpace(cellPosition(reel, 1)));
+    m_respinLayer->addChild(loop);
+    loop->runAction(forever(frames(theme().framePattern("item_long_respin_anim"), kLongRespinFrames, 0.1f)));
+}
+
+void BroadwaySlotsScene::holdRecord(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_spinState.records.size()) return;
+    const std::vector<std::vector<int> >& matrix = m_spinState.records[static_cast<size_t>(index)].matrix;
+    for (size_t reel = 1; reel < static_cast<size_t>(kReels); ++reel) {
+        if (m_heldReels[reel]) continue;
+        const int rows = theme().board.rows(static_cast<int>(reel));
+        bool allRespin = rows > 0;
+        for (int row = 0; row < rows; ++row)
+            allRespin = allRespin && cellOf(matrix, reel, static_cast<size_t>(row)) == BroadwayTheme::kRespin;
+        if (allRespin) {
+            holdReel(reel);
+            continue;
+        }
+        for (int row = 0; row < rows; ++row) {
+            const int id = cellOf(matrix, reel, static_cast<size_t>(row));
+            if (id == BroadwayTheme::kRespin || id == BroadwayTheme::kWild)
+                drawHeldSymbol(getHeldLayer(), cellPosition(reel, row), id);
+        }
+    }
+}
+
+void BroadwaySlotsScene::playBigRespinAnimation(int reel) {
+    const size_t r = static_cast<size_t>(reel);
+    const SlotsTheme& t = theme();
+    const std::vector<std::vector<int> >& matrix =
+        m_spinState.records.empty() ? std::vector<std::vector<int> >()
+                                    : m_spinState.records[static_cast<size_t>(respinIndex())].matrix;
+    const std::string iconSound = getResPath("sound/broadway_respin_icon");
+    for (int row = 0; row < t.board.rows(reel); ++row) {
+        const auto shown = getItemMap().find(cellOf(matrix, r, static_cast<size_t>(row)));
+        eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(t.frame("item_respin"));
+        icon->setPosition(m_respinLayer->convertToNodeSpace(cellPosition(r, row)));
+        m_respinLayer->addChild(icon, shown != getItemMap().end() ? shown->second.priority : 0);
+        sound()->playSound(iconSound.c_str(), false);
+        icon->runAction(eng::Sequence::create(
+            eng::Spawn::create({frames(t.framePattern("item_respin_anim"), kRespinFrames, 0.06f),
+                                eng::Repeat::create(eng::Sequence::create(eng::ScaleTo::create(0.3f, 1.2f),
+                                                                          eng::ScaleTo::create(0.3f, 1.0f)),
+                                                    3)}),
+            eng::RemoveSelf::create()));
+    }
+    const eng::Vec2 at =
+        m_respinLayer->convertToNodeSpace(getWheelLayer()->convertToWorldSpace(getColumns()[r]->getPosition())) +
+        eng::Vec2(0, 3);
+    eng::Sprite* carrier = eng::Sprite::create();
+    carrier->setPosition(at);
+    m_respinLayer->addChild(carrier, 0, kCarrierTag);
+    eng::Sprite* morph = eng::Sprite::create();
+    morph->setPosition(at);
+    m_respinLayer->addChild(morph);
+    morph->runAction(eng::Sequence::create(
+        eng::Spawn::create({frames(t.framePattern("morph_anim"), kMorphFrames, kBigRespinSeconds / kMorphFrames),
+                            eng::Sequence::create(eng::FadeIn::create(1.8f), eng::FadeOut::create(2.5f))}),
+        eng::RemoveSelf::create()));
+    const std::string longSound = getResPath("sound/broadway_long_respin_icon");
+    m_respinLayer->runAction(eng::Sequence::create(
+        eng::DelayTime::create(2.0f),
+        eng::CallFunc::create([longSound] { sound()->playSound(longSound.c_str(), false); })));
+    carrier->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(1.8f), frames(t.framePattern("item_long_respin_anim"), kLongRespinFrames, 0.1f),
+         eng::CallFunc::create([this] { startRespinAnim(); })}));
+}
+
+void BroadwaySlotsScene::startRespinAnim() {
+    if (eng::Node* carrier = m_respinLayer->getChildByTag(kCarrierTag))
+        carrier->runAction(forever(frames(theme().framePattern("item_long_respin_anim"), kLongRespinFrames, 0.1f)));
+    const std::string longSound = getResPath("sound/broadway_long_respin_icon");
+    eng::Action* cycle = forever(eng::Sequence::create(
+        eng::DelayTime::create(0.5f),
+        eng::CallFunc::create([longSound] { sound()->playSound(longSound.c_str(), false); }),
+        eng::DelayTime::create(2.5f)));
+    cycle->setTag(kRespinSoundTag);
+    m_respinLayer->runAction(cycle);
+    respinAnim();
+}
+
+void BroadwaySlotsScene::playRespinSound() {
+    eng::log("No music yet");
+    sound()->playSound(getResPath("sound/broadway_respin").c_str(), false);
+}
+
+void BroadwaySlotsScene::respinAnim() {
+    // A marker under each respun reel carries the timing of its sound; the fourth starts the respin.
+    for (int i = 1; i < kReels; ++i) {
+        const size_t reel = static_cast<size_t>(i);
+        eng::Sprite* marker = eng::Sprite::create();
+        marker->setPosition(getHeldLayer()->convertToNodeSpace(
+                                getWheelLayer()->convertToWorldSpace(getColumns()[reel]->getPosition())) -
+                            eng::Vec2(0, 30));
+        getHeldLayer()->addChild(marker, 5);
+        std::vector<eng::FiniteTimeAction*> steps{eng::DelayTime::create(0.2f * static_cast<float>(i)),
+                                                  eng::CallFunc::create([this] { playRespinSound(); })};
+        if (i == kReels - 1) steps.push_back(eng::CallFunc::create([this] {
+            darkSlots();
+            respin();
+        }));
+        steps.push_back(eng::RemoveSelf::create());
+        marker->runAction(eng::Sequence::create(steps));
+    }
+}
+
+void BroadwaySlotsScene::respinLanded(int index) {
+    getHeldLayer()->removeAllChildren();
+    holdRecord(index);
+    if (index + 1 >= static_cast<int>(m_spinState.records.size())) stopLightAnimation();
 }
 
 eng::Scene* BroadwaySlotsScene::scene(const SlotsSceneData& data, const GameInfo& info,
@@ -199,7 +348,7 @@ void BroadwaySlotsScene::onWheelStoped(eng::Ref* notice) {
                 sound()->playSound(getResPath("sound/broadway_scatter").c_str(), false);
         }
     }
-    ClassicMachineScene::onWheelStoped(notice);
+    RespinSlotsScene::onWheelStoped(notice);
 }
 
 void BroadwaySlotsScene::stopAfterLanding(size_t n, float /*delay*/) {
@@ -211,6 +360,11 @@ void BroadwaySlotsScene::hurryWheels(float /*step*/) {
     for (size_t i = 0; i < getColumns().size(); ++i) {
         if (getColumns()[i]->isRolling()) stopWheel(i, 0);
     }
+}
+
+void BroadwaySlotsScene::showChosenCell(size_t reel, int row, int id) {
+    if (isHeld(reel)) return;
+    RespinSlotsScene::showChosenCell(reel, row, id);
 }
 
 void BroadwaySlotsScene::showSelectFrame(const eng::Vec2& point) {
@@ -330,7 +484,7 @@ void BroadwaySlotsScene::onShowAwardEnd() {
 }
 
 void BroadwaySlotsScene::onBetSelected(int row) {
-    ClassicMachineScene::onBetSelected(row);
+    RespinSlotsScene::onBetSelected(row);
     m_pointsLabel->stopAllActions();
     m_pointsLabel->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 2.5f),
                                                    eng::CallFunc::create([this] { changeBetToCollection(); }),
@@ -345,5 +499,5 @@ void BroadwaySlotsScene::onDouble() {
     kept->jackpotMax = m_jackpotInfo.max;
     kept->jackpotPool = m_jackpotInfo.jackpotPool;
     kept->pointsPerBet = m_jackpotInfo.betToCollection;
-    ClassicMachineScene::onDouble();
+    RespinSlotsScene::onDouble();
 }

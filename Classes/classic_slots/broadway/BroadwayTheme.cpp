@@ -6,6 +6,7 @@
 #include "base/Geometry.h"
 #include "classic_slots/records/Board.h"
 #include "classic_slots/records/WheelImageData.h"
+#include "classic_slots/template/RespinSlotsScene.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ const SlotsTheme& BroadwayTheme::get() {
         t.wild = kWild;
         t.scatter = kScatter;
         t.reelStrips = strips();
+        RespinSlotsScene::respinRecord(t);
         // Each winning cell plays its symbol's loop of 2 s; the others breathe.
         t.showsChosenCells = true;
         t.animatedSymbols = {{8, "item_man_anim", 27, eng::Vec2(), 2.0f / 27},
@@ -56,6 +58,8 @@ const SlotsTheme& BroadwayTheme::get() {
         // A marked scatter plays its 26 frames once over its hidden cell; no reel waits for it.
         t.landing.frames = 26;
         t.landing.frameTime = 1.0f / 26;
+        // The spin ends once the last has played.
+        t.landing.holdsSpinEnd = true;
         t.scatterSuspense = false;
         t.scatterAnimFrames = 26;
         t.selectFrameFrames = 24;
