@@ -324,6 +324,8 @@ void BroadwaySlotsScene::tintSlots(const eng::Color3B& colour) {
         for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, BroadwayTheme::kScatter, BroadwayTheme::kCollection})
             reel->setItemColor(colour, id);
         for (int id = 1; id <= BroadwayTheme::kWild; ++id) reel->setItemBgColor(colour, id);
+        // Landed cells too, and reel 0, which does not roll in a respin.
+        reel->refreshTints();
     }
     for (eng::Sprite* bg : getItemBgs()) bg->setColor(colour);
 }

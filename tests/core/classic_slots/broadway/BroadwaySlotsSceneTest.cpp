@@ -1,0 +1,242 @@
+// What Broadway changes on the respin family: its board and reel stops without suspense, the
+// scatters holding the spin's end, every winning cell shown at once, the respin series with its
+// lamps and held reels, the points meter and its collection step, the morphs into and out of free
+// spins, its pay table in the panel, its answers without the ticket event, and the meter's way
+// through the double-up game.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BroadwayFixture.h"
+#include "classic_slots/broadway/BroadwayJackpotLayer.h"
+#include "classic_slots/double_up/DoubleDataCenter.h"
+#include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/template/TicketEvent.h"
+#include "text/BitmapLabel.h"
+#include "util/Singleton.h"
+#include "widgets/ZQButton.h"
+
+using namespace broadway_test;
+
+namespace {
+
+class BroadwaySlotsSceneTest : public BroadwayTest {
+protected:
+    // When each reel was told to stop (stopped rolling) and when it reported (landed), in frames
+    // from now; `during` runs before each frame with the frame's number.
+    struct Stops {
+        std::vector<int> told = std::vector<int>(5, -1);
+        std::vector<int> landed = std::vector<int>(5, -1);
+    };
+    Stops followStops(const std::function<void(int)>& during = nullptr) {
+        Stops s;
+        for (int frame = 0; frame < 900; ++frame) {
+            if (during) during(frame);
+            for (size_t i = 0; i < 5; ++i) {
+                SlotsColumn* reel = m_scene->getColumns()[i];
+                if (s.told[i] < 0 && !reel->isRolling()) s.told[i] = frame;
+                if (s.landed[i] < 0 && reel->isStoped()) s.landed[i] = frame;
+            }
+            if (s.landed[4] >= 0) break;
+            h.frames(1);
+        }
+        return s;
+    }
+    eng::Color3B cellColour(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() ? cell->getSymbol()->getColor() : eng::Color3B(0, 0, 0);
+    }
+    // Sprites on the effect layer showing a frame that starts with `stem`.
+    int effects(const std::string& stem) {
+        int n = 0;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getAnimLayer()))
+            n += s->getResourceName().rfind(stem, 0) == 0;
+        return n;
+    }
+    // The sprite showing `frame` under `root` nearest `at`, or null.
+    eng::Sprite* spriteAt(eng::Node* root, const std::string& frame, const eng::Vec2& at) {
+        for (eng::Sprite* s : spritesOf(root, frame)) {
+            const eng::Vec2 p =
+                s->convertToWorldSpace(eng::Vec2(s->getContentSize().width / 2, s->getContentSize().height / 2));
+            if (std::fabs(p.x - at.x) < 1.0f && std::fabs(p.y - at.y) < 1.0f) return s;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BroadwaySlotsSceneTest, EachReelIsToldToStopATenthAfterTheLastReportsAndScattersHoldTheEnd) {
+    struct Case {
+        const char* name;
+        const char* board;
+        const char* scatters;
+        int lastScatterReel;
+        // The chain starts this long after the last reel reported.
+        int chainAfterLastReel;
+    };
+    const Case cases[] = {
+        {"reels 0 and 2: played out before reel 4 reports", "[[11,2,3],[4,5,6],[7,11,1],[2,3,4],[5,6,7]]",
+         "[[1,0,0],[0,0,0],[0,1,0],[0,0,0],[0,0,0]]", 2, 0},
+        {"reels 0 and 4: the chain waits for the last", "[[11,2,3],[4,5,6],[7,8,1],[2,3,4],[5,11,7]]",
+         "[[1,0,0],[0,0,0],[0,0,0],[0,0,0],[0,1,0]]", 4, 60},
+    };
+    openOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spinOn(answerOf(record(c.board, std::string(R"("scatter_matrix":)") + c.scatters)));
+        watchChain();
+        bool hiddenUnderIt = false;
+        const Stops stops = followStops([&](int) {
+            hiddenUnderIt = hiddenUnderIt || (spriteCount(m_scene->getStopAnimLayer(), "broadway_item_scatter_anim_0.png") > 0 &&
+                                              !cellShown(c.lastScatterReel, 1));
+            ++m_frame;
+        });
+        for (size_t i = 1; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(stops.told[i] - stops.landed[i - 1], 6) << "0.1 s after the reel before reported";
+        }
+        EXPECT_EQ(played(art("sound/broadway_scatter.mp3")), 2);
+        EXPECT_TRUE(hiddenUnderIt) << "each plays over its hidden cell";
+        // The last one's 26 frames at 1/26 s end a second after its reel reported.
+        ASSERT_TRUE(untilStep("landing", 120));
+        EXPECT_EQ(stepAt("landing"), stops.landed[4] + c.chainAfterLastReel);
+        EXPECT_EQ(std::max(stepAt("landing"), stops.landed[static_cast<size_t>(c.lastScatterReel)] + 60),
+                  stepAt("landing"));
+        EXPECT_TRUE(cellShown(c.lastScatterReel, 1));
+        m_scene->watchSteps(nullptr);
+        frame(200);
+    }
+
+    // Stop lands every rolling reel at once.
+    spinOn(answerOf(record(kBoard)));
+    h.frames(10);
+    m_scene->onStop();
+    h.frames(1);
+    for (SlotsColumn* reel : m_scene->getColumns()) EXPECT_FALSE(reel->isRolling());
+}
+
+TEST_F(BroadwaySlotsSceneTest, AWinShowsEveryChosenCellAtOnceEveryTwoSecondsUntilTheNextSpin) {
+    openOn();
+    // An 8 (its own loop), a 3 and a 5 on the middle row.
+    spinOn(answerOf(record("[[1,8,3],[4,3,6],[7,5,1],[2,3,4],[5,6,7]]", middleLine())));
+    watchChain();
+    ASSERT_TRUE(untilStep("lines"));
+    int unlocked = -1;
+    eng::RefPtr<eng::Sprite> firstMan;
+    for (int frame = 0; frame < 130; ++frame) {
+        if (unlocked < 0 && m_scene->getBottomBar()->getSpinButton()->isEnabled()) unlocked = frame;
+        if (frame == 1) {
+            EXPECT_EQ(effects("broadway_select_anim_"), 3);
+            EXPECT_FALSE(cellShown(0, 1));
+            EXPECT_FALSE(cellShown(1, 1));
+            EXPECT_TRUE(cellShown(0, 0));
+            eng::Sprite* man = spriteAt(m_scene->getAnimLayer(), "broadway_item_man_anim_0.png", m_scene->cellPosition(0, 1));
+            EXPECT_NE(man, nullptr) << h.sceneTree();
+            firstMan = man;
+            eng::Sprite* three = spriteAt(m_scene->getAnimLayer(), "broadway_item_3.png", m_scene->cellPosition(1, 1));
+            EXPECT_NE(three, nullptr);
+        }
+        if (frame == 30) {
+            // Half way through its fade out; the 8 a quarter through its 27 frames in 2 s.
+            eng::Sprite* three = spriteAt(m_scene->getAnimLayer(), "broadway_item_3.png", m_scene->cellPosition(1, 1));
+            ASSERT_NE(three, nullptr);
+            EXPECT_NEAR(three->getOpacity(), 127, 5);
+            EXPECT_EQ(effects("broadway_item_man_anim_6.png"), 1);
+        }
+        h.frames(1);
+    }
+    EXPECT_EQ(unlocked, 60) << "with the double-up button";
+    EXPECT_TRUE(m_scene->getOffers()->getDoubleButton()->isVisible());
+    EXPECT_FALSE(m_scene->isLineAnimating()) << "the flag is never raised";
+    // Built again 120 frames after the first.
+    EXPECT_EQ(effects("broadway_select_anim_"), 3);
+    EXPECT_EQ(effects("broadway_item_man_anim_"), 1);
+    EXPECT_EQ(firstMan->getParent(), nullptr) << "the cells of the first showing have gone";
+
+    // Without a win nothing shows and the buttons come back after 30 frames.
+    spinOn(answerOf(record(kBoard)));
+    watchChain();
+    ASSERT_TRUE(untilStep("lines"));
+    EXPECT_EQ(until([&] { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }, 60), 30);
+    EXPECT_EQ(effects("broadway_select_anim_"), 0);
+}
+
+TEST_F(BroadwaySlotsSceneTest, TwoRecordsRunTheBigRespinShowThenOneRespinOfReelsOneToFour) {
+    struct Case {
+        const char* name;
+        const char* reel1;    // record 0's reel 1 (counted from 0)
+        int heldCopies;       // held-symbol drawings after the landing of record 0
+        bool reelHeld;
+    };
+    const Case cases[] = {
+        {"three 9s", "[9,9,9]", 0, true},
+        {"a 9 and a 10", "[9,3,10]", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn();
+        const std::string first = std::string("[[9,9,9],") + c.reel1 + ",[1,2,3],[4,5,6],[7,8,1]]";
+        const std::string second = std::string("[[9,9,9],") + c.reel1 + ",[2,3,4],[5,6,7],[8,1,2]]";
+        spinOn(answerOf(record(first) + "," + record(second)));
+        watchChain();
+        ASSERT_TRUE(untilStep("respin"));
+        const float reel0 = m_scene->getColumns()[0]->getPosition().y;
+        std::map<int, int> respinSounds;
+        int toldFirst = -1;
+        int toldLast = -1;
+        int longIcon = -1;
+        int collectionAt = -1;
+        for (int frame = 0; frame < 600 && collectionAt < 0; ++frame) {
+            if (frame == 1) {
+                EXPECT_EQ(spriteCount(m_scene->getRespinLayer(), "broadway_item_respin_anim_0.png"), 3)
+                    << "the three respin pictures on reel 0, on their first frame";
+                EXPECT_EQ(played(art("sound/broadway_respin_icon.mp3")), 3);
+                EXPECT_EQ(spriteCount(m_scene->getHeldLayer(), "broadway_item_respin.png") +
+                              spriteCount(m_scene->getHeldLayer(), "broadway_item_wild.png"),
+                          2 * c.heldCopies)
+                    << "a held copy and its glow";
+                EXPECT_EQ(m_scene->isHeld(1), c.reelHeld);
+                eng::Sprite* loop = spriteAt(m_scene->getRespinLayer(), "broadway_item_long_respin_anim_0.png",
+                                             m_scene->cellPosition(1, 1));
+                EXPECT_EQ(loop != nullptr, c.reelHeld);
+            }
+            if (frame == 60) {
+                EXPECT_EQ(m_scene->getBeams()[0]->getOpacity(), 255) << "beams in over 60 frames";
+                EXPECT_NEAR(m_scene->getLamps()[0]->getRotation(), 90, 0.5);
+                EXPECT_NEAR(m_scene->getBeams()[1]->getRotation(), 90, 0.5);
+                EXPECT_NEAR(m_scene->getBeams()[2]->getRotation(), -90, 0.5);
+            }
+            if (frame == 180) {
+                EXPECT_NEAR(m_scene->getLamps()[1]->getRotation(), -90, 0.5);
+            }
+            if (longIcon < 0 && played(art("sound/broadway_long_respin_icon.mp3")) > 0) longIcon = frame;
+            const int heard = static_cast<int>(h.log().count("No music yet"));
+            if (heard > static_cast<int>(respinSounds.size())) respinSounds[heard] = frame;
+            if (toldFirst < 0 && m_scene->respinIndex() == 1 && !m_scene->getColumns()[1]->isRolling())
+                toldFirst = frame;
+            if (toldLast < 0 && m_scene->respinIndex() == 1 && !m_scene->getColumns()[4]->isRolling()) {
+                toldLast = frame;
+                // Dimmed while the respin runs: every cell background, and symbols but 9 and 10.
+                EXPECT_EQ(m_scene->getItemBgs()[0]->getColor(), eng::Color3B(127, 127, 127));
+                EXPECT_EQ(cellColour(2, 0), eng::Color3B(127, 127, 127)) << "a 2";
+                EXPECT_EQ(cellColour(0, 0), eng::Color3B(255, 255, 255)) << "a 9";
+            }
+            if (stepAt("collection") >= 0) collectionAt = frame;
+            EXPECT_FALSE(m_scene->getColumns()[0]->isRolling()) << "reel 0 never rolls again";
+            this->frame();
+        }
+        EXPECT_EQ(longIcon, 120);
+        EXPECT_EQ(respinSounds, (std::map<int, int>{{1, 300}, {2, 312}, {3, 324}, {4, 336}}));
+        EXPECT_EQ(toldFirst - 336, 72);
+        EXPECT_EQ(toldLast - 336, 108);
+        EXPECT_GT(collectionAt, toldLast);
+        EXPECT_EQ(m_scene->getItemBgs()[14]->getColor(), eng::Color3B(255, 255, 255)) << "lit again";
+        EXPECT_EQ(cellColour(2, 0), eng::Color3B(255, 255, 255));
+        EXPECT_TRUE(m_scene->spinState().quickStop);
+        EXPECT_EQ(m_scene->getColumns()[0]->getPosition().y, reel0);
+    }
+}
+
+}  // namespace
