@@ -1,6 +1,7 @@
 #include "classic_slots/celebrations/JackPotLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "art/Sprite.h"
@@ -59,9 +60,11 @@ void JackPotLayer::show() {
     CelebrationCoins::addParticles(m_content.get(), eng::Vec2(win.width / 2, win.height), m_seconds);
     m_shown = 0;
     // Without time to count in, the first tick reaches the prize.
-    m_step = CelebrationCoins::timed(m_seconds)
-                 ? static_cast<double>(m_amount) / ((static_cast<double>(m_seconds) - 1.0) * 60.0)
-                 : static_cast<double>(m_amount);
+    const bool timed = CelebrationCoins::timed(m_seconds);
+    m_step = timed ? static_cast<double>(m_amount) / ((static_cast<double>(m_seconds) - 1.0) * 60.0)
+                   : static_cast<double>(m_amount);
+    // The sum of the steps may fall a rounding short of the prize: the planned tick reaches it anyway.
+    m_ticksLeft = timed ? static_cast<int>(std::lround((static_cast<double>(m_seconds) - 1.0) * 60.0)) : 1;
     schedule(&JackPotLayer::updateCoins, kTick);
     m_dimmer->runAction(eng::FadeTo::create(1.0f, 100));
 }
@@ -82,7 +85,7 @@ void JackPotLayer::updateCoins(float) {
     for (int i = 0; i < kCoinsATick; ++i) rainCoin();
     const double target = static_cast<double>(m_amount);
     m_shown += m_step;
-    const bool reached = m_shown >= target;
+    const bool reached = m_shown >= target || --m_ticksLeft <= 0;
     if (reached) m_shown = target;
     // The last step shows the prize itself: a double near 2^63 is not every integer.
     updateCoinsLabel(reached ? m_amount : CelebrationCoins::whole(m_shown));

@@ -63,6 +63,7 @@ private:
     eng::RefPtr<eng::CallFunc> m_callback;
     double m_shown = 0;
     double m_step = 0;
+    int m_ticksLeft = 0;
     eng::RefPtr<eng::ColorLayer> m_dimmer;
     eng::RefPtr<eng::SpriteBatch> m_coinBatch;
     eng::RefPtr<ZQButton> m_collect;

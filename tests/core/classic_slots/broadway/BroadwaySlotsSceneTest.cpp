@@ -239,4 +239,178 @@ TEST_F(BroadwaySlotsSceneTest, TwoRecordsRunTheBigRespinShowThenOneRespinOfReels
     }
 }
 
+// Two collection symbols on reels 0 and 3 of the last record.
+const char* const kCollectionBoard = "[[1,100,3],[4,5,6],[7,8,1],[2,100,4],[5,6,7]]";
+const char* const kCollected =
+    R"("collection_matrix":[[0,1,0],[0,0,0],[0,0,0],[0,1,0],[0,0,0]],"collection_count":2)";
+
+TEST_F(BroadwaySlotsSceneTest, TheMeterShowsTheRecordsNumbersInSixtyFourBitsAndFollowsTheBet) {
+    openOn();
+    frame(24);
+    EXPECT_EQ(points(), "1");
+    EXPECT_EQ(pool(), "$  250,000");
+    EXPECT_EQ(score(), "12/50");
+    EXPECT_NEAR(bar(), 24, 0.01);
+    EXPECT_EQ(m_scene->getMeterIcon()->getPosition(), eng::Vec2(60, 165));
+
+    struct Bet {
+        int perLine;
+        const char* points;
+        bool unknown;
+    };
+    for (const Bet& bet : {Bet{50, "2", false}, Bet{100, "0", true}}) {
+        SCOPED_TRACE(bet.perLine);
+        h.log().clear();
+        m_scene->onBetSelected(bet.perLine);
+        float peak = 0;
+        for (int f = 0; f < 48; ++f) {
+            frame();
+            peak = std::max(peak, m_scene->getPointsLabel()->getScale());
+        }
+        EXPECT_NEAR(peak, 2.5f, 0.01f);
+        EXPECT_FLOAT_EQ(m_scene->getPointsLabel()->getScale(), 1.0f) << "back in 48 frames";
+        EXPECT_EQ(points(), bet.points);
+        EXPECT_EQ(h.log().contains("Assert failed: 不存在该赔率"), bet.unknown);
+    }
+
+    // A history without a meter, and one past 32 bits.
+    BroadwayJackpot big = openingMeter();
+    big.count = 3000000001;
+    big.max = 4000000000;
+    big.jackpotPool = 3000000000;
+    struct Opening {
+        const char* name;
+        BroadwayJackpot meter;
+        const char* points;
+        const char* pool;
+        const char* score;
+        float bar;
+    };
+    for (const Opening& o : {Opening{"none", BroadwayJackpot(), "0", "$  0", "NAN", 0},
+                             Opening{"past 32 bits", big, "1", "$  3,000,000,000", "3,000,000,001/4,000,000,000", 75}}) {
+        SCOPED_TRACE(o.name);
+        openOn({}, o.meter);
+        frame(24);
+        EXPECT_EQ(points(), o.points);
+        EXPECT_EQ(pool(), o.pool);
+        EXPECT_EQ(score(), o.score);
+        EXPECT_NEAR(bar(), o.bar, 0.01);
+    }
+}
+
+TEST_F(BroadwaySlotsSceneTest, LandedCollectionSymbolsFlyIntoTheMeterWhichRefreshesBeforeTheLevelUp) {
+    openOn();
+    frame(24);
+    const std::string meter =
+        R"({"count":14,"max":50,"last_max":50,"jackpot_pool":250075,"bet_to_collection":{"25":1,"50":2}})";
+    spinOn(answerOf(record(kCollectionBoard, kCollected), meter));
+    watchChain();
+    ASSERT_TRUE(untilStep("collection"));
+    const int start = m_frame;
+    int sound = -1;
+    int refreshed = -1;
+    std::vector<eng::Sprite*> flying;
+    for (int f = 0; f <= 260; ++f) {
+        if (f == 0) {
+            EXPECT_EQ(played("sound/win_collection.mp3"), 1);
+            flying = spritesOf(m_scene->getLampLayer(), "broadway_item_collection.png");
+            ASSERT_EQ(flying.size(), 3u) << "two symbols beside the meter's icon";
+        }
+        if (f == 60) {
+            EXPECT_EQ(flying[1]->getPosition(), m_scene->getLampLayer()->convertToNodeSpace(m_scene->cellPosition(0, 1)))
+                << "still on its cell";
+        }
+        if (f == 119) {
+            // A frame short of the end of its 1 s flight.
+            EXPECT_NEAR(flying[1]->getPosition().x, 60, 6);
+            EXPECT_NEAR(flying[1]->getPosition().y, 150, 6);
+            EXPECT_NEAR(flying[1]->getScale(), 0.1f, 0.03f);
+        }
+        if (sound < 0 && played(art("sound/broadway_collection.mp3")) > 0) sound = f;
+        if (refreshed < 0 && score() == "14/50") refreshed = f;
+        frame();
+    }
+    EXPECT_EQ(sound, 126);
+    EXPECT_EQ(refreshed, 222) << "3.7 s after the symbols began to fly";
+    EXPECT_EQ(pool(), "$  250,075");
+    EXPECT_NEAR(stepAt("level-up") - start, 246, 1) << "0.4 s after the refresh";
+    EXPECT_EQ(spriteCount(m_scene->getLampLayer(), "broadway_item_collection.png"), 1) << "the icon alone";
+
+    // Without a collection symbol the level-up follows at once and the meter stands.
+    frame(60);
+    spinOn(answerOf(record(kBoard), R"({"count":20,"max":50,"last_max":50,"jackpot_pool":1})"));
+    watchChain();
+    ASSERT_TRUE(untilStep("collection"));
+    EXPECT_EQ(stepAt("level-up"), stepAt("collection"));
+    EXPECT_EQ(score(), "14/50");
+}
+
+TEST_F(BroadwaySlotsSceneTest, AWonJackpotFillsTheBarOpensTheOverlayAndRefreshesTheMeterOnceCollected) {
+    openOn();
+    frame(24);
+    const std::string won =
+        R"({"win":true,"jackpot_win":250000,"count":3,"max":60,"last_max":50,"jackpot_pool":1000,"bet_to_collection":{"25":1}})";
+    std::string answer = answerOf(record(kCollectionBoard, kCollected), won);
+    answer.replace(answer.find("999250"), 6, "1249250");
+    spinOn(answer);
+    watchChain();
+    ASSERT_TRUE(untilStep("collection"));
+    frame(222);
+    EXPECT_EQ(played(art("sound/broadway_jackpot.mp3")), 1);
+    EXPECT_EQ(score(), "50/50");
+    const int filled = m_frame;
+    const int shown = until([&] { return h.find<BroadwayJackpotLayer>() != nullptr; }, 60);
+    m_frame += shown;
+    EXPECT_NEAR(shown, 24, 1) << "the overlay 0.4 s on";
+    EXPECT_FLOAT_EQ(bar(), 100);
+    auto* overlay = h.find<BroadwayJackpotLayer>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_GT(m_frame, filled);
+    // Each tick moves the count; the 120th lands on the prize.
+    int ticks = overlay->getShown() > 0 ? 1 : 0;
+    for (double last = overlay->getShown(); overlay->getAmountLabel()->getString() != "$ 250,000" && ticks < 200;) {
+        frame();
+        if (overlay->getShown() != last) ++ticks;
+        last = overlay->getShown();
+    }
+    EXPECT_EQ(ticks, 120);
+    EXPECT_EQ(stepAt("level-up"), -1) << "the chain waits for the collect button";
+
+    h.tap(overlay->getCollectButton());
+    frame(59);
+    EXPECT_NE(h.find<BroadwayJackpotLayer>(), nullptr) << "60 frames of fades";
+    frame(1);
+    EXPECT_EQ(h.find<BroadwayJackpotLayer>(), nullptr);
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getValue(), 1249250) << "credits synced";
+    frame(11);
+    EXPECT_FLOAT_EQ(bar(), 100);
+    frame(1);
+    EXPECT_EQ(score(), "3/60") << "the answer's meter, 0.2 s on";
+    EXPECT_NEAR(stepAt("level-up"), m_frame, 1);
+    frame(24);
+    EXPECT_NEAR(bar(), 5, 0.01) << "from 0 % to the answer's share";
+}
+
+TEST_F(BroadwaySlotsSceneTest, TheDoubleUpGameKeepsTheMeterAndItsReturnShowsIt) {
+    openOn();
+    DoubleDataCenter* kept = Singleton<DoubleDataCenter>::getInstance();
+    kept->resetForTest();
+    m_scene->onDouble();
+    EXPECT_EQ(kept->jackpotCount, 12);
+    EXPECT_EQ(kept->jackpotMax, 50);
+    EXPECT_EQ(kept->jackpotPool, 250000);
+    EXPECT_EQ(kept->pointsPerBet, (std::map<int, int>{{25, 1}, {50, 2}}));
+    frame(60);
+    // The row's way back rebuilds the machine with what the holder kept.
+    SlotsSceneData data;
+    data.refreshWin = 500;
+    eng::Scene* back = MachineTable::afterDouble(18, data, broadway);
+    ASSERT_NE(back, nullptr);
+    m_scene = stageMachine<BroadwaySlotsScene>(back, 30);
+    ASSERT_NE(m_scene.get(), nullptr) << h.sceneTree();
+    EXPECT_EQ(score(), "12/50");
+    EXPECT_EQ(pool(), "$  250,000");
+    kept->resetForTest();
+}
+
 }  // namespace
