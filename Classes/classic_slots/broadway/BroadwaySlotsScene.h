@@ -16,6 +16,7 @@
 #include "classic_slots/broadway/BroadwayAPI.h"
 #include "classic_slots/broadway/BroadwayJackpot.h"
 #include "classic_slots/broadway/BroadwayTheme.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/template/ClassicMachine.h"
 #include "classic_slots/template/RespinSlotsScene.h"
@@ -163,3 +164,5 @@ private:
 // the pay table: the template's.
 using BroadwayLoadingScene = ThemedLoadingScene<BroadwaySlotsScene>;
 using BroadwayPaytableLayer = ThemedPaytableLayer;
+// Carried, not opened: Broadway has no ticket event.
+using BroadwayCollectionDialog = MachineCollectionDialog<BroadwayCollectionLook>;

@@ -31,6 +31,21 @@ std::vector<std::vector<int> > strips() {
 
 }  // namespace
 
+const SlotsTheme& BroadwayCollectionLook::get() {
+    static const SlotsTheme look = [] {
+        SlotsTheme t;
+        t.word = "aladdin";
+        t.collection.builtInAtlas = true;
+        // Aladdin's dialogs: the lights at twice the size, the price placed in its button.
+        t.collection.lightScale = 2.0f;
+        t.collection.useGemTitle = eng::Vec2(118, 34);
+        t.collection.cellAnimFrames = 18;
+        t.collection.introTicketFrames = 18;
+        return t;
+    }();
+    return look;
+}
+
 const SlotsTheme& BroadwayTheme::get() {
     static const SlotsTheme theme = [] {
         SlotsTheme t(kBroadwayIdentity);

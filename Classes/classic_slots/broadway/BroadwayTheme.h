@@ -17,3 +17,12 @@ public:
 
     BroadwayTheme() = delete;
 };
+
+// The look of the collection dialogs Broadway carries though it has no ticket event: Aladdin's set
+// on the app's own copy of Aladdin's atlas.
+class BroadwayCollectionLook {
+public:
+    static const SlotsTheme& get();
+
+    BroadwayCollectionLook() = delete;
+};

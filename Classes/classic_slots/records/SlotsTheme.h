@@ -260,6 +260,9 @@ struct SlotsTheme {
     // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
     // "<word>/<word>_collection" in the download root. The defaults are the template's.
     struct Collection {
+        // The dialogs' atlas comes with the app ("ui/<word>/<word>_collection") rather than with the
+        // machine's download.
+        bool builtInAtlas = false;
         // "<word>_collection_anim_%d.png" on a ticket's cell, and the intro dialog's ticket.
         int cellAnimFrames = 23;
         int introTicketFrames = 23;

@@ -14,6 +14,7 @@
 #include "classic_slots/broadway/BroadwayJackpotLayer.h"
 #include "classic_slots/double_up/DoubleDataCenter.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/TicketEvent.h"
 #include "text/BitmapLabel.h"
 #include "util/Singleton.h"
@@ -411,6 +412,141 @@ TEST_F(BroadwaySlotsSceneTest, TheDoubleUpGameKeepsTheMeterAndItsReturnShowsIt) 
     EXPECT_EQ(score(), "12/50");
     EXPECT_EQ(pool(), "$  250,000");
     kept->resetForTest();
+}
+
+TEST_F(BroadwaySlotsSceneTest, FreeSpinsAreEnteredAndLeftByAMorphOfTheBoard) {
+    openOn();
+    server.queue(kSpinPath, "machines/broadway/spin_broadway_free.json");
+    // A free spin that wins five more, then the last.
+    server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                record("[[11,2,3],[4,5,6],[7,11,1],[2,3,4],[5,6,11]]",
+                                       R"("free_count":5,"win_free_count":5,"scatter_matrix":[[1,0,0],[0,0,0],[0,1,0],[0,0,0],[0,0,1]],"scatter_choose":[[1,0,0],[0,0,0],[0,1,0],[0,0,0],[0,0,1]])"),
+                                kJackpot, R"("win_more_free":true,)")));
+    server.queue(kSpinPath, "machines/broadway/spin_broadway_free_last.json");
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    const auto flipPicture = [&](const std::string& frame) -> eng::Sprite* {
+        const std::vector<eng::Sprite*> found =
+            m_scene->getFlipLayer() ? spritesOf(m_scene->getFlipLayer(), frame) : std::vector<eng::Sprite*>();
+        return found.empty() ? nullptr : found.front();
+    };
+    ASSERT_GE(until([&] { return flipPicture("broadway_free_awarded.png") != nullptr; }, 900), 0);
+    EXPECT_EQ(played(art("sound/broadway_enter_free_spin.mp3")), 1);
+    EXPECT_EQ(flipPicture("broadway_free_awarded.png")->getPosition(), eng::Vec2(480, 350));
+    ASSERT_NE(flipPicture("broadway_free_num_10.png"), nullptr);
+    EXPECT_EQ(flipPicture("broadway_free_num_10.png")->getPosition(), eng::Vec2(480, 480));
+
+    // The touch: 1.5 s shrinking, the far side, 1.5 s growing and the bounce; the free spin 1 s on.
+    frame(10);
+    h.tap(h.find<ZQButton>(m_scene->getFlipLayer()));
+    EXPECT_EQ(played("sound/speed_up.mp3"), 1);
+    frame(45);
+    EXPECT_NEAR(m_scene->getFlipLayer()->getScale(), 0.5f, 0.02f);
+    eng::Sprite* nearSide = flipPicture(art("frame_1.png"));
+    ASSERT_NE(nearSide, nullptr);
+    EXPECT_FLOAT_EQ(nearSide->getScaleX(), 1.0f);
+    frame(60);
+    eng::Sprite* farSide = flipPicture(art("frame_1.png"));
+    ASSERT_NE(farSide, nullptr);
+    EXPECT_FLOAT_EQ(farSide->getScaleX(), -1.0f) << "the frame mirrored in the second half";
+    watchChain();
+    const int ended = until([&] { return h.log().contains("morph2") || m_scene->spinState().status == StatusFreeSpin; }, 200);
+    EXPECT_NEAR(ended + 105, 195, 1) << "3.25 s in all";
+    for (size_t reel = 0; reel < 5; ++reel) {
+        for (int row = 0; row < 3; ++row) {
+            const int id = m_scene->getRandomColumns()[reel][static_cast<size_t>(row)];
+            EXPECT_TRUE(id >= 1 && id <= 9) << id;
+            EXPECT_EQ(symbolAt(static_cast<int>(reel), row), "broadway_item_" + std::string(id == 9 ? "respin" : std::to_string(id)) + ".png");
+        }
+    }
+    const int spun = until([&] { return server.requestsTo(kSpinPath).size() == 2; }, 120);
+    EXPECT_NEAR(spun, 60, 1) << "the free spin a second on";
+
+    // More free spins: their banner for 2 s.
+    ASSERT_GE(until([&] { return flipPicture("broadway_more_free_awarded.png") != nullptr; }, 900), 0);
+    EXPECT_EQ(flipPicture("broadway_more_free_awarded.png")->getPosition(), eng::Vec2(480, 320));
+    EXPECT_NEAR(until([&] { return flipPicture("broadway_more_free_awarded.png") == nullptr; }, 300), 120, 1);
+
+    // Out: the summary counts the total in 2 s, the morph starts at 4 s and ends 3.25 s later.
+    ASSERT_GE(until([&] { return flipPicture("ui/credits_won.png") != nullptr; }, 1800), 0);
+    eng::Audio::getInstance()->clearCalls();
+    h.log().clear();
+    const int counted = until([&] { return h.findByText("$ 12,345", m_scene->getFlipLayer()) != nullptr; }, 200);
+    EXPECT_NEAR(counted, 120, 2) << "counted in 2 s";
+    EXPECT_NEAR(counted + until([&] { return played("sound/speed_down.mp3") > 0; }, 200), 240, 1)
+        << "the morph back 4 s after the summary";
+    EXPECT_NEAR(until([&] { return h.log().contains("morph2NormalEnd"); }, 300), 195, 1);
+    EXPECT_EQ(symbolAt(0, 0), "broadway_item_scatter.png") << "the history's board";
+    EXPECT_EQ(symbolAt(1, 0), "broadway_item_4.png");
+    EXPECT_EQ(effects("broadway_item_scatter"), 3) << "the scatters that won the series loop";
+    frame(30);
+    EXPECT_EQ(effects("broadway_item_scatter_anim_"), 3);
+    EXPECT_EQ(m_scene->spinState().status, StatusNormal);
+}
+
+TEST_F(BroadwaySlotsSceneTest, ThePayTableLeafsThroughThreePagesLaidOnItsPanel) {
+    openOn();
+    m_scene->onHelp();
+    ThemedPaytableLayer* table = m_scene->getPaytableLayer();
+    ASSERT_TRUE(table->isShown());
+    const std::vector<eng::Sprite*> panels = spritesOf(table, art("broadway_paytable_bg.png"));
+    ASSERT_EQ(panels.size(), 1u);
+    eng::Sprite* panel = panels.front();
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(484, 365));
+    const float middle = panel->getContentSize().width / 2;
+    EXPECT_EQ(table->getLeftButton()->getParent(), panel);
+    EXPECT_EQ(table->getLeftButton()->getPosition(), eng::Vec2(middle - 200, 87));
+    EXPECT_EQ(table->getRightButton()->getPosition(), eng::Vec2(middle + 200, 87));
+    EXPECT_EQ(table->getBackButton()->getPosition(), eng::Vec2(middle, 87));
+    EXPECT_EQ(table->getPageSprite()->getPosition(), eng::Vec2(middle, 335));
+    EXPECT_TRUE(spritesOf(table, art("frame.png")).empty()) << "no frame over the pages";
+
+    struct Press {
+        bool right;
+        int page;
+        bool leftOn;
+        bool rightOn;
+    };
+    const Press presses[] = {{true, 1, true, true}, {true, 2, true, false}, {true, 2, true, false},
+                             {false, 1, true, true}, {false, 0, false, true}};
+    for (const Press& p : presses) {
+        if (p.right) {
+            table->rightAction(nullptr);
+        } else {
+            table->leftAction(nullptr);
+        }
+        EXPECT_EQ(table->getPageIndex(), p.page);
+        EXPECT_EQ(table->getLeftButton()->isEnabled(), p.leftOn);
+        EXPECT_EQ(table->getRightButton()->isEnabled(), p.rightOn);
+        EXPECT_EQ(table->getPageSprite()->getResourceName(),
+                  art("broadway_paytable_" + std::to_string(p.page) + ".png"));
+    }
+}
+
+TEST_F(BroadwaySlotsSceneTest, WithoutTheTicketEventAnAnswersCollectionShowsNothingAndEachSpinCountsForTheAdvert) {
+    openOn();
+    EXPECT_EQ(m_scene->ticketEvent(), nullptr);
+    h.settings().setIntegerForKey("game_18_end_time", 0);
+    const std::string collection =
+        R"("collection":{"begin_time":1,"current_time":2,"end_time":999,"is_begin":true,"total_ticket":55,"max":10},)";
+    for (int spin = 1; spin <= 2; ++spin) {
+        SCOPED_TRACE(spin);
+        const std::int64_t counted = h.settings().getIntegerForKey("spin_count");
+        spinOn(answerOf(record(kBoard), kJackpot, collection));
+        watchChain();
+        ASSERT_TRUE(untilStep("lines"));
+        EXPECT_EQ(h.settings().getIntegerForKey("spin_count"), counted + 1);
+        EXPECT_EQ(h.settings().getIntegerForKey("game_18_end_time"), 0);
+        EXPECT_EQ(h.findByResource("aladdin_collection_ticket_number_bg.png"), nullptr);
+        EXPECT_EQ(h.find<ClassicCollectionDialog>(), nullptr);
+        frame(60);
+    }
+    // The dialogs it carries take the app's own Aladdin atlas.
+    h.log().clear();
+    BroadwayCollectionDialog* over = BroadwayCollectionDialog::createOverDialog(nullptr);
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(h.log().contains("ui/aladdin/aladdin_collection.plist"));
+    EXPECT_NE(h.findByResource("aladdin_collection_time_over_title.png", over), nullptr);
 }
 
 }  // namespace
