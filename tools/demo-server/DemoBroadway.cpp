@@ -27,7 +27,7 @@ constexpr int kJackpotMax = 50;
 constexpr std::int64_t kStartingPool = 250000;
 // A cell's chance of the scatter, the wild and the collection symbol, and a spin's of a respin
 // series: seldom enough that free spins end and a meter takes a while.
-constexpr double kScatterChance = 1.0 / 40;
+constexpr double kScatterChance = 1.0 / 15;
 constexpr double kWildChance = 1.0 / 25;
 constexpr double kCollectionChance = 1.0 / 30;
 constexpr double kRespinChance = 1.0 / 8;

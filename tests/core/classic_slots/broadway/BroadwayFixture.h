@@ -117,12 +117,14 @@ protected:
         m_scene->watchSteps(nullptr);
         return at;
     }
-    // From now on, the frame each chain step (of any spin) first starts at, counted by frame().
+    // From now on, the frame each chain step (of any spin) first starts at, counted by frame(); the
+    // spin's own steps as "spin <step>".
     void watchChain() {
         m_frame = 0;
         m_stepAt.clear();
         m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            if (list == "chain" && !m_stepAt.count(step)) m_stepAt[step] = m_frame;
+            const std::string name = list == "chain" ? step : list + " " + step;
+            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
         });
     }
     void frame(int n = 1) {

@@ -449,9 +449,9 @@ TEST_F(BroadwaySlotsSceneTest, FreeSpinsAreEnteredAndLeftByAMorphOfTheBoard) {
     eng::Sprite* farSide = flipPicture(art("frame_1.png"));
     ASSERT_NE(farSide, nullptr);
     EXPECT_FLOAT_EQ(farSide->getScaleX(), -1.0f) << "the frame mirrored in the second half";
-    watchChain();
     const int ended = until([&] { return h.log().contains("morph2") || m_scene->spinState().status == StatusFreeSpin; }, 200);
     EXPECT_NEAR(ended + 105, 195, 1) << "3.25 s in all";
+    watchChain();
     for (size_t reel = 0; reel < 5; ++reel) {
         for (int row = 0; row < 3; ++row) {
             const int id = m_scene->getRandomColumns()[reel][static_cast<size_t>(row)];
@@ -459,8 +459,9 @@ TEST_F(BroadwaySlotsSceneTest, FreeSpinsAreEnteredAndLeftByAMorphOfTheBoard) {
             EXPECT_EQ(symbolAt(static_cast<int>(reel), row), "broadway_item_" + std::string(id == 9 ? "respin" : std::to_string(id)) + ".png");
         }
     }
-    const int spun = until([&] { return server.requestsTo(kSpinPath).size() == 2; }, 120);
-    EXPECT_NEAR(spun, 60, 1) << "the free spin a second on";
+    m_frame = 0;
+    ASSERT_TRUE(untilStep("spin reels", 120));
+    EXPECT_NEAR(stepAt("spin reels"), 60, 1) << "the free spin a second on";
 
     // More free spins: their banner for 2 s.
     ASSERT_GE(until([&] { return flipPicture("broadway_more_free_awarded.png") != nullptr; }, 900), 0);
