@@ -174,8 +174,9 @@ std::unique_ptr<MachineState> pointsJackpot() {
 
 Machine broadway() {
     Machine m = plain(kBroadwayIdentity, "Broadway");
-    // Open to a new player.
+    // Open to a new player, shown as new.
     m.lobby.level = 0;
+    m.lobby.isNew = true;
     m.lines = payLines(m.reelRows, kLines);
     m.symbols = {1, 2, 3, 4, 5, 6, 7, 8, kRespin, kWild, kScatter};
     m.wild = kWild;
