@@ -73,6 +73,13 @@ public:
     void onShowAwardEnd();
 
     // --- the respin series
+    // The family's shows. Lamps on, reel 0 held, the held reels and symbols of record 0, then the
+    // big-respin show.
+    void enterRespin() override;
+    // Four respin sounds 0.2 s apart, the symbols dimmed and the respin at 0.8 s.
+    void respinAnim() override;
+    // The held reels and symbols of the record just landed; after the last, the lamps go out.
+    void respinLanded(int index) override;
     // The big-respin show on reel `reel` (always 0); startRespinAnim 4.8 s later.
     void playBigRespinAnimation(int reel);
     // The reel-0 carrier's loop and the 3 s sound cycle, then the first respin's show.
@@ -114,13 +121,6 @@ protected:
     // The respin layer goes into the reel layer, over the held symbols.
     void addOverlayLayers() override;
 
-    // --- the respin family's shows
-    // Lamps on, reel 0 held, the held reels and symbols of record 0, then the big-respin show.
-    void enterRespin() override;
-    // Four respin sounds 0.2 s apart, the symbols dimmed and the respin at 0.8 s.
-    void respinAnim() override;
-    // The held reels and symbols of the record just landed; after the last, the lamps go out.
-    void respinLanded(int index) override;
 
 private:
     friend class eng::Creation;
