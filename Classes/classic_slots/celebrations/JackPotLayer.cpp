@@ -1,6 +1,5 @@
 #include "classic_slots/celebrations/JackPotLayer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -69,20 +68,8 @@ void JackPotLayer::show() {
     m_dimmer->runAction(eng::FadeTo::create(1.0f, 100));
 }
 
-void JackPotLayer::rainCoin() {
-    const eng::Size win = winSize();
-    const float x =
-        static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
-    eng::Sprite* coin = m_coins.addCoin(m_coinBatch.get(), eng::Vec2(x, win.height + 50), 0.5f);
-    const float wait = static_cast<float>(CelebrationCoins::r() % 10) / 10;
-    const float fall = static_cast<float>(CelebrationCoins::r() % 10) / 10;
-    coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
-                                          eng::MoveBy::create(fall, eng::Vec2(0, -(win.height + 50))),
-                                          eng::RemoveSelf::create()));
-}
-
 void JackPotLayer::updateCoins(float) {
-    for (int i = 0; i < kCoinsATick; ++i) rainCoin();
+    for (int i = 0; i < kCoinsATick; ++i) m_coins.rainCoin(m_coinBatch.get());
     const double target = static_cast<double>(m_amount);
     m_shown += m_step;
     const bool reached = m_shown >= target || --m_ticksLeft <= 0;

@@ -56,8 +56,6 @@ protected:
     unsigned m_soundId = 0;
 
 private:
-    void rainCoin();
-
     std::int64_t m_amount = 0;
     float m_seconds = 0;
     eng::RefPtr<eng::CallFunc> m_callback;

@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "DemoGuest.h"
-#include "DemoPlay.h"
-#include "Harness.h"
-#include "LobbySettings.h"
-#include "art/ArtManifest.h"
+#include "DemoMachineTest.h"
 #include "classic_slots/broadway/BroadwayJackpotLayer.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -21,22 +18,9 @@
 
 namespace {
 
-using testing_support::DemoGuest;
-
-class BroadwayDemoServerTest : public ::testing::Test, protected testing_support::FreshLobbyState {
+class BroadwayDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    BroadwayDemoServerTest() {
-        eng::ArtManifest& art = eng::ArtManifest::getInstance();
-        art.set("spin_button.png", eng::Size(120, 100));
-        art.set("ui/touch_to_start.png", eng::Size(300, 80));
-    }
-    ~BroadwayDemoServerTest() override { eng::ArtManifest::getInstance().clear(); }
-
-    static DataCenter* dc() { return Singleton<DataCenter>::getInstance(); }
-
-    DemoGuest guest{{"--seed", "18", "--jackpot-max", "3"}};
-    testing_support::Harness h;
-    testing_support::EndRequests endRequests;
+    BroadwayDemoServerTest() : DemoMachineTest(std::vector<std::string>{"--seed", "18", "--jackpot-max", "3"}) {}
 };
 
 TEST_F(BroadwayDemoServerTest, TheLobbysBroadwayAutoSpinsThroughRespinsAJackpotAndAFreeSpinSeries) {
@@ -44,10 +28,7 @@ TEST_F(BroadwayDemoServerTest, TheLobbysBroadwayAutoSpinsThroughRespinsAJackpotA
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-    const GameInfo info = DemoGuest::machine("broadway");
-    EXPECT_EQ(info.gameId, 18);
-    eng::RefPtr<BroadwaySlotsScene> machine(
-        testing_support::openFromLoading<BroadwaySlotsScene>(h, BroadwayLoadingScene::scene(info)));
+    eng::RefPtr<BroadwaySlotsScene> machine(openFromLobby<BroadwaySlotsScene, BroadwayLoadingScene>("broadway", 18));
     ASSERT_NE(machine.get(), nullptr);
     EXPECT_EQ(machine->getScoreLabel()->getString(), "0/3") << "the history's meter";
 
