@@ -6,10 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "art/Animate.h"
+#include "art/Animation.h"
 #include "art/Sprite.h"
 #include "base/Log.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
-#include "classic_slots/celebrations/ChangeImageAnim.h"
 #include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/template/MachineSceneActions.h"
 #include "scene/actions/OrbitCamera.h"
@@ -122,12 +123,10 @@ void ClassicMachineScene::blinkFrame(bool on) {
         static_cast<void>(m_frame->initWithFile(getResPath(theme().frameFile)));
         return;
     }
-    std::vector<eng::FiniteTimeAction*> steps;
-    for (const std::string& file : free.frameBlink) {
-        steps.push_back(ChangeImageAnim::create(getResPath(file), false));
-        steps.push_back(eng::DelayTime::create(free.frameBlinkSeconds));
-    }
-    eng::Action* blink = forever(eng::Sequence::create(steps));
+    eng::Animation* files = eng::Animation::create();
+    for (const std::string& file : free.frameBlink) files->addSpriteFrameWithFileName(getResPath(file));
+    files->setDelayPerUnit(free.frameBlinkSeconds);
+    eng::Action* blink = forever(eng::Animate::create(files));
     blink->setTag(kFrameBlinkTag);
     m_frame->runAction(blink);
 }

@@ -68,6 +68,46 @@ protected:
     }
 };
 
+TEST_F(BroadwaySlotsSceneTest, AHistoryInFreeSpinsOpensInTheFreeLookWithTheFrameBlinking) {
+    struct Case {
+        const char* name;
+        int freeCount;
+        const char* cellBackground;
+        bool blinks;
+    };
+    for (const Case& c : {Case{"normal play", 0, "broadway_item_bg.png", false},
+                          Case{"three free spins left", 3, "broadway_item_bg_free.png", true}}) {
+        SCOPED_TRACE(c.name);
+        SpinData saved;
+        saved.matrix = {{1, 2, 3}, {4, 5, 6}, {7, 8, 1}, {2, 3, 4}, {5, 6, 7}};
+        saved.freeCount = c.freeCount;
+        saved.totalWin = 4321;
+        openOn({saved});
+        watchChain();
+        std::vector<std::string> frames;
+        for (int f = 0; f < 13; ++f) {
+            frames.push_back(m_scene->getFrame()->getResourceName());
+            frame();
+        }
+        EXPECT_EQ(m_scene->getItemBgs()[0]->getResourceName(), c.cellBackground);
+        if (c.blinks) {
+            // frame_1 and frame_2 by turns, six frames each.
+            EXPECT_EQ(frames[0] == frames[5], true);
+            EXPECT_NE(frames[5], frames[6]);
+            EXPECT_EQ(frames[6], frames[11]);
+            EXPECT_NE(frames[11], frames[12]) << ::testing::PrintToString(frames);
+            EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getValue(), 4321);
+            EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
+            // The first free spin a second after the entrance (opened one frame before watching).
+            ASSERT_TRUE(untilStep("spin reels", 120));
+            EXPECT_NEAR(stepAt("spin reels"), 59, 1);
+        } else {
+            for (const std::string& shown : frames) EXPECT_EQ(shown, art("frame_1.png"));
+        }
+        m_scene->watchSteps(nullptr);
+    }
+}
+
 TEST_F(BroadwaySlotsSceneTest, EachReelIsToldToStopATenthAfterTheLastReportsAndScattersHoldTheEnd) {
     struct Case {
         const char* name;
@@ -253,6 +293,12 @@ TEST_F(BroadwaySlotsSceneTest, TheMeterShowsTheRecordsNumbersInSixtyFourBitsAndF
     EXPECT_EQ(score(), "12/50");
     EXPECT_NEAR(bar(), 24, 0.01);
     EXPECT_EQ(m_scene->getMeterIcon()->getPosition(), eng::Vec2(60, 165));
+    // The score at the bar's right end, inside it; the bar centred on the frame, 10 px left.
+    const eng::Size frameSize = m_scene->getFrame()->getContentSize();
+    EXPECT_EQ(m_scene->getProgress()->getPosition(), eng::Vec2(frameSize.width / 2 - 10, 55));
+    const eng::Size barSize = m_scene->getProgress()->getContentSize();
+    EXPECT_EQ(m_scene->getScoreLabel()->getPosition(), eng::Vec2(barSize.width - 80, barSize.height / 2 - 2));
+    EXPECT_EQ(m_scene->getRewardLabel()->getPosition(), eng::Vec2(frameSize.width - 150, 53));
 
     struct Bet {
         int perLine;
