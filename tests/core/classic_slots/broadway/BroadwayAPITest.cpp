@@ -71,4 +71,25 @@ TEST_F(BroadwayAPITest, TheTicketEventsCollectionIsNeverRead) {
     EXPECT_NE(dc()->tickets, 55);
 }
 
+TEST_F(BroadwayAPITest, ASpinAnswerWithARecordOffTheBoardIsRefused) {
+    const std::string twoRows = "[[9,9],[1,2],[3,4],[5,6],[7,8]]";
+    struct Case {
+        const char* name;
+        std::string records;
+        bool used;
+    };
+    const Case cases[] = {
+        {"one record", record(kBoard), true},
+        {"three records", record(kBoard) + "," + record(kBoard) + "," + record(kBoard), true},
+        {"no record", "", false},
+        {"four columns", record("[[1,2,3],[4,5,6],[7,8,1],[2,3,4]]"), false},
+        // The respins land the reels on every record.
+        {"a respin record of two rows", record(kBoard) + "," + record(twoRows) + "," + record(kBoard), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decoded(answerOf(c.records))->isDecoded, c.used);
+    }
+}
+
 }  // namespace

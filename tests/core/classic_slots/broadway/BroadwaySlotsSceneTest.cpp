@@ -191,6 +191,13 @@ TEST_F(BroadwaySlotsSceneTest, AWinShowsEveryChosenCellAtOnceEveryTwoSecondsUnti
     EXPECT_EQ(unlocked, 60) << "with the double-up button";
     EXPECT_TRUE(m_scene->getOffers()->getDoubleButton()->isVisible());
     EXPECT_FALSE(m_scene->isLineAnimating()) << "the flag is never raised";
+    // So the auto-spin and free-spin buttons start nothing while the cells show.
+    const size_t spins = server.requestsTo(kSpinPath).size();
+    m_scene->onAutoSpin();
+    m_scene->onFreeSpin();
+    frame();
+    ASSERT_TRUE(h.settle(10.0));
+    EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins);
     // Built again 120 frames after the first.
     EXPECT_EQ(effects("broadway_select_anim_"), 3);
     EXPECT_EQ(effects("broadway_item_man_anim_"), 1);
