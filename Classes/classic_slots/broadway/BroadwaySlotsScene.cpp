@@ -369,6 +369,27 @@ void BroadwaySlotsScene::showChosenCell(size_t reel, int row, int id) {
     RespinSlotsScene::showChosenCell(reel, row, id);
 }
 
+void BroadwaySlotsScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    showGrid(last.matrix);
+    getAnimLayer()->removeAllChildren();
+    const Combination& line = last.combinations[index];
+    const Board& board = theme().board;
+    for (size_t reel = 0; reel < line.lineChoose.size() && reel < line.winLine.size(); ++reel) {
+        const int row = line.winLine[reel];
+        if (line.lineChoose[reel] != 1 || !board.shows(static_cast<int>(reel), row)) continue;
+        hideCell(reel, row);
+        showChosenCell(reel, row, cellOf(last.matrix, reel, static_cast<size_t>(row)));
+        showSelectFrame(cellPosition(reel, row));
+    }
+}
+
+void BroadwaySlotsScene::showNormal() {
+    clearRespin();
+    RespinSlotsScene::showNormal();
+}
+
 void BroadwaySlotsScene::showSelectFrame(const eng::Vec2& point) {
     looping(getAnimLayer(), theme().framePattern("select_anim"), theme().selectFrameFrames, 1.0f / 24, point, 5);
 }

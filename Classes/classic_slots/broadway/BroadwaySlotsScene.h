@@ -118,6 +118,10 @@ protected:
     void showScatterMark(const eng::Vec2& point) override;
     // A held reel's winning cells show under their select frames only.
     void showChosenCell(size_t reel, int row, int id) override;
+    // The five-of-a-kind line shows its cells as the winning cells show.
+    void animLine(size_t index) override;
+    // Free spins over: the respin layers emptied first.
+    void showNormal() override;
     // The respin layer goes into the reel layer, over the held symbols.
     void addOverlayLayers() override;
 
