@@ -15,6 +15,7 @@
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
 // of 16 cells on seven wheels) have 0.5 ms, 3 % of the frame.
+// Ocean's flip at its half step (24 cells, its backgrounds and frames fading) has the same 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,20 +27,20 @@
 #include "base/Clock.h"
 #include "base/ReleasePool.h"
 #include "base/Value.h"
-#include "classic_slots/dialogs/ClassicCollectionDialog.h"
-#include "classic_slots/double_up/DoubleScene.h"
-#include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
-#include "classic_slots/miner/MinerSlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
+#include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/miner/MinerSlotsScene.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
+#include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -232,14 +233,14 @@ void BM_AfricaFrame(benchmark::State& state) {
                                    state.range(0) == kIntro ? 30 : 90);
 }
 
-// The frame in which the flip into free spins stands edge-on: the half step builds the 45-sprite
-// snapshot of a random board, copies the symbol map to the five reels and starts the background
-// fades; then the frame is drawn. The fades of the last half step are stopped untimed, so each frame
-// carries one half step's work.
-void BM_AfricaFlipHalfFrame(benchmark::State& state) {
+// The frame in which a machine's flip into free spins stands edge-on: the half step builds the
+// snapshot of the free board and starts its fades; then the frame is drawn. The fades of the last
+// half step are stopped untimed (stopFades), so each frame carries one half step's work.
+template <class Scene, class StopFades>
+void flipHalfFrame(benchmark::State& state, const GameInfo& info, const SpinData& record,
+                   StopFades stopFades) {
     testing_support::CoreHarness core;
-    AfricaSlotsScene* machine =
-        openMachine<AfricaSlotsScene>(machineInfo(AfricaTheme::kGameId), {busyRecord()}, state.range(0) != 0);
+    Scene* machine = openMachine<Scene>(info, {record}, state.range(0) != 0);
     frame();
     machine->flip2FreeSpin();
     // The turn itself is not run: the node stays at its half, and the end never comes.
@@ -249,14 +250,23 @@ void BM_AfricaFlipHalfFrame(benchmark::State& state) {
         machine->flip2FreeSpinHalf();
         frame();
         state.PauseTiming();
-        machine->getBg()->stopAllActions();
-        machine->getBgFree()->stopAllActions();
+        stopFades(machine);
         state.ResumeTiming();
     }
     double nodes = 0, actions = 0;
     countTree(machine->getFlipLayer(), nodes, actions);
     state.counters["flip_nodes"] = nodes;
     finish();
+}
+
+// Africa's half step builds the 45-sprite snapshot of a random board, copies the symbol map to the
+// five reels and fades both backgrounds.
+void BM_AfricaFlipHalfFrame(benchmark::State& state) {
+    flipHalfFrame<AfricaSlotsScene>(state, machineInfo(AfricaTheme::kGameId), busyRecord(),
+                                    [](AfricaSlotsScene* machine) {
+                                        machine->getBg()->stopAllActions();
+                                        machine->getBgFree()->stopAllActions();
+                                    });
 }
 
 enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
@@ -450,7 +460,8 @@ SpinData chinaRecord() {
     SpinData record;
     record.win = 3000;
     record.totalWin = 3000;
-    record.matrix = {{1, 2, 3}, {30, 34, 38, 42}, {31, 35, 39, 43}, {32, 36, 40, 44}, {33, 37, 41, 45}, {1, 5, 6}};
+    record.matrix = {{1, 2, 3},        {30, 34, 38, 42}, {31, 35, 39, 43},
+                     {32, 36, 40, 44}, {33, 37, 41, 45}, {1, 5, 6}};
     Combination line;
     line.winLine = {0, 0, 0, 0, 0, 0};
     line.lineChoose = {1, 1, 1, 1, 1, 1};
@@ -494,24 +505,10 @@ void BM_MinerFrame(benchmark::State& state) {
     machineFrame<MinerSlotsScene>(state, machineInfo(MinerTheme::kGameId), minerRecord(), enterMiner, 50);
 }
 
-// Miner's flip into free spins standing edge-on: the half step builds the snapshot of the free board
-// (its 16 cells) and the frame is drawn. Miner has no free-spin background to fade.
+// Miner's half step builds the snapshot of its 16 cells; it has no free-spin background to fade.
 void BM_MinerFlipHalfFrame(benchmark::State& state) {
-    testing_support::CoreHarness core;
-    MinerSlotsScene* machine =
-        openMachine<MinerSlotsScene>(machineInfo(MinerTheme::kGameId), {minerRecord()}, state.range(0) != 0);
-    frame();
-    machine->flip2FreeSpin();
-    machine->getFlipLayer()->stopAllActions();
-    frame();
-    for (auto _ : state) {
-        machine->flip2FreeSpinHalf();
-        frame();
-    }
-    double nodes = 0, actions = 0;
-    countTree(machine->getFlipLayer(), nodes, actions);
-    state.counters["flip_nodes"] = nodes;
-    finish();
+    flipHalfFrame<MinerSlotsScene>(state, machineInfo(MinerTheme::kGameId), minerRecord(),
+                                   [](MinerSlotsScene*) {});
 }
 
 enum OceanState { kOceanRolling = 0, kOceanLine = 1 };
@@ -579,6 +576,19 @@ void BM_BroadwayRespinFrame(benchmark::State& state) {
     timeFrames(state, scene, reenter, 30);
 }
 
+// Ocean's half step builds the snapshot of the free board (24 cells over 24 cell backgrounds) and
+// fades both backgrounds and both frames.
+void BM_OceanFlipHalfFrame(benchmark::State& state) {
+    SpinData normal = oceanRecord();
+    normal.freeCount = 0;
+    flipHalfFrame<OceanSlotsScene>(
+        state, machineInfo(OceanTheme::kGameId), normal, [](OceanSlotsScene* machine) {
+            for (eng::Sprite* faded :
+                 {machine->getBg(), machine->getBgFree(), machine->getFrame(), machine->getFrameFree()})
+                faded->stopAllActions();
+        });
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -588,22 +598,18 @@ void paintedOrNot(benchmark::internal::Benchmark* b) {
     timed(b->ArgName("painted")->Arg(0)->Arg(1));
 }
 
-BENCHMARK(BM_ReferenceFrame)
-    ->Apply(paintedOrNot);
+BENCHMARK(BM_ReferenceFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_AfricaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
     ->Apply(timed);
-BENCHMARK(BM_AfricaFlipHalfFrame)
-    ->Apply(paintedOrNot);
+BENCHMARK(BM_AfricaFlipHalfFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
     ->Apply(timed);
-BENCHMARK(BM_DoubleFrame)
-    ->Apply(paintedOrNot);
-BENCHMARK(BM_ZeusFrame)
-    ->Apply(paintedOrNot);
+BENCHMARK(BM_DoubleFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_ZeusFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_KnightFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kKnightRolling, kKnightLine}, {0, 1}})
@@ -616,22 +622,15 @@ BENCHMARK(BM_ChinaFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kChinaRolling, kChinaLine}, {0, 1}})
     ->Apply(timed);
-BENCHMARK(BM_MinerFrame)
-    ->ArgNames({"state", "painted"})
-    ->ArgsProduct({{0}, {0, 1}})
-    ->Apply(timed);
-BENCHMARK(BM_MinerFlipHalfFrame)
-    ->Apply(paintedOrNot);
+BENCHMARK(BM_MinerFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
+BENCHMARK(BM_MinerFlipHalfFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_OceanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
     ->Apply(timed);
-BENCHMARK(BM_BroadwayRespinFrame)
-    ->Apply(paintedOrNot);
-BENCHMARK(BM_ElvenFrame)
-    ->ArgNames({"state", "painted"})
-    ->ArgsProduct({{0}, {0, 1}})
-    ->Apply(timed);
+BENCHMARK(BM_OceanFlipHalfFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_BroadwayRespinFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 
 }  // namespace
 

@@ -54,9 +54,10 @@ const SlotsTheme& MinerTheme::get() {
         t.symbols[kWild] = WheelImageData(t.frame("item_wild"));
         t.symbols[kScatter] = WheelImageData(t.frame("item_scatter"));
         t.symbols[100] = WheelImageData(t.frame("item_collection"));
-        t.animatedSymbols = {{9, "item_9_anim", 23, eng::Vec2(-2, 7)},
-                             {12, "item_12_anim", 17, eng::Vec2(0, 0)},
-                             {kWild, "item_wild_anim", 15, eng::Vec2(0, 0)}};
+        // Each plays its frames once a second.
+        t.animatedSymbols = {{9, "item_9_anim", 23, eng::Vec2(-2, 7), 1.0f / 23},
+                             {12, "item_12_anim", 17, eng::Vec2(0, 0), 1.0f / 17},
+                             {kWild, "item_wild_anim", 15, eng::Vec2(0, 0), 1.0f / 15}};
         t.scatterAnimFrames = 15;
         t.selectFrameFrames = 17;
         t.columnHighlightFrames = 20;

@@ -52,12 +52,14 @@ const SlotsTheme& OceanTheme::get() {
         t.lines = 50;
         // Six reels of four rows 119 high, 160 apart from x = 80: neighbouring views overlap by 20.
         t.board = Board::uniform(6, 4, eng::Size(180, 476), 80, 160, 363);
+        t.frameUnderBoard = true;
         for (int id = 1; id <= 10; ++id) t.symbols[id] = WheelImageData(t.frame("item_" + std::to_string(id)));
         t.wild = kWild;
         t.scatter = kScatter;
         t.symbols[kWild] = WheelImageData(t.frame("item_wild"));
         // The scatter is drawn above its neighbours.
         t.symbols[kScatter] = WheelImageData(t.frame("item_scatter"), 1);
+        t.scatterShadowInLine = true;
         t.symbols[100] = WheelImageData(t.frame("item_collection"));
         t.animatedSymbols = {{kWild, "item_wild_anim", 21, eng::Vec2(-5, 5), 1.0f / 21},
                              {kScatter, "item_scatter_anim", 24, eng::Vec2(0, 0), 1.0f / 24}};
@@ -87,6 +89,8 @@ const SlotsTheme& OceanTheme::get() {
         t.collection.cellAnimFrames = 14;
         t.collection.introTicketFrames = 14;
         t.collection.arrivalAnimFrames = 15;
+        // The counter plays where the ticket button stands.
+        t.collection.arrivalOffset = eng::Vec2(0, 0);
         t.collection.useGemTitle = eng::Vec2(110, 24);
         // One light, turning faster.
         t.collection.lights = 1;

@@ -60,6 +60,9 @@ struct SlotsTheme {
     eng::Vec2 framePosition{480, 362};
     // The board frame's file in the machine's art folder.
     std::string frameFile = "frame.png";
+    // The board frame (and the free-spin one) lies under the cell backgrounds and the reels rather than
+    // over them, and so under the board's pictures the banners and flips show in its place.
+    bool frameUnderBoard = false;
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
 
@@ -69,6 +72,9 @@ struct SlotsTheme {
     // The symbol the line highlight lifts one z-order above the others; 0: the wild.
     int raisedInLine = 0;
     int lineRaised() const { return raisedInLine != 0 ? raisedInLine : wild; }
+    // A scatter lifted on a line sways over a shadow of its own picture, which also backs it in the
+    // lift, rather than the cell background (a scatter that overhangs its cell).
+    bool scatterShadowInLine = false;
     // Symbols whose pictures change in free spins: id to its free-spin picture.
     std::map<int, WheelImageData> freeSpinSymbols;
     // Symbols drawn with other pictures once the winning lines are presented: id to its picture, in

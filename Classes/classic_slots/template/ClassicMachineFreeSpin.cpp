@@ -90,7 +90,7 @@ eng::Sprite* ClassicMachineScene::boardFrame() {
 void ClassicMachineScene::addFlipFrame() {
     eng::Sprite* frame = boardFrame();
     frame->setPosition(m_wheelLayer->convertToWorldSpace(theme().framePosition));
-    m_flipLayer->addChild(frame, 3);
+    m_flipLayer->addChild(frame, theme().frameUnderBoard ? -1 : 3);
     m_flipFrame = frame;
 }
 
@@ -198,7 +198,13 @@ eng::Layer* ClassicMachineScene::dimmedBoard(int z, eng::Node* snapshot, bool gr
     } else {
         frame->runAction(eng::TintTo::create(1.0f, kGrey));
     }
-    board->addChild(frame, -1);
+    if (theme().frameUnderBoard) {
+        eng::Layer* under = centredBoard();
+        under->addChild(frame);
+        flip->addChild(under, -1);
+    } else {
+        board->addChild(frame, -1);
+    }
     flip->addChild(board);
     return board;
 }

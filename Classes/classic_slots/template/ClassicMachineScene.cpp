@@ -210,15 +210,17 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_wheelLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_wheelLayer->setPosition(centre);
     m_slotsLayer->addChild(m_wheelLayer.get());
+    // Under the board, the frames go in before the cell backgrounds of the same z-order.
+    const int frameZ = theme().frameUnderBoard ? 1 : 3;
     m_frame = eng::Sprite::create(getResPath(theme().frameFile));
     m_frame->setPosition(theme().framePosition);
-    m_wheelLayer->addChild(m_frame.get(), 3);
+    m_wheelLayer->addChild(m_frame.get(), frameZ);
     if (!theme().freeSpin.frame.empty()) {
         m_frameFree = eng::Sprite::create(getResPath(theme().freeSpin.frame));
         if (!m_frameFree) return false;
         m_frameFree->setPosition(theme().framePosition);
         m_frameFree->setOpacity(0);
-        m_wheelLayer->addChild(m_frameFree.get(), 3);
+        m_wheelLayer->addChild(m_frameFree.get(), frameZ);
     }
 
     const bool freeSpinPending = !m_spinState.records.empty() && m_spinState.records.back().freeCount >= 1;
@@ -1008,10 +1010,11 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const SlotsTheme& t = theme();
     const std::string cellFrame = t.frame(m_spinState.status == StatusFreeSpin ? t.freeSpin.cellBackground : "item_bg");
     const auto symbol = m_itemMap.find(id);
-    eng::Sprite* picture =
-        liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row), cellFrame,
-                 symbol != m_itemMap.end() ? symbol->second.imgName : std::string(),
-                 id != 0 && id == t.lineRaised(), dx);
+    const std::string pictureFrame = symbol != m_itemMap.end() ? symbol->second.imgName : std::string();
+    const bool ownShadow = t.scatterShadowInLine && id != 0 && id == t.scatter && !pictureFrame.empty();
+    eng::Sprite* picture = liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row),
+                                    cellFrame, pictureFrame, id != 0 && id == t.lineRaised(), dx,
+                                    ownShadow ? pictureFrame : std::string());
     hideCell(reel, row);
 
     for (const AnimatedSymbol& animated : t.animatedSymbols) {
@@ -1033,12 +1036,13 @@ void ClassicMachineScene::decorateLineCell(eng::Node* holder) {
 
 eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& cell,
                                            const std::string& coverFrame, const std::string& pictureFrame,
-                                           bool raised, float dx) {
+                                           bool raised, float dx, const std::string& shadowFrame) {
+    const std::string& backing = shadowFrame.empty() ? coverFrame : shadowFrame;
     eng::Sprite* cover = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
     cover->setColor(eng::Color3B(0, 0, 0));
     cover->setPosition(p);
     m_animLayer->addChild(cover, 2);
-    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(coverFrame, cell);
+    eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(backing, cell);
     shadow->setColor(eng::Color3B(0, 0, 0));
     shadow->setOpacity(127);
     shadow->setPosition(p);
@@ -1057,7 +1061,7 @@ eng::Sprite* ClassicMachineScene::liftCell(const eng::Vec2& p, const eng::Size& 
                                                           eng::ScaleTo::create(0.5f, 1.05f)}),
                                       eng::Spawn::create({eng::MoveBy::create(0.5f, eng::Vec2(dx, -20)),
                                                           eng::ScaleTo::create(0.5f, 1.0f)}))));
-    holder->addChild(eng::Sprite::createWithSpriteFrameName(coverFrame, cell), raised ? 3 : 2);
+    holder->addChild(eng::Sprite::createWithSpriteFrameName(backing, cell), raised ? 3 : 2);
     eng::Sprite* picture = pictureFrame.empty() ? eng::Sprite::create()
                                                 : eng::Sprite::createWithSpriteFrameName(pictureFrame, cell);
     holder->addChild(picture, raised ? 3 : 2);

@@ -299,7 +299,8 @@ protected:
     // The board frame of the look the board is in: the record's free-spin frame in the free-spin
     // look, when it has one.
     eng::Sprite* boardFrame();
-    // The board frame into the flip node, over the snapshot, where the board shows it.
+    // The board frame into the flip node, over the snapshot (under it for a frame under the board),
+    // where the board shows it.
     void addFlipFrame();
     // The flip node's motion (flipMotion), `half` at its middle, `end` when it is done.
     void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
@@ -326,7 +327,8 @@ protected:
     eng::Layer* summaryBoard(eng::Layer* summary, eng::Node* total);
     // The board dimmed behind a banner: a new flip node at `z` holding `snapshot`, and in it a centred
     // 960x640 layer with the board frame under its other parts, greying over 1 s (or `greyAtOnce`);
-    // that layer, for the banner's parts.
+    // that layer, for the banner's parts. A frame under the board lies in a layer of its own under the
+    // snapshot.
     eng::Layer* dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
@@ -361,11 +363,12 @@ protected:
     // A winning line's cell on `reel` at `row` showing symbol `id`, lifted over the board and
     // swaying by `dx`.
     virtual void animLineCell(size_t reel, int row, int id, float dx);
-    // The lifted picture at `at`, `cell` in size: a dark cover and its swaying shadow of `coverFrame`
-    // on the effect layer, and a holder swaying the other way with `coverFrame` and `pictureFrame`;
-    // the picture.
+    // The lifted picture at `at`, `cell` in size: a dark cover of `coverFrame` and a swaying shadow of
+    // `shadowFrame` (empty: `coverFrame`) on the effect layer, and a holder swaying the other way with
+    // the shadow's picture and `pictureFrame`; the picture.
     eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
-                          const std::string& pictureFrame, bool raised, float dx);
+                          const std::string& pictureFrame, bool raised, float dx,
+                          const std::string& shadowFrame = std::string());
     // A chosen cell's picture, on `reel` at `row` showing symbol `id` (hidden under it): by default its
     // symbol on the effect layer playing the record's frames for the symbol over and over, or fading
     // out and in each second without any.

@@ -15,6 +15,7 @@
 #include "TestMachineScene.h"
 #include "art/ArtManifest.h"
 #include "art/Sprite.h"
+#include "base/Ref.h"
 #include "classic_slots/records/SpinRecordReader.h"
 #include "services/Audio.h"
 #include "util/DataCenter.h"
@@ -129,6 +130,18 @@ protected:
     }
     int spriteCount(eng::Node* node, const std::string& frame) {
         return static_cast<int>(spritesOf(node, frame).size());
+    }
+    // The pictures `sprite` shows in turn, frame by frame until it has left its parent (bounded); the
+    // frames it shows nothing are left out.
+    std::vector<std::string> picturesUntilGone(eng::Sprite* sprite, int limit = 600) {
+        const eng::RefPtr<eng::Sprite> kept(sprite);
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < limit && kept->getParent(); ++frame) {
+            h.frames(1);
+            const std::string& name = kept->getResourceName();
+            if (!name.empty() && (shown.empty() || shown.back() != name)) shown.push_back(name);
+        }
+        return shown;
     }
     // The records of the history answer in this file of tests/fixtures/, as the loading scene hands
     // them over.

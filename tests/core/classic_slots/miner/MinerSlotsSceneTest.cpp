@@ -3,6 +3,7 @@
 // on each wheel; which answers fit the board; and a spin's price on sixty lines.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +318,10 @@ TEST_F(MinerSlotsSceneTest, AHistoryOpensOnItsFirstBoardWithTheLastRecordsFreeSp
     EXPECT_EQ(free, 16);
     EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getShownValue(), 4321);
     EXPECT_EQ(m_scene->spinState().freeSpinsLeft, 3);
+    const eng::Audio* audio = eng::Audio::getInstance();
+    EXPECT_EQ(audio->musicFile(), art("sound/miner_free_bg.mp3"));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->isMusicLooping());
 }
 
 // Twenty free spins have a number picture of their own; any other count, and more free spins,
@@ -457,7 +462,13 @@ TEST_F(MinerSlotsSceneTest, TicketsPlayAndFlyFromTheWheelCellsTheyLandOn) {
     eng::Sprite* arrival = nullptr;
     for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->ticketEvent()->getCollectionLayer()))
         if (s->getPosition() == at && s->getResourceName().empty()) arrival = s;
-    EXPECT_NE(arrival, nullptr) << h.sceneTree();
+    ASSERT_NE(arrival, nullptr) << h.sceneTree();
+    // A second on, the 18 frames of the ticket counter, 0.1 s each, once.
+    const eng::RefPtr<eng::Sprite> counter(arrival);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 18; ++i) expected.push_back("miner_collection_ticket_anim_" + std::to_string(i) + ".png");
+    EXPECT_EQ(picturesUntilGone(arrival), expected);
+    EXPECT_EQ(counter->getParent(), nullptr) << "gone once played";
     h.frames(600);
 }
 
@@ -495,6 +506,48 @@ TEST_F(MinerSlotsSceneTest, ALineLiftsTheWheelCellsOfItsRowsAndAnimatesItsNineAn
     const std::vector<eng::Sprite*> others = spritesOf(m_scene->getAnimLayer(), "miner_item_9.png");
     ASSERT_FALSE(others.empty());
     EXPECT_GT(wilds[0]->getParent()->getZOrder(), others[0]->getParent()->getZOrder()) << "the wild above the rest";
+
+    // Each lifted cell sways its own way, 10 px on column 0 down by 5 a column: in the first half
+    // second its picture moves by (-sway, 20).
+    const struct {
+        size_t column;
+        int row;
+        float sway;
+    } sways[] = {{0, 1, 10}, {1, 1, 5}, {2, 2, 0}, {3, 2, -5}, {4, 2, -10}};
+    std::vector<std::pair<eng::RefPtr<eng::Node>, eng::Vec2> > holders;
+    for (const auto& c : sways) {
+        const eng::Vec2 cell = m_scene->cellPosition(c.column, c.row);
+        eng::Node* holder = nullptr;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getAnimLayer()))
+            if (s->getParent() == m_scene->getAnimLayer() && s->getResourceName().empty() && s->getPosition() == cell)
+                holder = s;
+        ASSERT_NE(holder, nullptr) << "column " << c.column;
+        holders.emplace_back(holder, cell + eng::Vec2(-c.sway, 20));
+    }
+    // The 9's and the wild's frames, one loop a second each.
+    const eng::RefPtr<eng::Sprite> nine(nines[0]);
+    const std::vector<eng::Sprite*> wildAnims = spritesOf(m_scene->getAnimLayer(), "miner_item_wild_anim_0.png");
+    ASSERT_EQ(wildAnims.size(), 1u);
+    const eng::RefPtr<eng::Sprite> wild(wildAnims[0]);
+    std::set<std::string> nineFrames, wildFrames;
+    int nineBack = -1, wildBack = -1;
+    for (int frame = 1; frame <= 70; ++frame) {
+        h.frames(1);
+        if (frame == 30) {
+            for (const auto& [holder, at] : holders) {
+                EXPECT_NEAR(holder->getPosition().x, at.x, 0.5f);
+                EXPECT_NEAR(holder->getPosition().y, at.y, 0.5f);
+            }
+        }
+        nineFrames.insert(nine->getResourceName());
+        wildFrames.insert(wild->getResourceName());
+        if (nineBack < 0 && frame > 5 && nine->getResourceName() == "miner_item_9_anim_0.png") nineBack = frame;
+        if (wildBack < 0 && frame > 5 && wild->getResourceName() == "miner_item_wild_anim_0.png") wildBack = frame;
+    }
+    EXPECT_EQ(nineFrames.size(), 23u);
+    EXPECT_EQ(wildFrames.size(), 15u);
+    EXPECT_NEAR(nineBack, 60, 1) << "23 frames in a second";
+    EXPECT_NEAR(wildBack, 60, 1) << "15 frames in a second";
     h.frames(300);
 }
 

@@ -1,8 +1,8 @@
 // Ocean end to end against the demo lobby server as a process: a guest's lobby opens Ocean's loading
 // scene, the machine opens on its history and auto-spins twenty times and through a free-spin series
-// without an error, the shown balance staying the server's and no log line holding the player's
-// token; and the server's boards fit six reels of four rows, with the line wins of free spins paid
-// three times over.
+// (more free spins won on the way, a ticket flying) without an error, the shown balance staying the
+// server's and no log line holding the player's token; and the server's boards fit six reels of four
+// rows, with the line wins of free spins paid three times over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +23,7 @@ using testing_support::DemoGuest;
 
 class OceanDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    OceanDemoServerTest() : DemoMachineTest("13") {}
+    OceanDemoServerTest() : DemoMachineTest("7") {}
 };
 
 TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpins) {
@@ -34,11 +34,18 @@ TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpin
     eng::RefPtr<OceanSlotsScene> machine(openFromLobby<OceanSlotsScene, OceanLoadingScene>("ocean", 12));
     ASSERT_NE(machine.get(), nullptr);
 
-    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "ocean", [] {});
+    bool moreFreeSpins = false, ticketFlew = false;
+    const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "ocean", [&] {
+        eng::Layer* flip = machine->getFlipLayer();
+        moreFreeSpins = moreFreeSpins || (flip && h.findByResource("ocean_more_free_awarded.png", flip));
+        ticketFlew = ticketFlew || h.findByResource("ocean_item_collection.png", machine->getAnimLayer()) != nullptr;
+    });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
                         << machine->spinState().status << " after " << testing_support::spinsLogged(h, "ocean")
                         << " spins";
     EXPECT_GE(testing_support::spinsLogged(h, "ocean"), 20u) << "auto-spin kept going";
+    EXPECT_TRUE(moreFreeSpins) << "more free spins won in free spins";
+    EXPECT_TRUE(ticketFlew) << "a ticket flew to the ticket button";
     EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
     EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
         << "the shown balance is the server's";

@@ -30,6 +30,7 @@
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/reels/SlotsColumn.h"
 #include "classic_slots/reels/SlotsItem.h"
+#include "classic_slots/records/SlotsTheme.h"
 #include "classic_slots/template/ThemedSlotsScene.h"
 #include "classic_slots/template/TicketEvent.h"
 #include "classic_slots/machine_table/MachineTable.h"
@@ -702,10 +703,22 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     const TicketEvent* tickets = classic->ticketEvent();
     if (!tickets) return;
     // A display of one box holds the three labels in it, the count clear of the time, and covers no
-    // wheel.
-    const bool oneBox = tickets->getCountBg() == nullptr;
-    if (!oneBox) {
+    // wheel. One with the count in the ticket box holds the tickets and the count there, apart, and
+    // the time in a box of its own, as the display of three boxes does.
+    const SlotsTheme::Collection::Display& display = m_theme.collection.display;
+    const bool oneBox = display.oneBox;
+    const bool countInTicketBox = !oneBox && display.countInTicketBox;
+    ASSERT_EQ(tickets->getCountBg() == nullptr, oneBox || countInTicketBox);
+    ASSERT_EQ(tickets->getTimeBg() == nullptr, oneBox);
+    if (!oneBox && !countInTicketBox) {
         EXPECT_FALSE(overlap(worldBox(tickets->getTicketNumberBg()), worldBox(tickets->getCountBg())));
+    }
+    if (countInTicketBox) {
+        EXPECT_EQ(tickets->getCountLabel()->getParent(), tickets->getTicketNumberBg());
+        EXPECT_EQ(tickets->getTimeLabel()->getParent(), tickets->getTimeBg());
+        tickets->getTicketLabel()->setString("30");
+        tickets->getCountLabel()->setString("30/30");
+        EXPECT_FALSE(overlap(worldBox(tickets->getTicketLabel()), worldBox(tickets->getCountLabel())));
     }
     for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
                              static_cast<eng::Node*>(tickets->getCountLabel()),
