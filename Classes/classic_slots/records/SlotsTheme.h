@@ -122,6 +122,16 @@ struct SlotsTheme {
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;
+    // The win is shown on every winning cell at once rather than one line after the other: the
+    // cells the last record's "choose" marks each play their symbol's picture (showChosenCell) under
+    // the select frame, built again every `chosenCellsSeconds` until the next spin. The
+    // line-animating flag is never set, so the auto-spin and free-spin buttons start nothing while
+    // the cells show.
+    bool showsChosenCells = false;
+    // The machine has the ticket-collection event: its answers' "collection" is read into the event's
+    // state and the stored end time. Without it the answers, the history and the double-up game's
+    // way back carry no ticket state, and the collection step only counts the spin for the advert.
+    bool ticketEvent = true;
 
     // The mark every chosen cell of a line carries while the line is shown in free spins: the frames
     // "<word>_<stem>_%d.png" looping on the lifted cell at `zOrder`. No frames: no mark.
@@ -133,23 +143,12 @@ struct SlotsTheme {
     };
     LineMark freeSpinLineMark;
 
-    // The win is shown on every winning cell at once rather than one line after the other: the
-    // cells the last record's "choose" marks each play their symbol's picture (showChosenCell) under
-    // the select frame, built again every `chosenCellsSeconds` until the next spin. The
-    // line-animating flag is never set, so the auto-spin and free-spin buttons start nothing while
-    // the cells show.
-    bool showsChosenCells = false;
-    float chosenCellsSeconds = 2.0f;
-
-    // The machine has the ticket-collection event: its answers' "collection" is read into the event's
-    // state and the stored end time. Without it the answers, the history and the double-up game's
-    // way back carry no ticket state, and the collection step only counts the spin for the advert.
-    bool ticketEvent = true;
-
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
     int selectFrameFrames = 0;      // "scatter_select"
     int columnHighlightFrames = 0;  // "select_column_anim"
+    // How long the chosen cells show before they are built again (showsChosenCells).
+    float chosenCellsSeconds = 2.0f;
 
     // --- music and sounds, under the machine's art folder
     std::string spinMusic;
