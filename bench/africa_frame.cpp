@@ -9,6 +9,8 @@
 // China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
 // wilds with a six-reel line over them. Miner's seven wheels rolling. Ocean's six reels of four rows
 // rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
+// Aladdin's respin frame (the genie hovering, both lightnings flashing, eight held symbols with their
+// glows, reels 2 to 5 rolling) and its lamp pick (five lamps bobbing with their glows).
 // Broadway's respin: the four lamps turning, two held reels looping, eight held symbols, and reels 1
 // to 4 rolling dimmed.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
@@ -28,6 +30,7 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/aladdin/AladdinSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
@@ -589,6 +592,41 @@ void BM_OceanFlipHalfFrame(benchmark::State& state) {
         });
 }
 
+enum AladdinState { kAladdinRespin = 0, kAladdinPick = 1 };
+
+// Eight lords and wilds on reels 1 to 4, and a lamp on each reel marked for the pick.
+SpinData aladdinRecord() {
+    SpinData record;
+    record.matrix = {{11, 11, 11, 11}, {11, 12, 1, 2}, {3, 11, 12, 4}, {12, 5, 6, 11}, {7, 12, 11, 8}};
+    record.scatterChoose = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 0, 1}};
+    return record;
+}
+
+// Held back into its state before its glows have gone (0.6 s).
+void enterAladdin(AladdinSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    if (which == kAladdinPick) {
+        machine->showChooseScatter();
+        return;
+    }
+    machine->getHeldLayer()->removeAllChildren();
+    machine->lordHoverAnim();
+    for (eng::Sprite* lightning : {machine->getLightningLeft(), machine->getLightningRight()}) {
+        lightning->stopAllActions();
+        lightning->setVisible(true);
+        lightning->setOpacity(0);
+        lightning->runAction(eng::Sequence::create(eng::FadeIn::create(0.5f), eng::FadeOut::create(0.5f)));
+    }
+    const std::vector<SlotsColumn*>& reels = machine->getColumns();
+    for (size_t i = 1; i < reels.size(); ++i)
+        if (!reels[i]->isRolling()) reels[i]->start();
+}
+
+// Aladdin: the genie's respin over reels 2 to 5 rolling; or the pick of five lamps.
+void BM_AladdinFrame(benchmark::State& state) {
+    machineFrame<AladdinSlotsScene>(state, machineInfo(AladdinTheme::kGameId), aladdinRecord(), enterAladdin, 30);
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -629,6 +667,10 @@ BENCHMARK(BM_OceanFrame)
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_OceanFlipHalfFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_AladdinFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kAladdinRespin, kAladdinPick}, {0, 1}})
+    ->Apply(timed);
 BENCHMARK(BM_BroadwayRespinFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 

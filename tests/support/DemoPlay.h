@@ -61,9 +61,9 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 }
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
-// the frames it has shown), the rating prompt with "later", the free-spin award's start button,
-// the ticket-collection event's start dialog and its award, and a jackpot overlay once it has
-// counted to its prize.
+// the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
+// lamp of a pick, the ticket-collection event's start dialog and its award, and a jackpot overlay
+// once it has counted to its prize.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
     if (levelUpFrames > 150) {
@@ -75,6 +75,13 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     }
     if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) {
         if (start->isVisible()) h.tap(start);
+    }
+    // A pick of lamps waits for one to be tapped, under its title until the tap.
+    if (eng::Node* title = h.findByResource("choose_one_lamp_title.png")) {
+        if (eng::Node* lamp = title->isVisible() && title->getOpacity() == 255
+                                  ? h.findByResource(requestWord + "_lamp.png", title->getParent())
+                                  : nullptr)
+            h.tap(lamp);
     }
     // The ticket-collection event's first spin opens its start dialog.
     if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);

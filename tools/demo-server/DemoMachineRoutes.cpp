@@ -170,6 +170,7 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     result["win_free"] = false;
     result["win_more_free"] = false;
     for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    if (machine.answerMembers) machine.answerMembers(machine, record, result, stream);
     result["win_type"] = winTypes(win, totalBet);
     if (!collection.isNull()) result["collection"] = collection;
     for (const std::string& name : ownMembers.getMemberNames()) result[name] = ownMembers[name];

@@ -40,7 +40,7 @@ void MachineState::history(const Machine&, Json::Value&) const {}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
-        plain(kAladdinIdentity, "Aladdin"),
+        aladdin(),
         plain(kCowboyIdentity, "Cowboy"),
         elven(),
         zeus(),

@@ -88,6 +88,12 @@ struct Machine {
     Board (*freeSpinCells)(const Machine& machine, const Board& board) = nullptr;
     // The free spins a record that wins them outside free spins gives; null: ten.
     int (*freeSpinsWon)(const Json::Value& record) = nullptr;
+    // The free spins a record that wins more of them in free spins gives; null: five.
+    int (*moreFreeSpinsWon)(const Json::Value& record) = nullptr;
+    // Members of its own the answer's "result" gains once the last record's free spins are settled;
+    // null: none.
+    void (*answerMembers)(const Machine& machine, const Json::Value& record, Json::Value& result,
+                          std::mt19937& random) = nullptr;
     // The records of a spin on the drawn board, the last holding the wins; null: the one record
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
@@ -142,6 +148,9 @@ Machine broadway();
 // Ocean (id 12): six reels of four rows, 50 lines, symbols 1 to 10, the wild 11 and the scatter 12;
 // the line wins of free spins pay three times over (DemoOcean.cpp).
 Machine ocean();
+// Aladdin (id 1): five reels of four rows, 50 lines, symbols 1 to 10, the lord 11, the wild 12 and
+// the lamp 13; respins after reel 0 lands all lords, and free spins of 5, 10 or 15 (DemoAladdin.cpp).
+Machine aladdin();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

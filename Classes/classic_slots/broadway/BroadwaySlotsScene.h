@@ -73,9 +73,10 @@ public:
     void onShowAwardEnd();
 
     // --- the respin series
-    // The family's shows. Lamps on, reel 0 held, the held reels and symbols of record 0, then the
-    // big-respin show.
-    void enterRespin() override;
+    // The family's shows. The opening: lamps on, reel 0 held, the held reels and symbols of record
+    // 0, then the big-respin show.
+    void openRespin() override { enterRespin(); }
+    void enterRespin();
     // Four respin sounds 0.2 s apart, the symbols dimmed and the respin at 0.8 s.
     void respinAnim() override;
     // The held reels and symbols of the record just landed; after the last, the lamps go out.

@@ -26,7 +26,7 @@ ThemedPaytableLayer* ThemedPaytableLayer::create(const SlotsTheme& theme) {
 }
 
 ThemedPaytableLayer::ThemedPaytableLayer(const SlotsTheme& theme)
-    : m_word(theme.word), m_layout(withPages(theme.paytable)) {}
+    : m_word(theme.word), m_background(theme.background), m_layout(withPages(theme.paytable)) {}
 
 bool ThemedPaytableLayer::init() {
     return eng::Layer::init();
@@ -63,7 +63,7 @@ void ThemedPaytableLayer::show() {
     holder->setPosition(eng::Vec2(win.width / 2, win.height / 2));
     addChild(holder);
 
-    eng::Sprite* background = eng::Sprite::create(artPath("bg.png"));
+    eng::Sprite* background = eng::Sprite::create(artPath(m_background));
     background->setPosition(eng::Vec2(kHolderWidth / 2, kHolderHeight / 2));
     holder->addChild(background);
     if (m_layout.hasFrame && m_layout.frameUnderPage) {

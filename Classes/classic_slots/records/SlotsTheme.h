@@ -65,6 +65,11 @@ struct SlotsTheme {
     bool frameUnderBoard = false;
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
+    // The cell backgrounds' places where they are not one a cell (the art's own tiling), in the
+    // board layer; empty: one behind each cell.
+    std::vector<eng::Vec2> cellBackgrounds;
+    // The size a cell background of `cellBackgrounds` takes when its art is missing.
+    eng::Size cellBackgroundSize{174, 70};
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
@@ -145,7 +150,8 @@ struct SlotsTheme {
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
-    int selectFrameFrames = 0;      // "scatter_select"
+    int selectFrameFrames = 0;      // `selectFrameStem`
+    std::string selectFrameStem = "scatter_select";
     int columnHighlightFrames = 0;  // "select_column_anim"
     // How long the chosen cells show before they are built again (showsChosenCells).
     float chosenCellsSeconds = 2.0f;
@@ -201,6 +207,8 @@ struct SlotsTheme {
         // award of more free spins shows no cell again, and the flip back hides the marked cells of the
         // spin that won them.
         bool marksHideCells = false;
+        // The symbol the snapshots' row pictures below stand for; 0: the scatter.
+        int flipStemSymbol = 0;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
         int randomSymbols = 10;
         // The snapshots lay their backdrop of cell backgrounds on the art's grid where it differs from
@@ -219,8 +227,9 @@ struct SlotsTheme {
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
         bool countedNumber = true;
-        // The counts with a number picture of their own; any other count shows the first's. Empty:
-        // every count has one.
+        bool otherCountsUnnumbered = false;
+        // The counts with a number picture of their own; any other count shows the first's (with
+        // `otherCountsUnnumbered`, no number). Empty: every count has one.
         std::vector<int> numberCounts;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
@@ -276,6 +285,26 @@ struct SlotsTheme {
         eng::Vec2 arrivalOffset{-1, 2};
         // The price on the use-gems button, in the button.
         eng::Vec2 useGemTitle{110, 38};
+        // The dialogs' backgrounds are "<word>_collection_<backgroundWord>_big_bg.png" and the like.
+        std::string backgroundWord = "dialod";
+        // Where the start and use-gems dialogs lay their parts.
+        struct Places {
+            eng::Vec2 startButton{480, 160};
+            eng::Vec2 startTitle{480, 480};
+            eng::Vec2 startText{480, 320};
+            eng::Vec2 useGemBackground{480, 320};
+            eng::Vec2 useGemButton{610, 160};
+            eng::Vec2 buyTimeTitle{480, 480};
+            eng::Vec2 continueText{480, 320};
+        };
+        Places places;
+        // The intro dialog adds the collection atlas itself; else it takes the frames the machine
+        // scene loaded with its own atlases.
+        bool introLoadsAtlas = true;
+        // A closing dialog stops every action it runs first (the intro's coin sound still to come).
+        bool closingStopsActions = false;
+        // The ticket button clicks as it opens the intro dialog.
+        bool ticketButtonClicks = false;
         // The finish dialog's turning lights: one, or a second drawn additively over the particles
         // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
@@ -306,6 +335,8 @@ struct SlotsTheme {
             // The time's box: the frame "<word>_<timeBox>.png" at `timeBoxPosition` on a 960-wide
             // window, its x moved by half of what a wider window adds.
             std::string timeBox = "collection_ticket_number_bg";
+            // The time's title, "<word>_<timeTitle>.png".
+            std::string timeTitle = "collection_time_title";
             eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
         };

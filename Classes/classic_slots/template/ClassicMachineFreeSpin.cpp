@@ -74,8 +74,10 @@ std::string ClassicMachineScene::freeSpinNumberFrame() const {
     if (!free.countedNumber) return theme().frame(free.number);
     int count = lastRecord().winFreeCount;
     if (!free.numberCounts.empty() &&
-        std::find(free.numberCounts.begin(), free.numberCounts.end(), count) == free.numberCounts.end())
+        std::find(free.numberCounts.begin(), free.numberCounts.end(), count) == free.numberCounts.end()) {
+        if (free.otherCountsUnnumbered) return std::string();
         count = free.numberCounts.front();
+    }
     return theme().frame(free.number + "_" + std::to_string(count));
 }
 
@@ -259,7 +261,8 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         const auto symbol = m_itemMap.find(id);
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
-        if (t.scatter != 0 && id == t.scatter && r < t.freeSpin.scatterFlipStems.size() &&
+        const int flipped = t.freeSpin.flipStemSymbol != 0 ? t.freeSpin.flipStemSymbol : t.scatter;
+        if (flipped != 0 && id == flipped && r < t.freeSpin.scatterFlipStems.size() &&
             !t.freeSpin.scatterFlipStems[r].empty())
             picture = t.frame(t.freeSpin.scatterFlipStems[r]);
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell);
@@ -361,8 +364,9 @@ void ClassicMachineScene::showWinFreeSpin() {
     light->runAction(forever(eng::Blink::create(0.5f, 1)));
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.awarded)),
                               t.freeSpin.awardedPosition));
-    banner->addChild(
-        fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()), t.freeSpin.numberPosition));
+    const std::string number = freeSpinNumberFrame();
+    if (!number.empty())
+        banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.numberPosition));
     m_flipLayer->addChild(banner);  // over the dimmed board, in the flip layer it was laid in
     blinkFrame(true);
 }
@@ -421,8 +425,8 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
                               t.freeSpin.moreAwardedPosition));
     const std::string number =
         t.freeSpin.moreNumber.empty() ? freeSpinNumberFrame() : t.frame(t.freeSpin.moreNumber);
-    banner->addChild(
-        fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.moreNumberPosition));
+    if (!number.empty())
+        banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.moreNumberPosition));
     runAction(after(t.freeSpin.moreBannerSeconds, [this] {
         m_flipLayer->removeAllChildren();
         if (const StepChain::Next next = std::exchange(m_freeSpinsNext, nullptr)) next();

@@ -259,7 +259,13 @@ bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
     const Board& board = t.board;
     const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
-    for (int w = 0; w < board.wheelCount(); ++w) {
+    for (const eng::Vec2& at : t.cellBackgrounds) {
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, t.cellBackgroundSize);
+        bg->setPosition(at);
+        m_wheelLayer->addChild(bg, 1);
+        m_itemBgs.push_back(bg);
+    }
+    for (int w = 0; w < board.wheelCount() && t.cellBackgrounds.empty(); ++w) {
         const Board::Wheel wheel = board.wheel(w);
         const float cell = wheel.size.height / static_cast<float>(wheel.rows);
         const float bottom = wheel.position.y - wheel.size.height / 2 + cell / 2;
@@ -817,6 +823,17 @@ void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     }
 }
 
+void ClassicMachineScene::awardFreeSpins(const StepChain::Next& next) {
+    if (m_spinState.winFree) {
+        showWinFreeSpin();
+    } else if (m_spinState.winMoreFree) {
+        m_freeSpinsNext = next;
+        showWinMoreFreeSpin();
+    } else {
+        next();
+    }
+}
+
 void ClassicMachineScene::addWildGrowthStep(const std::function<WildGrowth()>& plan) {
     m_afterSpin.insertAfter("landing", "wild growth", [this, plan](const StepChain::Next& next) {
         const WildGrowth growth = plan();
@@ -862,7 +879,7 @@ void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
     if (t.selectFrameFrames <= 0) return;
     eng::Sprite* frame =
-        looping(m_animLayer.get(), t.framePattern("scatter_select"), t.selectFrameFrames, 0.05f, point, 5);
+        looping(m_animLayer.get(), t.framePattern(t.selectFrameStem), t.selectFrameFrames, 0.05f, point, 5);
     frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
 }
 

@@ -287,13 +287,16 @@ protected:
     void keepLandedCellsHidden();
     // After the cells that won free spins are marked: the award, or else `next`.
     void announceFreeSpins(const StepChain::Next& next);
+    // The award at once: the banner of free spins won, or that of more free spins, which goes on with
+    // `next` once it has shown; else `next`.
+    void awardFreeSpins(const StepChain::Next& next);
 
     // --- pieces of the free-spin steps a machine's own steps reuse
     // A new banner or flip node, at the board's centre, in place of the last one; `addFlipLayer` puts
     // it in the scene, by default on the board layer at `z`.
     eng::Layer* newFlipLayer(int z);
     virtual void addFlipLayer(eng::Layer* flip, int z);
-    // The picture of the number of free spins the last record won, on the award banners.
+    // The picture of the number of free spins the last record won, on the award banners; empty: none.
     std::string freeSpinNumberFrame() const;
     // The board frame at its place in the board layer.
     // The board frame of the look the board is in: the record's free-spin frame in the free-spin

@@ -48,7 +48,7 @@ void RespinSlotsScene::respinStep(const StepChain::Next& next) {
         return;
     }
     m_respinNext = next;
-    enterRespin();
+    openRespin();
 }
 
 std::vector<size_t> RespinSlotsScene::reelsToRespin(int /*index*/) const {

@@ -65,7 +65,7 @@ protected:
     // --- the machine's shows
     // The opening of a sequence (the answer holds two records or more, every reel stands on the
     // first); it ends in respinAnim. By default respinAnim at once.
-    virtual void enterRespin() { respinAnim(); }
+    virtual void openRespin() { respinAnim(); }
     // The show before each respin; it ends in respin. By default respin at once.
     virtual void respinAnim() { respin(); }
     // The reels respin `index` starts; the others are pinned (they keep their landed flag, and are

@@ -52,9 +52,9 @@ public:
     std::vector<size_t> respun;
 
 protected:
-    void enterRespin() override {
+    void openRespin() override {
         shows.push_back("opening " + std::to_string(respinIndex()));
-        RespinSlotsScene::enterRespin();
+        RespinSlotsScene::openRespin();
     }
     void respinAnim() override {
         shows.push_back("show " + std::to_string(respinIndex()));

@@ -59,6 +59,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"brazil", "$ 997,000"},
     {"china", "$ 998,500"},
     {"ocean", "$ 998,750"},
+    {"aladdin", "$ 998,750"},
     {"broadway", "$ 999,250"},
 };
 
@@ -670,15 +671,24 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                 << " " << describe(symbols[j].second);
         }
     }
-    // The cell backgrounds wheel by wheel, each wheel's from its bottom row up.
+    // The cell backgrounds wheel by wheel, each wheel's from its bottom row up; or the record's own
+    // tiling, each where the record puts it.
+    const SlotsTheme& record = classic->theme();
     std::vector<eng::Size> backgroundSizes;
-    for (int w = 0; w < board.wheelCount(); ++w) {
+    for (int w = 0; w < board.wheelCount() && record.cellBackgrounds.empty(); ++w) {
         const Board::Wheel wheel = board.wheel(w);
         for (int row = wheel.firstRow + wheel.rows - 1; row >= wheel.firstRow; --row)
             backgroundSizes.push_back(board.cellSize(wheel.reel, row));
     }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), cells);
+    if (!record.cellBackgrounds.empty()) {
+        backgroundSizes.assign(record.cellBackgrounds.size(), record.cellBackgroundSize);
+        ASSERT_EQ(backgrounds.size(), record.cellBackgrounds.size());
+        for (size_t i = 0; i < backgrounds.size(); ++i)
+            EXPECT_EQ(backgrounds[i]->getPosition(), record.cellBackgrounds[i]) << "cell background " << i;
+    } else {
+        ASSERT_EQ(backgrounds.size(), cells);
+    }
     for (size_t i = 0; i < backgrounds.size(); ++i) {
         EXPECT_EQ(backgrounds[i]->getContentSize(), backgroundSizes[i]) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {

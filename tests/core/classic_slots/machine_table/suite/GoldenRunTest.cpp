@@ -14,7 +14,9 @@
 // spins); the text is compared with golden/<name>.txt. The player taps a banner's button a second
 // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
 // button showing the picture of the play's next tap when the dialog has one, else a tap beside its
-// content; a jackpot overlay gets a tap on its collect button three seconds after it shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
+// content; a button of the play's next tap that stands outside any dialog (a pick's lamp) is tapped
+// a second after it shows; a jackpot overlay gets a tap on its collect button three seconds after it
+// shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
 // Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
 // from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
 // for a change meant to alter what is shown.
@@ -423,6 +425,16 @@ protected:
             h.tap(start);
             m_button = nullptr;
         }
+        // The play's next tap on a button outside the dialogs (a pick's lamp), a second after it shows.
+        ZQButton* pick = nextTapOutsideDialogs();
+        m_pickFor = pick && pick == m_pick.get() ? m_pickFor + 1 : 0;
+        m_pick = pick;
+        if (pick && m_pickFor >= 60 && pick->isEnabled()) {
+            seen.tapped(pick);
+            ++m_tapped;
+            h.tap(pick);
+            m_pick = nullptr;
+        }
         // A dialog on its way out is no longer the one the player answers.
         auto* open = static_cast<Dialog*>(h.findNode([](eng::Node* n) {
             auto* dialog = dynamic_cast<Dialog*>(n);
@@ -454,6 +466,16 @@ protected:
             m_overlay = nullptr;
         }
     }
+    // The shown button of the play's next tap when no dialog holds it.
+    ZQButton* nextTapOutsideDialogs() {
+        if (m_tapped >= m_play.taps.size()) return nullptr;
+        eng::Node* picture = h.findByResource(m_play.taps[m_tapped]);
+        auto* button = picture ? dynamic_cast<ZQButton*>(picture->getParent()) : nullptr;
+        for (eng::Node* n = button; n; n = n->getParent()) {
+            if (dynamic_cast<Dialog*>(n) || !n->isVisible()) return nullptr;
+        }
+        return button;
+    }
     // The button of the play's next tap, when the dialog holds it.
     ZQButton* nextTapIn(Dialog* dialog) {
         if (m_tapped >= m_play.taps.size()) return nullptr;
@@ -470,6 +492,8 @@ protected:
     int m_buttonFor = 0;
     eng::RefPtr<Dialog> m_dialog;
     int m_dialogFor = 0;
+    eng::RefPtr<ZQButton> m_pick;
+    int m_pickFor = 0;
     eng::RefPtr<JackPotLayer> m_overlay;
     int m_overlayFor = 0;
     // The spin and buy-time answers the play lists, and the taps made so far.
