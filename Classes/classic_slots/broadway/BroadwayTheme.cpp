@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "classic_slots/aladdin/AladdinTheme.h"
 #include "classic_slots/records/Board.h"
 #include "classic_slots/records/WheelImageData.h"
 #include "classic_slots/template/RespinSlotsScene.h"
@@ -33,14 +34,9 @@ std::vector<std::vector<int> > strips() {
 
 const SlotsTheme& BroadwayCollectionLook::get() {
     static const SlotsTheme look = [] {
-        SlotsTheme t;
-        t.word = "aladdin";
+        // Aladdin's dialogs, on the app's own copy of their atlas.
+        SlotsTheme t = AladdinTheme::get();
         t.collection.builtInAtlas = true;
-        // Aladdin's dialogs: the lights at twice the size, the price placed in its button.
-        t.collection.lightScale = 2.0f;
-        t.collection.useGemTitle = eng::Vec2(118, 34);
-        t.collection.cellAnimFrames = 18;
-        t.collection.introTicketFrames = 18;
         return t;
     }();
     return look;
