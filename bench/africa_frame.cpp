@@ -11,6 +11,8 @@
 // rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
 // Aladdin's respin frame (the genie hovering, both lightnings flashing, eight held symbols with their
 // glows, reels 2 to 5 rolling) and its lamp pick (five lamps bobbing with their glows).
+// Broadway's respin: the four lamps turning, two held reels looping, eight held symbols, and reels 1
+// to 4 rolling dimmed.
 // Africa with its tournament panel open on ten rows over rolling reels, the win strip sliding.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
@@ -31,6 +33,7 @@
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/aladdin/AladdinSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
+#include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/double_up/DoubleScene.h"
@@ -585,6 +588,39 @@ void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
 }
 
+// Broadway's respin series on its two records: reel 0 and reel 1 of three 9s (their column loops),
+// eight 9s and 10s held on reels 2 to 4.
+std::vector<SpinData> broadwayRespin() {
+    SpinData first;
+    first.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 10, 9}, {10, 9, 10}, {9, 1, 10}};
+    SpinData second = first;
+    second.matrix[4][1] = 2;
+    return {first, second};
+}
+
+// Broadway in its respin: the lamps swinging over the held reels and symbols, reels 1 to 4 rolling
+// dimmed (they have no stop to come).
+void BM_BroadwayRespinFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    BroadwaySlotsScene* machine =
+        openMachine<BroadwaySlotsScene>(machineInfo(BroadwayTheme::kGameId), broadwayRespin(), state.range(0) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
+    frame();
+    machine->stopAllActions();
+    machine->enterRespin();
+    machine->startRespinAnim();
+    // The first respin's sounds and its start are left out: the reels roll on as they are.
+    machine->getHeldLayer()->stopAllActions();
+    for (eng::Node* marker : machine->getHeldLayer()->getChildren()) marker->stopAllActions();
+    machine->darkSlots();
+    auto reenter = [machine] {
+        const std::vector<SlotsColumn*>& reels = machine->getColumns();
+        for (size_t i = 1; i < reels.size(); ++i)
+            if (!reels[i]->isRolling()) reels[i]->start();
+    };
+    timeFrames(state, scene, reenter, 30);
+}
+
 // Ocean's half step builds the snapshot of the free board (24 cells over 24 cell backgrounds) and
 // fades both backgrounds and both frames.
 void BM_OceanFlipHalfFrame(benchmark::State& state) {
@@ -679,6 +715,7 @@ BENCHMARK(BM_AladdinFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kAladdinRespin, kAladdinPick}, {0, 1}})
     ->Apply(timed);
+BENCHMARK(BM_BroadwayRespinFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 
 }  // namespace

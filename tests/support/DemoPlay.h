@@ -16,6 +16,7 @@
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "dialog/ConnectionErrorDialog.h"
@@ -27,6 +28,7 @@
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/Util.h"
+#include "widgets/ZQButton.h"
 
 namespace testing_support {
 
@@ -86,8 +88,8 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
-// lamp of a pick, the ticket-collection event's start dialog and its award, and the tournament's
-// notice and result.
+// lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
+// it has counted to its prize, and the tournament's notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
@@ -110,6 +112,12 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     }
     // The ticket-collection event's first spin opens its start dialog.
     if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
+    // A jackpot overlay is collected once it has counted to its prize.
+    if (JackPotLayer* overlay = h.find<JackPotLayer>()) {
+        ZQButton* collect = overlay->getCollectButton();
+        if (collect && collect->isEnabled() && overlay->getShown() >= static_cast<double>(overlay->getAmount()))
+            h.tap(collect);
+    }
     // Its last ticket opens the award, which a touch beside its content closes once it may.
     if (h.findByResource(requestWord + "_collection_award_title.png")) {
         h.touchDown(eng::Vec2(20, 620));

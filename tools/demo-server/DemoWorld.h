@@ -54,6 +54,9 @@ public:
     void setFreeSpins(bool on) { m_freeSpins = on; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
     void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
+    // The points every machine's jackpot meter fills up to (each machine's own by default; at least 1).
+    // Before install().
+    void setJackpotMax(int points);
     // A machine besides the built-in ones, served as they are: its id, name and request word its
     // own. Before install().
     void addMachine(Machine machine) { m_machines.push_back(std::move(machine)); }

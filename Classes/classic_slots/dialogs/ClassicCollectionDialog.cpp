@@ -83,9 +83,8 @@ bool ClassicCollectionDialog::begin(bool isFinish, eng::CallFunc* callback, eng:
                                     bool loadsAtlas) {
     if (!Dialog::init()) return false;
     const std::string atlas = m_word + "/" + m_word + "_collection";
-    if (loadsAtlas)
-        eng::FrameCache::getInstance()->addSpriteFramesWithFile(ResUtil::getResPath(atlas + ".plist"),
-                                                                ResUtil::getResPath(atlas + ".pvr.ccz"));
+    const std::string path = m_look.builtInAtlas ? "ui/" + atlas : ResUtil::getResPath(atlas);
+    if (loadsAtlas) eng::FrameCache::getInstance()->addSpriteFramesWithFile(path + ".plist", path + ".pvr.ccz");
     m_isFinish = isFinish;
     m_canDismiss = false;
     m_callback = callback;

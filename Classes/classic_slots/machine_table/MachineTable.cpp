@@ -22,13 +22,14 @@ extern const MachineTable::Row kBrazilRow;
 extern const MachineTable::Row kChinaRow;
 extern const MachineTable::Row kOceanRow;
 extern const MachineTable::Row kAladdinRow;
+extern const MachineTable::Row kBroadwayRow;
 
 namespace {
 
 std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
-                                                  &kOceanRow, &kAladdinRow};
+                                                  &kOceanRow, &kAladdinRow, &kBroadwayRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

@@ -237,43 +237,6 @@ inline constexpr const char* kKingkongFiles[] = {
     "kingkong.pvr.ccz",
     "pay_pan.png",
 };
-inline constexpr const char* kBroadwayFiles[] = {
-    "bg.png",
-    "broadway_column_select_anim.plist",
-    "broadway_column_select_anim.pvr.ccz",
-    "broadway_item_collection_anim.plist",
-    "broadway_item_collection_anim.pvr.ccz",
-    "broadway_item_long_respin_anim.plist",
-    "broadway_item_long_respin_anim.pvr.ccz",
-    "broadway_item_man_anim.plist",
-    "broadway_item_man_anim.pvr.ccz",
-    "broadway_item_respin_anim.plist",
-    "broadway_item_respin_anim.pvr.ccz",
-    "broadway_item_scatter_anim.plist",
-    "broadway_item_scatter_anim.pvr.ccz",
-    "broadway_item_wild_anim.plist",
-    "broadway_item_wild_anim.pvr.ccz",
-    "broadway_jackpot.plist",
-    "broadway_jackpot.pvr.ccz",
-    "broadway_morph_anim.plist",
-    "broadway_morph_anim.pvr.ccz",
-    "broadway_paytable_0.png",
-    "broadway_paytable_1.png",
-    "broadway_paytable_2.png",
-    "broadway_paytable_bg.png",
-    "broadway_paytable_button_arrow.png",
-    "broadway_paytable_button_back.png",
-    "broadway_select_anim.plist",
-    "broadway_select_anim.pvr.ccz",
-    "broadway.plist",
-    "broadway.pvr.ccz",
-    "frame_1.png",
-    "frame_2.png",
-    "free_light.png",
-    "impact.fnt",
-    "impact.png",
-    "lamp.png",
-};
 inline constexpr const char* kThanksGivingFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -338,8 +301,6 @@ inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirate
 inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
 inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
                                                    std::size(kKingkongFiles)};
-inline constexpr MachineIdentity kBroadwayIdentity{18, "broadway", "broadway", kBroadwayFiles,
-                                                   std::size(kBroadwayFiles)};
 inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
                                                        std::size(kThanksGivingFiles)};
 inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas", kChristmasFiles,
@@ -349,5 +310,5 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
     kCowboyIdentity,   kWitchIdentity,
     kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
+    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

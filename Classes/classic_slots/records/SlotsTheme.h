@@ -58,6 +58,8 @@ struct SlotsTheme {
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
+    // The board frame's file in the machine's art folder.
+    std::string frameFile = "frame.png";
     // The board frame (and the free-spin one) lies under the cell backgrounds and the reels rather than
     // over them, and so under the board's pictures the banners and flips show in its place.
     bool frameUnderBoard = false;
@@ -125,6 +127,16 @@ struct SlotsTheme {
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;
+    // The win is shown on every winning cell at once rather than one line after the other: the
+    // cells the last record's "choose" marks each play their symbol's picture (showChosenCell) under
+    // the select frame, built again every `chosenCellsSeconds` until the next spin. The
+    // line-animating flag is never set, so the auto-spin and free-spin buttons start nothing while
+    // the cells show.
+    bool showsChosenCells = false;
+    // The machine has the ticket-collection event: its answers' "collection" is read into the event's
+    // state and the stored end time. Without it the answers, the history and the double-up game's
+    // way back carry no ticket state, and the collection step only counts the spin for the advert.
+    bool ticketEvent = true;
 
     // The mark every chosen cell of a line carries while the line is shown in free spins: the frames
     // "<word>_<stem>_%d.png" looping on the lifted cell at `zOrder`. No frames: no mark.
@@ -141,6 +153,8 @@ struct SlotsTheme {
     int selectFrameFrames = 0;      // `selectFrameStem`
     std::string selectFrameStem = "scatter_select";
     int columnHighlightFrames = 0;  // "select_column_anim"
+    // How long the chosen cells show before they are built again (showsChosenCells).
+    float chosenCellsSeconds = 2.0f;
 
     // --- music and sounds, under the machine's art folder
     std::string spinMusic;
@@ -160,6 +174,11 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The arrows, the back button and the page lie on the page background (the panel), their
+        // places in the panel's coordinates with x counted from its middle; the touch guard stands
+        // `guardShift` from the panel's place, under it.
+        bool inPanel = false;
+        eng::Vec2 guardShift{0, 0};
         // The frame lies under the page background rather than over the page.
         bool frameUnderPage = false;
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
@@ -223,6 +242,23 @@ struct SlotsTheme {
         std::string moreNumber;
         // The board restored by the flip back shows the marks of the scatters that won the free spins.
         bool marksOnReturn = true;
+        // How the flips move the flip node: the card turns below, or a morph: the node shrinks to
+        // nothing in 1.5 s, the half step swaps its picture, it grows back in 1.5 s and settles with a
+        // bounce (1.05, 0.95, 1 in 0.1, 0.1, 0.05 s). A morph draws both sides as they stand and the
+        // board frame mirrored on the far side.
+        enum class Motion { Turn, Morph };
+        Motion motion = Motion::Turn;
+        // The word the flips' steps are logged under as they end ("<stepWord>2NormalEnd").
+        std::string stepWord = "flip";
+        // The more-free-spins banner stays this long before the chain goes on.
+        float moreBannerSeconds = 3.0f;
+        // In the free-spin look the board frame blinks through these files of the machine's art
+        // folder, `frameBlinkSeconds` each; empty: it stands still.
+        std::vector<std::string> frameBlink;
+        float frameBlinkSeconds = 0.1f;
+        // The far side is seen from its front: the snapshots are drawn as they stand and the wheels keep
+        // their order (a morph, or turns of 270 then 90 degrees).
+        bool seenFromFront() const { return frontTurn || motion == Motion::Morph; }
         // The card flips turn 0 by 270 degrees, then 270 by 90: the side put in at the half step is
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
@@ -238,6 +274,9 @@ struct SlotsTheme {
     // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
     // "<word>/<word>_collection" in the download root. The defaults are the template's.
     struct Collection {
+        // The dialogs' atlas comes with the app ("ui/<word>/<word>_collection") rather than with the
+        // machine's download.
+        bool builtInAtlas = false;
         // "<word>_collection_anim_%d.png" on a ticket's cell, and the intro dialog's ticket.
         int cellAnimFrames = 23;
         int introTicketFrames = 23;

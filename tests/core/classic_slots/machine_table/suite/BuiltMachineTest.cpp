@@ -62,6 +62,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"china", "$ 998,500"},
     {"ocean", "$ 998,750"},
     {"aladdin", "$ 998,750"},
+    {"broadway", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {
@@ -321,7 +322,10 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
     press(m_scene->getBottomBar()->getTotalBetButton(), 18);
     EXPECT_FALSE(m_scene->isShowBetRange()) << "the bet list stays shut during the wait";
     EXPECT_FALSE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled());
-    ASSERT_TRUE(until([this] { return spins() == 2; }, 120));
+    // A machine showing its winning cells at once shows them for their time before the wait.
+    const SlotsTheme& t = m_scene->theme();
+    const int cellFrames = t.showsChosenCells ? static_cast<int>(t.chosenCellsSeconds * 60) : 0;
+    ASSERT_TRUE(until([this] { return spins() == 2; }, 120 + cellFrames));
     EXPECT_EQ(server.requestsTo(spinPath())[1].queryValue("bet"), "25");
 
     // In the next wait the balance falls below a spin (another screen spent it): no spin goes.
@@ -329,7 +333,7 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
         << h.sceneTree();
     h.frames(30);
     dc()->setCoin(cost() - 1);
-    h.frames(150);
+    h.frames(150 + cellFrames);
     ASSERT_TRUE(h.settle(10.0));
     EXPECT_EQ(spins(), 2u);
     EXPECT_EQ(dc()->getCoin(), cost() - 1);

@@ -15,7 +15,8 @@
 // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
 // button showing the picture of the play's next tap when the dialog has one, else a tap beside its
 // content; a button of the play's next tap that stands outside any dialog (a pick's lamp) is tapped
-// a second after it shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
+// a second after it shows; a jackpot overlay gets a tap on its collect button three seconds after it
+// shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
 // Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
 // from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
 // for a change meant to alter what is shown.
@@ -43,6 +44,7 @@
 #include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/Dialog.h"
@@ -453,6 +455,16 @@ protected:
             }
             m_dialog = nullptr;
         }
+        // A jackpot overlay the chain waits under is collected three seconds after it shows.
+        auto* overlay = h.find<JackPotLayer>();
+        m_overlayFor = overlay && overlay == m_overlay.get() ? m_overlayFor + 1 : 0;
+        m_overlay = overlay;
+        if (overlay && m_overlayFor >= 180 && overlay->getCollectButton() &&
+            overlay->getCollectButton()->isEnabled()) {
+            seen.tapped(overlay->getCollectButton());
+            h.tap(overlay->getCollectButton());
+            m_overlay = nullptr;
+        }
     }
     // The shown button of the play's next tap when no dialog holds it.
     ZQButton* nextTapOutsideDialogs() {
@@ -482,6 +494,8 @@ protected:
     int m_dialogFor = 0;
     eng::RefPtr<ZQButton> m_pick;
     int m_pickFor = 0;
+    eng::RefPtr<JackPotLayer> m_overlay;
+    int m_overlayFor = 0;
     // The spin and buy-time answers the play lists, and the taps made so far.
     size_t m_spins = 0;
     size_t m_buyTimes = 0;
