@@ -9,6 +9,11 @@
 // China's six reels rolling with the giant block on the middle four, and its sixteen tiles drawn as
 // wilds with a six-reel line over them. Miner's seven wheels rolling. Ocean's six reels of four rows
 // rolling, and its free-spin line of six cells, each with the triple mark, through the animated wild.
+// Aladdin's respin frame (the genie hovering, both lightnings flashing, eight held symbols with their
+// glows, reels 2 to 5 rolling) and its lamp pick (five lamps bobbing with their glows).
+// Broadway's respin: the four lamps turning, two held reels looping, eight held symbols, and reels 1
+// to 4 rolling dimmed.
+// Africa with its tournament panel open on ten rows over rolling reels, the win strip sliding.
 // Witch's five column flips playing their grown wilds' frames over the five reels, and a line through
 // three expanding wilds, each highlight three cells high and swaying.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
@@ -28,7 +33,9 @@
 #include "base/ReleasePool.h"
 #include "base/Value.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
+#include "classic_slots/aladdin/AladdinSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
+#include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/double_up/DoubleScene.h"
@@ -42,6 +49,7 @@
 #include "classic_slots/template/WheelNotice.h"
 #include "classic_slots/witch/WitchSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
+#include "match/MatchPanels.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -538,6 +546,46 @@ void enterOcean(OceanSlotsScene* machine, int which) {
         if (!reel->isRolling()) reel->start();
 }
 
+// Africa with its tournament: the leaderboard panel open on ten rows, its countdown ticking and its
+// rank spinner turning, over the five reels rolling, while the win strip slides down (again each
+// time the reels start again, from wherever it is).
+void BM_AfricaTournamentFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    GameInfo info = machineInfo(AfricaTheme::kGameId);
+    info.hasTournament = true;
+    info.tournament.tournamentId = 12;
+    info.tournament.jackPot = 50000000;
+    info.tournament.endTime = 3600;  // running: the watcher only waits
+    AfricaSlotsScene* machine = openMachine<AfricaSlotsScene>(info, {busyRecord()}, state.range(0) != 0);
+    Singleton<DataCenter>::getInstance()->playerId = "100001";
+    MatchLayer* panel = machine->getMatchPanels()->getMatchLayer();
+    PromptBox* strip = machine->getMatchPanels()->getPromptBox();
+    panel->showLayer();
+    // The board's answer as the panel would take it; the ranks stay out, so their spinner turns.
+    std::string board = R"({"status":"ok","tournament":{"gameId":7,"tournamentId":12,"jackpot":50000000,)"
+                        R"("endTime":3600,"serverTime":0,"ranking":[)";
+    for (int i = 0; i < 10; ++i) {
+        board += std::string(i ? "," : "") + R"({"playerId":")" + std::to_string(200 + i) +
+                 R"(","playerName":"Player )" + std::to_string(i) + R"(","totalWinnings":)" +
+                 std::to_string(900000 - i * 50000) + R"(,"prize":0.1})";
+    }
+    board += "]}}";
+    MatchAPI* global = panel->getGlobalRequest();
+    global->cancel();
+    panel->getRankRequest()->cancel();
+    global->decodeText(board);
+    panel->requestFinished(global);
+    WinInfoNotification win;
+    win.playerName = "Bob";
+    win.winning = 1234567;
+    auto enter = [machine, strip, win] {
+        for (SlotsColumn* reel : machine->getColumns())
+            if (!reel->isRolling()) reel->start();
+        strip->showMessage(win);
+    };
+    timeFrames(state, dynamic_cast<eng::Scene*>(machine->getParent()), enter, 90);
+}
+
 // Ocean: its six reels rolling; or a six-cell free-spin line with its triple marks and the wild.
 void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
@@ -580,6 +628,39 @@ void BM_WitchFrame(benchmark::State& state) {
                                   state.range(0) == kWitchColumnFlips ? 140 : 50);
 }
 
+// Broadway's respin series on its two records: reel 0 and reel 1 of three 9s (their column loops),
+// eight 9s and 10s held on reels 2 to 4.
+std::vector<SpinData> broadwayRespin() {
+    SpinData first;
+    first.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 10, 9}, {10, 9, 10}, {9, 1, 10}};
+    SpinData second = first;
+    second.matrix[4][1] = 2;
+    return {first, second};
+}
+
+// Broadway in its respin: the lamps swinging over the held reels and symbols, reels 1 to 4 rolling
+// dimmed (they have no stop to come).
+void BM_BroadwayRespinFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    BroadwaySlotsScene* machine =
+        openMachine<BroadwaySlotsScene>(machineInfo(BroadwayTheme::kGameId), broadwayRespin(), state.range(0) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
+    frame();
+    machine->stopAllActions();
+    machine->enterRespin();
+    machine->startRespinAnim();
+    // The first respin's sounds and its start are left out: the reels roll on as they are.
+    machine->getHeldLayer()->stopAllActions();
+    for (eng::Node* marker : machine->getHeldLayer()->getChildren()) marker->stopAllActions();
+    machine->darkSlots();
+    auto reenter = [machine] {
+        const std::vector<SlotsColumn*>& reels = machine->getColumns();
+        for (size_t i = 1; i < reels.size(); ++i)
+            if (!reels[i]->isRolling()) reels[i]->start();
+    };
+    timeFrames(state, scene, reenter, 30);
+}
+
 // Ocean's half step builds the snapshot of the free board (24 cells over 24 cell backgrounds) and
 // fades both backgrounds and both frames.
 void BM_OceanFlipHalfFrame(benchmark::State& state) {
@@ -591,6 +672,42 @@ void BM_OceanFlipHalfFrame(benchmark::State& state) {
                  {machine->getBg(), machine->getBgFree(), machine->getFrame(), machine->getFrameFree()})
                 faded->stopAllActions();
         });
+}
+
+enum AladdinState { kAladdinRespin = 0, kAladdinPick = 1 };
+
+// Eight lords and wilds on reels 1 to 4, and a lamp on each reel marked for the pick.
+SpinData aladdinRecord() {
+    SpinData record;
+    record.matrix = {{11, 11, 11, 11}, {11, 12, 1, 2}, {3, 11, 12, 4}, {12, 5, 6, 11}, {7, 12, 11, 8}};
+    record.scatterChoose = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 0, 1}};
+    return record;
+}
+
+// Held back into its state before its glows have gone (0.6 s).
+void enterAladdin(AladdinSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    if (which == kAladdinPick) {
+        machine->showChooseScatter();
+        return;
+    }
+    machine->getHeldLayer()->removeAllChildren();
+    machine->lordHoverAnim();
+    for (eng::Sprite* lightning : {machine->getLightningLeft(), machine->getLightningRight()}) {
+        lightning->stopAllActions();
+        lightning->setVisible(true);
+        lightning->setOpacity(0);
+        lightning->runAction(eng::Sequence::create(eng::FadeIn::create(0.5f), eng::FadeOut::create(0.5f)));
+    }
+    const std::vector<SlotsColumn*>& reels = machine->getColumns();
+    for (size_t i = 1; i < reels.size(); ++i)
+        if (!reels[i]->isRolling()) reels[i]->start();
+}
+
+// Aladdin: the genie's respin over reels 2 to 5 rolling; or the pick of five lamps.
+void BM_AladdinFrame(benchmark::State& state) {
+    machineFrame<AladdinSlotsScene>(state, machineInfo(AladdinTheme::kGameId), aladdinRecord(), enterAladdin,
+                                    30);
 }
 
 // Five repetitions of each, reported as their median and spread, in microseconds.
@@ -608,6 +725,7 @@ BENCHMARK(BM_AfricaFrame)
     ->ArgsProduct({{kRolling, kLine, kSuspense, kIntro}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_AfricaFlipHalfFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_AfricaTournamentFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})
@@ -633,6 +751,11 @@ BENCHMARK(BM_OceanFrame)
     ->ArgsProduct({{kOceanRolling, kOceanLine}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_OceanFlipHalfFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_AladdinFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kAladdinRespin, kAladdinPick}, {0, 1}})
+    ->Apply(timed);
+BENCHMARK(BM_BroadwayRespinFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_WitchFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kWitchColumnFlips, kWitchLine}, {0, 1}})

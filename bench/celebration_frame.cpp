@@ -1,8 +1,9 @@
 // One frame of the celebrations over a 2,000-sprite scene, with the coin atlas loaded (real frame
 // look-ups): a grand-pool CollectionJackPotWinLayer at steady state (25 coins a frame, about 1,400
 // coins falling) and a BigWinLayer (one coin a frame), each beside the same coins made by a bare
-// loop of engine sprites and actions. The goal: at most 1.5x the bare loop, and under 5 % of the
-// 16.7 ms frame.
+// loop of engine sprites and actions; and Broadway's jackpot overlay 1.5 s in (fifteen coins a tick,
+// its batch at its fullest) beside the bare loop of fifteen coins a frame. The goal: at most 1.5x
+// the bare loop, and under 5 % of the 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "base/Create.h"
 #include "base/Random.h"
 #include "base/ReleasePool.h"
+#include "classic_slots/broadway/BroadwayJackpotLayer.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
 #include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "scene/Director.h"
@@ -145,6 +147,25 @@ void BM_JackPotBareLoop(benchmark::State& state) {
     tearDown(state, rain->m_batch);
 }
 
+void BM_BroadwayJackpotLayer(benchmark::State& state) {
+    busyScene();
+    // A length the count never ends in the run: the rain stays at fifteen coins a tick.
+    BroadwayJackpotLayer* overlay = BroadwayJackpotLayer::create(4000000000000000000LL, 1.0e6f, nullptr);
+    overlay->show();
+    for (int i = 0; i < 90; ++i) frame();
+    for (auto _ : state) frame();
+    tearDown(state, overlay->getCoinBatch());
+}
+
+void BM_BroadwayJackpotBareLoop(benchmark::State& state) {
+    eng::Scene* scene = busyScene();
+    BareRain* rain = BareRain::create(15, false);
+    scene->addChild(rain);
+    for (int i = 0; i < 90; ++i) frame();
+    for (auto _ : state) frame();
+    tearDown(state, rain->m_batch);
+}
+
 void BM_BigWinLayer(benchmark::State& state) {
     busyScene();
     BigWinLayer* big = BigWinLayer::create();
@@ -173,6 +194,8 @@ void BM_SceneAlone(benchmark::State& state) {
 BENCHMARK(BM_SceneAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JackPotLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JackPotBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BroadwayJackpotLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BroadwayJackpotBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BigWinLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BigWinBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

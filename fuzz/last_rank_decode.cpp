@@ -1,5 +1,5 @@
 // Any body through the tournament-result decoder: nothing crashes, only an "ok" object is decoded,
-// and only a decoded result of the player's own moves the balance, by its prize.
+// and decoding never moves the balance (the prize is given apart, once).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,9 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const LastRank result = request->getLastRank();
         if (!ok && (dc->getCoin() != 1000 || result.playerName != "Guest10086")) __builtin_trap();
         if (ok && result.gameId != 4) __builtin_trap();
-        const bool own = ok && result.playerId == "42";
-        if (!own && dc->getCoin() != 1000) __builtin_trap();
-        if (own && dc->getCoin() < 1000) __builtin_trap();
+        if (dc->getCoin() != 1000) __builtin_trap();
     }
     eng::ReleasePool::current().drain();
     return 0;

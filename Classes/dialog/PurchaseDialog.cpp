@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "platform/PlatformAPI.h"
+#include "platform/ZQPayData.h"
 #include "scene/actions/Actions.h"
 #include "services/Notifier.h"
 #include "util/DataCenter.h"
@@ -82,7 +83,10 @@ void PurchaseDialog::delayBuy(const std::string& productId) {
     PlatformAPI::buyItem(productId.c_str(), dc->playerId.c_str());
 }
 
-void PurchaseDialog::onPaymentSucceed(eng::Ref*) {
+void PurchaseDialog::onPaymentSucceed(eng::Ref* payload) {
+    // Others post "PAYMENT" too, without a purchase's payload (a tournament prize): only the natives'
+    // word on a purchase ends the wait.
+    if (!dynamic_cast<ZQPayData*>(payload)) return;
     m_bought = true;
     retain();
     if (m_flow.unobserveBeforeDismiss) {

@@ -2,8 +2,9 @@
 // What the buying dialogs (the coin store, the first-purchase and happy-hour offers, the paid
 // advert) share: one purchase at a time through the Java side. An accepted tap waits 0.02 s, then
 // sets the app-wide `isBuying`, observes "PAYMENT" and "PAYMENT_FAILED" and calls
-// PlatformAPI::buyItem. The result comes back on the notifier: a purchase closes the dialog, a
-// failure leaves it open for another try. Leaving the stage stops the observing, so a result that
+// PlatformAPI::buyItem. The result comes back on the notifier: a purchase ("PAYMENT" carrying the
+// natives' ZQPayData; a "PAYMENT" without one is someone else's) closes the dialog, a failure leaves
+// it open for another try. Leaving the stage stops the observing, so a result that
 // comes after the dialog went reaches nobody (the natives clear `isBuying` all the same).
 //
 // From the accepted tap until the purchase has gone out, further taps are refused too: `isBuying`

@@ -21,6 +21,7 @@
 #include "lobby/MachinePackage.h"
 #include "lobby/PersonalDlg.h"
 #include "match/TourOverDialog.h"
+#include "match/TourPrize.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
 #include "scene/actions/Actions.h"
@@ -304,10 +305,6 @@ void LobbyScene::sendTournamentInfoRequest() {
     if (m_tournamentRequest) m_tournamentRequest->start();
 }
 
-std::string LobbyScene::tourIdKey(int gameId) {
-    return "game_" + std::to_string(gameId) + "_tourId";
-}
-
 void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
     if (!request->isDecoded) {
         eng::log("m_getTourApi not succeed");
@@ -334,9 +331,7 @@ void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
         m_page->resetTourFlag(champion);
         eng::log("%s   ,  %s", champion.playerId.c_str(), dataCenter()->playerId.c_str());
         // A tournament whose result was given already is not asked for again: its prize was paid.
-        const int given =
-            eng::SettingsStore::getInstance()->getIntegerForKey(tourIdKey(champion.gameId).c_str(), 0);
-        if (champion.tournamentId > given) {
+        if (champion.tournamentId > TourPrize::givenTournament(champion.gameId)) {
             sendGetLastRankRequest(champion.tournamentId, champion.gameId);
         } else {
             eng::log("tournament %d of machine %d given already", champion.tournamentId, champion.gameId);
@@ -345,13 +340,11 @@ void LobbyScene::onTournamentInfo(GetTournamentInfoAPI* request) {
 }
 
 void LobbyScene::sendGetLastRankRequest(int tournamentId, int gameId) {
-    // On disk before the request goes out, so the machines' watchers stay still for this tournament
-    // whatever the answer, and after a crash too.
-    eng::SettingsStore* settings = eng::SettingsStore::getInstance();
-    settings->setIntegerForKey(tourIdKey(gameId).c_str(), tournamentId);
-    settings->flush();
+    // The tournament counts as given only once its result has been decoded (TourPrize), so a lost or
+    // refused answer is asked for again on the next champion report or machine entry.
     drop(m_lastRankRequest);
     m_lastRankRequest = GetLastRankApi::create(this, gameId, dataCenter()->playerId);
+    m_lastRankTournament = tournamentId;
     if (m_lastRankRequest) m_lastRankRequest->start();
     dataCenter()->lastRankGameId = -1;
 }
@@ -366,7 +359,11 @@ void LobbyScene::onLastRank(GetLastRankApi* request) {
 
 void LobbyScene::showLastRank() {
     if (!m_lastRankRequest) return;
-    if (TourOverDialog* dialog = TourOverDialog::create(m_lastRankRequest->getLastRank())) dialog->show();
+    const LastRank result = m_lastRankRequest->getLastRank();
+    // A request that named no tournament takes the answer's.
+    const int tournamentId = m_lastRankTournament > 0 ? m_lastRankTournament : result.tournamentId;
+    if (!TourPrize::give(result, tournamentId)) return;
+    if (TourOverDialog* dialog = TourOverDialog::create(result)) dialog->show();
 }
 
 void LobbyScene::onBuyCoins() {
@@ -672,6 +669,7 @@ void LobbyScene::getLastRank() {
     if (dc->lastRankGameId < 0) return;
     drop(m_lastRankRequest);
     m_lastRankRequest = GetLastRankApi::create(this, dc->lastRankGameId, dc->playerId);
+    m_lastRankTournament = 0;
     if (m_lastRankRequest) m_lastRankRequest->start();
     dc->lastRankGameId = -1;
 }

@@ -112,11 +112,10 @@ public:
     // Asks for the tournament state again, 15 s after an answer that found it ended without a
     // champion.
     void regetTourResult(float dt = 0);
-    // Remembers the tournament as given, then asks for the player's result in it.
+    // Asks for the player's result in the tournament.
     void sendGetLastRankRequest(int tournamentId, int gameId);
+    // Gives the decoded result (TourPrize) and, when it was not given before, shows it.
     void showLastRank();
-    // The stored key naming the last tournament of a machine whose result the player was given.
-    static std::string tourIdKey(int gameId);
 
     TopBar* getTopBar() const { return m_topBar.get(); }
     BottomBar* getBottomBar() const { return m_bottomBar.get(); }
@@ -161,6 +160,8 @@ private:
     eng::RefPtr<GetUserInfoAPI> m_userInfoRequest;
     eng::RefPtr<GetMysteryGiftAPI> m_mysteryGiftRequest;
     eng::RefPtr<GetLastRankApi> m_lastRankRequest;
+    // The tournament the result request asks for; 0 when it names none (the answer says).
+    int m_lastRankTournament = 0;
     eng::RefPtr<GetTournamentInfoAPI> m_tournamentRequest;
     // Asks for a tournament found ended without a champion, this visit.
     int m_tourRetries = 0;

@@ -256,6 +256,7 @@ bool GetClassicSlotsListAPI::readGame(const Json::Value& entry, int serverTime, 
         game.tournament.ended = LobbyApiUtil::flagValue(*t[kTourEnded]);
         game.tournament.startTime = ServerJson::asInt64(*t[kTourStart]);
         game.tournament.tourServerTime = ServerJson::asInt64(*t[kTourNow]);
+        game.tournament.decodedAt = Util::getCurrentTime();
     }
 
     char endKey[40];

@@ -8,6 +8,7 @@
 #include "util/ServerAddress.h"
 #include "util/ServerJson.h"
 #include "util/Singleton.h"
+#include "util/Util.h"
 
 GetTournamentInfoAPI* GetTournamentInfoAPI::create(ZQHTTPRequestDelegate* delegate) {
     DataCenter* dc = Singleton<DataCenter>::getInstance();
@@ -39,6 +40,7 @@ void GetTournamentInfoAPI::decode(std::string) {
             m_tournament.ended = LobbyApiUtil::readFlag(t, "ended");
             m_tournament.startTime = ServerJson::getInt64(t, "startTime");
             m_tournament.tourServerTime = ServerJson::getInt64(t, "serverTime");
+            m_tournament.decodedAt = Util::getCurrentTime();
         }
     } else if (m_code == kChampion) {
         const Json::Value& c = ServerJson::member(ServerJson::member(answer, "championFeature"), "champion");

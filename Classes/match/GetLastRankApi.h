@@ -1,7 +1,7 @@
 #pragma once
 // The player's result in the last finished tournament of one machine, from the tournament server.
-// Decoded only for an "ok" answer; a result that is the player's own credits its prize at once and
-// posts "PAYMENT", before the caller hears of the answer.
+// Decoded only for an "ok" answer. Decoding pays nothing: the caller hands a decoded result to
+// TourPrize, which pays a result once per machine and tournament.
 #include <string>
 
 #include "base/Create.h"

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Json {
+class Value;
+}
+
 class LastRank {
 public:
     int tournamentId = 1;
@@ -17,4 +21,8 @@ public:
     std::string startTime = "JAN 4";
     std::string endTime = "JAN 6";
     int gameId = 1;
+
+    // The answer's "rank" object as a result of machine `gameId`; what is missing or of another type
+    // reads as 0 or empty, and so does a "rank" that is no object. Both result requests read it here.
+    static LastRank read(const Json::Value& answer, int gameId);
 };

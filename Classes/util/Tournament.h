@@ -13,4 +13,7 @@ public:
     std::int64_t tourServerTime = 0;
     bool rewarded = false;
     bool ended = false;
+    // The local wall clock (Util::getCurrentTime, ms) when the answer carrying it was decoded, so
+    // that the time spent since then counts; 0 when unknown. Not shown to the scripts.
+    std::int64_t decodedAt = 0;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DemoGuest.h"
 #include "DemoPlay.h"
@@ -18,7 +20,9 @@ namespace testing_support {
 
 class DemoMachineTest : public ::testing::Test, protected FreshLobbyState {
 protected:
-    explicit DemoMachineTest(const char* seed) : guest({"--seed", seed}) {
+    explicit DemoMachineTest(const char* seed) : DemoMachineTest(std::vector<std::string>{"--seed", seed}) {}
+    // The server started with these arguments.
+    explicit DemoMachineTest(std::vector<std::string> args) : guest(std::move(args)) {
         eng::ArtManifest& art = eng::ArtManifest::getInstance();
         art.set("spin_button.png", eng::Size(120, 100));
         art.set("ui/touch_to_start.png", eng::Size(300, 80));

@@ -16,19 +16,37 @@
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
+#include "match/MatchMgr.h"
+#include "match/TourOverDialog.h"
+#include "match/TourStartDialog.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/Util.h"
+#include "widgets/ZQButton.h"
 
 namespace testing_support {
 
+// Closes the tournament's start notice and result dialog by their buttons, when they show.
+inline void closeTournamentNotices(Harness& h) {
+    if (TourStartDialog* notice = h.find<TourStartDialog>()) {
+        eng::Node* ok = h.findByResource("tournament_ok_btn.png", notice);
+        if (!notice->isDismissing() && ok && ok->getParent()) h.tap(ok->getParent());
+    }
+    if (TourOverDialog* result = h.find<TourOverDialog>()) {
+        eng::Node* close = h.findByResource("ui/dialog/exit_btn.png", result);
+        if (!result->isDismissing() && close && close->getParent()) h.tap(close->getParent());
+    }
+}
+
 // The machine scene `Machine` the loading scene `loading` opens after a cross-fade from a blank
-// scene, a second after it shows; null when it does not show (bounded).
+// scene, a second after it shows; null when it does not show (bounded). A tournament's start notice,
+// which shows a second after the scene, is closed by its button first.
 template <class Machine>
 Machine* openFromLoading(Harness& h, eng::Scene* loading) {
     // Made by the caller, so autoreleased: kept through the blank scene's first frame.
@@ -41,7 +59,17 @@ Machine* openFromLoading(Harness& h, eng::Scene* loading) {
         h.settle(0.01);
         machine = h.find<Machine>();
     }
-    if (machine) h.frames(60);
+    if (!machine) return nullptr;
+    h.frames(60);
+    const GameInfo& info = machine->getGameInfo();
+    if (info.hasTournament &&
+        !h.settings().getBoolForKey(MatchMgr::startKey(info.gameId, info.tournament.tournamentId), false)) {
+        for (int i = 0; i < 180 && !h.find<TourStartDialog>(); ++i) h.frames(1);
+    }
+    for (int i = 0; i < 240 && h.find<TourStartDialog>(); ++i) {
+        closeTournamentNotices(h);
+        h.frames(1);
+    }
     return machine;
 }
 
@@ -59,9 +87,11 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 }
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
-// the frames it has shown), the rating prompt with "later", the free-spin award's start button and
-// the ticket-collection event's start dialog and its award.
+// the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
+// lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
+// it has counted to its prize, and the tournament's notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
+    closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
     if (levelUpFrames > 150) {
         h.touchDown(eng::Vec2(480, 320));
@@ -73,8 +103,21 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     if (eng::Node* start = h.findByResource("ui/touch_to_start.png")) {
         if (start->isVisible()) h.tap(start);
     }
+    // A pick of lamps waits for one to be tapped, under its title until the tap.
+    if (eng::Node* title = h.findByResource("choose_one_lamp_title.png")) {
+        if (eng::Node* lamp = title->isVisible() && title->getOpacity() == 255
+                                  ? h.findByResource(requestWord + "_lamp.png", title->getParent())
+                                  : nullptr)
+            h.tap(lamp);
+    }
     // The ticket-collection event's first spin opens its start dialog.
     if (eng::Node* start = h.findByResource(requestWord + "_collection_start_button.png")) h.tap(start);
+    // A jackpot overlay is collected once it has counted to its prize.
+    if (JackPotLayer* overlay = h.find<JackPotLayer>()) {
+        ZQButton* collect = overlay->getCollectButton();
+        if (collect && collect->isEnabled() && overlay->getShown() >= static_cast<double>(overlay->getAmount()))
+            h.tap(collect);
+    }
     // Its last ticket opens the award, which a touch beside its content closes once it may.
     if (h.findByResource(requestWord + "_collection_award_title.png")) {
         h.touchDown(eng::Vec2(20, 620));

@@ -1,6 +1,7 @@
 #pragma once
-// A machine's world for the core's tests: one loopback server that is both the lobby root and the
-// machine's server, a logged-in player with a bet list, and the machine's record. The server checks
+// A machine's world for the core's tests: one loopback server that is both the lobby root, the
+// machine's server and the tournament server, a logged-in player with a bet list, and the machine's
+// record. The server checks
 // the player-information signature with the tests' secret and answers each route from a queue of
 // answers (files under tests/fixtures/ or answers of the test's own), then from the route's default.
 // Header-only, like CoreHarness.h: the support library does not link the core.
@@ -38,8 +39,25 @@ public:
     // The double-up game's turns, on every machine's server.
     static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
 
+    // The tournament server, the player's `api_tour`: every path below it answers from its queue,
+    // then its default, then with the server's refusal kTourRefusal.
+    static constexpr const char* kTour = "/tour";
+    static constexpr const char* kTourRefusal = "{\"status\":\"failed\",\"code\":3,\"msg\":\"none\"}";
+    static std::string tourPath(const std::string& rest) { return kTour + rest; }
+
     MachineServer() {
         route(kPlayerInfo, testnet::Response::json(fixture("machines/player_info_ok.json")), true);
+        m_server.onPattern("GET", std::string(kTour) + "/.*", [this](const testnet::Request& r) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto entry = m_routes.find(r.path);
+            if (entry == m_routes.end() || (entry->second.queued.empty() && !entry->second.hasFallback)) {
+                return testnet::Response::json(kTourRefusal);
+            }
+            if (entry->second.queued.empty()) return entry->second.fallback;
+            testnet::Response next = std::move(entry->second.queued.front());
+            entry->second.queued.pop_front();
+            return next;
+        });
     }
     MachineServer(const MachineServer&) = delete;
     MachineServer& operator=(const MachineServer&) = delete;
@@ -72,6 +90,7 @@ public:
     void setDefault(const std::string& path, testnet::Response answer) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_routes[path].fallback = std::move(answer);
+        m_routes[path].hasFallback = true;
     }
 
     // The requests `path` received, oldest first.
@@ -96,6 +115,7 @@ private:
     struct Route {
         std::deque<testnet::Response> queued;
         testnet::Response fallback;
+        bool hasFallback = false;
     };
 
     void route(const std::string& path, testnet::Response fallback, bool signedPlayer) {
@@ -140,6 +160,7 @@ protected:
         server.serveMachine("africa");
         DataCenter* state = dc();
         state->playerId = "100001";
+        state->api_tour = server.url(MachineServer::kTour);
         state->token = "tok1";
         state->setCoin(1000000);
         state->level = 3;

@@ -46,7 +46,7 @@ Json::Value settleFreeSpins(const Machine& machine, FreeSpins& state, Json::Valu
         --state.left;
         state.total += record["win"].asInt64();
         record["total_win"] = Json::Int64(state.total);
-        if (won) wonCount = kMoreFreeSpinsWon;
+        if (won) wonCount = machine.moreFreeSpinsWon ? machine.moreFreeSpinsWon(record) : kMoreFreeSpinsWon;
         state.left += wonCount;
     } else if (won) {
         wonCount = machine.freeSpinsWon ? machine.freeSpinsWon(record) : kFreeSpinsWon;

@@ -150,6 +150,9 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     p.experience = level.experience;
     p.levelMaxXp = level.goal;
     p.credits += win - cost + levelBonus;
+    if (machine.id == m_tournamentGame && !tournamentEnded()) p.tournamentWinnings += win;
+    Json::Value ownMembers(Json::objectValue);
+    if (seat.state) seat.state->answered(machine, ownMembers, record, played, cost, p.credits);
     ++p.spins;
     seat.lastRecord = record;
     seat.lastBet = played;
@@ -168,8 +171,10 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     result["win_free"] = false;
     result["win_more_free"] = false;
     for (const std::string& name : freeMembers.getMemberNames()) result[name] = freeMembers[name];
+    if (machine.answerMembers) machine.answerMembers(machine, record, result, stream);
     result["win_type"] = winTypes(win, totalBet);
     if (!collection.isNull()) result["collection"] = collection;
+    for (const std::string& name : ownMembers.getMemberNames()) result[name] = ownMembers[name];
     return ok(v);
 }
 
@@ -189,6 +194,11 @@ testnet::Response DemoWorld::history(const Machine& machine, Player& p) {
     result["win_more_free"] = false;
     const Json::Value collection = m_collection.state(machine, p.id, p.gems, p.tickets, now());
     if (!collection.isNull()) result["collection"] = collection;
+    // A machine that keeps the player's state shows it from the first visit on.
+    if (machine.newState) {
+        const Seat& kept = seatOf(p, machine);
+        if (kept.state) kept.state->history(machine, result);
+    }
     return ok(v);
 }
 

@@ -35,10 +35,12 @@ Machine listedNew(Machine m, bool highRoller = false) {
 
 void MachineState::drawn(const Machine&, Board&, bool) {}
 void MachineState::settled(const Machine&, Json::Value&, bool) {}
+void MachineState::answered(const Machine&, Json::Value&, const Json::Value&, int, std::int64_t, std::int64_t&) {}
+void MachineState::history(const Machine&, Json::Value&) const {}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
-        plain(kAladdinIdentity, "Aladdin"),
+        aladdin(),
         plain(kCowboyIdentity, "Cowboy"),
         elven(),
         zeus(),
@@ -55,7 +57,7 @@ const std::vector<Machine>& machines() {
         plain(kPirateIdentity, "Pirate"),
         plain(kJapanIdentity, "Japan"),
         plain(kKingkongIdentity, "King Kong"),
-        plain(kBroadwayIdentity, "Broadway"),
+        broadway(),
         listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
         listedNew(plain(kChristmasIdentity, "Christmas"), true),
     };

@@ -39,6 +39,13 @@ public:
     virtual void drawn(const Machine& machine, Board& board, bool freeSpin);
     // The spin's last record once its free spins are settled. `freeSpinsGoOn`: more free spins follow.
     virtual void settled(const Machine& machine, Json::Value& record, bool freeSpinsGoOn);
+    // The spin answer's "result" once the spin is paid: the machine adds its members of the player's
+    // state to `result` and may pay more into `credits`. `bet` is per line, `totalBet` what the spin
+    // staked (0 for a free spin).
+    virtual void answered(const Machine& machine, Json::Value& result, const Json::Value& lastRecord, int bet,
+                          std::int64_t totalBet, std::int64_t& credits);
+    // The history answer's "result": the machine adds its members of the player's state.
+    virtual void history(const Machine& machine, Json::Value& result) const;
 };
 
 // How the demo lobby lists a machine.
@@ -81,6 +88,12 @@ struct Machine {
     Board (*freeSpinCells)(const Machine& machine, const Board& board) = nullptr;
     // The free spins a record that wins them outside free spins gives; null: ten.
     int (*freeSpinsWon)(const Json::Value& record) = nullptr;
+    // The free spins a record that wins more of them in free spins gives; null: five.
+    int (*moreFreeSpinsWon)(const Json::Value& record) = nullptr;
+    // Members of its own the answer's "result" gains once the last record's free spins are settled;
+    // null: none.
+    void (*answerMembers)(const Machine& machine, const Json::Value& record, Json::Value& result,
+                          std::mt19937& random) = nullptr;
     // The records of a spin on the drawn board, the last holding the wins; null: the one record
     // of that board (spinRecord).
     Json::Value (*records)(const Machine& machine, const Board& drawn, int bet,
@@ -89,6 +102,8 @@ struct Machine {
     int freeSpinLineFactor = 1;
     // A player's state on the machine; null: the machine keeps none.
     std::unique_ptr<MachineState> (*newState)() = nullptr;
+    // The points a player's jackpot meter on the machine fills up to; 0: the machine has none.
+    int jackpotMax = 0;
 
     // The rows of reel `reel` (from 0); 0 past the last reel.
     int rowsOf(std::size_t reel) const { return reel < reelRows.size() ? reelRows[reel] : 0; }
@@ -126,9 +141,16 @@ Machine brazil();
 // the scatter 12, and now and then the giant symbol's tiles on reels 1 to 4, winning as wilds
 // (DemoChina.cpp).
 Machine china();
+// Broadway (id 18): five reels of three rows, 30 lines, symbols 1 to 8, the respin symbol 9, the wild
+// 10, the scatter 11 and the collection symbol 100; now and then a respin series on reel 0 all 9s,
+// and a points jackpot per player that the collection symbols fill (DemoBroadway.cpp).
+Machine broadway();
 // Ocean (id 12): six reels of four rows, 50 lines, symbols 1 to 10, the wild 11 and the scatter 12;
 // the line wins of free spins pay three times over (DemoOcean.cpp).
 Machine ocean();
+// Aladdin (id 1): five reels of four rows, 50 lines, symbols 1 to 10, the lord 11, the wild 12 and
+// the lamp 13; respins after reel 0 lands all lords, and free spins of 5, 10 or 15 (DemoAladdin.cpp).
+Machine aladdin();
 // Witch (id 9): five reels of three rows, 30 lines of its own, symbols 1 to 10, six wild kinds 11
 // to 16 standing in on lines, the scatter 17; now and then respins keeping the sticky kinds
 // (DemoWitch.cpp).

@@ -64,6 +64,12 @@ std::string md5Hex(const std::string& text) {
     return out;
 }
 
+void DemoWorld::setJackpotMax(int points) {
+    for (Machine& m : m_machines) {
+        if (m.jackpotMax > 0) m.jackpotMax = std::max(1, points);
+    }
+}
+
 const std::vector<std::string>& DemoWorld::demoNames() {
     static const std::vector<std::string> names = {"Ada", "Lucky Player", "Quill Fan", "Reel Queen",
                                                    "Demo Dan"};

@@ -54,6 +54,9 @@ public:
     void setFreeSpins(bool on) { m_freeSpins = on; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
     void setCollectionSeconds(std::int64_t seconds) { m_collection.setWindowSeconds(seconds); }
+    // The points every machine's jackpot meter fills up to (each machine's own by default; at least 1).
+    // Before install().
+    void setJackpotMax(int points);
     // A machine besides the built-in ones, served as they are: its id, name and request word its
     // own. Before install().
     void addMachine(Machine machine) { m_machines.push_back(std::move(machine)); }
@@ -101,6 +104,15 @@ private:
         // Each upload gets a picture address of its own, so the client's cache never shows the old one.
         int avatarVersion = 0;
         bool tournamentPrizePaid = false;
+        // What the player has won in the tournament's machine while it ran.
+        std::int64_t tournamentWinnings = 0;
+    };
+    // A leaderboard row: a player of the world or one of the tournament's own nine.
+    struct TourRow {
+        std::string id;
+        std::string name;
+        std::string avatar;
+        std::int64_t winnings = 0;
     };
 
     using Handler = std::function<testnet::Response(const testnet::Request&)>;
@@ -172,6 +184,14 @@ private:
     void installTournamentRoutes();
     testnet::Response tournamentInfo(Player& p);
     testnet::Response lastRank(Player& p);
+    // The leaderboards, the player's places, the result by id and the latest win notice
+    // (DemoTournamentRoutes.cpp); under m_mutex.
+    void makeTourRivals();
+    std::vector<TourRow> tourRows(const Player* only) const;
+    Json::Value leaderboard(const std::vector<TourRow>& rows, bool running, bool shares) const;
+    testnet::Response globalBoard(bool running);
+    testnet::Response ranks(Player& p);
+    testnet::Response latestWin(const testnet::Request& r) const;
     bool tournamentEnded() const { return now() >= m_tournamentEnd; }
     // The running tournament as the lobby entry of its machine and the tournament info carry it.
     Json::Value tournament(std::int64_t now) const;
@@ -225,6 +245,7 @@ private:
     bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
+    std::vector<TourRow> m_tourRivals;  // the nine the seed makes; not changed once installed
     DemoCollection m_collection;  // under m_mutex
     DemoDouble m_doubles;         // under m_mutex
 };

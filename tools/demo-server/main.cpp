@@ -34,7 +34,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
                  "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
-                 "                         [--collection-seconds N] [--clock-step N]\n"
+                 "                         [--collection-seconds N] [--clock-step N] [--jackpot-max N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -48,6 +48,7 @@ void usage() {
                  "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
                  "                       seconds (default 3600)\n"
+                 "  --jackpot-max N      a player's points jackpot (Broadway's) is won at N points (default 50)\n"
                  "  --clock-step N       each SIGUSR1 moves the server's clock N seconds ahead (a test\n"
                  "                       lets a window run out without waiting for it); it says so on\n"
                  "                       standard output\n"
@@ -69,6 +70,8 @@ constexpr unsigned long long kMaxCoins = 1000000000000000ull;
 
 // A tournament of up to a year.
 constexpr unsigned long long kMaxTournamentSeconds = 366ull * 24 * 3600;
+// No meter needs more points than a million.
+constexpr unsigned long long kMaxJackpotPoints = 1000000;
 
 // Plain decimal digits up to `max`.
 bool parseDecimal(const char* text, unsigned long long max, unsigned long long& out) {
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     bool freeSpins = true;
     std::int64_t collectionSeconds = -1;
     std::int64_t clockStep = 0;
+    std::int64_t jackpotMax = 0;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -170,6 +174,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--collection-seconds" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
             collectionSeconds = static_cast<std::int64_t>(number);
+            ++i;
+        } else if (arg == "--jackpot-max" && i + 1 < argc && parseDecimal(argv[i + 1], kMaxJackpotPoints, number) &&
+                   number > 0) {
+            jackpotMax = static_cast<std::int64_t>(number);
             ++i;
         } else if (arg == "--clock-step" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
@@ -233,6 +241,7 @@ int main(int argc, char** argv) {
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
     world.setFreeSpins(freeSpins);
     if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
+    if (jackpotMax > 0) world.setJackpotMax(static_cast<int>(jackpotMax));
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 

@@ -1,10 +1,12 @@
 #include "classic_slots/celebrations/CelebrationCoins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "art/Animate.h"
 #include "art/FrameCache.h"
+#include "scene/Director.h"
 #include "scene/actions/Actions.h"
 #include "ui/Particles.h"
 #include "util/Util.h"
@@ -49,6 +51,18 @@ eng::Animation* CelebrationCoins::spin(unsigned pace) {
 
 eng::Action* CelebrationCoins::spinning() {
     return eng::RepeatForever::create(eng::Animate::create(spin(r() % kPaces)));
+}
+
+eng::Sprite* CelebrationCoins::rainCoin(eng::SpriteBatch* batch) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float x = static_cast<float>(r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
+    eng::Sprite* coin = addCoin(batch, eng::Vec2(x, win.height + 50), 0.5f);
+    const float wait = static_cast<float>(r() % 10) / 10;
+    const float fall = static_cast<float>(r() % 10) / 10;
+    coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
+                                          eng::MoveBy::create(fall, eng::Vec2(0, -win.height - 50)),
+                                          eng::RemoveSelf::create()));
+    return coin;
 }
 
 eng::Sprite* CelebrationCoins::addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale) {

@@ -21,6 +21,9 @@ public:
 
     // A coin of `batch` at `at`: spinning at a random pace, scaled, turned a random number of degrees.
     eng::Sprite* addCoin(eng::SpriteBatch* batch, const eng::Vec2& at, float scale);
+    // A coin of `batch` falling from above the window's top (at a random x) to its bottom, after a
+    // wait of up to 0.9 s, in up to 0.9 s, then gone.
+    eng::Sprite* rainCoin(eng::SpriteBatch* batch);
     // A coin's turning at a random pace, over and over.
     eng::Action* spinning();
 

@@ -1,6 +1,5 @@
 #include "classic_slots/celebrations/PoolWinLayer.h"
 
-#include <algorithm>
 
 #include "art/FrameCache.h"
 #include "art/Sprite.h"
@@ -87,15 +86,7 @@ void PoolWinLayer::stopSound() {
 }
 
 void PoolWinLayer::rainCoin() {
-    const eng::Size win = winSize();
-    const float x =
-        static_cast<float>(CelebrationCoins::r() % static_cast<unsigned>(std::max(win.width, 1.0f)));
-    eng::Sprite* coin = m_coins.addCoin(m_coinBatch.get(), eng::Vec2(x, win.height + 50), 0.5f);
-    const float wait = static_cast<float>(CelebrationCoins::r() % 10) / 10;
-    const float fall = static_cast<float>(CelebrationCoins::r() % 10) / 10;
-    coin->runAction(eng::Sequence::create(eng::DelayTime::create(wait),
-                                          eng::MoveBy::create(fall, eng::Vec2(0, -win.height - 50)),
-                                          eng::RemoveSelf::create()));
+    m_coins.rainCoin(m_coinBatch.get());
 }
 
 void PoolWinLayer::showAmount(std::int64_t amount) {

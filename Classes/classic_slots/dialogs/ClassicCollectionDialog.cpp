@@ -79,11 +79,12 @@ ClassicCollectionDialog* ClassicCollectionDialog::createOverDialog(const SlotsTh
                  [&](ClassicCollectionDialog* d) { return d->initOverDialog(callback); });
 }
 
-bool ClassicCollectionDialog::begin(bool isFinish, eng::CallFunc* callback, eng::CallFunc* cancelCallback) {
+bool ClassicCollectionDialog::begin(bool isFinish, eng::CallFunc* callback, eng::CallFunc* cancelCallback,
+                                    bool loadsAtlas) {
     if (!Dialog::init()) return false;
     const std::string atlas = m_word + "/" + m_word + "_collection";
-    eng::FrameCache::getInstance()->addSpriteFramesWithFile(ResUtil::getResPath(atlas + ".plist"),
-                                                            ResUtil::getResPath(atlas + ".pvr.ccz"));
+    const std::string path = m_look.builtInAtlas ? "ui/" + atlas : ResUtil::getResPath(atlas);
+    if (loadsAtlas) eng::FrameCache::getInstance()->addSpriteFramesWithFile(path + ".plist", path + ".pvr.ccz");
     m_isFinish = isFinish;
     m_canDismiss = false;
     m_callback = callback;
@@ -115,18 +116,18 @@ eng::Node* ClassicCollectionDialog::addButton(const std::string& stem,
 
 bool ClassicCollectionDialog::initStartDialog(int max, int totalSeconds, eng::CallFunc* callback) {
     if (!begin(false, callback, nullptr)) return false;
-    addPicture("dialod_big_bg", eng::Vec2(480, 320));
-    addButton("start_button", &ClassicCollectionDialog::buttonAction, eng::Vec2(480, 160));
-    addPicture("title", eng::Vec2(480, 480));
-    addLabel(startText(max, totalSeconds), 30, eng::Vec2(480, 320));
+    addPicture(m_look.backgroundWord + "_big_bg", eng::Vec2(480, 320));
+    addButton("start_button", &ClassicCollectionDialog::buttonAction, m_look.places.startButton);
+    addPicture("title", m_look.places.startTitle);
+    addLabel(startText(max, totalSeconds), 30, m_look.places.startText);
     return true;
 }
 
 bool ClassicCollectionDialog::initIntroDialog(int max, std::int64_t secondsLeft, eng::CallFunc* callback) {
-    if (!begin(false, callback, nullptr)) return false;
+    if (!begin(false, callback, nullptr, m_look.introLoadsAtlas)) return false;
     // Only a machine whose taps close every dismissible dialog closes the intro this way.
     m_canDismiss = true;
-    addPicture("dialod_big_bg", eng::Vec2(360, 360));
+    addPicture(m_look.backgroundWord + "_big_bg", eng::Vec2(360, 360));
     add(eng::Sprite::create("ui/lun.png"), eng::Vec2(850, 100))->runAction(turning(10));
     addLabel("Collect", 30, eng::Vec2(200, 490));
     addLabel(std::to_string(max), 30, eng::Vec2(265, 490))->setColor(m_look.introTextColour);
@@ -180,22 +181,22 @@ void ClassicCollectionDialog::addFlyer(eng::Node* flyer) {
 bool ClassicCollectionDialog::initUseGemDialog(int price, int, eng::CallFunc* useCallback,
                                                eng::CallFunc* cancelCallback) {
     if (!begin(false, useCallback, cancelCallback)) return false;
-    addPicture("dialod_big_bg", eng::Vec2(480, 320));
+    addPicture(m_look.backgroundWord + "_big_bg", m_look.places.useGemBackground);
     ZQButton* use = ZQButton::create(std::to_string(price).c_str(), kFont, 34, m_look.useGemTitle,
                                      frame("use_gem_button").c_str(), true);
     if (m_look.useGemTitleTinted) use->setTitleColorForState(m_look.useGemTitleColour, eng::ControlState::Normal);
     use->addTargetWithActionForControlEvents(this, &ClassicCollectionDialog::useGemAction,
                                              eng::ControlEvent::TouchUpInside);
-    add(use, eng::Vec2(610, 160));
+    add(use, m_look.places.useGemButton);
     addButton("cancel_button", &ClassicCollectionDialog::cancelAction, eng::Vec2(350, 160));
-    addPicture("buy_time_title", eng::Vec2(480, 480));
-    addLabel(getContinueString(), 30, eng::Vec2(480, 320));
+    addPicture("buy_time_title", m_look.places.buyTimeTitle);
+    addLabel(getContinueString(), 30, m_look.places.continueText);
     return true;
 }
 
 bool ClassicCollectionDialog::initOverDialog(eng::CallFunc* callback) {
     if (!begin(false, callback, nullptr)) return false;
-    addPicture("dialod_middle_bg", eng::Vec2(480, 320));
+    addPicture(m_look.backgroundWord + "_middle_bg", eng::Vec2(480, 320));
     addButton("ok_button", &ClassicCollectionDialog::buttonAction, eng::Vec2(480, 230));
     addPicture("time_over_title", eng::Vec2(480, 410));
     addLabel(getOverString(), 30, eng::Vec2(480, 320));
@@ -222,7 +223,7 @@ bool ClassicCollectionDialog::initFinishDialog(int tickets, eng::CallFunc* callb
         second->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
         second->runAction(turning(-m_look.lightTurn));
     }
-    addPicture("dialod_small_bg", centre);
+    addPicture(m_look.backgroundWord + "_small_bg", centre);
     addPicture("award_title", eng::Vec2(480, 362));
     addLabel(Util::formatNumber(tickets), 30, eng::Vec2(480, 306));
     addLabel(getFinishString(), 18, eng::Vec2(480, 264))->setColor(eng::Color3B(255, 192, 0));
@@ -281,6 +282,8 @@ void ClassicCollectionDialog::onBackgroundClicked() {
 }
 
 void ClassicCollectionDialog::dialogWillDisappear() {
+    // The exit runs on the content node, started after this hook.
+    if (m_look.closingStopsActions) stopAllActions();
     unscheduleAllSelectors();
     stopActionByTag(kAllowDismissTag);
 }

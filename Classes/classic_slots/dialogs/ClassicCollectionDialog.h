@@ -76,8 +76,8 @@ protected:
     explicit ClassicCollectionDialog(const SlotsTheme& theme);
 
 private:
-    // Dialog::init, the atlas and the callbacks.
-    bool begin(bool isFinish, eng::CallFunc* callback, eng::CallFunc* cancelCallback);
+    // Dialog::init, the atlas (unless `loadsAtlas` is false) and the callbacks.
+    bool begin(bool isFinish, eng::CallFunc* callback, eng::CallFunc* cancelCallback, bool loadsAtlas = true);
     std::string frame(const std::string& stem) const { return m_word + "_collection_" + stem + ".png"; }
     eng::Node* add(eng::Node* node, const eng::Vec2& at);
     eng::Node* addPicture(const std::string& stem, const eng::Vec2& at);

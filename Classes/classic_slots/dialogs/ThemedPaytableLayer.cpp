@@ -26,7 +26,7 @@ ThemedPaytableLayer* ThemedPaytableLayer::create(const SlotsTheme& theme) {
 }
 
 ThemedPaytableLayer::ThemedPaytableLayer(const SlotsTheme& theme)
-    : m_word(theme.word), m_layout(withPages(theme.paytable)) {}
+    : m_word(theme.word), m_background(theme.background), m_layout(withPages(theme.paytable)) {}
 
 bool ThemedPaytableLayer::init() {
     return eng::Layer::init();
@@ -63,7 +63,7 @@ void ThemedPaytableLayer::show() {
     holder->setPosition(eng::Vec2(win.width / 2, win.height / 2));
     addChild(holder);
 
-    eng::Sprite* background = eng::Sprite::create(artPath("bg.png"));
+    eng::Sprite* background = eng::Sprite::create(artPath(m_background));
     background->setPosition(eng::Vec2(kHolderWidth / 2, kHolderHeight / 2));
     holder->addChild(background);
     if (m_layout.hasFrame && m_layout.frameUnderPage) {
@@ -74,32 +74,45 @@ void ThemedPaytableLayer::show() {
 
     eng::Sprite* pageBackground = eng::Sprite::create(artPath(m_word + "_paytable_bg.png"));
     pageBackground->setPosition(m_layout.pageBackground);
-    holder->addChild(pageBackground);
 
     // Takes the touches that land on the page background, so the machine under the pay table (its
     // reel area spins) hears none of them.
     ZQButton* guard = ZQButton::create();
-    if (guard) {
-        guard->setPreferredSize(pageBackground->getContentSize());
-        guard->setPosition(m_layout.pageBackground);
-        holder->addChild(guard);
+    if (guard) guard->setPreferredSize(pageBackground->getContentSize());
+    // The buttons and the page lie on the holder, or on the panel, x from its middle.
+    eng::Node* parts = holder;
+    eng::Vec2 origin;
+    if (m_layout.inPanel) {
+        if (guard) {
+            guard->setPosition(m_layout.pageBackground + m_layout.guardShift);
+            holder->addChild(guard);
+        }
+        holder->addChild(pageBackground);
+        parts = pageBackground;
+        origin = eng::Vec2(pageBackground->getContentSize().width / 2, 0);
+    } else {
+        holder->addChild(pageBackground);
+        if (guard) {
+            guard->setPosition(m_layout.pageBackground);
+            holder->addChild(guard);
+        }
     }
 
     const std::string arrow = m_word + "_paytable_button_arrow.png";
-    m_leftButton = addButton(holder, arrow, m_layout.leftArrow, &ThemedPaytableLayer::leftAction);
+    m_leftButton = addButton(parts, arrow, origin + m_layout.leftArrow, &ThemedPaytableLayer::leftAction);
     if (m_leftButton) m_leftButton->setEnabled(false);
-    m_rightButton = addButton(holder, arrow, m_layout.rightArrow, &ThemedPaytableLayer::rightAction);
+    m_rightButton = addButton(parts, arrow, origin + m_layout.rightArrow, &ThemedPaytableLayer::rightAction);
     if (m_rightButton) {
         m_rightButton->setScaleX(-1);
         // A pay table of one page has nowhere to go.
         m_rightButton->setEnabled(m_layout.pages > 1);
     }
-    m_backButton = addButton(holder, m_word + "_paytable_button_back.png", m_layout.back,
+    m_backButton = addButton(parts, m_word + "_paytable_button_back.png", origin + m_layout.back,
                              &ThemedPaytableLayer::backAction);
 
     m_pageSprite = eng::Sprite::create(pagePath(0));
-    m_pageSprite->setPosition(m_layout.page);
-    holder->addChild(m_pageSprite.get());
+    m_pageSprite->setPosition(origin + m_layout.page);
+    parts->addChild(m_pageSprite.get());
 
     if (!m_layout.hasFrame || m_layout.frameUnderPage) return;
     eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));

@@ -66,6 +66,8 @@ private:
     void showPage();
 
     const std::string m_word;
+    // The machine's background picture, under the pages.
+    const std::string m_background;
     const SlotsTheme::Paytable m_layout;
     // Children of the holder while the pay table shows; dropped with it, so nothing of a page
     // outlives dismiss().

@@ -21,6 +21,8 @@ extern const MachineTable::Row kMinerRow;
 extern const MachineTable::Row kBrazilRow;
 extern const MachineTable::Row kChinaRow;
 extern const MachineTable::Row kOceanRow;
+extern const MachineTable::Row kAladdinRow;
+extern const MachineTable::Row kBroadwayRow;
 extern const MachineTable::Row kWitchRow;
 
 namespace {
@@ -28,7 +30,7 @@ namespace {
 std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
-                                                  &kOceanRow, &kWitchRow};
+                                                  &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

@@ -7,48 +7,6 @@
 
 #include "classic_slots/records/MachineIdentity.h"
 
-inline constexpr const char* kAladdinFiles[] = {
-    "bg.jpg",
-    "aladdin_collection_anim.plist",
-    "aladdin_collection_anim.pvr.ccz",
-    "aladdin_collection_ticket_anim.plist",
-    "aladdin_collection_ticket_anim.pvr.ccz",
-    "aladdin_collection.plist",
-    "aladdin_collection.pvr.ccz",
-    "aladdin_item_9_anim.plist",
-    "aladdin_item_9_anim.pvr.ccz",
-    "aladdin_item_10_anim.plist",
-    "aladdin_item_10_anim.pvr.ccz",
-    "aladdin_item_lord_anim.plist",
-    "aladdin_item_lord_anim.pvr.ccz",
-    "aladdin_item_scatter_anim.plist",
-    "aladdin_item_scatter_anim.pvr.ccz",
-    "aladdin_lord_appear_anim.plist",
-    "aladdin_lord_appear_anim.pvr.ccz",
-    "aladdin_lord_bg_anim.plist",
-    "aladdin_lord_bg_anim.pvr.ccz",
-    "aladdin_lord_light_anim.plist",
-    "aladdin_lord_light_anim.pvr.ccz",
-    "aladdin_paytable_0.png",
-    "aladdin_paytable_1.png",
-    "aladdin_paytable_2.png",
-    "aladdin_paytable_3.png",
-    "aladdin_paytable_bg.png",
-    "aladdin_paytable_button_arrow.png",
-    "aladdin_paytable_button_back.png",
-    "aladdin_pot_anim.plist",
-    "aladdin_pot_anim.pvr.ccz",
-    "aladdin_select_anim.plist",
-    "aladdin_select_anim.pvr.ccz",
-    "aladdin_select_column_anim.plist",
-    "aladdin_select_column_anim.pvr.ccz",
-    "aladdin.plist",
-    "aladdin.pvr.ccz",
-    "frame.png",
-    "lightning_left.png",
-    "lightning_right.png",
-    "pay_pan.png",
-};
 inline constexpr const char* kCowboyFiles[] = {
     "bg.png",
     "cowboy_collection_anim.plist",
@@ -242,43 +200,6 @@ inline constexpr const char* kKingkongFiles[] = {
     "kingkong.pvr.ccz",
     "pay_pan.png",
 };
-inline constexpr const char* kBroadwayFiles[] = {
-    "bg.png",
-    "broadway_column_select_anim.plist",
-    "broadway_column_select_anim.pvr.ccz",
-    "broadway_item_collection_anim.plist",
-    "broadway_item_collection_anim.pvr.ccz",
-    "broadway_item_long_respin_anim.plist",
-    "broadway_item_long_respin_anim.pvr.ccz",
-    "broadway_item_man_anim.plist",
-    "broadway_item_man_anim.pvr.ccz",
-    "broadway_item_respin_anim.plist",
-    "broadway_item_respin_anim.pvr.ccz",
-    "broadway_item_scatter_anim.plist",
-    "broadway_item_scatter_anim.pvr.ccz",
-    "broadway_item_wild_anim.plist",
-    "broadway_item_wild_anim.pvr.ccz",
-    "broadway_jackpot.plist",
-    "broadway_jackpot.pvr.ccz",
-    "broadway_morph_anim.plist",
-    "broadway_morph_anim.pvr.ccz",
-    "broadway_paytable_0.png",
-    "broadway_paytable_1.png",
-    "broadway_paytable_2.png",
-    "broadway_paytable_bg.png",
-    "broadway_paytable_button_arrow.png",
-    "broadway_paytable_button_back.png",
-    "broadway_select_anim.plist",
-    "broadway_select_anim.pvr.ccz",
-    "broadway.plist",
-    "broadway.pvr.ccz",
-    "frame_1.png",
-    "frame_2.png",
-    "free_light.png",
-    "impact.fnt",
-    "impact.png",
-    "lamp.png",
-};
 inline constexpr const char* kThanksGivingFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -333,8 +254,6 @@ inline constexpr const char* kChristmasFiles[] = {
     "frame.png",
 };
 
-inline constexpr MachineIdentity kAladdinIdentity{1, "aladdin", "aladdin", kAladdinFiles,
-                                                  std::size(kAladdinFiles)};
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
@@ -344,8 +263,6 @@ inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirate
 inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
 inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
                                                    std::size(kKingkongFiles)};
-inline constexpr MachineIdentity kBroadwayIdentity{18, "broadway", "broadway", kBroadwayFiles,
-                                                   std::size(kBroadwayFiles)};
 inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
                                                        std::size(kThanksGivingFiles)};
 inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas", kChristmasFiles,
@@ -353,7 +270,7 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kAladdinIdentity, kCowboyIdentity,
+    kCowboyIdentity,
     kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity, kBroadwayIdentity, kThanksGivingIdentity, kChristmasIdentity,
+    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity, kChristmasIdentity,
 };

@@ -236,7 +236,10 @@ void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
     const Json::Value* m[kResultKeys];
     resultKeys().find(ServerJson::member(answer, "result"), m);
 
-    if (m[kCollection]->isObject()) {
+    // The ticket state is the event's: a machine without it reads none and stores nothing.
+    if (!readsTicketEvent()) {
+        m_haveCollectionInfo = false;
+    } else if (m[kCollection]->isObject()) {
         m_collectionInfo = decodeCollectionInfo(*m[kCollection]);
         m_haveCollectionInfo = true;
     } else {

@@ -84,6 +84,10 @@ protected:
     ClassicSlotsBasicAPI() = default;
     ~ClassicSlotsBasicAPI() override = default;
 
+    // The answers carry the machine's ticket-collection event ("collection"); a machine without the
+    // event reads none of it.
+    virtual bool readsTicketEvent() const { return true; }
+
     // The machine's settings key "game_<id>_<name>".
     std::string gameSetting(const char* name) const;
 

@@ -58,11 +58,18 @@ struct SlotsTheme {
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
     eng::Vec2 framePosition{480, 362};
+    // The board frame's file in the machine's art folder.
+    std::string frameFile = "frame.png";
     // The board frame (and the free-spin one) lies under the cell backgrounds and the reels rather than
     // over them, and so under the board's pictures the banners and flips show in its place.
     bool frameUnderBoard = false;
     // The cell backgrounds behind the reels sit this far from the rows' centres.
     eng::Vec2 cellBackgroundOffset{0, 0};
+    // The cell backgrounds' places where they are not one a cell (the art's own tiling), in the
+    // board layer; empty: one behind each cell.
+    std::vector<eng::Vec2> cellBackgrounds;
+    // The size a cell background of `cellBackgrounds` takes when its art is missing.
+    eng::Size cellBackgroundSize{174, 70};
 
     // --- symbols the template treats apart (0: the machine has none)
     int wild = 0;
@@ -120,6 +127,16 @@ struct SlotsTheme {
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;
+    // The win is shown on every winning cell at once rather than one line after the other: the
+    // cells the last record's "choose" marks each play their symbol's picture (showChosenCell) under
+    // the select frame, built again every `chosenCellsSeconds` until the next spin. The
+    // line-animating flag is never set, so the auto-spin and free-spin buttons start nothing while
+    // the cells show.
+    bool showsChosenCells = false;
+    // The machine has the ticket-collection event: its answers' "collection" is read into the event's
+    // state and the stored end time. Without it the answers, the history and the double-up game's
+    // way back carry no ticket state, and the collection step only counts the spin for the advert.
+    bool ticketEvent = true;
 
     // The mark every chosen cell of a line carries while the line is shown in free spins: the frames
     // "<word>_<stem>_%d.png" looping on the lifted cell at `zOrder`. No frames: no mark.
@@ -133,8 +150,11 @@ struct SlotsTheme {
 
     // --- frame animations over the board: counts of "<word>_<stem>_%d.png" frames
     int scatterAnimFrames = 0;      // "item_scatter_anim"
-    int selectFrameFrames = 0;      // "scatter_select"
+    int selectFrameFrames = 0;      // `selectFrameStem`
+    std::string selectFrameStem = "scatter_select";
     int columnHighlightFrames = 0;  // "select_column_anim"
+    // How long the chosen cells show before they are built again (showsChosenCells).
+    float chosenCellsSeconds = 2.0f;
 
     // --- music and sounds, under the machine's art folder
     std::string spinMusic;
@@ -154,6 +174,11 @@ struct SlotsTheme {
         eng::Vec2 back{480, 165};
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
+        // The arrows, the back button and the page lie on the page background (the panel), their
+        // places in the panel's coordinates with x counted from its middle; the touch guard stands
+        // `guardShift` from the panel's place, under it.
+        bool inPanel = false;
+        eng::Vec2 guardShift{0, 0};
         // The frame lies under the page background rather than over the page.
         bool frameUnderPage = false;
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
@@ -182,6 +207,8 @@ struct SlotsTheme {
         // award of more free spins shows no cell again, and the flip back hides the marked cells of the
         // spin that won them.
         bool marksHideCells = false;
+        // The symbol the snapshots' row pictures below stand for; 0: the scatter.
+        int flipStemSymbol = 0;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
         int randomSymbols = 10;
         // The snapshots lay their backdrop of cell backgrounds on the art's grid where it differs from
@@ -200,8 +227,9 @@ struct SlotsTheme {
         eng::Vec2 awardedPosition{480, 350};
         std::string number = "free_num";
         bool countedNumber = true;
-        // The counts with a number picture of their own; any other count shows the first's. Empty:
-        // every count has one.
+        bool otherCountsUnnumbered = false;
+        // The counts with a number picture of their own; any other count shows the first's (with
+        // `otherCountsUnnumbered`, no number). Empty: every count has one.
         std::vector<int> numberCounts;
         eng::Vec2 numberPosition{480, 480};
         eng::Vec2 touchToStart{480, 220};
@@ -214,6 +242,23 @@ struct SlotsTheme {
         std::string moreNumber;
         // The board restored by the flip back shows the marks of the scatters that won the free spins.
         bool marksOnReturn = true;
+        // How the flips move the flip node: the card turns below, or a morph: the node shrinks to
+        // nothing in 1.5 s, the half step swaps its picture, it grows back in 1.5 s and settles with a
+        // bounce (1.05, 0.95, 1 in 0.1, 0.1, 0.05 s). A morph draws both sides as they stand and the
+        // board frame mirrored on the far side.
+        enum class Motion { Turn, Morph };
+        Motion motion = Motion::Turn;
+        // The word the flips' steps are logged under as they end ("<stepWord>2NormalEnd").
+        std::string stepWord = "flip";
+        // The more-free-spins banner stays this long before the chain goes on.
+        float moreBannerSeconds = 3.0f;
+        // In the free-spin look the board frame blinks through these files of the machine's art
+        // folder, `frameBlinkSeconds` each; empty: it stands still.
+        std::vector<std::string> frameBlink;
+        float frameBlinkSeconds = 0.1f;
+        // The far side is seen from its front: the snapshots are drawn as they stand and the wheels keep
+        // their order (a morph, or turns of 270 then 90 degrees).
+        bool seenFromFront() const { return frontTurn || motion == Motion::Morph; }
         // The card flips turn 0 by 270 degrees, then 270 by 90: the side put in at the half step is
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
@@ -229,6 +274,9 @@ struct SlotsTheme {
     // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
     // "<word>/<word>_collection" in the download root. The defaults are the template's.
     struct Collection {
+        // The dialogs' atlas comes with the app ("ui/<word>/<word>_collection") rather than with the
+        // machine's download.
+        bool builtInAtlas = false;
         // "<word>_collection_anim_%d.png" on a ticket's cell, and the intro dialog's ticket.
         int cellAnimFrames = 23;
         int introTicketFrames = 23;
@@ -243,6 +291,26 @@ struct SlotsTheme {
         // A background tap closes any of the dialogs once it may be dismissed (the intro at once, the
         // finish from the time it allows it), not the finish dialog alone.
         bool tapClosesDismissible = false;
+        // The dialogs' backgrounds are "<word>_collection_<backgroundWord>_big_bg.png" and the like.
+        std::string backgroundWord = "dialod";
+        // Where the start and use-gems dialogs lay their parts.
+        struct Places {
+            eng::Vec2 startButton{480, 160};
+            eng::Vec2 startTitle{480, 480};
+            eng::Vec2 startText{480, 320};
+            eng::Vec2 useGemBackground{480, 320};
+            eng::Vec2 useGemButton{610, 160};
+            eng::Vec2 buyTimeTitle{480, 480};
+            eng::Vec2 continueText{480, 320};
+        };
+        Places places;
+        // The intro dialog adds the collection atlas itself; else it takes the frames the machine
+        // scene loaded with its own atlases.
+        bool introLoadsAtlas = true;
+        // A closing dialog stops every action it runs first (the intro's coin sound still to come).
+        bool closingStopsActions = false;
+        // The ticket button clicks as it opens the intro dialog.
+        bool ticketButtonClicks = false;
         // The finish dialog's turning lights: one, or a second drawn additively over the particles
         // turning the other way; each turns `lightTurn` degrees every 0.1 s.
         float lightScale = 1.0f;
@@ -273,6 +341,8 @@ struct SlotsTheme {
             // The time's box: the frame "<word>_<timeBox>.png" at `timeBoxPosition` on a 960-wide
             // window, its x moved by half of what a wider window adds.
             std::string timeBox = "collection_ticket_number_bg";
+            // The time's title, "<word>_<timeTitle>.png".
+            std::string timeTitle = "collection_time_title";
             eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
         };

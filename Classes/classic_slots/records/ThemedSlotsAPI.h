@@ -56,6 +56,8 @@ protected:
     ThemedSlotsAPI() = default;
     ~ThemedSlotsAPI() override = default;
 
+    bool readsTicketEvent() const override { return Record::get().ticketEvent; }
+
 private:
     static T* make(ZQHTTPRequestDelegate* delegate, const GameInfo& info, const std::string& url, bool spin) {
         T* request = new T();

@@ -58,6 +58,7 @@ bool SlotsColumn::init(const eng::Size& size, int rows, std::map<int, WheelImage
         SlotsItem* item = SlotsItem::create(nullptr, background, cellSize);
         if (!item) return false;
         const int priority = m_symbols.show(item, id);
+        m_cellIds.push_back(id);
         item->setPosition(m_width / 2, static_cast<float>(j) * m_cellHeight + m_cellHeight / 2);
         item->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         item->setScale(m_itemScale);
@@ -207,6 +208,7 @@ void SlotsColumn::updateElement(int index) {
         id = m_symbols.randomId();
     }
     const int priority = m_symbols.show(item, id);
+    m_cellIds[static_cast<size_t>(std::llabs(static_cast<long long>(index)) % (m_rows + 2))] = id;
     getContainer()->reorderChild(item, inResult ? 100 * priority + m_rows + 3 - i : 0);
     const auto tint = m_symbolTints.find(id);
     item->setItemColor(tint == m_symbolTints.end() ? eng::Color3B(255, 255, 255) : tint->second);
@@ -221,6 +223,7 @@ void SlotsColumn::reset(std::vector<int> values, bool showAll) {
         const unsigned index = static_cast<unsigned>(m_stopIndex + n - 1 - i);
         SlotsItem* item = m_cells[index % static_cast<unsigned>(m_rows + 2)].get();
         const int priority = m_symbols.show(item, values[static_cast<size_t>(i)]);
+        m_cellIds[index % static_cast<unsigned>(m_rows + 2)] = values[static_cast<size_t>(i)];
         getContainer()->reorderChild(item, 100 * priority + 1 + i);
     }
 }
@@ -293,6 +296,16 @@ void SlotsColumn::setItemColor(const eng::Color3B& colour, int id) {
 
 void SlotsColumn::setItemBgColor(const eng::Color3B& colour, int id) {
     m_backgroundTints[id] = colour;
+}
+
+void SlotsColumn::refreshTints() {
+    const eng::Color3B white(255, 255, 255);
+    for (size_t i = 0; i < m_cells.size() && i < m_cellIds.size(); ++i) {
+        const auto tint = m_symbolTints.find(m_cellIds[i]);
+        m_cells[i]->setItemColor(tint == m_symbolTints.end() ? white : tint->second);
+        const auto bg = m_backgroundTints.find(m_cellIds[i]);
+        m_cells[i]->setColor(bg == m_backgroundTints.end() ? white : bg->second);
+    }
 }
 
 void SlotsColumn::setItemOrders(std::vector<int> strip) {

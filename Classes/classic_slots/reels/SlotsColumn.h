@@ -65,6 +65,9 @@ public:
     void setBackground(const std::string& frame);
     void setItemColor(const eng::Color3B& colour, int id);
     void setItemBgColor(const eng::Color3B& colour, int id);
+    // The tints above take effect on a cell as it is drawn again; this gives every cell the tints of
+    // the symbol it shows now, landed or not.
+    void refreshTints();
     void setItemOrders(std::vector<int> strip);
     void setItemMap(std::map<int, WheelImageData> map);
 
@@ -106,6 +109,7 @@ private:
     std::map<int, eng::Color3B> m_symbolTints;
     std::map<int, eng::Color3B> m_backgroundTints;
     std::vector<eng::RefPtr<SlotsItem>> m_cells;  // children of the container, ring order
+    std::vector<int> m_cellIds;                   // the symbol each cell shows, in the same order
     std::vector<int> m_strip;
     ReelSymbols m_symbols;
     eng::RefPtr<eng::CallFuncWithObject> m_stopedCallBack;

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "art/Animate.h"
+#include "art/Animation.h"
 #include "art/Sprite.h"
 #include "base/Log.h"
 #include "classic_slots/celebrations/BigWinLayer.h"
@@ -25,9 +27,10 @@ const eng::Color3B kWhite(255, 255, 255);
 const eng::Color3B kGrey(127, 127, 127);
 const char* const kBannerFont = "fonts/Bebas Neue.ttf";
 constexpr float kBannerFontSize = 50;
-// The more-free-spins banner and the summary stay this long.
-constexpr float kMoreFreeSeconds = 3.0f;
+// The summary stays this long.
 constexpr float kSummarySeconds = 4.0f;
+// The tag of the board frame's blinking in the free-spin look.
+constexpr int kFrameBlinkTag = 20561;
 
 // A 960x640 layer centred in a window-sized parent: its own coordinates are the board's.
 eng::Layer* centredBoard() {
@@ -71,14 +74,17 @@ std::string ClassicMachineScene::freeSpinNumberFrame() const {
     if (!free.countedNumber) return theme().frame(free.number);
     int count = lastRecord().winFreeCount;
     if (!free.numberCounts.empty() &&
-        std::find(free.numberCounts.begin(), free.numberCounts.end(), count) == free.numberCounts.end())
+        std::find(free.numberCounts.begin(), free.numberCounts.end(), count) == free.numberCounts.end()) {
+        if (free.otherCountsUnnumbered) return std::string();
         count = free.numberCounts.front();
+    }
     return theme().frame(free.number + "_" + std::to_string(count));
 }
 
 eng::Sprite* ClassicMachineScene::boardFrame() {
     const std::string& free = theme().freeSpin.frame;
-    eng::Sprite* frame = eng::Sprite::create(getResPath(m_freeLook && !free.empty() ? free : "frame.png"));
+    eng::Sprite* frame =
+        eng::Sprite::create(getResPath(m_freeLook && !free.empty() ? free : theme().frameFile));
     frame->setPosition(theme().framePosition);
     return frame;
 }
@@ -87,18 +93,44 @@ void ClassicMachineScene::addFlipFrame() {
     eng::Sprite* frame = boardFrame();
     frame->setPosition(m_wheelLayer->convertToWorldSpace(theme().framePosition));
     m_flipLayer->addChild(frame, theme().frameUnderBoard ? -1 : 3);
+    m_flipFrame = frame;
 }
 
 void ClassicMachineScene::runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)()) {
+    m_flipLayer->runAction(flipMotion(eng::CallFunc::create(this, half), eng::CallFunc::create(this, end)));
+}
+
+eng::FiniteTimeAction* ClassicMachineScene::flipMotion(eng::FiniteTimeAction* half, eng::FiniteTimeAction* end) {
+    if (theme().freeSpin.motion == SlotsTheme::FreeSpin::Motion::Morph) {
+        // Shrunk to nothing the node can change its picture unseen: 3.25 s in all.
+        return eng::Sequence::create({eng::ScaleTo::create(1.5f, 0.0f), half, eng::ScaleTo::create(1.5f, 1.0f),
+                                      eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 0.95f),
+                                      eng::ScaleTo::create(0.05f, 1.0f), end});
+    }
     // A quarter turn to edge-on, the half step, and a quarter turn on to the back, between a shrink
     // and a grow: 2 s in all. Turned three quarters instead, the node stands edge-on again with its
     // front towards the player, and the last quarter brings that front round.
     const bool front = theme().freeSpin.frontTurn;
     const float first = front ? 270.0f : 90.0f;
-    m_flipLayer->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0.5f, 0.5f), eng::OrbitCamera::create(0.5f, 1, 0, 0, first, 0, 0),
-         eng::CallFunc::create(this, half), eng::OrbitCamera::create(0.5f, 1, 0, first, 90, 0, 0),
-         eng::ScaleTo::create(0.5f, 1.0f), eng::CallFunc::create(this, end)}));
+    return eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.5f), eng::OrbitCamera::create(0.5f, 1, 0, 0, first, 0, 0),
+                                  half, eng::OrbitCamera::create(0.5f, 1, 0, first, 90, 0, 0),
+                                  eng::ScaleTo::create(0.5f, 1.0f), end});
+}
+
+void ClassicMachineScene::blinkFrame(bool on) {
+    const SlotsTheme::FreeSpin& free = theme().freeSpin;
+    if (free.frameBlink.empty() || !m_frame) return;
+    m_frame->stopActionByTag(kFrameBlinkTag);
+    if (!on) {
+        static_cast<void>(m_frame->initWithFile(getResPath(theme().frameFile)));
+        return;
+    }
+    eng::Animation* files = eng::Animation::create();
+    for (const std::string& file : free.frameBlink) files->addSpriteFrameWithFileName(getResPath(file));
+    files->setDelayPerUnit(free.frameBlinkSeconds);
+    eng::Action* blink = forever(eng::Animate::create(files));
+    blink->setTag(kFrameBlinkTag);
+    m_frame->runAction(blink);
 }
 
 void ClassicMachineScene::setCellBackgrounds(const std::string& frame) {
@@ -140,6 +172,8 @@ void ClassicMachineScene::turnOver(bool intoFreeSpins) {
     m_flipLayer->addChild(intoFreeSpins ? createShowFreeSpinSnapShot(kWhite)
                                         : createShowNormalSnapShot(kWhite));
     addFlipFrame();
+    // The morph's far side shows the frame the other way round.
+    if (theme().freeSpin.motion == SlotsTheme::FreeSpin::Motion::Morph) m_flipFrame->setScaleX(-1);
     fadeFreeBackground(intoFreeSpins);
 }
 
@@ -227,7 +261,8 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         const auto symbol = m_itemMap.find(id);
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
-        if (t.scatter != 0 && id == t.scatter && r < t.freeSpin.scatterFlipStems.size() &&
+        const int flipped = t.freeSpin.flipStemSymbol != 0 ? t.freeSpin.flipStemSymbol : t.scatter;
+        if (flipped != 0 && id == flipped && r < t.freeSpin.scatterFlipStems.size() &&
             !t.freeSpin.scatterFlipStems[r].empty())
             picture = t.frame(t.freeSpin.scatterFlipStems[r]);
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell);
@@ -288,7 +323,7 @@ eng::Node* ClassicMachineScene::createEnterNormalSnapShot(const eng::Color3B& co
 }
 
 eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B& colour) {
-    const bool back = !theme().freeSpin.frontTurn;
+    const bool back = !theme().freeSpin.seenFromFront();
     return snapShot({&lastHistoryRecord().matrix, "item_bg", colour, back, back, 0, false});
 }
 
@@ -305,7 +340,7 @@ eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& c
         m_randomColumns.push_back(column);
     }
     return snapShot(
-        {&m_randomColumns, t.freeSpin.cellBackground, colour, !t.freeSpin.frontTurn, false, 1, true});
+        {&m_randomColumns, t.freeSpin.cellBackground, colour, !t.freeSpin.seenFromFront(), false, 1, true});
 }
 
 // --- into free spins
@@ -329,9 +364,11 @@ void ClassicMachineScene::showWinFreeSpin() {
     light->runAction(forever(eng::Blink::create(0.5f, 1)));
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.awarded)),
                               t.freeSpin.awardedPosition));
-    banner->addChild(
-        fadingIn(eng::Sprite::createWithSpriteFrameName(freeSpinNumberFrame()), t.freeSpin.numberPosition));
+    const std::string number = freeSpinNumberFrame();
+    if (!number.empty())
+        banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.numberPosition));
     m_flipLayer->addChild(banner);  // over the dimmed board, in the flip layer it was laid in
+    blinkFrame(true);
 }
 
 void ClassicMachineScene::touchDownStartAction(eng::Ref*) {
@@ -358,7 +395,7 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     // from its front, as they stand.
     // Without records no free board was drawn, and the wheels keep what they show.
     if (m_spinState.records.empty()) {
-    } else if (theme().freeSpin.frontTurn) {
+    } else if (theme().freeSpin.seenFromFront()) {
         showGrid(m_randomColumns);
     } else {
         std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
@@ -388,9 +425,9 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
                               t.freeSpin.moreAwardedPosition));
     const std::string number =
         t.freeSpin.moreNumber.empty() ? freeSpinNumberFrame() : t.frame(t.freeSpin.moreNumber);
-    banner->addChild(
-        fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.moreNumberPosition));
-    runAction(after(kMoreFreeSeconds, [this] {
+    if (!number.empty())
+        banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(number), t.freeSpin.moreNumberPosition));
+    runAction(after(t.freeSpin.moreBannerSeconds, [this] {
         m_flipLayer->removeAllChildren();
         if (const StepChain::Next next = std::exchange(m_freeSpinsNext, nullptr)) next();
     }));
@@ -424,6 +461,7 @@ void ClassicMachineScene::flip2Normal() {
                    theme().freeSpin.summaryOverFrame ? 5 : 0);
     addFlipFrame();
     runFlip(&ClassicMachineScene::flip2NormalHalf, &ClassicMachineScene::flip2NormalEnd);
+    blinkFrame(false);
 }
 
 void ClassicMachineScene::flip2NormalHalf() {
@@ -431,6 +469,7 @@ void ClassicMachineScene::flip2NormalHalf() {
 }
 
 void ClassicMachineScene::flip2NormalEnd() {
+    eng::log("%s2NormalEnd", theme().freeSpin.stepWord.c_str());
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
     const SpinData& trigger = lastHistoryRecord();

@@ -212,7 +212,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
     m_slotsLayer->addChild(m_wheelLayer.get());
     // Under the board, the frames go in before the cell backgrounds of the same z-order.
     const int frameZ = theme().frameUnderBoard ? 1 : 3;
-    m_frame = eng::Sprite::create(getResPath("frame.png"));
+    m_frame = eng::Sprite::create(getResPath(theme().frameFile));
     m_frame->setPosition(theme().framePosition);
     m_wheelLayer->addChild(m_frame.get(), frameZ);
     if (!theme().freeSpin.frame.empty()) {
@@ -238,6 +238,7 @@ bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInf
         if (m_bgFree) m_bgFree->setOpacity(255);
         if (m_frameFree) m_frameFree->setOpacity(255);
         m_freeLook = true;
+        blinkFrame(true);
         setWin(m_spinState.records.back().totalWin, false, 2.0f);
     } else {
         setWin(data.refreshWin, false, 2.0f);
@@ -258,7 +259,13 @@ bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
     const Board& board = t.board;
     const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
-    for (int w = 0; w < board.wheelCount(); ++w) {
+    for (const eng::Vec2& at : t.cellBackgrounds) {
+        eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, t.cellBackgroundSize);
+        bg->setPosition(at);
+        m_wheelLayer->addChild(bg, 1);
+        m_itemBgs.push_back(bg);
+    }
+    for (int w = 0; w < board.wheelCount() && t.cellBackgrounds.empty(); ++w) {
         const Board::Wheel wheel = board.wheel(w);
         const float cell = wheel.size.height / static_cast<float>(wheel.rows);
         const float bottom = wheel.position.y - wheel.size.height / 2 + cell / 2;
@@ -820,6 +827,17 @@ void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     }
 }
 
+void ClassicMachineScene::awardFreeSpins(const StepChain::Next& next) {
+    if (m_spinState.winFree) {
+        showWinFreeSpin();
+    } else if (m_spinState.winMoreFree) {
+        m_freeSpinsNext = next;
+        showWinMoreFreeSpin();
+    } else {
+        next();
+    }
+}
+
 void ClassicMachineScene::addWildGrowthStep(const std::function<WildGrowth()>& plan) {
     m_afterSpin.insertAfter("landing", "wild growth", [this, plan](const StepChain::Next& next) {
         const WildGrowth growth = plan();
@@ -865,7 +883,7 @@ void ClassicMachineScene::showSelectFrame(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
     if (t.selectFrameFrames <= 0) return;
     eng::Sprite* frame =
-        looping(m_animLayer.get(), t.framePattern("scatter_select"), t.selectFrameFrames, 0.05f, point, 5);
+        looping(m_animLayer.get(), t.framePattern(t.selectFrameStem), t.selectFrameFrames, 0.05f, point, 5);
     frame->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
 }
 
@@ -893,7 +911,8 @@ void ClassicMachineScene::startAnimLine() {
     m_wheelLayer->stopAllActions();
     m_wheelLayer->setPosition(eng::Vec2(480, 320));
     const SpinData& last = lastRecord();
-    runAction(after(last.win > 0 ? 1.0f : 0.5f, [this] { setLineAnimating(); }));
+    const bool chosenCells = theme().showsChosenCells;
+    if (!chosenCells) runAction(after(last.win > 0 ? 1.0f : 0.5f, [this] { setLineAnimating(); }));
     m_wheelLayer->setVisible(true);
     if (m_spinState.status != StatusFreeSpin) {
         if (last.win > 0) {
@@ -903,11 +922,64 @@ void ClassicMachineScene::startAnimLine() {
             unlockSpin(0.5f);
         }
     }
-    if (!last.combinations.empty()) {
+    if (chosenCells) {
+        // Auto-spin's wait for its next spin starts with the cells: the bet stays as it is meanwhile.
+        if (m_spinState.status == StatusAutoSpin) holdBet();
+        showGrid(last.matrix);
+        showChoose();
+    } else if (!last.combinations.empty()) {
         animLineWithIndex(nullptr);
     } else {
         showLineFinished();
     }
+}
+
+void ClassicMachineScene::showChoose() {
+    const SpinData& last = lastRecord();
+    // The presentation ends at once without a win, else once the cells have shown.
+    if (last.win < 1) {
+        showLineFinished();
+    } else {
+        stopActionByTag(kLineCycleTag);
+        eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
+        cycle->setTag(kLineCycleTag);
+        runAction(cycle);
+    }
+    if (last.combinations.empty()) {
+        eng::log("combination size=0, showChosse return");
+        return;
+    }
+    m_animLayer->removeAllChildren();
+    const Board& board = theme().board;
+    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
+        for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
+            if (cellOf(last.choose, reel, static_cast<size_t>(row)) <= 0 || !board.shows(static_cast<int>(reel), row))
+                continue;
+            hideCell(reel, row);
+            showChosenCell(reel, row, cellOf(last.matrix, reel, static_cast<size_t>(row)));
+            showSelectFrame(cellPosition(reel, row));
+        }
+    }
+}
+
+void ClassicMachineScene::showChosenCell(size_t reel, int row, int id) {
+    const SlotsTheme& t = theme();
+    const auto symbol = m_itemMap.find(id);
+    const eng::Size cell = t.board.cellSize(static_cast<int>(reel), row);
+    eng::Sprite* picture = symbol != m_itemMap.end() ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName, cell)
+                                                     : eng::Sprite::create();
+    picture->setPosition(cellPosition(reel, row));
+    m_animLayer->addChild(picture, 3);
+    for (const AnimatedSymbol& animated : t.animatedSymbols) {
+        if (animated.id != id || animated.frames < 2) continue;
+        const float delay =
+            animated.frameTime > 0 ? animated.frameTime : 1.0f / static_cast<float>(animated.frames - 1);
+        picture->setPosition(picture->getPosition() + animated.offset);
+        picture->runAction(forever(frames(t.framePattern(animated.stem), animated.frames, delay)));
+        return;
+    }
+    // A symbol without frames of its own breathes instead.
+    picture->runAction(forever(eng::Sequence::create(eng::FadeOut::create(1.0f), eng::FadeIn::create(1.0f))));
 }
 
 void ClassicMachineScene::animLineWithIndex(eng::Ref* object) {
@@ -1023,9 +1095,19 @@ void ClassicMachineScene::stopAnimLine() {
 }
 
 void ClassicMachineScene::showLineFinished() {
+    const bool chosenCells = theme().showsChosenCells;
+    if (chosenCells) {
+        m_animLayer->removeAllChildren();
+        showGrid(lastRecord().matrix);
+    }
     stopAnimLine();
     switch (m_spinState.status) {
         case StatusNormal: {
+            if (chosenCells) {
+                // The winning cells show again until the next spin.
+                if (lastRecord().win >= 1) showChoose();
+                break;
+            }
             stopActionByTag(kLineCycleTag);
             eng::Action* cycle = after(1.0f, [this] { animLineWithIndex(eng::Integer::create(0)); });
             cycle->setTag(kLineCycleTag);
@@ -1052,6 +1134,7 @@ void ClassicMachineScene::showLineFinished() {
 void ClassicMachineScene::chainNextSpin() {
     if (isLeaving()) return;
     if (!checkCoinsEnoughAndShowBuy()) {
+        releaseBet();
         m_spinState.status = StatusNormal;
         showSpin();
         unlockSpin(0);

@@ -24,6 +24,7 @@
 #include "classic_slots/template/WheelNotice.h"
 
 namespace eng {
+class FiniteTimeAction;
 class Sprite;
 }  // namespace eng
 class TicketEvent;
@@ -95,6 +96,10 @@ public:
     void checkBigWin(const StepChain::Next& next);
     void checkFreeSpin(const StepChain::Next& next);
     void startAnimLine();
+    // With the record's chosen cells: every cell the last record's "choose" marks shows its symbol's
+    // picture (showChosenCell) under the select frame; the presentation ends `chosenCellsSeconds`
+    // later (at once without a win), and in normal play starts again while the spin won.
+    void showChoose();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
     // A winning line's cell as it is lifted: `holder` moves with the cell's picture. In free spins it
@@ -285,13 +290,16 @@ protected:
     void keepLandedCellsHidden();
     // After the cells that won free spins are marked: the award, or else `next`.
     void announceFreeSpins(const StepChain::Next& next);
+    // The award at once: the banner of free spins won, or that of more free spins, which goes on with
+    // `next` once it has shown; else `next`.
+    void awardFreeSpins(const StepChain::Next& next);
 
     // --- pieces of the free-spin steps a machine's own steps reuse
     // A new banner or flip node, at the board's centre, in place of the last one; `addFlipLayer` puts
     // it in the scene, by default on the board layer at `z`.
     eng::Layer* newFlipLayer(int z);
     virtual void addFlipLayer(eng::Layer* flip, int z);
-    // The picture of the number of free spins the last record won, on the award banners.
+    // The picture of the number of free spins the last record won, on the award banners; empty: none.
     std::string freeSpinNumberFrame() const;
     // The board frame at its place in the board layer.
     // The board frame of the look the board is in: the record's free-spin frame in the free-spin
@@ -300,8 +308,13 @@ protected:
     // The board frame into the flip node, over the snapshot (under it for a frame under the board),
     // where the board shows it.
     void addFlipFrame();
-    // The 2 s card turn of the flip node, `half` when it stands edge-on, `end` when it is done.
+    // The flip node's motion (flipMotion), `half` at its middle, `end` when it is done.
     void runFlip(void (ClassicMachineScene::*half)(), void (ClassicMachineScene::*end)());
+    // The motion the flips run on the flip node, `half` and `end` in their places: by default the
+    // record's (the 2 s card turn, or the 3.25 s morph).
+    virtual eng::FiniteTimeAction* flipMotion(eng::FiniteTimeAction* half, eng::FiniteTimeAction* end);
+    // The board frame blinks through the record's free-spin frames, or stands on its own file again.
+    void blinkFrame(bool on);
     // Every cell background of the board and the reels shows `frame`.
     void setCellBackgrounds(const std::string& frame);
     // The symbol map (and every reel's copy) takes the free-spin pictures, or the normal ones back.
@@ -362,6 +375,10 @@ protected:
     eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
                           const std::string& pictureFrame, bool raised, float dx,
                           const std::string& shadowFrame = std::string());
+    // A chosen cell's picture, on `reel` at `row` showing symbol `id` (hidden under it): by default its
+    // symbol on the effect layer playing the record's frames for the symbol over and over, or fading
+    // out and in each second without any.
+    virtual void showChosenCell(size_t reel, int row, int id);
     // A cell the free spins won marks, on `reel` at `row`.
     virtual void markFreeSpinCell(size_t reel, int row);
     // The symbol the free-spin entry board keeps on `reel` at `row` (above 0), where the rest of that
@@ -428,6 +445,8 @@ private:
     StepChain::Next m_freeSpinsNext;
     eng::RefPtr<eng::Layer> m_wheelLayer;
     eng::RefPtr<eng::Layer> m_flipLayer;
+    // The board frame the flip node shows now; a child of the flip node.
+    eng::Sprite* m_flipFrame = nullptr;
     // The random board of the turned free-spin snapshot, one column per reel.
     std::vector<std::vector<int> > m_randomColumns;
     eng::RefPtr<eng::Layer> m_animLayer;

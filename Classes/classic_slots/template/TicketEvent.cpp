@@ -144,7 +144,7 @@ void TicketEvent::buildCollectionDisplay() {
     m_timeBg = eng::Sprite::createWithSpriteFrameName(t.frame(look.timeBox));
     m_timeBg->setPosition(eng::Vec2((width - 960) / 2 + look.timeBoxPosition.x, look.timeBoxPosition.y));
     layer->addChild(m_timeBg.get());
-    eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame("collection_time_title"));
+    eng::Sprite* title = eng::Sprite::createWithSpriteFrameName(t.frame(look.timeTitle));
     title->setPosition(fromMiddle(m_timeBg.get(), look.timeTitleOffset));
     m_timeBg->addChild(title);
     m_timeLabel = labelAt(m_timeBg.get(), "00:00:00", fromMiddle(m_timeBg.get(), look.timeOffset), look.labelColour);
@@ -211,6 +211,7 @@ void TicketEvent::collectionTimeUpdate(float) {
 }
 
 void TicketEvent::collectionIntroAction() {
+    if (host().theme().collection.ticketButtonClicks) SoundManager::getInstance()->playClick();
     ClassicCollectionDialog* intro = ClassicCollectionDialog::createIntroDialog(
         host().theme(), m_collectionInfo.max, m_collectionSecondsLeft, nullptr);
     if (intro) intro->showWithFade();

@@ -179,19 +179,28 @@ TEST_F(PurchaseDialogTest, ATapWhileAnotherDialogWaitsIsIgnored) {
     }
 }
 
+// Only the natives' word on the purchase ends the wait: a "PAYMENT" without a purchase's payload (a
+// tournament prize paid meanwhile) leaves the dialog waiting, and the purchase's own closes it.
 TEST_F(PurchaseDialogTest, APurchaseReportedDoneClosesTheDialog) {
-    const std::vector<std::pair<const char*, std::function<void()>>> answers = {
-        {"verified purchase", [] { paid(); }},
-        {"PAYMENT without a payload", [] { eng::Notifier::getInstance()->postNotification("PAYMENT"); }},
+    const std::vector<std::pair<const char*, std::function<void()>>> before = {
+        {"verified purchase", [] {}},
+        {"PAYMENT without a payload first",
+         [] { eng::Notifier::getInstance()->postNotification("PAYMENT"); }},
     };
     for (const Case& c : cases()) {
-        for (const auto& answer : answers) {
+        for (const auto& answer : before) {
             SCOPED_TRACE(std::string(c.name) + ", " + answer.first);
             ASSERT_NE(openShown(c), nullptr);
             m_h.tap(c.target(*this));
             m_h.frames(2);
             ASSERT_EQ(eng::Notifier::getInstance()->observerCount("PAYMENT"), 1u);
             answer.second();
+            ASSERT_NE(dialog(), nullptr);
+            EXPECT_FALSE(dialog()->isDismissing()) << "still waiting";
+            EXPECT_FALSE(dialog()->isBought());
+            EXPECT_EQ(eng::Notifier::getInstance()->observerCount("PAYMENT"), 1u);
+            m_h.frames(2);
+            paid();
             PurchaseDialog* d = dialog();
             ASSERT_NE(d, nullptr);
             EXPECT_TRUE(d->isDismissing());

@@ -14,9 +14,12 @@
 #include "ArtFixtures.h"
 #include "LobbyVisitFixture.h"
 #include "match/GetLastRankApi.h"
+#include "match/MatchMgr.h"
 #include "match/TourOverDialog.h"
+#include "match/TourPrize.h"
 #include "services/Notifier.h"
 #include "text/TextLabel.h"
+#include "util/Util.h"
 
 namespace lobby_visit {
 namespace {
@@ -25,6 +28,7 @@ namespace art = testing_support::art;
 
 constexpr const char* kInfoPath = "/api/app/lobby.getTournamentInfo";
 constexpr const char* kRankPath = "/tour/leaderboards/lastrank/game/4/player/123456";
+constexpr const char* kByIdPath = "/tour/leaderboards/getRank/game/4/player/123456/tournamentId/12";
 
 std::string endedAnswer(long long left) {
     return mutated("lobby_api/tournament_info_in_progress.json", [left](Json::Value& v) {
@@ -65,10 +69,14 @@ protected:
             std::lock_guard<std::mutex> lock(m_mutex);
             return Response::json(m_infoAnswer);
         });
+        server.on("GET", kByIdPath, [this](const Request&) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return Response::json(m_rankAnswer, m_byIdStatus);
+        });
         server.on("GET", kRankPath, [this](const Request&) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_storedWhenAsked = storedTourId();
-            return Response::json(m_rankAnswer);
+            return Response::json(m_rankAnswer, m_rankStatus);
         });
         eng::Notifier::getInstance()->addObserver(&m_payments, &Payments::paid, "PAYMENT");
     }
@@ -105,13 +113,19 @@ protected:
     }
 
     struct Payments : eng::Ref {
-        void paid(eng::Ref*) { ++count; }
+        void paid(eng::Ref* object) {
+            ++count;
+            if (object) ++withObject;
+        }
         int count = 0;
+        int withObject = 0;
     };
 
     std::mutex m_mutex;
     std::string m_infoAnswer;
     std::string m_rankAnswer = rankAnswer("123456", 50000);
+    int m_rankStatus = 200;
+    int m_byIdStatus = 200;
     int m_storedWhenAsked = -2;
     Payments m_payments;
 };
@@ -190,7 +204,8 @@ TEST_F(TournamentResultsTest, AChampionBringsThePlayersResultOncePerTournament) 
     timeUp(lobby);
     EXPECT_NE(h.findByResource("slots_king_1.png", lobby->getPage()), nullptr) << "the champion's billboard";
     ASSERT_EQ(server.requestCount(kRankPath), 1u);
-    EXPECT_EQ(m_storedWhenAsked, 77) << "stored and flushed before the request went out";
+    EXPECT_EQ(m_storedWhenAsked, -1) << "given only once its result has been decoded";
+    EXPECT_EQ(storedTourId(), 77) << "and then flushed";
     EXPECT_TRUE(h.log().contains("888   ,  123456"));
     EXPECT_EQ(dc()->getCoin(), 51000);
     EXPECT_EQ(m_payments.count, 1);
@@ -218,21 +233,31 @@ TEST_F(TournamentResultsTest, AChampionBringsThePlayersResultOncePerTournament) 
     EXPECT_EQ(h.flushedSettings()->getIntegerForKey("game_4_tourId", 0), 78);
 }
 
-TEST_F(TournamentResultsTest, ARefusedOrFailedResultShowsNothingAndTheTournamentStaysGiven) {
+// A result that did not arrive is not given: the next champion report asks for it again, and the
+// answer that does arrive pays once.
+TEST_F(TournamentResultsTest, ARefusedOrFailedResultShowsNothingAndIsAskedForAgain) {
     struct Case {
         const char* what;
         const char* rank;  // null: the connection is refused
+        int status;
     };
-    for (const Case& c : {Case{"an error status", "{\"status\":\"error\"}"},
-                          Case{"not JSON", "<html>x</html>"}, Case{"a refused connection", nullptr}}) {
+    for (const Case& c :
+         {Case{"an error status", "{\"status\":\"error\"}", 200}, Case{"not JSON", "<html>x</html>", 200},
+          Case{"HTTP 503", "Service Unavailable", 503}, Case{"a refused connection", nullptr, 0}}) {
         SCOPED_TRACE(c.what);
         h.settings().removeKey("game_4_tourId");
         h.log().clear();
+        server.clearRequests();
         dc()->setCoin(1000);
+        m_payments.count = 0;
         testnet::LoopbackServer closed{testnet::Scheme::Https};
         closed.stop();
         dc()->api_tour = c.rank ? server.url("/tour") : closed.url("/tour");
-        if (c.rank) setRank(c.rank);
+        if (c.rank) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_rankAnswer = c.rank;
+            m_rankStatus = c.status;
+        }
         setInfo(championAnswer(4, 77));
         LobbyScene* lobby = openAndSettle();
         timeUp(lobby);
@@ -241,7 +266,25 @@ TEST_F(TournamentResultsTest, ARefusedOrFailedResultShowsNothingAndTheTournament
         EXPECT_EQ(dc()->getCoin(), 1000);
         EXPECT_EQ(m_payments.count, 0);
         EXPECT_EQ(h.log().contains("m_pLastRankApi not succeed"), c.rank != nullptr);
+        EXPECT_EQ(h.flushedSettings()->getIntegerForKey("game_4_tourId", 0), 0);
+
+        // The same champion again, now with the result.
+        dc()->api_tour = server.url("/tour");
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_rankAnswer = rankAnswer("123456", 50000);
+            m_rankStatus = 200;
+        }
+        timeUp(lobby);
+        h.frames(2);
+        EXPECT_EQ(server.requestCount(kRankPath), c.rank ? 2u : 1u) << "asked for again";
+        EXPECT_EQ(h.findAll<TourOverDialog>().size(), 1u);
+        EXPECT_EQ(dc()->getCoin(), 51000);
+        EXPECT_EQ(m_payments.count, 1);
         EXPECT_EQ(h.flushedSettings()->getIntegerForKey("game_4_tourId", 0), 77);
+        timeUp(lobby);
+        EXPECT_EQ(dc()->getCoin(), 51000) << "credited once";
+        for (TourOverDialog* dialog : h.findAll<TourOverDialog>()) dialog->removeFromParent();
     }
 }
 
@@ -277,7 +320,8 @@ TEST_F(TournamentResultsTest, TheResultRequestDecodesTheRecordAndOnlyAnOkAnswer)
     EXPECT_EQ(r.startTime, "JAN 1");
     EXPECT_EQ(r.endTime, "JAN 7");
     EXPECT_EQ(r.gameId, 4);
-    EXPECT_EQ(dc()->getCoin(), 6000000005LL) << "a prize beyond 32 bits is paid whole";
+    EXPECT_EQ(dc()->getCoin(), 5) << "decoding pays nothing";
+    EXPECT_EQ(m_payments.count, 0);
 
     // A player id that is no plain segment stays inside its segment of the address.
     GetLastRankApi* odd = GetLastRankApi::create(&caller, 4, "a/b c");
@@ -292,22 +336,145 @@ TEST_F(TournamentResultsTest, TheResultRequestDecodesTheRecordAndOnlyAnOkAnswer)
     eng::RefPtr<GetLastRankApi> keepRefused(refused);
     send(refused);
     EXPECT_FALSE(caller.decoded);
-    EXPECT_EQ(dc()->getCoin(), 6000000005LL);
+    EXPECT_EQ(dc()->getCoin(), 5);
     EXPECT_EQ(refused->getLastRank().playerName, "Guest10086") << "the record stays as new";
+}
 
-    // The prize is outside input: it never takes coins away nor wraps the balance.
-    struct Edge {
-        long long balance, prize, after;
+// Machine 4's tournament 12, ended as the lobby configuration was made just now.
+GameInfo endedTournament() {
+    GameInfo game;
+    game.gameId = 4;
+    game.name = "zeus";
+    game.hasTournament = true;
+    game.tournament.tournamentId = 12;
+    game.tournament.jackPot = 50000000;
+    game.tournament.tourServerTime = 1000;
+    game.tournament.endTime = 1000;
+    game.tournament.decodedAt = Util::getCurrentTime();
+    return game;
+}
+
+// One prize path: whichever of the lobby's result request and the machine's watcher decodes the
+// result of a tournament first gives it (credit, "PAYMENT" without an object, the stored id, the
+// dialog); the other then asks nothing and gives nothing.
+TEST_F(TournamentResultsTest, ATournamentsResultIsGivenOnceWhicheverPathDecodesItFirst) {
+    struct Watched : eng::Ref {
+        void dismiss(eng::Ref*) {
+            dialogFirst = !h->findAll<TourOverDialog>().empty();
+            ++count;
+        }
+        testing_support::Harness* h = nullptr;
+        int count = 0;
+        bool dialogFirst = false;
+    } watched;
+    watched.h = &h;
+    eng::Notifier::getInstance()->addObserver(&watched, &Watched::dismiss, MatchMgr::kShouldDismiss);
+    struct Case {
+        const char* what;
+        bool lobbyFirst;
+        bool watcherFailsFirst;  // its first transfer fails; the machine is entered again
     };
-    for (const Edge& e :
-         {Edge{5, -100, 5}, Edge{5, INT64_MAX, INT64_MAX}, Edge{INT64_MAX - 1, 2, INT64_MAX}}) {
-        SCOPED_TRACE(e.prize);
-        dc()->setCoin(e.balance);
-        setRank(rankAnswer("123456", e.prize));
-        GetLastRankApi* edge = GetLastRankApi::create(&caller, 4, "123456");
-        eng::RefPtr<GetLastRankApi> keepEdge(edge);
-        send(edge);
-        EXPECT_EQ(dc()->getCoin(), e.after);
+    for (const Case& c : {Case{"the lobby first", true, false}, Case{"the watcher first", false, false},
+                          Case{"the watcher after a failed transfer", false, true}}) {
+        SCOPED_TRACE(c.what);
+        h.settings().removeKey("game_4_tourId");
+        h.settings().removeKey(MatchMgr::startKey(4, 12));
+        server.clearRequests();
+        dc()->setCoin(1000000);
+        m_payments.count = 0;
+        m_payments.withObject = 0;
+        watched.count = 0;
+        setRank(rankAnswer("123456", 50000));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_byIdStatus = 200;
+        }
+        setInfo(championAnswer(4, 12));
+        LobbyScene* lobby = openAndSettle();
+        if (c.lobbyFirst) {
+            timeUp(lobby);
+            EXPECT_EQ(server.requestCount(kRankPath), 1u);
+            EXPECT_EQ(h.findAll<TourOverDialog>().size(), 1u);
+        }
+        // The machine: its watcher on a scene of its own.
+        eng::RefPtr<eng::Scene> machine(eng::Scene::create());
+        h.director().replaceScene(machine.get());
+        h.frames(1);
+        testnet::LoopbackServer closed{testnet::Scheme::Https};
+        closed.stop();
+        if (c.watcherFailsFirst) {
+            dc()->api_tour = closed.url("/tour");
+            machine->addChild(MatchMgr::create(endedTournament()));
+            h.frames(60);
+            ASSERT_TRUE(h.settle());
+            EXPECT_TRUE(h.log().contains("m_pLastRankApi faild"));
+            EXPECT_EQ(dc()->getCoin(), 1000000);
+            dc()->api_tour = server.url("/tour");
+            machine = eng::Scene::create();
+            h.director().replaceScene(machine.get());
+            h.frames(1);
+        }
+        machine->addChild(MatchMgr::create(endedTournament()));
+        h.frames(60);
+        ASSERT_TRUE(h.settle());
+        h.frames(1);
+        EXPECT_EQ(server.requestCount(kByIdPath), c.lobbyFirst ? 0u : 1u)
+            << "the watcher checks only a result not given";
+        EXPECT_EQ(dc()->getCoin(), 1050000);
+        EXPECT_EQ(m_payments.count, 1);
+        EXPECT_EQ(m_payments.withObject, 0);
+        EXPECT_EQ(h.flushedSettings()->getIntegerForKey("game_4_tourId", 0), 12);
+        EXPECT_EQ(h.findAll<TourOverDialog>().size(), c.lobbyFirst ? 0u : 1u) << "on the machine";
+        EXPECT_EQ(watched.count, c.lobbyFirst ? 0 : 1);
+        EXPECT_FALSE(watched.dialogFirst) << "the panel goes before the dialog shows";
+
+        // Back in the lobby, the champion of 12 again: nothing more.
+        lobby = openAndSettle();
+        timeUp(lobby);
+        EXPECT_EQ(server.requestCount(kRankPath), c.lobbyFirst ? 1u : 0u);
+        EXPECT_TRUE(h.findAll<TourOverDialog>().empty()) << "the lobby shows no second result";
+        EXPECT_EQ(dc()->getCoin(), 1050000);
+        EXPECT_EQ(m_payments.count, 1);
+    }
+    eng::Notifier::getInstance()->removeAllObservers(&watched);
+}
+
+// The prize is outside input: only the player's own positive prize moves the balance, which never
+// wraps; the result is given all the same.
+TEST_F(TournamentResultsTest, OnlyThePlayersOwnPositivePrizeIsCreditedAndTheBalanceNeverWraps) {
+    struct Case {
+        const char* player;
+        long long balance, prize, after;
+        int payments;
+    };
+    const Case cases[] = {
+        {"999", 1000000, 50000, 1000000, 0},
+        {"123456", 1000000, -5, 1000000, 0},
+        {"123456", 5, -100, 5, 0},
+        {"123456", 1000000, 0, 1000000, 0},
+        {"123456", 1LL << 62, 1LL << 62, INT64_MAX, 1},
+        {"123456", 5, INT64_MAX, INT64_MAX, 1},
+        {"123456", INT64_MAX - 1, 2, INT64_MAX, 1},
+        {"123456", 5, 6000000000LL, 6000000005LL, 1},
+    };
+    int tournament = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player) + " " + std::to_string(c.prize));
+        dc()->setCoin(c.balance);
+        m_payments.count = 0;
+        m_payments.withObject = 0;
+        LastRank result;
+        result.gameId = 4;
+        result.playerId = c.player;
+        result.prize = c.prize;
+        ++tournament;
+        EXPECT_TRUE(TourPrize::give(result, tournament));
+        EXPECT_EQ(dc()->getCoin(), c.after);
+        EXPECT_EQ(m_payments.count, c.payments);
+        EXPECT_EQ(h.flushedSettings()->getIntegerForKey("game_4_tourId", 0), tournament);
+        EXPECT_FALSE(TourPrize::give(result, tournament)) << "given once";
+        EXPECT_FALSE(TourPrize::give(result, tournament - 1));
+        EXPECT_EQ(dc()->getCoin(), c.after);
     }
 }
 

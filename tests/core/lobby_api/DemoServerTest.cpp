@@ -38,6 +38,7 @@
 #include "lobby_api/PostLuaErrLogAPI.h"
 #include "lobby_api/ProfileAPI.h"
 #include "match/GetLastRankApi.h"
+#include "match/TourPrize.h"
 #include "network/HttpClient.h"
 #include "services/Notifier.h"
 #include "util/SafePath.h"
@@ -518,6 +519,8 @@ TEST_F(DemoEndedTournamentTest, ThePlayerIsChampionAndItsLastRankPaysTheJackpot)
     EXPECT_EQ(last.prize, 50000000);
     EXPECT_EQ(last.gameId, 7);
     EXPECT_NE(last.endTime.find(' '), std::string::npos) << last.endTime;
+    EXPECT_EQ(dc()->getCoin(), before) << "decoding pays nothing; the result is given once";
+    EXPECT_TRUE(TourPrize::give(last, last.tournamentId));
     EXPECT_EQ(dc()->getCoin(), before + 50000000);
 
     // The server paid it once: asked again, the balance it reports grows no further.

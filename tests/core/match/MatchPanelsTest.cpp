@@ -36,6 +36,8 @@ protected:
 
     testing_support::CoreHarness m_state;
     testing_support::Harness m_h;
+    // Gone first: an opened panel's requests end before the harness counts what is left.
+    testing_support::EndRequests m_endRequests;
     eng::Scene* m_scene = nullptr;
     eng::RefPtr<MatchPanels> m_panels;
     GameInfo m_info;

@@ -66,6 +66,34 @@ TEST_F(MatchBindingTest, AScriptMakesAndPlacesEachPart) {
     EXPECT_EQ(m_lua.eval("tolua.type(winners.__ZQHTTPRequestDelegate__)"), "ZQHTTPRequestDelegate");
 }
 
+// The rows reach the real panel, strip and watcher through their engine base: a script's calls of
+// the base land on the object itself, which holds its whole layout.
+TEST_F(MatchBindingTest, AScriptsPartsAreTheRealOnesThroughTheirEngineBase) {
+    ASSERT_TRUE(m_lua.run("local scene = Director:getInstance():getRunningScene()\n"
+                          "panel = MatchLayer:create(7)\n"
+                          "panel:setPosition(-235, 320)\n"
+                          "scene:addChild(panel, 10)\n"
+                          "strip = PromptBox:create(7)\n"
+                          "scene:addChild(strip)\n"
+                          "local info = createCTypeForLua:createGameInfo()\n"
+                          "info.gameId = 7\n"
+                          "watcher = MatchMgr:create(info)\n"
+                          "scene:addChild(watcher)\n"
+                          "counts = panel:getChildrenCount() .. ' ' .. strip:getChildrenCount() .. ' ' .. "
+                          "tostring(watcher:isVisible())"));
+    MatchLayer* panel = m_h.find<MatchLayer>();
+    PromptBox* strip = m_h.find<PromptBox>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(-235, 320));
+    EXPECT_EQ(panel->getZOrder(), 10);
+    EXPECT_EQ(m_lua.eval("counts"), std::to_string(panel->getChildren().size()) + " " +
+                                        std::to_string(strip->getChildren().size()) + " false");
+    EXPECT_GT(panel->getChildren().size(), 10u) << "the panel's own layout";
+    EXPECT_NE(panel->getShowButton(), nullptr);
+    EXPECT_NE(strip->getTextRow(), nullptr);
+}
+
 TEST_F(MatchBindingTest, AWrongArgumentRaisesTolusError) {
     struct Case {
         const char* body;

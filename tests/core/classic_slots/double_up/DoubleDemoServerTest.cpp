@@ -101,9 +101,11 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
         h.tap(machine->getBottomBar()->getSpinButton());
         // A win's lines start with the double-up button; a spin without a win raises the flag. (A win of
         // one or two lines clears the flag in the frame that raises it, as the line cycle begins again.)
+        // A machine showing its winning cells at once never raises it: its spin button comes back.
         ASSERT_TRUE(until(
             [&] {
-                return machine->isLineAnimating() || machine->getOffers()->getDoubleButton()->isVisible();
+                return machine->isLineAnimating() || machine->getOffers()->getDoubleButton()->isVisible() ||
+                       (machine->theme().showsChosenCells && machine->getBottomBar()->getSpinButton()->isEnabled());
             },
             20000))
             << h.sceneTree();

@@ -174,6 +174,25 @@ TEST_F(SlotsColumnTest, PriorityRaisesTheLandedCellAndTintsWaitForARefresh) {
     EXPECT_EQ(reel->getItemAtRow(1)->getSymbol()->getColor(), eng::Color3B(255, 255, 255));
 }
 
+TEST_F(SlotsColumnTest, ARefreshTintsTheLandedCellsByTheSymbolsTheyShowNow) {
+    SlotsColumn* reel = africaReel({1});
+    reel->start();
+    reel->stop({10, 1, 10}, 0);
+    h.advance(1);
+    reel->setItemColor(eng::Color3B(127, 127, 127), 10);
+    reel->setItemBgColor(eng::Color3B(1, 2, 3), 1);
+    reel->refreshTints();
+    EXPECT_EQ(reel->getItemAtRow(0)->getSymbol()->getColor(), eng::Color3B(127, 127, 127));
+    EXPECT_EQ(reel->getItemAtRow(1)->getSymbol()->getColor(), eng::Color3B(255, 255, 255));
+    EXPECT_EQ(reel->getItemAtRow(1)->getColor(), eng::Color3B(1, 2, 3));
+    // A cell given another symbol takes that symbol's tints at the next refresh.
+    reel->reset({1, 10, 1}, true);
+    reel->refreshTints();
+    EXPECT_EQ(reel->getItemAtRow(0)->getSymbol()->getColor(), eng::Color3B(255, 255, 255));
+    EXPECT_EQ(reel->getItemAtRow(0)->getColor(), eng::Color3B(1, 2, 3));
+    EXPECT_EQ(reel->getItemAtRow(1)->getSymbol()->getColor(), eng::Color3B(127, 127, 127));
+}
+
 TEST_F(SlotsColumnTest, ItemPositionsAreTheRowsCentresRollingOrNot) {
     SlotsColumn* reel = africaReel();
     const eng::Vec2 expected[] = {{142, 514}, {142, 360}, {142, 206}};

@@ -471,6 +471,10 @@ TEST_F(BasicSlotsSceneTest, TheTournamentPanelsFollowTheMachineAndTheLobbySwitch
 
 TEST_F(BasicSlotsSceneTest, TheBetListClosesTheTournamentPanelWhichGoesWhenTheTournamentEnds) {
     machine().hasTournament = true;
+    // A running board, so that the opened panel stays.
+    server.setDefault(testing_support::MachineServer::tourPath("/leaderboards/tournament/game/" +
+                                                               std::to_string(machine().gameId)),
+                      testnet::Response::json(R"({"status":"ok"})"));
     open();
     MatchLayer* panel = m_machine->getMatchPanels()->getMatchLayer();
     ASSERT_NE(panel, nullptr);

@@ -38,6 +38,8 @@
 #include "dialog/MaintenanceDialog.h"
 #include "dialog/RateDialog.h"
 #include "dialog/StoreDialog.h"
+#include "match/MatchMgr.h"
+#include "match/MatchPanels.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -59,6 +61,8 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"brazil", "$ 997,000"},
     {"china", "$ 998,500"},
     {"ocean", "$ 998,750"},
+    {"aladdin", "$ 998,750"},
+    {"broadway", "$ 999,250"},
     {"witch", "$ 999,250"},
 };
 
@@ -319,7 +323,10 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
     press(m_scene->getBottomBar()->getTotalBetButton(), 18);
     EXPECT_FALSE(m_scene->isShowBetRange()) << "the bet list stays shut during the wait";
     EXPECT_FALSE(m_scene->getBottomBar()->getTotalBetButton()->isEnabled());
-    ASSERT_TRUE(until([this] { return spins() == 2; }, 120));
+    // A machine showing its winning cells at once shows them for their time before the wait.
+    const SlotsTheme& t = m_scene->theme();
+    const int cellFrames = t.showsChosenCells ? static_cast<int>(t.chosenCellsSeconds * 60) : 0;
+    ASSERT_TRUE(until([this] { return spins() == 2; }, 120 + cellFrames));
     EXPECT_EQ(server.requestsTo(spinPath())[1].queryValue("bet"), "25");
 
     // In the next wait the balance falls below a spin (another screen spent it): no spin goes.
@@ -327,7 +334,7 @@ TEST_P(BuiltMachineTest, AutoSpinsWaitHoldsTheBetAndTheDelayedSpinChecksTheCoins
         << h.sceneTree();
     h.frames(30);
     dc()->setCoin(cost() - 1);
-    h.frames(150);
+    h.frames(150 + cellFrames);
     ASSERT_TRUE(h.settle(10.0));
     EXPECT_EQ(spins(), 2u);
     EXPECT_EQ(dc()->getCoin(), cost() - 1);
@@ -667,15 +674,24 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
                 << " " << describe(symbols[j].second);
         }
     }
-    // The cell backgrounds wheel by wheel, each wheel's from its bottom row up.
+    // The cell backgrounds wheel by wheel, each wheel's from its bottom row up; or the record's own
+    // tiling, each where the record puts it.
+    const SlotsTheme& record = classic->theme();
     std::vector<eng::Size> backgroundSizes;
-    for (int w = 0; w < board.wheelCount(); ++w) {
+    for (int w = 0; w < board.wheelCount() && record.cellBackgrounds.empty(); ++w) {
         const Board::Wheel wheel = board.wheel(w);
         for (int row = wheel.firstRow + wheel.rows - 1; row >= wheel.firstRow; --row)
             backgroundSizes.push_back(board.cellSize(wheel.reel, row));
     }
     const auto& backgrounds = classic->getItemBgs();
-    ASSERT_EQ(backgrounds.size(), cells);
+    if (!record.cellBackgrounds.empty()) {
+        backgroundSizes.assign(record.cellBackgrounds.size(), record.cellBackgroundSize);
+        ASSERT_EQ(backgrounds.size(), record.cellBackgrounds.size());
+        for (size_t i = 0; i < backgrounds.size(); ++i)
+            EXPECT_EQ(backgrounds[i]->getPosition(), record.cellBackgrounds[i]) << "cell background " << i;
+    } else {
+        ASSERT_EQ(backgrounds.size(), cells);
+    }
     for (size_t i = 0; i < backgrounds.size(); ++i) {
         EXPECT_EQ(backgrounds[i]->getContentSize(), backgroundSizes[i]) << "cell background " << i;
         for (size_t j = i + 1; j < backgrounds.size(); ++j) {
@@ -740,6 +756,37 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     ASSERT_NE(timeTitle, nullptr);
     tickets->getTimeLabel()->setString("00:59:59");
     EXPECT_FALSE(overlap(worldBox(timeTitle), worldBox(tickets->getTimeLabel())));
+}
+
+// A machine with a tournament that has ended puts its leaderboard panel at the left edge and its win
+// strip above the top, over the board, and asks for the player's result a second after it appears.
+TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAfterASecond) {
+    eng::ArtManifest& sizes = eng::ArtManifest::getInstance();
+    ASSERT_TRUE(sizes.loadFromFile(std::string(QH_PROJECT_RES_DIR) + "/art_sizes.json"));
+    h.settings().setBoolForKey(MatchMgr::startKey(m_info.gameId, 12), true);  // no notice in the way
+    m_info.hasTournament = true;
+    m_info.tournament.tournamentId = 12;
+    m_info.tournament.endTime = m_info.tournament.tourServerTime = 1000;
+    m_info.tournament.decodedAt = Util::getCurrentTime();
+    const std::string check = MachineServer::tourPath(
+        "/leaderboards/getRank/game/" + std::to_string(m_info.gameId) + "/player/100001/tournamentId/12");
+    ASSERT_NE(open(), nullptr);
+    MatchLayer* panel = m_scene->getMatchPanels()->getMatchLayer();
+    PromptBox* strip = m_scene->getMatchPanels()->getPromptBox();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(panel->getParent(), m_scene.get());
+    EXPECT_EQ(panel->getZOrder(), 10);
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(-235, 320)) << "its art's half width beyond the edge";
+    EXPECT_EQ(strip->getParent(), m_scene.get());
+    EXPECT_EQ(strip->getZOrder(), 10);
+    EXPECT_EQ(strip->getPosition(), eng::Vec2(480, 640 + 150 + 50));
+    h.frames(49);  // 59 frames since the scene appeared
+    EXPECT_EQ(h.log().count(check), 0u);
+    h.frames(1);
+    EXPECT_EQ(h.log().count(check), 1u);
+    ASSERT_TRUE(h.settle());
+    EXPECT_EQ(server.requestsTo(check).size(), 1u);
 }
 
 // The pay table from the machine's pay-table button: as many pages as the machine's package holds

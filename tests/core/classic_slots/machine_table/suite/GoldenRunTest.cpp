@@ -14,7 +14,9 @@
 // spins); the text is compared with golden/<name>.txt. The player taps a banner's button a second
 // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
 // button showing the picture of the play's next tap when the dialog has one, else a tap beside its
-// content. The play ends a second after the chain is done and the bottom bar's counts stand still.
+// content; a button of the play's next tap that stands outside any dialog (a pick's lamp) is tapped
+// a second after it shows; a jackpot overlay gets a tap on its collect button three seconds after it
+// shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
 // Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
 // from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
 // for a change meant to alter what is shown.
@@ -42,6 +44,7 @@
 #include "art/SpriteBatch.h"
 #include "base/Random.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/Dialog.h"
@@ -422,6 +425,16 @@ protected:
             h.tap(start);
             m_button = nullptr;
         }
+        // The play's next tap on a button outside the dialogs (a pick's lamp), a second after it shows.
+        ZQButton* pick = nextTapOutsideDialogs();
+        m_pickFor = pick && pick == m_pick.get() ? m_pickFor + 1 : 0;
+        m_pick = pick;
+        if (pick && m_pickFor >= 60 && pick->isEnabled()) {
+            seen.tapped(pick);
+            ++m_tapped;
+            h.tap(pick);
+            m_pick = nullptr;
+        }
         // A dialog on its way out is no longer the one the player answers.
         auto* open = static_cast<Dialog*>(h.findNode([](eng::Node* n) {
             auto* dialog = dynamic_cast<Dialog*>(n);
@@ -442,6 +455,26 @@ protected:
             }
             m_dialog = nullptr;
         }
+        // A jackpot overlay the chain waits under is collected three seconds after it shows.
+        auto* overlay = h.find<JackPotLayer>();
+        m_overlayFor = overlay && overlay == m_overlay.get() ? m_overlayFor + 1 : 0;
+        m_overlay = overlay;
+        if (overlay && m_overlayFor >= 180 && overlay->getCollectButton() &&
+            overlay->getCollectButton()->isEnabled()) {
+            seen.tapped(overlay->getCollectButton());
+            h.tap(overlay->getCollectButton());
+            m_overlay = nullptr;
+        }
+    }
+    // The shown button of the play's next tap when no dialog holds it.
+    ZQButton* nextTapOutsideDialogs() {
+        if (m_tapped >= m_play.taps.size()) return nullptr;
+        eng::Node* picture = h.findByResource(m_play.taps[m_tapped]);
+        auto* button = picture ? dynamic_cast<ZQButton*>(picture->getParent()) : nullptr;
+        for (eng::Node* n = button; n; n = n->getParent()) {
+            if (dynamic_cast<Dialog*>(n) || !n->isVisible()) return nullptr;
+        }
+        return button;
     }
     // The button of the play's next tap, when the dialog holds it.
     ZQButton* nextTapIn(Dialog* dialog) {
@@ -459,6 +492,10 @@ protected:
     int m_buttonFor = 0;
     eng::RefPtr<Dialog> m_dialog;
     int m_dialogFor = 0;
+    eng::RefPtr<ZQButton> m_pick;
+    int m_pickFor = 0;
+    eng::RefPtr<JackPotLayer> m_overlay;
+    int m_overlayFor = 0;
     // The spin and buy-time answers the play lists, and the taps made so far.
     size_t m_spins = 0;
     size_t m_buyTimes = 0;

@@ -1,0 +1,158 @@
+#pragma once
+// Broadway on the machine fixture: the machine opened straight from a history (with its meter),
+// spins answered by JSON written in the test or by its files under tests/fixtures/machines/broadway/,
+// and readers of what the board, the meter and the speakers show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../slots_scene/SceneFixture.h"
+#include "art/Sprite.h"
+#include "classic_slots/broadway/BroadwaySlotsScene.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "platform/PlatformAPI.h"
+#include "text/TextLabel.h"
+#include "ui/ProgressBar.h"
+
+namespace broadway_test {
+
+using testing_support::Harness;
+using testing_support::MachineServer;
+
+inline const std::string kSpinPath = MachineServer::spinPath("broadway");
+
+// A board of Broadway's shape without a scatter, a collection symbol or a 9.
+inline const char* const kBoard = "[[1,2,3],[4,5,6],[7,8,1],[2,3,4],[5,6,7]]";
+// The meter every test opens on: 12 of 50 points, a pool of 250,000, 1 point at bet 25.
+inline const char* const kJackpot =
+    R"({"count":12,"max":50,"last_max":50,"jackpot_pool":250000,"bet_to_collection":{"25":1,"50":2}})";
+
+// A record's members: the board and what follows it.
+inline std::string record(const std::string& matrix, const std::string& rest = "") {
+    return R"({"win":0,"total_win":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+}
+// A spin answer holding these records (joined by commas) and this meter.
+inline std::string answerOf(const std::string& records, const std::string& jackpot = kJackpot,
+                            const std::string& result = "") {
+    return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},)" + result +
+           (jackpot.empty() ? "" : R"("jackpot":)" + jackpot + ",") + R"("data":[)" + records + "]}}";
+}
+// A winning line on the middle row over the first three reels, its cells chosen.
+inline std::string middleLine(int win = 500) {
+    return R"("win":)" + std::to_string(win) + R"(,"total_win":)" + std::to_string(win) +
+           R"(,"combinations":[{"win":)" + std::to_string(win) +
+           R"(,"element":8,"lineIndex":1,"winLine":[1,1,1,1,1],"lineChoose":[1,1,1,0,0]}])" +
+           R"(,"choose":[[0,1,0],[0,1,0],[0,1,0],[0,0,0],[0,0,0]])";
+}
+
+class BroadwayTest : public slots_scene_test::SceneTest {
+protected:
+    BroadwayTest() {
+        broadway.gameId = 18;
+        broadway.name = "broadway";
+        broadway.gameUrl = server.url("") + MachineServer::machineRoot("broadway");
+        server.serveMachine("broadway");
+    }
+
+    // The machine's downloaded folder.
+    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "broadway/" + name; }
+
+    // The meter every test opens on.
+    static BroadwayJackpot openingMeter() {
+        BroadwayJackpot j;
+        j.count = 12;
+        j.max = 50;
+        j.lastMax = 50;
+        j.jackpotPool = 250000;
+        j.betToCollection = {{25, 1}, {50, 2}};
+        return j;
+    }
+
+    // Broadway straight from these records and this meter, as the running scene, past its entrance.
+    BroadwaySlotsScene* openOn(const std::vector<SpinData>& history = {},
+                               const BroadwayJackpot& jackpot = openingMeter()) {
+        SlotsSceneData data;
+        data.spinDatas = history;
+        m_scene = stageMachine<BroadwaySlotsScene>(BroadwaySlotsScene::scene(data, broadway, jackpot), 1);
+        eng::Audio::getInstance()->clearCalls();
+        h.log().clear();
+        return m_scene.get();
+    }
+
+    // A spin on this answer, up to the frame it was handled.
+    void spinOn(const std::string& json) {
+        server.queue(kSpinPath, testnet::Response::json(json));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        eng::Audio::getInstance()->clearCalls();
+    }
+    // The picture reel `reel` shows on `row` (0 = top).
+    std::string symbolAt(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
+    }
+    bool cellShown(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
+    }
+    bool allStopped() const {
+        for (SlotsColumn* reel : m_scene->getColumns())
+            if (!reel->isStoped()) return false;
+        return true;
+    }
+    // Frames from now at which the chain's steps start, over `limit` frames (`during` before each).
+    std::map<std::string, int> stepFrames(int limit, const std::function<void(int)>& during = nullptr) {
+        std::map<std::string, int> at;
+        int frame = 0;
+        m_scene->watchSteps([&](const std::string& list, const std::string& step) {
+            if (list == "chain" && !at.count(step)) at[step] = frame;
+        });
+        for (; frame < limit; ++frame) {
+            if (during) during(frame);
+            h.frames(1);
+        }
+        m_scene->watchSteps(nullptr);
+        return at;
+    }
+    // From now on, the frame each chain step (of any spin) first starts at, counted by frame(); the
+    // spin's own steps as "spin <step>".
+    void watchChain() {
+        m_frame = 0;
+        m_stepAt.clear();
+        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
+            const std::string name = list == "chain" ? step : list + " " + step;
+            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
+        });
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            h.frames(1);
+            ++m_frame;
+        }
+    }
+    // Frames (counted by frame()) until the chain step `step` has started; false past `limit`.
+    bool untilStep(const std::string& step, int limit = 900) {
+        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
+        return m_stepAt.count(step) > 0;
+    }
+    int stepAt(const std::string& step) const {
+        const auto found = m_stepAt.find(step);
+        return found != m_stepAt.end() ? found->second : -1;
+    }
+
+    // The meter's texts.
+    std::string points() const { return m_scene->getPointsLabel()->getString(); }
+    std::string pool() const { return m_scene->getRewardLabel()->getString(); }
+    std::string score() const { return m_scene->getScoreLabel()->getString(); }
+    float bar() const { return m_scene->getProgress()->getPercentage(); }
+
+    GameInfo broadway;
+    eng::RefPtr<BroadwaySlotsScene> m_scene;
+    std::map<std::string, int> m_stepAt;
+    int m_frame = 0;
+};
+
+}  // namespace broadway_test
