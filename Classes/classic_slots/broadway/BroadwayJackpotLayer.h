@@ -29,6 +29,7 @@ protected:
 private:
     friend class eng::Creation;
     BroadwayJackpotLayer() = default;
+    using JackPotLayer::init;
     [[nodiscard]] bool init(std::int64_t amount, float seconds, eng::CallFunc* callback);
 
     eng::RefPtr<eng::Sprite> m_lights;
