@@ -13,7 +13,8 @@ RespinSlotsScene::RespinSlotsScene(const SlotsTheme& theme) : ClassicMachineScen
     if (!theme.everyRecordFits)
         eng::log("%s: a respin machine's record should refuse answers with a record off its board",
                  theme.word.c_str());
-    afterSpinChain().insertAfter("landing", "respin", [this](const StepChain::Next& next) { respinStep(next); });
+    afterSpinChain().insertAfter("landing", "respin",
+                                 [this](const StepChain::Next& next) { respinStep(next); });
     spinSteps().replace("reels", [this](const StepChain::Next& next) { startRespinReels(next); });
 }
 
@@ -60,7 +61,8 @@ std::vector<size_t> RespinSlotsScene::reelsToRespin(int /*index*/) const {
 void RespinSlotsScene::respin() {
     if (isLeaving() || m_respinIndex + 1 >= static_cast<int>(m_spinState.records.size())) return;
     ++m_respinIndex;
-    const std::vector<std::vector<int> >& matrix = m_spinState.records[static_cast<size_t>(m_respinIndex)].matrix;
+    const std::vector<std::vector<int> >& matrix =
+        m_spinState.records[static_cast<size_t>(m_respinIndex)].matrix;
     const Board& board = theme().board;
     const std::vector<SlotsColumn*>& wheels = getColumns();
     m_respun.clear();
@@ -76,8 +78,8 @@ void RespinSlotsScene::respin() {
         wheels[i]->start();
         wheels[i]->stop(wheelColumn(matrix, i), kRespinStopDelay + kRespinStopStep * static_cast<float>(i));
     }
-    // A respin that starts no reel has landed at once.
-    if (m_respun.empty()) onSlotsMachineReSpinStoped();
+    // A respin that starts no reel lands on the next frame, as if its reels had all reported.
+    if (m_respun.empty()) runAction(after(0, [this] { onSlotsMachineReSpinStoped(); }));
 }
 
 void RespinSlotsScene::respinReelLanded(size_t /*wheel*/) {
@@ -131,7 +133,8 @@ void RespinSlotsScene::drawHeldSymbol(eng::Node* layer, const eng::Vec2& at, int
     glow->setBlendFunc(eng::BlendFunc{eng::kBlendOne, eng::kBlendOne});
     glow->setOpacity(0);
     layer->addChild(glow, z);
-    glow->runAction(eng::Sequence::create({eng::Spawn::create({eng::ScaleTo::create(kHeldPulseSeconds, kHeldScale),
-                                                               eng::FadeIn::create(kHeldPulseSeconds)}),
-                                           eng::FadeOut::create(kHeldPulseSeconds), eng::RemoveSelf::create()}));
+    glow->runAction(
+        eng::Sequence::create({eng::Spawn::create({eng::ScaleTo::create(kHeldPulseSeconds, kHeldScale),
+                                                   eng::FadeIn::create(kHeldPulseSeconds)}),
+                               eng::FadeOut::create(kHeldPulseSeconds), eng::RemoveSelf::create()}));
 }

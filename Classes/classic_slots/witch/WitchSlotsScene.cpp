@@ -64,14 +64,15 @@ WitchSlotsScene::WitchSlotsScene() {
     chain.insertAfter("landing", "flips", [this](const StepChain::Next& next) {
         runAction(after(flipWilds(firstRecord()), next));
     });
-    // The last respin's flips hold the chain as the first record's do (none: the next frame).
+    // The last respin's flips hold the chain as the first record's do (none: the next frame). A
+    // respin that started no reel landed nothing, so has no flips to wait for.
     chain.insertAfter("respin", "respin flips", [this](const StepChain::Next& next) {
-        if (spinState().records.size() < 2) {
+        const float wait = m_respinFlipWait;
+        m_respinFlipWait = 0;
+        if (spinState().records.size() < 2 || reelsToRespin(respinIndex()).empty()) {
             next();
             return;
         }
-        const float wait = m_respinFlipWait;
-        m_respinFlipWait = 0;
         runAction(after(wait, next));
     });
     chain.replace("lines", [this](const StepChain::Next& next) {
@@ -303,8 +304,7 @@ void WitchSlotsScene::_respin() {
     }
     for (SlotsColumn* reel : getColumns()) reel->showAllItem();
     for (size_t reel : m_pinned) hideReel(reel);
-    // TODO(lead): with every reel pinned the family's respin() lands the respin at once, within this
-    // call, rather than on the next frame; the sequence still goes on (the flips' wait runs by action).
+    // With every reel pinned the family lands the respin on the next frame.
     RespinSlotsScene::respin();
 }
 

@@ -50,6 +50,8 @@ public:
     std::vector<std::string> shows;
     // The reels each respin starts; empty: the family's.
     std::vector<size_t> respun;
+    // Every reel pinned: the respins start none.
+    bool pinAll = false;
 
 protected:
     void openRespin() override {
@@ -61,6 +63,7 @@ protected:
         RespinSlotsScene::respinAnim();
     }
     std::vector<size_t> reelsToRespin(int index) const override {
+        if (pinAll) return {};
         return respun.empty() ? RespinSlotsScene::reelsToRespin(index) : respun;
     }
     void respinReelLanded(size_t wheel) override {
@@ -216,8 +219,9 @@ TEST_F(RespinSlotsSceneTest, LaterRecordsRespinTheNamedReelsWhileThePinnedOnesSt
         EXPECT_EQ(seen, shows);
         for (size_t i = 0; i < 5; ++i) {
             const bool respun = std::find(c.rolling.begin(), c.rolling.end(), i) != c.rolling.end();
-            const std::string expected =
-                i == 0 ? "respin_item_8.png" : respun ? "respin_item_3.png" : "respin_item_1.png";
+            const std::string expected = i == 0   ? "respin_item_8.png"
+                                         : respun ? "respin_item_3.png"
+                                                  : "respin_item_1.png";
             EXPECT_EQ(symbolAt(i, 1), expected) << "reel " << i;
         }
         h.frames(600);
@@ -237,6 +241,29 @@ TEST_F(RespinSlotsSceneTest, LaterRecordsRespinTheNamedReelsWhileThePinnedOnesSt
         h.director().replaceScene(eng::Scene::create());
         h.frames(2);
     }
+}
+
+TEST_F(RespinSlotsSceneTest, ARespinThatStartsNoReelLandsOnTheNextFrameAndTheChainGoesOn) {
+    ASSERT_NE(open(), nullptr) << h.sceneTree();
+    m_scene->pinAll = true;
+    spinOn(answerOf({recordOf(0), recordOf(1)}));
+    int startedAt = -1, landedAt = -1;
+    bool rolled = false;
+    const auto watch = [&](int frame) {
+        const std::vector<std::string>& shows = m_scene->shows;
+        if (startedAt < 0 && m_scene->respinIndex() == 1) startedAt = frame;
+        if (landedAt < 0 && std::find(shows.begin(), shows.end(), "landed 1") != shows.end())
+            landedAt = frame;
+        if (m_scene->respinIndex() == 1)
+            for (size_t i = 0; i < 5; ++i) rolled = rolled || m_scene->getColumns()[i]->isRolling();
+    };
+    ASSERT_GE(until([this] { return count("collection") > 0; }, watch), 0) << h.sceneTree();
+    ASSERT_GE(startedAt, 0);
+    EXPECT_EQ(landedAt - startedAt, 1) << "the next frame, not within the respin's start";
+    EXPECT_FALSE(rolled);
+    EXPECT_TRUE(m_scene->spinState().quickStop);
+    h.frames(300);
+    EXPECT_EQ(count("collection"), 1);
 }
 
 TEST_F(RespinSlotsSceneTest, AnAnswerWithARecordOffTheBoardIsRefusedWhereverTheRecordStands) {
