@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
 #include "Vibrations.h"
 #include "art/Sprite.h"
 #include "classic_slots/aladdin/AladdinSlotsScene.h"
@@ -31,12 +32,14 @@ inline const char* const kBoard = "[[1,2,3,4],[5,6,7,8],[9,10,1,2],[3,4,5,6],[7,
 inline const char* const kNoMarks = "[[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]]";
 
 // A grid of Aladdin's shape holding `on` on each (reel, row) listed and `board`'s value elsewhere.
-inline std::string gridWith(const std::vector<std::pair<int, int> >& cells, int on, const int (&board)[5][4]) {
+inline std::string gridWith(const std::vector<std::pair<int, int> >& cells, int on,
+                            const int (&board)[5][4]) {
     std::string out = "[";
     for (int reel = 0; reel < 5; ++reel) {
         out += reel ? ",[" : "[";
         for (int row = 0; row < 4; ++row) {
-            const bool listed = std::find(cells.begin(), cells.end(), std::make_pair(reel, row)) != cells.end();
+            const bool listed =
+                std::find(cells.begin(), cells.end(), std::make_pair(reel, row)) != cells.end();
             out += (row ? "," : "") + std::to_string(listed ? on : board[reel][row]);
         }
         out += "]";
@@ -56,14 +59,11 @@ inline std::string lampBoard(const std::vector<std::pair<int, int> >& cells) {
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"free_count":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+    return testing_support::spinRecord(matrix, R"("free_count":0)" + (rest.empty() ? "" : "," + rest));
 }
 // A spin answer holding these records, `result` members before them.
 inline std::string answerOf(const std::vector<std::string>& records, const std::string& result = "") {
-    std::string data;
-    for (const std::string& r : records) data += (data.empty() ? "" : ",") + r;
-    return R"({"status":"ok","result":{"account":{"credits":998750,"is_level_up":false},)" + result +
-           R"("data":[)" + data + "]}}";
+    return testing_support::spinAnswer(998750, testing_support::joinedRecords(records), result);
 }
 
 class AladdinTest : public slots_scene_test::SceneTest {

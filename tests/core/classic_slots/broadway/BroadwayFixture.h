@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "classic_slots/reels/SlotsItem.h"
@@ -32,13 +33,13 @@ inline const char* const kJackpot =
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+    return testing_support::spinRecord(matrix, rest);
 }
 // A spin answer holding these records (joined by commas) and this meter.
 inline std::string answerOf(const std::string& records, const std::string& jackpot = kJackpot,
                             const std::string& result = "") {
-    return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},)" + result +
-           (jackpot.empty() ? "" : R"("jackpot":)" + jackpot + ",") + R"("data":[)" + records + "]}}";
+    return testing_support::spinAnswer(999250, records,
+                                       result + (jackpot.empty() ? "" : R"("jackpot":)" + jackpot + ","));
 }
 // A winning line on the middle row over the first three reels, its cells chosen.
 inline std::string middleLine(int win = 500) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
 #include "classic_slots/reels/SlotsItem.h"
@@ -26,18 +27,15 @@ inline const char* const kBoard = "[[1,2,3,4],[4,5,6,7],[8,9,10,1],[2,3,4,5],[6,
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+    return testing_support::spinRecord(matrix, rest);
 }
 // A spin answer holding this record.
 inline std::string answerOf(const std::string& record, const std::string& result = "") {
-    return R"({"status":"ok","result":{"account":{"credits":998750,"is_level_up":false},)" + result +
-           R"("data":[)" + record + "]}}";
+    return testing_support::spinAnswer(998750, record, result);
 }
 // A winning line on rows `rows` over the reels `chosen` marks.
 inline std::string lineOf(const std::string& rows, const std::string& chosen, int win = 500) {
-    return R"("win":)" + std::to_string(win) + R"(,"total_win":)" + std::to_string(win) +
-           R"(,"combinations":[{"win":)" + std::to_string(win) + R"(,"element":1,"lineIndex":1,"winLine":)" +
-           rows + R"(,"lineChoose":)" + chosen + "}]";
+    return testing_support::lineWin(rows, chosen, win);
 }
 
 class OceanTest : public slots_scene_test::SceneTest {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MachineFixture.h"
+#include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/records/ThemedSlotsAPI.h"
 #include "classic_slots/reels/SlotsItem.h"
@@ -88,10 +89,7 @@ std::string recordOf(int k, int rows = 3) {
     return R"({"win":0,"total_win":0,"matrix":)" + matrix + "]}";
 }
 std::string answerOf(const std::vector<std::string>& records) {
-    std::string data;
-    for (const std::string& r : records) data += (data.empty() ? "" : ",") + r;
-    return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},"data":[)" + data +
-           "]}}";
+    return testing_support::spinAnswer(999250, testing_support::joinedRecords(records));
 }
 
 class RespinSlotsSceneTest : public testing_support::MachineFixture {

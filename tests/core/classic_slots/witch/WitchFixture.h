@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/reels/SlotsItem.h"
 #include "classic_slots/witch/WitchSlotsScene.h"
@@ -26,19 +27,15 @@ inline const char* const kBoard = "[[1,2,3],[4,5,6],[7,8,9],[10,1,2],[3,4,5]]";
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"free_count":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) +
-           "}";
+    return testing_support::spinRecord(matrix, R"("free_count":0)" + (rest.empty() ? "" : "," + rest));
 }
 // A spin answer holding these records (comma-separated).
 inline std::string answerOf(const std::string& records, const std::string& result = "") {
-    return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},)" + result +
-           R"("data":[)" + records + "]}}";
+    return testing_support::spinAnswer(999250, records, result);
 }
 // A winning line on rows `rows` over the reels `chosen` marks.
 inline std::string lineOf(const std::string& rows, const std::string& chosen, int win = 500) {
-    return R"("win":)" + std::to_string(win) + R"(,"total_win":)" + std::to_string(win) +
-           R"(,"combinations":[{"win":)" + std::to_string(win) + R"(,"element":1,"lineIndex":1,"winLine":)" +
-           rows + R"(,"lineChoose":)" + chosen + "}]";
+    return testing_support::lineWin(rows, chosen, win);
 }
 
 class WitchTest : public slots_scene_test::SceneTest {

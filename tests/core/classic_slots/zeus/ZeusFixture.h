@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/reels/SlotsItem.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
@@ -24,14 +25,11 @@ inline const std::string kHistoryPath = MachineServer::historyPath("zeus");
 
 // A record's members: the board and what follows it.
 inline std::string record(const std::string& matrix, const std::string& rest = "") {
-    return R"({"win":0,"total_win":0,"matrix":)" + matrix + (rest.empty() ? "" : "," + rest) + "}";
+    return testing_support::spinRecord(matrix, rest);
 }
 // A spin answer holding these records.
 inline std::string answerOf(const std::vector<std::string>& records, const std::string& result = "") {
-    std::string data;
-    for (const std::string& r : records) data += (data.empty() ? "" : ",") + r;
-    return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},)" + result +
-           R"("data":[)" + data + "]}}";
+    return testing_support::spinAnswer(999250, testing_support::joinedRecords(records), result);
 }
 
 class ZeusTest : public slots_scene_test::SceneTest {
