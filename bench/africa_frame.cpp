@@ -23,7 +23,9 @@
 // Ocean's flip at its half step (24 cells, its backgrounds and frames fading) has the same 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoreHarness.h"
@@ -61,19 +63,27 @@ enum State { kRolling = 0, kLine = 1, kSuspense = 2, kIntro = 3 };
 
 void frame();
 
+// A record paying `win` on one line of its board: rows `rows` by reel, the cells `chosen` marks.
+SpinData oneLineRecord(std::int64_t win, std::vector<std::vector<int> > matrix, std::vector<int> rows,
+                       std::vector<int> chosen) {
+    SpinData record;
+    record.win = win;
+    record.totalWin = win;
+    record.matrix = std::move(matrix);
+    Combination line;
+    line.winLine = std::move(rows);
+    line.lineChoose = std::move(chosen);
+    line.win = static_cast<int>(win);
+    record.combinations.push_back(line);
+    return record;
+}
+
 // The board the line and the suspense are shown on: a wild and four 9s on the top row, scatters on
 // reels 0 and 2.
 SpinData busyRecord() {
-    SpinData record;
-    record.win = 5000;
-    record.totalWin = 5000;
-    record.matrix = {{10, 2, 11}, {9, 5, 6}, {9, 8, 11}, {9, 2, 3}, {9, 5, 6}};
+    SpinData record = oneLineRecord(5000, {{10, 2, 11}, {9, 5, 6}, {9, 8, 11}, {9, 2, 3}, {9, 5, 6}},
+                                    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1});
     record.scatterMatrix = {{0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 0}};
-    Combination line;
-    line.winLine = {0, 0, 0, 0, 0};
-    line.lineChoose = {1, 1, 1, 1, 1};
-    line.win = 5000;
-    record.combinations.push_back(line);
     return record;
 }
 
@@ -282,15 +292,9 @@ enum EgyptState { kEgyptRolling = 0, kEgyptPharaoh = 1, kEgyptLine = 2 };
 // Egypt's busy board: a pharaoh on reel 0 and a cleopatra on reel 2, both whole, and a five-cell
 // line of 9s along the bottom row.
 SpinData egyptRecord() {
-    SpinData record;
-    record.win = 5000;
-    record.totalWin = 5000;
-    record.matrix = {{11, 12, 13, 9}, {1, 5, 6, 9}, {14, 15, 16, 9}, {2, 3, 4, 9}, {5, 6, 7, 9}};
-    Combination line;
-    line.winLine = {3, 3, 3, 3, 3};
-    line.lineChoose = {1, 1, 1, 1, 1};
-    line.win = 5000;
-    record.combinations.push_back(line);
+    SpinData record =
+        oneLineRecord(5000, {{11, 12, 13, 9}, {1, 5, 6, 9}, {14, 15, 16, 9}, {2, 3, 4, 9}, {5, 6, 7, 9}},
+                      {3, 3, 3, 3, 3}, {1, 1, 1, 1, 1});
     return record;
 }
 
@@ -351,16 +355,9 @@ enum KnightState { kKnightRolling = 0, kKnightLine = 1 };
 
 // A free spin on five held reels: all wild, with a line lifting the long wilds of reels 1 and 2.
 SpinData knightRecord() {
-    SpinData record;
-    record.win = 3000;
-    record.totalWin = 3000;
+    SpinData record = oneLineRecord(3000, {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}},
+                                    {0, 1, 1, 1, 1}, {1, 1, 0, 0, 0});
     record.freeCount = 3;
-    record.matrix = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
-    Combination line;
-    line.winLine = {0, 1, 1, 1, 1};
-    line.lineChoose = {1, 1, 0, 0, 0};
-    line.win = 3000;
-    record.combinations.push_back(line);
     return record;
 }
 
@@ -390,16 +387,9 @@ void BM_KnightFrame(benchmark::State& state) {
 // Elven in free spins with a line of five cells shown: each lifted cell carries the triple mark, the
 // wild and the scatter play their own frames.
 SpinData elvenRecord() {
-    SpinData record;
-    record.win = 3000;
-    record.totalWin = 3000;
+    SpinData record = oneLineRecord(3000, {{10, 2, 3}, {11, 5, 6}, {4, 8, 9}, {4, 2, 3}, {4, 5, 6}},
+                                    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1});
     record.freeCount = 3;
-    record.matrix = {{10, 2, 3}, {11, 5, 6}, {4, 8, 9}, {4, 2, 3}, {4, 5, 6}};
-    Combination line;
-    line.winLine = {0, 0, 0, 0, 0};
-    line.lineChoose = {1, 1, 1, 1, 1};
-    line.win = 3000;
-    record.combinations.push_back(line);
     return record;
 }
 
@@ -465,16 +455,9 @@ enum ChinaState { kChinaRolling = 0, kChinaLine = 1 };
 
 // The whole block on reels 1 to 4 and a line over all six reels through its top row.
 SpinData chinaRecord() {
-    SpinData record;
-    record.win = 3000;
-    record.totalWin = 3000;
-    record.matrix = {{1, 2, 3},        {30, 34, 38, 42}, {31, 35, 39, 43},
-                     {32, 36, 40, 44}, {33, 37, 41, 45}, {1, 5, 6}};
-    Combination line;
-    line.winLine = {0, 0, 0, 0, 0, 0};
-    line.lineChoose = {1, 1, 1, 1, 1, 1};
-    line.win = 3000;
-    record.combinations.push_back(line);
+    SpinData record = oneLineRecord(
+        3000, {{1, 2, 3}, {30, 34, 38, 42}, {31, 35, 39, 43}, {32, 36, 40, 44}, {33, 37, 41, 45}, {1, 5, 6}},
+        {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1});
     return record;
 }
 
@@ -523,16 +506,10 @@ enum OceanState { kOceanRolling = 0, kOceanLine = 1 };
 
 // Ocean in free spins with a line over all six reels through the wild on reel 2.
 SpinData oceanRecord() {
-    SpinData record;
-    record.win = 3000;
-    record.totalWin = 3000;
+    SpinData record = oneLineRecord(
+        3000, {{1, 2, 3, 4}, {1, 5, 6, 7}, {11, 8, 9, 10}, {1, 2, 3, 4}, {1, 5, 6, 7}, {1, 8, 9, 10}},
+        {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1});
     record.freeCount = 3;
-    record.matrix = {{1, 2, 3, 4}, {1, 5, 6, 7}, {11, 8, 9, 10}, {1, 2, 3, 4}, {1, 5, 6, 7}, {1, 8, 9, 10}};
-    Combination line;
-    line.winLine = {0, 0, 0, 0, 0, 0};
-    line.lineChoose = {1, 1, 1, 1, 1, 1};
-    line.win = 3000;
-    record.combinations.push_back(line);
     return record;
 }
 
@@ -595,16 +572,9 @@ enum WitchState { kWitchColumnFlips = 0, kWitchLine = 1 };
 
 // Witch: an expanding wild of each kind growing over every reel, three of them on a line over all five.
 SpinData witchRecord() {
-    SpinData record;
-    record.win = 3000;
-    record.totalWin = 3000;
-    record.matrix = {{13, 1, 2}, {1, 15, 3}, {16, 4, 5}, {1, 13, 6}, {15, 7, 8}};
+    SpinData record = oneLineRecord(3000, {{13, 1, 2}, {1, 15, 3}, {16, 4, 5}, {1, 13, 6}, {15, 7, 8}},
+                                    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1});
     record.wildMatrix = {{13, 0, 0}, {0, 0, 0}, {16, 0, 0}, {0, 0, 0}, {15, 0, 0}};
-    Combination line;
-    line.winLine = {0, 0, 0, 0, 0};
-    line.lineChoose = {1, 1, 1, 1, 1};
-    line.win = 3000;
-    record.combinations.push_back(line);
     return record;
 }
 
@@ -642,8 +612,8 @@ std::vector<SpinData> broadwayRespin() {
 // dimmed (they have no stop to come).
 void BM_BroadwayRespinFrame(benchmark::State& state) {
     testing_support::CoreHarness core;
-    BroadwaySlotsScene* machine =
-        openMachine<BroadwaySlotsScene>(machineInfo(BroadwayTheme::kGameId), broadwayRespin(), state.range(0) != 0);
+    BroadwaySlotsScene* machine = openMachine<BroadwaySlotsScene>(machineInfo(BroadwayTheme::kGameId),
+                                                                  broadwayRespin(), state.range(0) != 0);
     auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
     frame();
     machine->stopAllActions();
