@@ -17,6 +17,8 @@
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "classic_slots/records/SpinRecordReader.h"
+#include "classic_slots/reels/SlotsItem.h"
+#include "platform/PlatformAPI.h"
 #include "services/Audio.h"
 #include "util/DataCenter.h"
 #include "util/ServerJson.h"
@@ -161,6 +163,43 @@ protected:
 
     // Kept past its scene, so what it recorded can be read after it has left.
     eng::RefPtr<TestMachineScene> m_machine;
+};
+
+// One built machine on the scene fixture, served under its word: its record, its downloaded art,
+// spins answered by JSON written in the test, and readers of the cells its reels show.
+template <class Scene>
+class BuiltMachineSceneTest : public SceneTest {
+protected:
+    BuiltMachineSceneTest(int gameId, const std::string& word) : m_word(word) {
+        m_info.gameId = gameId;
+        m_info.name = word;
+        m_info.gameUrl = server.url("") + testing_support::MachineServer::machineRoot(word);
+        server.serveMachine(word);
+    }
+
+    // The machine's downloaded folder.
+    std::string art(const std::string& name) const { return PlatformAPI::getExtpath() + m_word + "/" + name; }
+
+    // A spin on this answer, up to the frame it was handled; the sounds heard until then forgotten.
+    void spinOn(const std::string& json) {
+        server.queue(testing_support::MachineServer::spinPath(m_word), testnet::Response::json(json));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        ASSERT_TRUE(h.settle(10.0));
+        eng::Audio::getInstance()->clearCalls();
+    }
+    // The picture reel `reel` shows on `row` (0 = top), and whether it is shown.
+    std::string symbolAt(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
+    }
+    bool cellShown(int reel, int row) const {
+        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
+        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
+    }
+
+    const std::string m_word;
+    GameInfo m_info;
+    eng::RefPtr<Scene> m_scene;
 };
 
 }  // namespace slots_scene_test

@@ -66,18 +66,9 @@ inline std::string answerOf(const std::vector<std::string>& records, const std::
     return testing_support::spinAnswer(998750, testing_support::joinedRecords(records), result);
 }
 
-class AladdinTest : public slots_scene_test::SceneTest {
+class AladdinTest : public slots_scene_test::BuiltMachineSceneTest<AladdinSlotsScene> {
 protected:
-    AladdinTest() {
-        aladdin.gameId = 1;
-        aladdin.name = "aladdin";
-        aladdin.gameUrl = server.url("") + MachineServer::machineRoot("aladdin");
-        server.serveMachine("aladdin");
-        Vibrations::start();
-    }
-
-    // The machine's downloaded folder.
-    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "aladdin/" + name; }
+    AladdinTest() : BuiltMachineSceneTest(1, "aladdin") { Vibrations::start(); }
 
     static SpinData saved(const std::string& matrix, int freeCount = 0, std::int64_t totalWin = 0) {
         Json::Value grid;
@@ -128,17 +119,8 @@ protected:
         }
         return -1;
     }
-    std::string symbolAt(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
-    }
-    bool cellShown(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
-    }
 
-    GameInfo aladdin;
-    eng::RefPtr<AladdinSlotsScene> m_scene;
+    GameInfo& aladdin = m_info;
     std::vector<std::string> m_steps;
     // What the speakers were told from the spin's tap to its answer.
     std::vector<eng::AudioCall> spinCalls;

@@ -49,17 +49,9 @@ inline std::string middleLine(int win = 500) {
            R"(,"choose":[[0,1,0],[0,1,0],[0,1,0],[0,0,0],[0,0,0]])";
 }
 
-class BroadwayTest : public slots_scene_test::SceneTest {
+class BroadwayTest : public slots_scene_test::BuiltMachineSceneTest<BroadwaySlotsScene> {
 protected:
-    BroadwayTest() {
-        broadway.gameId = 18;
-        broadway.name = "broadway";
-        broadway.gameUrl = server.url("") + MachineServer::machineRoot("broadway");
-        server.serveMachine("broadway");
-    }
-
-    // The machine's downloaded folder.
-    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "broadway/" + name; }
+    BroadwayTest() : BuiltMachineSceneTest(18, "broadway") {}
 
     // The meter every test opens on.
     static BroadwayJackpot openingMeter() {
@@ -83,22 +75,6 @@ protected:
         return m_scene.get();
     }
 
-    // A spin on this answer, up to the frame it was handled.
-    void spinOn(const std::string& json) {
-        server.queue(kSpinPath, testnet::Response::json(json));
-        h.tap(m_scene->getBottomBar()->getSpinButton());
-        ASSERT_TRUE(h.settle(10.0));
-        eng::Audio::getInstance()->clearCalls();
-    }
-    // The picture reel `reel` shows on `row` (0 = top).
-    std::string symbolAt(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
-    }
-    bool cellShown(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
-    }
     bool allStopped() const {
         for (SlotsColumn* reel : m_scene->getColumns())
             if (!reel->isStoped()) return false;
@@ -150,8 +126,7 @@ protected:
     std::string score() const { return m_scene->getScoreLabel()->getString(); }
     float bar() const { return m_scene->getProgress()->getPercentage(); }
 
-    GameInfo broadway;
-    eng::RefPtr<BroadwaySlotsScene> m_scene;
+    GameInfo& broadway = m_info;
     std::map<std::string, int> m_stepAt;
     int m_frame = 0;
 };

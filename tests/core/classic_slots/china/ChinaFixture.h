@@ -38,17 +38,9 @@ inline std::string lineOf(const std::string& rows, const std::string& chosen, in
     return testing_support::lineWin(rows, chosen, win);
 }
 
-class ChinaTest : public slots_scene_test::SceneTest {
+class ChinaTest : public slots_scene_test::BuiltMachineSceneTest<ChinaSlotsScene> {
 protected:
-    ChinaTest() {
-        china.gameId = 10;
-        china.name = "china";
-        china.gameUrl = server.url("") + MachineServer::machineRoot("china");
-        server.serveMachine("china");
-    }
-
-    // The machine's downloaded folder.
-    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "china/" + name; }
+    ChinaTest() : BuiltMachineSceneTest(10, "china") {}
 
     // China straight from these records, as the running scene, past its entrance.
     ChinaSlotsScene* openOn(const std::vector<SpinData>& history = {}) {
@@ -61,22 +53,6 @@ protected:
         return m_scene.get();
     }
 
-    // A spin on this answer, up to the frame it was handled.
-    void spinOn(const std::string& json) {
-        server.queue(kSpinPath, testnet::Response::json(json));
-        h.tap(m_scene->getBottomBar()->getSpinButton());
-        ASSERT_TRUE(h.settle(10.0));
-        eng::Audio::getInstance()->clearCalls();
-    }
-    // The picture reel `reel` shows on `row` (0 = top).
-    std::string symbolAt(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
-    }
-    bool cellShown(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
-    }
     // The pictures of reel `reel`, top row first.
     std::vector<std::string> reelPictures(int reel) const {
         std::vector<std::string> out;
@@ -85,8 +61,7 @@ protected:
         return out;
     }
 
-    GameInfo china;
-    eng::RefPtr<ChinaSlotsScene> m_scene;
+    GameInfo& china = m_info;
 };
 
 }  // namespace china_test

@@ -38,17 +38,9 @@ inline std::string lineOf(const std::string& rows, const std::string& chosen, in
     return testing_support::lineWin(rows, chosen, win);
 }
 
-class OceanTest : public slots_scene_test::SceneTest {
+class OceanTest : public slots_scene_test::BuiltMachineSceneTest<OceanSlotsScene> {
 protected:
-    OceanTest() {
-        ocean.gameId = 12;
-        ocean.name = "ocean";
-        ocean.gameUrl = server.url("") + MachineServer::machineRoot("ocean");
-        server.serveMachine("ocean");
-    }
-
-    // The machine's downloaded folder.
-    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "ocean/" + name; }
+    OceanTest() : BuiltMachineSceneTest(12, "ocean") {}
 
     // Ocean straight from these records, as the running scene, past its entrance; what it played on
     // arrival stays heard.
@@ -61,22 +53,6 @@ protected:
         return m_scene.get();
     }
 
-    // A spin on this answer, up to the frame it was handled.
-    void spinOn(const std::string& json) {
-        server.queue(kSpinPath, testnet::Response::json(json));
-        h.tap(m_scene->getBottomBar()->getSpinButton());
-        ASSERT_TRUE(h.settle(10.0));
-        eng::Audio::getInstance()->clearCalls();
-    }
-    // The picture reel `reel` shows on `row` (0 = top).
-    std::string symbolAt(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
-    }
-    bool cellShown(int reel, int row) const {
-        SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
-        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
-    }
     // The pictures of reel `reel`, top row first.
     std::vector<std::string> reelPictures(int reel) const {
         std::vector<std::string> out;
@@ -85,8 +61,7 @@ protected:
         return out;
     }
 
-    GameInfo ocean;
-    eng::RefPtr<OceanSlotsScene> m_scene;
+    GameInfo& ocean = m_info;
 };
 
 }  // namespace ocean_test

@@ -38,17 +38,9 @@ inline std::string lineOf(const std::string& rows, const std::string& chosen, in
     return testing_support::lineWin(rows, chosen, win);
 }
 
-class WitchTest : public slots_scene_test::SceneTest {
+class WitchTest : public slots_scene_test::BuiltMachineSceneTest<WitchSlotsScene> {
 protected:
-    WitchTest() {
-        witch.gameId = 9;
-        witch.name = "witch";
-        witch.gameUrl = server.url("") + MachineServer::machineRoot("witch");
-        server.serveMachine("witch");
-    }
-
-    // The machine's downloaded folder.
-    static std::string art(const std::string& name) { return PlatformAPI::getExtpath() + "witch/" + name; }
+    WitchTest() : BuiltMachineSceneTest(9, "witch") {}
 
     static SpinData saved(const std::string& matrix, int freeCount = 0, std::int64_t totalWin = 0) {
         Json::Value grid;
@@ -73,13 +65,6 @@ protected:
         return m_scene.get();
     }
 
-    // A spin on this answer, up to the frame it was handled.
-    void spinOn(const std::string& json) {
-        server.queue(kSpinPath, testnet::Response::json(json));
-        h.tap(m_scene->getBottomBar()->getSpinButton());
-        ASSERT_TRUE(h.settle(10.0));
-        eng::Audio::getInstance()->clearCalls();
-    }
     // Frames on, counted for the steps' notes.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -102,15 +87,6 @@ protected:
     }
 
     SlotsColumn* reel(int i) const { return m_scene->getColumns()[static_cast<size_t>(i)]; }
-    // The picture reel `reel` shows on `row` (0 = top).
-    std::string symbolAt(int i, int row) const {
-        SlotsItem* cell = reel(i)->getItemAtRow(row);
-        return cell && cell->getSymbol() ? cell->getSymbol()->getResourceName() : "";
-    }
-    bool cellShown(int i, int row) const {
-        SlotsItem* cell = reel(i)->getItemAtRow(row);
-        return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
-    }
     // Sprites under `node` whose picture starts with `prefix`.
     std::vector<eng::Sprite*> spritesStarting(eng::Node* node, const std::string& prefix) {
         std::vector<eng::Sprite*> out;
@@ -119,8 +95,7 @@ protected:
         return out;
     }
 
-    GameInfo witch;
-    eng::RefPtr<WitchSlotsScene> m_scene;
+    GameInfo& witch = m_info;
     int m_frame = 0;
     std::map<std::string, int> m_steps;
 };
