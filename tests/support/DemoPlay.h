@@ -12,13 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Harness.h"
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
-#include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
+#include "classic_slots/template/BasicSlotsScene.h"
+#include "classic_slots/template/SlotsBottomBar.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
@@ -27,7 +30,10 @@
 #include "match/TourStartDialog.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
+#include "util/DataCenter.h"
+#include "util/Singleton.h"
 #include "util/Util.h"
+#include "widgets/NumberLabel.h"
 #include "widgets/ZQButton.h"
 
 namespace testing_support {
@@ -115,7 +121,8 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
     // A jackpot overlay is collected once it has counted to its prize.
     if (JackPotLayer* overlay = h.find<JackPotLayer>()) {
         ZQButton* collect = overlay->getCollectButton();
-        if (collect && collect->isEnabled() && overlay->getShown() >= static_cast<double>(overlay->getAmount()))
+        if (collect && collect->isEnabled() &&
+            overlay->getShown() >= static_cast<double>(overlay->getAmount()))
             h.tap(collect);
     }
     // Its last ticket opens the award, which a touch beside its content closes once it may.
@@ -147,7 +154,8 @@ bool playFramesUntil(Harness& h, const std::string& requestWord, Done done, int 
 inline void playUntil(Harness& h, BasicSlotsScene* machine, const std::string& requestWord, size_t spins,
                       const FrameWatch& watch = {}) {
     int levelUpFrames = 0;
-    for (int i = 0; i < 60000 && spinsLogged(h, requestWord) < spins && machine->spinState().status != StatusNormal;
+    for (int i = 0;
+         i < 60000 && spinsLogged(h, requestWord) < spins && machine->spinState().status != StatusNormal;
          ++i) {
         h.settle(0.005);
         if (h.find<ConnectionErrorDialog>()) return;
@@ -358,6 +366,17 @@ inline size_t playSpins(Harness& h, BasicSlotsScene* machine, const std::string&
         }
     }
     return played;
+}
+
+// How every play against the server ends: no connection-error dialog, the balance shown the
+// server's, and the session token in no log line.
+template <class MachinePtr>
+void expectOnTheServersTerms(Harness& h, const MachinePtr& machine, const std::string& token) {
+    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
+    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(),
+              Singleton<DataCenter>::getInstance()->getCoin())
+        << "the shown balance is the server's";
+    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
 }  // namespace testing_support

@@ -8,9 +8,9 @@
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
-#include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/africa/AfricaSlotsScene.h"
 #include "classic_slots/africa/AfricaTheme.h"
+#include "classic_slots/template/BasicSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "dialog/RateDialog.h"
@@ -55,10 +55,7 @@ TEST_F(AfricaDemoServerTest, TheLobbysAfricaAutoSpinsTwentyTimesOnTheServersBala
     testing_support::playUntil(h, machine.get(), "africa", 21);
     auto spins = [&] { return testing_support::spinsLogged(h, "africa"); };
     EXPECT_GE(spins(), 20u) << "auto-spin kept going";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 }  // namespace

@@ -40,20 +40,17 @@ TEST_F(AladdinDemoServerTest, TheLobbysAladdinAutoSpinsThroughRespinsAPickAndFre
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "aladdin", [&] {
         respun = std::max(respun, machine->respinIndex());
         picked = picked || !machine->getLampButtons().empty();
-        ticketFlew = ticketFlew ||
-                     h.findByResource("aladdin_item_collection.png", machine->getAnimLayer()) != nullptr;
+        ticketFlew =
+            ticketFlew || h.findByResource("aladdin_item_collection.png", machine->getAnimLayer()) != nullptr;
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
-                        << machine->spinState().status << " after " << testing_support::spinsLogged(h, "aladdin")
-                        << " spins";
+                        << machine->spinState().status << " after "
+                        << testing_support::spinsLogged(h, "aladdin") << " spins";
     EXPECT_GE(testing_support::spinsLogged(h, "aladdin"), 20u) << "auto-spin kept going";
     EXPECT_GE(respun, 1) << "a respin sequence played";
     EXPECT_TRUE(picked) << "free spins were picked from their lamps";
     EXPECT_TRUE(ticketFlew) << "a ticket flew to the ticket button";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(AladdinDemoServerTest, TheServersRespinsKeepTheirHeldCellsAndItsFreeSpinsListThePicksCounts) {
@@ -81,7 +78,8 @@ TEST_F(AladdinDemoServerTest, TheServersRespinsKeepTheirHeldCellsAndItsFreeSpins
                             EXPECT_EQ(id, AladdinTheme::kLord);
                         }
                         if (reel == 0 || id == AladdinTheme::kLord || id == AladdinTheme::kWild) {
-                            EXPECT_EQ(records[k + 1].matrix[reel][row], id) << "reel " << reel << " row " << row;
+                            EXPECT_EQ(records[k + 1].matrix[reel][row], id)
+                                << "reel " << reel << " row " << row;
                         }
                     }
                 }

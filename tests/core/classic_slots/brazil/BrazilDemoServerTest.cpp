@@ -25,7 +25,8 @@ protected:
     BrazilDemoServerTest() : DemoMachineTest("11") {}
 };
 
-TEST_F(BrazilDemoServerTest, TheLobbysBrazilAutoSpinsTwentyTimesAndThroughFreeSpinsWithWildReelsAndHeldCells) {
+TEST_F(BrazilDemoServerTest,
+       TheLobbysBrazilAutoSpinsTwentyTimesAndThroughFreeSpinsWithWildReelsAndHeldCells) {
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
@@ -59,10 +60,7 @@ TEST_F(BrazilDemoServerTest, TheLobbysBrazilAutoSpinsTwentyTimesAndThroughFreeSp
     EXPECT_GE(wildSounds, 1) << "a reel turned wild";
     EXPECT_TRUE(heldInFreeSpins) << "the free spins held cells";
     EXPECT_TRUE(pinned) << "held cells were pinned over the rolling wheels";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 }  // namespace

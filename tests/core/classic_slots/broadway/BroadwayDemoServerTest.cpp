@@ -20,7 +20,8 @@ namespace {
 
 class BroadwayDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    BroadwayDemoServerTest() : DemoMachineTest(std::vector<std::string>{"--seed", "18", "--jackpot-max", "3"}) {}
+    BroadwayDemoServerTest()
+        : DemoMachineTest(std::vector<std::string>{"--seed", "18", "--jackpot-max", "3"}) {}
 };
 
 TEST_F(BroadwayDemoServerTest, TheLobbysBroadwayAutoSpinsThroughRespinsAJackpotAndAFreeSpinSeries) {
@@ -28,7 +29,8 @@ TEST_F(BroadwayDemoServerTest, TheLobbysBroadwayAutoSpinsThroughRespinsAJackpotA
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-    eng::RefPtr<BroadwaySlotsScene> machine(openFromLobby<BroadwaySlotsScene, BroadwayLoadingScene>("broadway", 18));
+    eng::RefPtr<BroadwaySlotsScene> machine(
+        openFromLobby<BroadwaySlotsScene, BroadwayLoadingScene>("broadway", 18));
     ASSERT_NE(machine.get(), nullptr);
     EXPECT_EQ(machine->getScoreLabel()->getString(), "0/3") << "the history's meter";
 
@@ -52,10 +54,7 @@ TEST_F(BroadwayDemoServerTest, TheLobbysBroadwayAutoSpinsThroughRespinsAJackpotA
     EXPECT_GE(testing_support::spinsLogged(h, "broadway"), 20u) << "auto-spin kept going";
     EXPECT_GE(respins, 1) << "a respin series ran";
     EXPECT_GE(jackpots, 1) << "a jackpot was won and collected";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ using testing_support::DemoGuest;
 constexpr int kFirstTile = 30;
 constexpr int kLastTile = 45;
 
-bool isTile(int id) { return id >= kFirstTile && id <= kLastTile; }
+bool isTile(int id) {
+    return id >= kFirstTile && id <= kLastTile;
+}
 
 // The block's place on a board: the rows its picture is shifted by (its top row on board row
 // `shift`), or why the tiles are not one block of reels 1 to 4. No tile at all: `none`.
@@ -91,14 +93,11 @@ TEST_F(ChinaDemoServerTest, TheLobbysChinaAutoSpinsTwentyTimesAndThroughFreeSpin
         blocks += !block.none;
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
-                        << machine->spinState().status << " after " << testing_support::spinsLogged(h, "china")
-                        << " spins";
+                        << machine->spinState().status << " after "
+                        << testing_support::spinsLogged(h, "china") << " spins";
     EXPECT_GE(testing_support::spinsLogged(h, "china"), 20u) << "auto-spin kept going";
     EXPECT_GE(blocks, 1) << "the block landed";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(ChinaDemoServerTest, TheServersBoardsFitTheReelsAndHoldTheBlockWholeOrCutOnReelsOneToFour) {

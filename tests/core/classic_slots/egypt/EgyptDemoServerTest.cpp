@@ -17,7 +17,6 @@
 #include "Sanitized.h"
 #include "art/ResourceLog.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
-#include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "services/Audio.h"
 #include "util/DataCenter.h"
@@ -141,10 +140,7 @@ TEST_F(EgyptDemoServerTest, TheLobbysEgyptAutoSpinsTwentyTimesOnTheServersBalanc
     EXPECT_TRUE(testing_support::playTwentySpinsAndASeries(h, machine.get(), "egypt"))
         << "twenty auto-spins, then a series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "egypt"), 20u) << "auto-spin kept going";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 // A session of hundreds of spins holds what its first spins held: nothing is kept per spin outside

@@ -10,7 +10,6 @@
 #include "DemoPlay.h"
 #include "Harness.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
-#include "classic_slots/elven/ElvenSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
@@ -82,10 +81,7 @@ TEST_F(ElvenDemoServerTest, TheLobbysElvenAutoSpinsTwentyTimesOnTheServersBalanc
     EXPECT_TRUE(testing_support::playTwentySpinsAndASeries(h, machine.get(), "elven"))
         << "twenty auto-spins, then a series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "elven"), 20u) << "auto-spin kept going";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 }  // namespace

@@ -55,10 +55,7 @@ TEST_F(KnightDemoServerTest, TheLobbysKnightAutoSpinsTwentyTimesOnTheServersBala
     EXPECT_GE(testing_support::spinsLogged(h, "knight"), 20u) << "auto-spin kept going";
     EXPECT_TRUE(heldSeen) << "held reels in the series";
     EXPECT_TRUE(wildsFollowTheList) << "a long wild for every held reel once the reels stand";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(KnightDemoServerTest, InFreeSpinsAReelAWildLandsOnStaysWildForTheRestOfTheSeries) {

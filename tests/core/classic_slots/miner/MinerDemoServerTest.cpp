@@ -103,15 +103,13 @@ TEST_F(MinerDemoServerTest, TheLobbysMinerAutoSpinsTwentyTimesAndPlaysASeriesOnT
 
     bool ticketFlew = false;
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "miner", [&] {
-        ticketFlew = ticketFlew || h.findByResource("miner_item_collection.png", machine->getAnimLayer()) != nullptr;
+        ticketFlew =
+            ticketFlew || h.findByResource("miner_item_collection.png", machine->getAnimLayer()) != nullptr;
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "miner"), 20u) << "auto-spin kept going";
     EXPECT_TRUE(ticketFlew) << "a ticket flew to the ticket button";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 }  // namespace

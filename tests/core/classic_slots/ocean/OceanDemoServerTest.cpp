@@ -38,18 +38,16 @@ TEST_F(OceanDemoServerTest, TheLobbysOceanAutoSpinsTwentyTimesAndThroughFreeSpin
     const bool series = testing_support::playTwentySpinsAndASeries(h, machine.get(), "ocean", [&] {
         eng::Layer* flip = machine->getFlipLayer();
         moreFreeSpins = moreFreeSpins || (flip && h.findByResource("ocean_more_free_awarded.png", flip));
-        ticketFlew = ticketFlew || h.findByResource("ocean_item_collection.png", machine->getAnimLayer()) != nullptr;
+        ticketFlew =
+            ticketFlew || h.findByResource("ocean_item_collection.png", machine->getAnimLayer()) != nullptr;
     });
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins; status "
-                        << machine->spinState().status << " after " << testing_support::spinsLogged(h, "ocean")
-                        << " spins";
+                        << machine->spinState().status << " after "
+                        << testing_support::spinsLogged(h, "ocean") << " spins";
     EXPECT_GE(testing_support::spinsLogged(h, "ocean"), 20u) << "auto-spin kept going";
     EXPECT_TRUE(moreFreeSpins) << "more free spins won in free spins";
     EXPECT_TRUE(ticketFlew) << "a ticket flew to the ticket button";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(OceanDemoServerTest, TheServersBoardsFitTheReelsAndFreeSpinsPayTheirLinesThreeTimesOver) {

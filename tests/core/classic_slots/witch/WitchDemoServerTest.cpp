@@ -70,10 +70,7 @@ TEST_F(WitchDemoServerTest, TheLobbysWitchAutoSpinsThroughEveryKindARespinAndFre
     EXPECT_EQ(flipped.size(), 6u) << "every kind flipped";
     EXPECT_TRUE(pinnedRespin) << "a respin with a pinned reel";
     EXPECT_TRUE(ticketsFlew);
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(WitchDemoServerTest, TheServersRespinsKeepTheirStickiesAndPinnedReelsAndPayOnTheLast) {

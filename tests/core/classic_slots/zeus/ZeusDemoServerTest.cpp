@@ -14,7 +14,6 @@
 #include "classic_slots/double_up/ContinueDoubleDialog.h"
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
-#include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -113,10 +112,7 @@ TEST_F(ZeusDemoServerTest, TheLobbysZeusAutoSpinsTwentyTimesAndThroughFreeSpinsA
     EXPECT_TRUE(series) << "twenty auto-spins, then a whole series of free spins";
     EXPECT_GE(testing_support::spinsLogged(h, "zeus"), 20u) << "auto-spin kept going";
     EXPECT_GE(grown, 1) << "a wild grew";
-    EXPECT_EQ(h.find<ConnectionErrorDialog>(), nullptr);
-    EXPECT_EQ(machine->getBottomBar()->getCreditsLabel()->getValue(), dc()->getCoin())
-        << "the shown balance is the server's";
-    for (const std::string& line : h.log().lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    testing_support::expectOnTheServersTerms(h, machine, token);
 }
 
 TEST_F(ZeusDemoServerTest, EveryTicketTheEventCountsStandsOnTheLastBoardEvenWhereWildsGrew) {
