@@ -124,6 +124,10 @@ struct SlotsTheme {
     // on it) and the last (the result shows it): a machine that lands its reels on each record in
     // turn sets it.
     bool everyRecordFits = false;
+    // Every decoded spin answer lets the auto-spin and free-spin buttons land the rolling reels
+    // early; without, only an answer of one record does (a machine playing several records in turn
+    // must not be hurried past them).
+    bool quickStopOnEveryAnswer = false;
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;

@@ -464,7 +464,7 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     }
     if (m_spinState.status == StatusNormal) showStop();
     m_spinState.records = answer->m_spinDatas;
-    m_spinState.quickStop = m_spinState.records.size() == 1;
+    m_spinState.quickStop = theme().quickStopOnEveryAnswer || m_spinState.records.size() == 1;
     for (const std::unique_ptr<ScenePart>& part : m_parts) part->answerTaken(*answer);
     m_spinState.winFree = answer->m_isWinFree;
     m_spinState.winMoreFree = answer->m_isWinMoreFree;

@@ -2,7 +2,8 @@
 // by two wheels: the cells it marks (the scatter id on the board, or the answer's "scatter_matrix"),
 // its tag by the reel's row whatever wheel shows the cell, where it sits, whether the cell hides
 // under it, that a landing while its tag stands adds none, and that a record without one plays none;
-// and the spin's end, which waits for the landings that hold it and runs the chain once.
+// the spin's end, which waits for the landings that hold it and runs the chain once; and which answers
+// let the auto-spin and free-spin buttons land the reels early.
 #include "classic_slots/template/ClassicMachineScene.h"
 
 #include <gtest/gtest.h>
@@ -301,3 +302,32 @@ TEST_F(ClassicMachineSceneTest, TheChainWaitsForTheLandingsThatHoldTheSpinsEndAn
 }
 
 }  // namespace
+
+TEST_F(ClassicMachineSceneTest, TheQuickStopFlagFollowsTheAnswersRecordsUnlessEveryAnswerSetsIt) {
+    const std::string record = R"({"win":0,"matrix":[[1,2,3],[4,5,6],[7,8,1],[1,2,3],[4,5,6]]})";
+    const auto answer = [&record](int records) {
+        std::string data;
+        for (int i = 0; i < records; ++i) data += (i ? "," : "") + record;
+        return R"({"status":"ok","result":{"account":{"credits":999250,"is_level_up":false},"data":[)" + data +
+               "]}}";
+    };
+    struct Case {
+        bool everyAnswer;
+        int records;
+        bool quickStop;
+    };
+    const Case cases[] = {{false, 1, true}, {false, 2, false}, {true, 1, true}, {true, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "every answer " << c.everyAnswer << ", records " << c.records);
+        landingRecord().quickStopOnEveryAnswer = c.everyAnswer;
+        ASSERT_NE(open(), nullptr) << h.sceneTree();
+        server.queue(spinPath(), testnet::Response::json(answer(c.records)));
+        h.tap(m_scene->getBottomBar()->getSpinButton());
+        EXPECT_FALSE(m_scene->spinState().quickStop) << "cleared by the spin";
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(1);
+        EXPECT_EQ(m_scene->spinState().quickStop, c.quickStop);
+        h.director().replaceScene(eng::Scene::create());
+        h.frames(2);
+    }
+}
