@@ -229,8 +229,11 @@ TEST_F(PoolMachineSceneTest, ANewerChoiceCancelsTheRequestItReplacesAndLeavingCa
     testnet::Mode held;
     held.hold = true;
     server.loopback().setMode(poolPath(), held);
-    server.queue(poolPath(), testnet::Response::json(poolAnswer(R"({"grand_pool":111,"mini_pool":11})")));
-    server.queue(poolPath(), testnet::Response::json(poolAnswer(R"({"grand_pool":222,"mini_pool":22})")));
+    // Each bet's own pools, whichever of the held answers goes out first.
+    server.loopback().on("GET", poolPath(), [](const testnet::Request& r) {
+        const std::string bet = r.queryValue("bet");
+        return testnet::Response::json(poolAnswer(R"({"grand_pool":)" + bet + "1," + R"("mini_pool":)" + bet + "}"));
+    });
     h.log().clear();
     chooseRow(1);
     ASSERT_TRUE(poolRequests(1));
@@ -242,12 +245,11 @@ TEST_F(PoolMachineSceneTest, ANewerChoiceCancelsTheRequestItReplacesAndLeavingCa
     answered();
     server.loopback().resetModes();
     EXPECT_EQ(h.log().count("hello"), 1u) << "only the kept request is applied";
-    EXPECT_EQ(labels(), (std::vector<std::string>{"222", "22"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"1,001", "100"}));
     EXPECT_TRUE(buttonsOpen());
 
     // Leaving with a request held: it is cancelled and its answer never reaches the scene.
     server.loopback().setMode(poolPath(), held);
-    server.queue(poolPath(), testnet::Response::json(poolAnswer(R"({"grand_pool":333})")));
     chooseRow(2);
     ASSERT_TRUE(poolRequests(3));
     h.log().clear();
