@@ -159,6 +159,10 @@ struct SlotsTheme {
     int columnHighlightFrames = 0;  // "select_column_anim"
     // How long the chosen cells show before they are built again (showsChosenCells).
     float chosenCellsSeconds = 2.0f;
+    // Each chosen cell shows under the select frame; without, its picture alone.
+    bool chosenCellsFramed = true;
+    // Logged when the last record has no winning combination to show cells of.
+    std::string noCombinationLog = "combination size=0, showChosse return";
 
     // --- music and sounds, under the machine's art folder
     std::string spinMusic;
@@ -256,6 +260,11 @@ struct SlotsTheme {
         std::string stepWord = "flip";
         // The more-free-spins banner stays this long before the chain goes on.
         float moreBannerSeconds = 3.0f;
+        // The more-free-spins banner lays the board frame this far from its place.
+        eng::Vec2 moreFrameShift{0, 0};
+        // The flip into free spins turns over a random board the reels then show; without, the reels
+        // keep the last record.
+        bool drawsRandomBoard = true;
         // In the free-spin look the board frame blinks through these files of the machine's art
         // folder, `frameBlinkSeconds` each; empty: it stands still.
         std::vector<std::string> frameBlink;

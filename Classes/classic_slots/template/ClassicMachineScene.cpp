@@ -946,7 +946,7 @@ void ClassicMachineScene::showChoose() {
         runAction(cycle);
     }
     if (last.combinations.empty()) {
-        eng::log("combination size=0, showChosse return");
+        eng::log("%s", theme().noCombinationLog.c_str());
         return;
     }
     m_animLayer->removeAllChildren();
@@ -957,7 +957,7 @@ void ClassicMachineScene::showChoose() {
                 continue;
             hideCell(reel, row);
             showChosenCell(reel, row, cellOf(last.matrix, reel, static_cast<size_t>(row)));
-            showSelectFrame(cellPosition(reel, row));
+            if (theme().chosenCellsFramed) showSelectFrame(cellPosition(reel, row));
         }
     }
 }
