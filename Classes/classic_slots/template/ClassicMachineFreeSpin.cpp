@@ -208,6 +208,7 @@ eng::Layer* ClassicMachineScene::dimmedBoard(int z, eng::Node* snapshot, bool gr
         board->addChild(frame, -1);
     }
     flip->addChild(board);
+    m_flipFrame = frame;
     return board;
 }
 
@@ -395,6 +396,8 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     // from its front, as they stand.
     // Without records no free board was drawn, and the wheels keep what they show.
     if (m_spinState.records.empty()) {
+    } else if (!theme().freeSpin.drawsRandomBoard) {
+        showGrid(lastRecord().matrix);
     } else if (theme().freeSpin.seenFromFront()) {
         showGrid(m_randomColumns);
     } else {
@@ -421,6 +424,7 @@ void ClassicMachineScene::showWinMoreFreeSpin() {
     }
 
     eng::Layer* banner = dimmedBoard(0, createEnterNormalSnapShot(kGrey), false);
+    m_flipFrame->setPosition(m_flipFrame->getPosition() + t.freeSpin.moreFrameShift);
     banner->addChild(fadingIn(eng::Sprite::createWithSpriteFrameName(t.frame(t.freeSpin.moreAwarded)),
                               t.freeSpin.moreAwardedPosition));
     const std::string number =
