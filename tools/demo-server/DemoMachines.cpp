@@ -63,7 +63,7 @@ const std::vector<Machine>& machines() {
         plain(kKingkongIdentity, "King Kong"),
         broadway(),
         listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
-        listedNew(plain(kChristmasIdentity, "Christmas"), true),
+        christmas(),
     };
     return list;
 }

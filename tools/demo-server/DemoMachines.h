@@ -174,6 +174,11 @@ Machine aladdin();
 // (DemoWitch.cpp).
 Machine witch();
 
+// Christmas (id 20): reels of 4, 4, 2, 4 and 4 rows paid on all 512 ways, symbols 1 to 10, the wild
+// 11, the scatter 12 and the special 13; now and then a second record turning cells wild, and a
+// pool per player and bet that three 13s win (DemoChristmas.cpp).
+Machine christmas();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 

@@ -230,29 +230,6 @@ inline constexpr const char* kThanksGivingFiles[] = {
     "thanksgiving.plist",
     "thanksgiving.pvr.ccz",
 };
-inline constexpr const char* kChristmasFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "christmas_gift_to_wild_anim.plist",
-    "christmas_gift_to_wild_anim.pvr.ccz",
-    "christmas_item_scatter_anim.plist",
-    "christmas_item_scatter_anim.pvr.ccz",
-    "christmas_item_special_anim.plist",
-    "christmas_item_special_anim.pvr.ccz",
-    "christmas_item_wild_anim.plist",
-    "christmas_item_wild_anim.pvr.ccz",
-    "christmas_paytable_0.png",
-    "christmas_paytable_1.png",
-    "christmas_paytable_2.png",
-    "christmas_paytable_bg.png",
-    "christmas_paytable_button_arrow.png",
-    "christmas_paytable_button_back.png",
-    "christmas_scatter_select_anim.plist",
-    "christmas_scatter_select_anim.pvr.ccz",
-    "christmas.plist",
-    "christmas.pvr.ccz",
-    "frame.png",
-};
 
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
@@ -265,12 +242,10 @@ inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", k
                                                    std::size(kKingkongFiles)};
 inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
                                                        std::size(kThanksGivingFiles)};
-inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas", kChristmasFiles,
-                                                    std::size(kChristmasFiles)};
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
     kCowboyIdentity,
     kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity, kChristmasIdentity,
+    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity,
 };

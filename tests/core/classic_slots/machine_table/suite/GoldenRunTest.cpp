@@ -45,6 +45,7 @@
 #include "base/Random.h"
 #include "base/Ref.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
+#include "classic_slots/celebrations/PoolWinLayer.h"
 #include "classic_slots/template/ClassicMachineScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/Dialog.h"
@@ -455,14 +456,20 @@ protected:
             }
             m_dialog = nullptr;
         }
-        // A jackpot overlay the chain waits under is collected three seconds after it shows.
-        auto* overlay = h.find<JackPotLayer>();
+        // A jackpot overlay the chain waits under (a machine's own or a pool's) is collected three
+        // seconds after it shows.
+        eng::Node* overlay = h.find<JackPotLayer>();
+        ZQButton* collect = overlay ? static_cast<JackPotLayer*>(overlay)->getCollectButton() : nullptr;
+        if (!overlay) {
+            auto* pool = h.find<PoolWinLayer>();
+            overlay = pool;
+            collect = pool ? pool->getCollectButton() : nullptr;
+        }
         m_overlayFor = overlay && overlay == m_overlay.get() ? m_overlayFor + 1 : 0;
         m_overlay = overlay;
-        if (overlay && m_overlayFor >= 180 && overlay->getCollectButton() &&
-            overlay->getCollectButton()->isEnabled()) {
-            seen.tapped(overlay->getCollectButton());
-            h.tap(overlay->getCollectButton());
+        if (overlay && m_overlayFor >= 180 && collect && collect->isEnabled()) {
+            seen.tapped(collect);
+            h.tap(collect);
             m_overlay = nullptr;
         }
     }
@@ -494,7 +501,7 @@ protected:
     int m_dialogFor = 0;
     eng::RefPtr<ZQButton> m_pick;
     int m_pickFor = 0;
-    eng::RefPtr<JackPotLayer> m_overlay;
+    eng::RefPtr<eng::Node> m_overlay;
     int m_overlayFor = 0;
     // The spin and buy-time answers the play lists, and the taps made so far.
     size_t m_spins = 0;
