@@ -18,6 +18,7 @@
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/BasicSlotsScene.h"
@@ -123,6 +124,12 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
         ZQButton* collect = overlay->getCollectButton();
         if (collect && collect->isEnabled() &&
             overlay->getShown() >= static_cast<double>(overlay->getAmount()))
+            h.tap(collect);
+    }
+    // So is a pool's award overlay.
+    if (auto* pool = h.find<CollectionJackPotWinLayer>()) {
+        ZQButton* collect = pool->getCollectButton();
+        if (collect && collect->isEnabled() && pool->getShown() >= static_cast<double>(pool->getAmount()))
             h.tap(collect);
     }
     // Its last ticket opens the award, which a touch beside its content closes once it may.
