@@ -16,6 +16,8 @@
 // Africa with its tournament panel open on ten rows over rolling reels, the win strip sliding.
 // Witch's five column flips playing their grown wilds' frames over the five reels, and a line through
 // three expanding wilds, each highlight three cells high and swaying.
+// Christmas's seven wheels rolling; its eighteen winning cells lifted with the wild and the scatter
+// looping; Santa in with five gifts in flight; the tree wipe half closed.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -39,6 +41,7 @@
 #include "classic_slots/brazil/BrazilSlotsScene.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
+#include "classic_slots/christmas/ChristmasSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/double_up/DoubleScene.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
@@ -680,6 +683,64 @@ void BM_AladdinFrame(benchmark::State& state) {
                                     30);
 }
 
+enum ChristmasState { kChristmasRolling = 0, kChristmasCells = 1, kChristmasSanta = 2, kChristmasWipe = 3 };
+
+// Christmas's two records: the first as the wheels land, the last with five cells turned wild, a
+// wild and a scatter among its winning cells and all eighteen chosen.
+std::vector<SpinData> christmasRecords() {
+    SpinData first;
+    first.matrix = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10}, {1, 2, 3, 4}, {5, 6, 7, 8}};
+    first.wildMatrix = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    SpinData last = oneLineRecord(5000, {{11, 2, 3, 4}, {5, 11, 7, 8}, {12, 10}, {1, 2, 11, 4}, {5, 11, 7, 11}},
+                                  {0, 1, 0, 2, 1}, {1, 1, 1, 1, 1});
+    last.wildMatrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0}, {0, 0, 1, 0}, {0, 1, 0, 1}};
+    last.choose = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    return {first, last};
+}
+
+void enterChristmas(ChristmasSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    machine->getAnimLayer()->removeAllChildren();
+    switch (which) {
+        case kChristmasCells:
+            machine->startAnimLine();
+            break;
+        case kChristmasSanta: {
+            // A fresh visit 1.2 s on: Santa in, his frames playing, five gifts on their way out.
+            std::vector<eng::Node*> gifts;
+            for (eng::Node* child : machine->getSantaLayer()->getChildren())
+                if (child != machine->getSanta()) gifts.push_back(child);
+            for (eng::Node* gift : gifts) gift->removeFromParent();
+            machine->getSanta()->stopAllActions();
+            machine->checkGift([] {});
+            for (int i = 0; i < 72; ++i) frame();
+            break;
+        }
+        case kChristmasWipe:
+            // The tree closing on the board 0.8 s in, halfway to black.
+            machine->flip2FreeSpin();
+            for (int i = 0; i < 48; ++i) frame();
+            break;
+        default:
+            for (SlotsColumn* wheel : machine->getColumns())
+                if (!wheel->isRolling()) wheel->start();
+            break;
+    }
+}
+
+// Christmas: its seven wheels rolling; the eighteen winning cells lifted, the wild and the scatter
+// looping; Santa with five gifts in flight; or the tree wipe half closed.
+void BM_ChristmasFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    ChristmasSlotsScene* machine = openMachine<ChristmasSlotsScene>(machineInfo(ChristmasTheme::kGameId),
+                                                                    christmasRecords(), state.range(1) != 0);
+    const int which = static_cast<int>(state.range(0));
+    const int every[] = {50, 100, 150, 40};
+    timeFrames(
+        state, dynamic_cast<eng::Scene*>(machine->getParent()), [machine, which] { enterChristmas(machine, which); },
+        every[which]);
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -731,6 +792,10 @@ BENCHMARK(BM_WitchFrame)
     ->ArgsProduct({{kWitchColumnFlips, kWitchLine}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
+BENCHMARK(BM_ChristmasFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kChristmasRolling, kChristmasCells, kChristmasSanta, kChristmasWipe}, {0, 1}})
+    ->Apply(timed);
 
 }  // namespace
 

@@ -120,7 +120,7 @@ const SlotsTheme& ChristmasTheme::get() {
         t.freeSpin.moreAwardedPosition = eng::Vec2(480, 300);
         t.freeSpin.moreNumberPosition = eng::Vec2(480, 470);
         t.freeSpin.scatterFlipStems = {};
-        t.freeSpin.stepWord = "x2";
+        t.freeSpin.stepWord = "x";
         // The reels keep the last record through the wipe into free spins.
         t.freeSpin.drawsRandomBoard = false;
         // The frame of the more-free-spins banner stands right of its place.
