@@ -30,6 +30,12 @@ constexpr int kDimOpacity = 127;
 constexpr float kSelectFrameTime = 1.0f / kSelectFrames;
 constexpr float kPi = 3.14159265358979f;
 
+// Santa's places are whole halves of his size.
+float half(int size) {
+    const int whole = size / 2;
+    return static_cast<float>(whole);
+}
+
 // The fan's start angle by the number of gifts: 170 for one, ten more a gift up to five, else 0.
 int startAngle(int gifts) {
     return gifts >= 1 && gifts <= 5 ? 160 + 10 * gifts : 0;
@@ -111,7 +117,7 @@ bool ChristmasSlotsScene::putSanta() {
     addChild(m_santaLayer.get(), 6);
     m_santaWidth = static_cast<int>(m_santa->getContentSize().width);
     m_santaHeight = static_cast<int>(m_santa->getContentSize().height);
-    m_santa->setPosition(eng::Vec2(win.width + static_cast<float>(m_santaWidth / 2), static_cast<float>(m_santaHeight / 2)));
+    m_santa->setPosition(eng::Vec2(win.width + half(m_santaWidth), half(m_santaHeight)));
     m_santaLayer->addChild(m_santa.get(), 1);
     return true;
 }
@@ -233,16 +239,16 @@ void ChristmasSlotsScene::checkGift(const StepChain::Next& next) {
     }
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const float w = static_cast<float>(m_santaWidth);
-    const float h = static_cast<float>(m_santaHeight / 2);
+    const float h = half(m_santaHeight);
     sound()->playSound(getResPath("sound/christmas_laugh").c_str(), false);
     m_santaLayer->setVisible(true);
     const std::string pattern = theme().framePattern("santa_anim");
     for (int i = 0; i < kSantaFrames; ++i) eng::log(pattern.c_str(), i);
     m_santa->runAction(eng::Repeat::create(frames(pattern, kSantaFrames, 0.1f), kSantaLoops));
     m_santa->runAction(eng::Sequence::create(
-        eng::MoveTo::create(1.0f, eng::Vec2(win.width - static_cast<float>(m_santaWidth / 2), h)),
+        eng::MoveTo::create(1.0f, eng::Vec2(win.width - half(m_santaWidth), h)),
         eng::DelayTime::create(3.0f),
-        eng::MoveTo::create(1.0f, eng::Vec2(win.width + static_cast<float>(m_santaWidth / 2), h))));
+        eng::MoveTo::create(1.0f, eng::Vec2(win.width + half(m_santaWidth), h))));
     m_dimLayer->setVisible(true);
 
     const SpinData& first = records.front();
@@ -398,12 +404,16 @@ eng::FiniteTimeAction* ChristmasSlotsScene::flipMotion(eng::FiniteTimeAction* ha
                                   eng::DelayTime::create(kWipeOpenSeconds), end});
 }
 
-void ChristmasSlotsScene::x2FreeSpinHalf() {
-    eng::log("x2FreeSpinHalf");
-    fadeFreeBackground(true);
+void ChristmasSlotsScene::openWipe(bool intoFreeSpins) {
+    fadeFreeBackground(intoFreeSpins);
     m_wipeLayer->removeAllChildren();
     if (eng::Sprite* tree = treeWipe(0.0f))
         tree->runAction(eng::Sequence::create(eng::DelayTime::create(0.02f), eng::ScaleTo::create(0.8f, 5.0f)));
+}
+
+void ChristmasSlotsScene::x2FreeSpinHalf() {
+    eng::log("x2FreeSpinHalf");
+    openWipe(true);
 }
 
 void ChristmasSlotsScene::x2FreeSpinEnd() {
@@ -414,10 +424,7 @@ void ChristmasSlotsScene::x2FreeSpinEnd() {
 
 void ChristmasSlotsScene::x2NormalHalf() {
     eng::log("x2NormalHalf");
-    fadeFreeBackground(false);
-    m_wipeLayer->removeAllChildren();
-    if (eng::Sprite* tree = treeWipe(0.0f))
-        tree->runAction(eng::Sequence::create(eng::DelayTime::create(0.02f), eng::ScaleTo::create(0.8f, 5.0f)));
+    openWipe(false);
 }
 
 void ChristmasSlotsScene::x2NormalEnd() {

@@ -117,6 +117,9 @@ private:
     eng::Sprite* landOnce(eng::Layer* layer, size_t reel, int row, const char* stem, int frames);
     // A new tree wipe in the wipe layer, the tree at `scale`: the tree.
     eng::Sprite* treeWipe(float scale);
+    // The screen black at a wipe's half: the backgrounds fade into the look of the mode it leads to
+    // and the hole opens again.
+    void openWipe(bool intoFreeSpins);
 
     std::int64_t m_jackpotWin = 0;
     // The scene is built: answers from now on are spins'.

@@ -61,29 +61,6 @@ protected:
         return m_scene.get();
     }
 
-    // From now on, the frame each chain step (of any spin) first starts at, counted by frame().
-    void watchChain() {
-        m_frame = 0;
-        m_stepAt.clear();
-        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            const std::string name = list == "chain" ? step : list + " " + step;
-            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
-        });
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            h.frames(1);
-            ++m_frame;
-        }
-    }
-    bool untilStep(const std::string& step, int limit = 1200) {
-        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
-        return m_stepAt.count(step) > 0;
-    }
-    int stepAt(const std::string& step) const {
-        const auto found = m_stepAt.find(step);
-        return found != m_stepAt.end() ? found->second : -1;
-    }
     // The pool label's text.
     std::string pool() const { return m_scene->getPoolLabels().at(0)->getString(); }
     // Sprites under `root` showing a frame that starts with `stem`.
@@ -92,9 +69,6 @@ protected:
         for (eng::Sprite* s : h.findAll<eng::Sprite>(root)) n += s->getResourceName().rfind(stem, 0) == 0;
         return n;
     }
-
-    std::map<std::string, int> m_stepAt;
-    int m_frame = 0;
 };
 
 }  // namespace christmas_test
