@@ -122,6 +122,11 @@ bool ChristmasSlotsScene::putSanta() {
     return true;
 }
 
+void ChristmasSlotsScene::onExit() {
+    PoolMachineScene::onExit();
+    sound()->stopSound(m_spinBgSoundId);
+}
+
 void ChristmasSlotsScene::preLoadingResources() {
     PoolMachineScene::preLoadingResources();
     addFrames(getResPath(ChristmasTheme::kSantaAtlas));

@@ -56,6 +56,8 @@ public:
     // The pool the last spin answer brought goes into the double-up data holder, whole coins.
     void onDouble() override;
     void showSelectFrame(const eng::Vec2& point) override;
+    // Leaving stops the spin's rolling sound too.
+    void onExit() override;
     // The record's atlases and Santa's.
     void preLoadingResources() override;
     void unloadResource() override;

@@ -306,6 +306,37 @@ TEST_F(DemoWorldMachinesTest, MachineRequestsAreFoundByTheWordsOfTheirRow) {
     EXPECT_EQ(names[24], "gold");
 }
 
+// Christmas's pools: one a bet, starting at 4,000 bets and taking 1.5 % of each stake at its bet,
+// in its spin and history answers and its pool request; another bet or an unknown token is refused.
+// Its records hold reels of 4, 4, 2, 4 and 4 rows.
+TEST_F(DemoWorldMachinesTest, ChristmasKeepsAPoolABetAndAnswersItsPoolRequest) {
+    ASSERT_TRUE(server.running());
+    const std::string query = playerQuery();
+    const std::string app = "/games/christmas/app/christmas";
+    const Answer fresh = expectOutcome({app + ".getjackpot?bet=50&" + query, 200, "ok"});
+    EXPECT_DOUBLE_EQ(fresh.json["jackpot"]["jackpot_pool"].asDouble(), 200000.5);
+    expectOutcome({app + ".getjackpot?bet=30&" + query, 200, "error"});
+    const Answer stranger = expectOutcome({app + ".getjackpot?bet=50&uid=1&token=nobody", 200, "error"});
+    EXPECT_EQ(stranger.json["code"].asInt(), 401);
+
+    const Answer spin = expectOutcome({app + ".spin?bet=50&" + query, 200, "ok"});
+    EXPECT_DOUBLE_EQ(spin.json["result"]["jackpot"]["jackpot_pool"].asDouble(), 200000.5 + 25600 * 0.015);
+    for (const Json::Value& record : spin.json["result"]["data"]) {
+        for (const char* grid : {"matrix", "wild_matrix", "special", "scatter_matrix", "choose"}) {
+            std::vector<int> shape;
+            for (const Json::Value& column : record[grid]) shape.push_back(static_cast<int>(column.size()));
+            EXPECT_EQ(shape, (std::vector<int>{4, 4, 2, 4, 4})) << grid;
+        }
+    }
+    const Json::Value& records = spin.json["result"]["data"];
+    ASSERT_GE(records.size(), 1u);
+    EXPECT_TRUE(records[records.size() - 1].isMember("jackpot_win")) << "the last record's";
+    const Answer other = expectOutcome({app + ".getjackpot?bet=25&" + query, 200, "ok"});
+    EXPECT_DOUBLE_EQ(other.json["jackpot"]["jackpot_pool"].asDouble(), 100000.5) << "each bet its own";
+    const Answer history = expectOutcome({app + ".gethistory?" + query, 200, "ok"});
+    EXPECT_DOUBLE_EQ(history.json["result"]["jackpot"]["jackpot_pool"].asDouble(), 200000.5 + 25600 * 0.015);
+}
+
 }  // namespace
 
 namespace {
