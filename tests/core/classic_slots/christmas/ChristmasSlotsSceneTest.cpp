@@ -114,6 +114,38 @@ TEST_F(ChristmasSlotsSceneTest, ItsLoadingSceneOpensOnTheHistorysBoardAndPool) {
     EXPECT_EQ(*(collection + 3), "level-up");
 }
 
+TEST_F(ChristmasSlotsSceneTest, AHistoryWithFreeSpinsLeftOpensOnTheFreeBackgroundAndMusic) {
+    struct Case {
+        const char* name;
+        int freeCount;
+        bool free;
+    };
+    for (const Case& c : {Case{"normal play", 0, false}, Case{"three free spins left", 3, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<SpinData> saved =
+            recordsOf({record(kBoard, R"("free_count":)" + std::to_string(c.freeCount) + R"(,"total_win":1200)")});
+        SlotsSceneData data;
+        data.spinDatas = saved;
+        data.refreshWin = 300;
+        eng::Audio::getInstance()->clearCalls();
+        m_scene = stageMachine<ChristmasSlotsScene>(ChristmasSlotsScene::scene(data, m_info, 1000), 1);
+        ASSERT_NE(m_scene.get(), nullptr);
+        watchChain();
+        EXPECT_EQ(m_scene->getBgFree()->getOpacity(), c.free ? 255 : 0);
+        EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/christmas_free_bg.mp3")), c.free ? 1 : 0);
+        EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getString(), c.free ? "$ 1,200" : "$ 300");
+        if (c.free) {
+            ASSERT_TRUE(untilStep("spin reels", 120));
+            EXPECT_NEAR(stepAt("spin reels"), 59, 1) << "a second after the entrance";
+        } else {
+            frame(120);
+            EXPECT_EQ(stepAt("spin reels"), -1);
+            EXPECT_TRUE(m_scene->getBottomBar()->getSpinButton()->isEnabled());
+        }
+        m_scene->watchSteps(nullptr);
+    }
+}
+
 TEST_F(ChristmasSlotsSceneTest, TheFirstTwoWheelsStopTogetherAndTheMiddleReelWaitsASecond) {
     for (const bool scatters : {false, true}) {
         SCOPED_TRACE(scatters ? "scatters on reels 0 and 1" : "no scatter");
