@@ -256,6 +256,10 @@ struct SlotsTheme {
         std::string stepWord = "flip";
         // The more-free-spins banner stays this long before the chain goes on.
         float moreBannerSeconds = 3.0f;
+        // The banner of free spins won comes this long after the cells that won them are marked.
+        float bannerDelay = 3.0f;
+        // The more-free-spins banner comes this long after the cells that won them are marked.
+        float moreBannerDelay = 2.0f;
         // In the free-spin look the board frame blinks through these files of the machine's art
         // folder, `frameBlinkSeconds` each; empty: it stands still.
         std::vector<std::string> frameBlink;
