@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "classic_slots/machine_table/UnbuiltMachines.h"
+#include "classic_slots/wolf/WolfIdentity.h"
 
 namespace demo {
 
@@ -58,7 +59,7 @@ const std::vector<Machine>& machines() {
         plain(kJapanIdentity, "Japan"),
         plain(kKingkongIdentity, "King Kong"),
         broadway(),
-        listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
+        thanksGiving(),
         listedNew(plain(kChristmasIdentity, "Christmas"), true),
     };
     return list;

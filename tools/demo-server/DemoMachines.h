@@ -156,6 +156,11 @@ Machine aladdin();
 // (DemoWitch.cpp).
 Machine witch();
 
+// ThanksGiving (id 19): six reels of four rows, 50 lines, symbols 1 to 10, the mystery symbol 11, the
+// wild 12 and the scatter 13; now and then a first record of mystery symbols before the opened
+// board (DemoThanksGiving.cpp).
+Machine thanksGiving();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 
