@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "classic_slots/machine_table/UnbuiltMachines.h"
-#include "classic_slots/wolf/WolfIdentity.h"
 
 namespace demo {
 
@@ -54,7 +53,7 @@ const std::vector<Machine>& machines() {
         brazil(),
         ocean(),
         plain(kMayaIdentity, "Maya"),
-        plain(kWolfIdentity, "Wolf"),
+        wolf(),
         plain(kPirateIdentity, "Pirate"),
         plain(kJapanIdentity, "Japan"),
         plain(kKingkongIdentity, "King Kong"),

@@ -161,6 +161,11 @@ Machine witch();
 // board (DemoThanksGiving.cpp).
 Machine thanksGiving();
 
+// Wolf (id 14): five reels of three rows, 30 lines, symbols 1 to 9, the wild 10, the scatter 11 and
+// the collection symbol 100; three pools per player that the collection symbols fill, and the twin
+// reels of each player's next spin (DemoWolf.cpp).
+Machine wolf();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 
