@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <algorithm>
 #include <string>
@@ -201,10 +202,45 @@ protected:
     // Where the machine's spins go.
     std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
 
+    // From now on, the frame (counted by frame()) each step first starts at: the chain's by name, the
+    // spin's as "spin <step>"; `onStep` hears each chain step as it starts.
+    void watchSteps(std::function<void(const std::string&)> onStep = nullptr) {
+        m_frame = 0;
+        m_stepAt.clear();
+        m_onStep = std::move(onStep);
+        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
+            const std::string name = list == "chain" ? step : list + " " + step;
+            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
+            if (list == "chain" && m_onStep) m_onStep(step);
+        });
+    }
+    void TearDown() override {
+        if (m_scene) m_scene->watchSteps(nullptr);
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            h.frames(1);
+            ++m_frame;
+        }
+    }
+    // Frames until the step has started; false past `limit`.
+    bool untilStep(const std::string& step, int limit = 900) {
+        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
+        return m_stepAt.count(step) > 0;
+    }
+    // The frame the step started at; -1 when it has not.
+    int stepAt(const std::string& step) const {
+        const auto found = m_stepAt.find(step);
+        return found != m_stepAt.end() ? found->second : -1;
+    }
+
     const std::string m_word;
     const std::string m_requestWord;
     GameInfo m_info;
     eng::RefPtr<Scene> m_scene;
+    std::map<std::string, int> m_stepAt;
+    std::function<void(const std::string&)> m_onStep;
+    int m_frame = 0;
 };
 
 }  // namespace slots_scene_test

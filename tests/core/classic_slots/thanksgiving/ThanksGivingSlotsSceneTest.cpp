@@ -40,30 +40,10 @@ protected:
         m_scene = stageMachine<ThanksGivingSlotsScene>(ThanksGivingSlotsScene::scene(data, m_info), 1);
         eng::Audio::getInstance()->clearCalls();
         h.log().clear();
-        m_stepAt.clear();
-        m_frame = 0;
-        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            if (list == "chain" && !m_stepAt.count(step)) m_stepAt[step] = m_frame;
-            if (list == "chain" && m_onStep) m_onStep(step);
+        watchSteps([this](const std::string& step) {
+            if (m_hook) m_hook(step);
         });
         return m_scene.get();
-    }
-    void TearDown() override {
-        if (m_scene) m_scene->watchSteps(nullptr);
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            h.frames(1);
-            ++m_frame;
-        }
-    }
-    bool untilStep(const std::string& step, int limit = 900) {
-        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
-        return m_stepAt.count(step) > 0;
-    }
-    int stepAt(const std::string& step) const {
-        const auto found = m_stepAt.find(step);
-        return found != m_stepAt.end() ? found->second : -1;
     }
     int effectCount(const std::string& frame) { return spriteCount(m_scene->getAnimLayer(), frame); }
     // Sprites on the effect layer showing a frame that starts with `stem`.
@@ -80,9 +60,8 @@ protected:
         return out;
     }
 
-    std::map<std::string, int> m_stepAt;
-    std::function<void(const std::string&)> m_onStep;
-    int m_frame = 0;
+    // Told each chain step of the spins to come as it starts.
+    std::function<void(const std::string&)> m_hook;
 };
 
 TEST_F(ThanksGivingTest, TheMysterySymbolsOfTheFirstRecordOpenOverTheLastRecord) {
@@ -116,7 +95,7 @@ TEST_F(ThanksGivingTest, TheMysterySymbolsOfTheFirstRecordOpenOverTheLastRecord)
         openOn();
         std::string landed;
         std::string atLevelCheck;
-        m_onStep = [&](const std::string& step) {
+        m_hook = [&](const std::string& step) {
             if (step == "mystery") landed = symbolAt(0, 1);
             if (step == "level-up") atLevelCheck = symbolAt(0, 1);
         };
@@ -128,7 +107,7 @@ TEST_F(ThanksGivingTest, TheMysterySymbolsOfTheFirstRecordOpenOverTheLastRecord)
         EXPECT_EQ(stepAt("level-up") - stepAt("mystery"), c.waited);
         // Beneath the openings the reels show the record the result is read from.
         EXPECT_EQ(atLevelCheck, c.revealed);
-        m_onStep = nullptr;
+        m_hook = nullptr;
     }
     EXPECT_EQ(m_scene->chainNames(),
               (std::vector<std::string>{"landing", "mystery", "collection", "level-up", "five of a kind", "big win",

@@ -44,30 +44,8 @@ protected:
         m_scene = stageMachine<WolfSlotsScene>(WolfSlotsScene::scene(data, m_info, twins, pools), 1);
         eng::Audio::getInstance()->clearCalls();
         h.log().clear();
-        m_stepAt.clear();
-        m_frame = 0;
-        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            const std::string name = list == "chain" ? step : list + " " + step;
-            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
-        });
+        watchSteps();
         return m_scene.get();
-    }
-    void TearDown() override {
-        if (m_scene) m_scene->watchSteps(nullptr);
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            h.frames(1);
-            ++m_frame;
-        }
-    }
-    bool untilStep(const std::string& step, int limit = 900) {
-        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
-        return m_stepAt.count(step) > 0;
-    }
-    int stepAt(const std::string& step) const {
-        const auto found = m_stepAt.find(step);
-        return found != m_stepAt.end() ? found->second : -1;
     }
     // The answer queued, the spin button tapped, the request let go and answered.
     void spinThrough(const std::string& answer) {
@@ -111,9 +89,6 @@ protected:
                 return l->getString();
         return "?";
     }
-
-    std::map<std::string, int> m_stepAt;
-    int m_frame = 0;
 };
 
 TEST_F(WolfTest, TheTwinRunIsRevealedAReelASecondBeforeTheRequestAndLandsTogether) {
