@@ -19,6 +19,7 @@
 #include "art/Sprite.h"
 #include "base/Ref.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
+#include "classic_slots/celebrations/PoolWinLayer.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/template/SlotsBottomBar.h"
@@ -95,7 +96,7 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
 // lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
-// it has counted to its prize, and the tournament's notice and result.
+// it has counted to its prize, a pool overlay at once, and the tournament's notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
@@ -124,6 +125,10 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
         if (collect && collect->isEnabled() &&
             overlay->getShown() >= static_cast<double>(overlay->getAmount()))
             h.tap(collect);
+    }
+    // A pool overlay is collected as soon as it lets the player.
+    if (PoolWinLayer* pool = h.find<PoolWinLayer>()) {
+        if (ZQButton* collect = pool->getCollectButton(); collect && collect->isEnabled()) h.tap(collect);
     }
     // Its last ticket opens the award, which a touch beside its content closes once it may.
     if (h.findByResource(requestWord + "_collection_award_title.png")) {
