@@ -182,6 +182,13 @@ TEST_F(WolfTest, AnAnswersTwinsServeTheNextSpinAndAnAnswerWithoutThemKeepsThem) 
         EXPECT_EQ(m_scene->twins(), (std::vector<int>{0, 0, 1, 1, 0})) << spin;
         EXPECT_EQ(revealed(), (std::vector<int>{0, 0, 1, 1, 0}));
     }
+    // In maintenance nothing of the answer is taken.
+    ASSERT_TRUE(untilStep("lines"));
+    spinThrough(R"({"status":"maintance","maintance_time":600,"result":{"twins":[0,1,1,0,0],)"
+                R"("collection":{"majorPool":7}}})");
+    EXPECT_EQ(m_scene->nextTwins(), (std::vector<int>{0, 0, 1, 1, 0}));
+    EXPECT_EQ(Singleton<DoubleDataCenter>::getInstance()->twinReels, (std::vector<int>{0, 0, 1, 1, 0}));
+    EXPECT_EQ(m_scene->getPools()->pools().majorPool, 0);
 }
 
 TEST_F(WolfTest, LeavingDuringTheRevealSendsNoRequestAndChargesNothing) {
