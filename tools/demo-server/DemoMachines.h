@@ -178,6 +178,11 @@ const std::vector<int>& betRange();
 std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count);
 
 Board drawBoard(const Machine& machine, std::mt19937& random);
+// A board where each cell shows the machine's scatter with `scatterChance`, else its wild with
+// `wildChance`, else one of its other symbols, alike likely.
+Board drawRareWildAndScatter(const Machine& machine, std::mt19937& random, double scatterChance, double wildChance);
+// 1 on every cell of `board` a winning line of `record` ("combinations") counts, else 0.
+Board winningCells(const Json::Value& record, const Board& board);
 
 // Gives `machine` the id, words and art files of the client's machine `identity`, and its display name.
 void identify(Machine& machine, const MachineIdentity& identity, const char* displayName);

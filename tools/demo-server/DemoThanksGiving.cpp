@@ -27,29 +27,12 @@ constexpr int kFewestMysteries = 2;
 constexpr int kMostMysteries = 6;
 
 Board drawThanksGiving(const Machine& machine, std::mt19937& random) {
-    Board board(machine.reelRows.size());
-    std::uniform_int_distribution<int> plain(1, 10);
-    std::bernoulli_distribution wild(kWildChance);
-    std::bernoulli_distribution scatter(kScatterChance);
-    for (size_t reel = 0; reel < board.size(); ++reel) {
-        for (int row = 0; row < machine.rowsOf(reel); ++row)
-            board[reel].push_back(scatter(random) ? kScatter : wild(random) ? kWild : plain(random));
-    }
-    return board;
+    return drawRareWildAndScatter(machine, random, kScatterChance, kWildChance);
 }
 
 // "choose": 1 on every cell a winning line of the record counts, 0 on the others.
 void markChosen(Json::Value& record, const Board& board) {
-    Board chosen(board.size());
-    for (size_t reel = 0; reel < board.size(); ++reel) chosen[reel].assign(board[reel].size(), 0);
-    for (const Json::Value& line : record["combinations"]) {
-        for (Json::ArrayIndex reel = 0; reel < line["lineChoose"].size() && reel < chosen.size(); ++reel) {
-            const int row = line["winLine"][reel].asInt();
-            if (line["lineChoose"][reel].asInt() == 1 && row >= 0 && static_cast<size_t>(row) < chosen[reel].size())
-                chosen[reel][static_cast<size_t>(row)] = 1;
-        }
-    }
-    record["choose"] = gridOf(chosen);
+    record["choose"] = gridOf(winningCells(record, board));
 }
 
 Json::Value thanksGivingRecords(const Machine& machine, const Board& drawn, int bet, std::mt19937& random) {
