@@ -355,6 +355,27 @@ TEST_F(WolfTest, ThePoolsShowTheAnswersValuesAndPayEachWonPoolInTurn) {
     }
 }
 
+TEST_F(WolfTest, ACollectionMatrixShortOrPastTheBoardLightsOnlyTheCellsTheBoardHas) {
+    struct Case {
+        const char* name;
+        const char* matrix;
+        int lit;
+    };
+    for (const Case& c : {Case{"a short reel", "[[0,1],[1]]", 2}, Case{"a row past the board", "[[0,0,0,1],[0,1,0]]", 1},
+                          Case{"a reel past the board", "[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[1,1,1]]", 0}}) {
+        SCOPED_TRACE(c.name);
+        openOn({});
+        spinThrough(spinAnswer(999250, testing_support::spinRecord(kBoard, std::string(R"("collection_matrix":)") +
+                                                                              c.matrix + R"(,"collection_count":3)"),
+                               R"("collection":)" + std::string(kPools) + ","));
+        ASSERT_TRUE(untilStep("pools"));
+        frame();
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "wolf_collection_anim_0.png"), c.lit);
+        frame(120);
+        EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "wolf_coin.png"), 3 * c.lit);
+    }
+}
+
 TEST_F(WolfTest, TheDoubleUpGameBringsBackTheTwinsAndThePools) {
     DoubleDataCenter* kept = Singleton<DoubleDataCenter>::getInstance();
     kept->twinReels = {0, 1, 1, 0, 0};
