@@ -347,3 +347,27 @@ void WolfSlotsScene::markFreeSpinCell(size_t reel, int row) {
     hideCell(reel, row);
     showSelectFrame(at);
 }
+
+void WolfSlotsScene::animLine(size_t index) {
+    const SpinData& last = lastRecord();
+    if (index >= last.combinations.size()) return;
+    const Board& board = theme().board;
+    // The cells are not all shown again: the scatters keep what their own animations leave.
+    for (size_t wheel = 0; wheel < getColumns().size(); ++wheel)
+        getColumns()[wheel]->reset(wheelColumn(last.matrix, wheel), false);
+    getAnimLayer()->removeAllChildren();
+    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
+        for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
+            if (cellOf(last.scatterMatrix, reel, static_cast<size_t>(row)) != 1) showCell(reel, row);
+        }
+    }
+    const Combination& line = last.combinations[index];
+    setTip(line.lineNumber, line.win);
+    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
+        if (reel >= line.winLine.size() || reel >= line.lineChoose.size() || line.lineChoose[reel] != 1) continue;
+        const int row = line.winLine[reel];
+        // A row the board does not have is left out; the line's other cells still show.
+        if (!board.shows(static_cast<int>(reel), row)) continue;
+        animLineCell(reel, row, cellOf(last.matrix, reel, static_cast<size_t>(row)), 10 - 5 * static_cast<float>(reel));
+    }
+}

@@ -73,6 +73,8 @@ protected:
     void hurryWheels(float step) override;
     // A won scatter loops its frames at 1/18 s a frame over its hidden cell.
     void markFreeSpinCell(size_t reel, int row) override;
+    // The template's line, but a scatter cell still playing its landing stays as that leaves it.
+    void animLine(size_t index) override;
 
 private:
     friend class eng::Creation;

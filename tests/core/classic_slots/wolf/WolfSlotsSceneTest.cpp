@@ -376,6 +376,34 @@ TEST_F(WolfTest, ACollectionMatrixShortOrPastTheBoardLightsOnlyTheCellsTheBoardH
     }
 }
 
+TEST_F(WolfTest, ALineLoopsItsEightsAndWildsOverlaysAndLeavesALandingScatterHidden) {
+    openOn({});
+    const std::string board = "[[8,1,2],[8,3,4],[10,5,6],[1,2,3],[4,11,6]]";
+    spinThrough(spinAnswer(
+        999250, testing_support::spinRecord(board, testing_support::lineWin("[0,0,0,0,0]", "[1,1,1,0,0]") +
+                                                       R"(,"scatter_matrix":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,1,0]])")));
+    ASSERT_TRUE(untilStep("lines"));
+    EXPECT_FALSE(cellShown(4, 1)) << "the scatter still plays its landing";
+    EXPECT_TRUE(cellShown(3, 1));
+    const auto overlay = [&](const std::string& frame) {
+        std::vector<eng::Vec2> offsets;
+        for (eng::Sprite* s : spritesOf(m_scene->getAnimLayer(), frame)) {
+            const eng::Size picture = s->getParent()->getContentSize();
+            offsets.push_back(s->getPosition() - eng::Vec2(picture.width / 2, picture.height / 2));
+        }
+        return offsets;
+    };
+    EXPECT_EQ(overlay("wolf_item_8_anim_0.png"), (std::vector<eng::Vec2>{eng::Vec2(0, 0), eng::Vec2(0, 0)}))
+        << "centred on both 8s";
+    EXPECT_EQ(overlay("wolf_item_wild_anim_0.png"), (std::vector<eng::Vec2>{eng::Vec2(0, 2)})) << "2 px up";
+    // Every overlay loops its frames in one second: half a second on, the wild's shows its 21 frames'
+    // middle.
+    const eng::RefPtr<eng::Sprite> wild(spritesOf(m_scene->getAnimLayer(), "wolf_item_wild_anim_0.png").front());
+    frame(30);
+    const std::string shown = wild->getResourceName();
+    EXPECT_TRUE(shown == "wolf_item_wild_anim_10.png" || shown == "wolf_item_wild_anim_11.png") << shown;
+}
+
 TEST_F(WolfTest, TheDoubleUpGameBringsBackTheTwinsAndThePools) {
     DoubleDataCenter* kept = Singleton<DoubleDataCenter>::getInstance();
     kept->twinReels = {0, 1, 1, 0, 0};
