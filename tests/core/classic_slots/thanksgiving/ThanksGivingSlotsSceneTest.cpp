@@ -99,6 +99,7 @@ TEST_F(ThanksGivingTest, TheMysterySymbolsOfTheFirstRecordOpenOverTheLastRecord)
             if (step == "mystery") landed = symbolAt(0, 1);
             if (step == "level-up") atLevelCheck = symbolAt(0, 1);
         };
+        const int counted = h.settings().getIntegerForKey("spin_count", 0);
         spinOn(spinAnswer(998750, c.records));
         ASSERT_TRUE(untilStep("mystery"));
         EXPECT_EQ(landed, c.landed);
@@ -107,6 +108,7 @@ TEST_F(ThanksGivingTest, TheMysterySymbolsOfTheFirstRecordOpenOverTheLastRecord)
         EXPECT_EQ(stepAt("level-up") - stepAt("mystery"), c.waited);
         // Beneath the openings the reels show the record the result is read from.
         EXPECT_EQ(atLevelCheck, c.revealed);
+        EXPECT_EQ(h.settings().getIntegerForKey("spin_count", 0), counted + 1) << "the spin counts for the advert";
         m_hook = nullptr;
     }
     EXPECT_EQ(m_scene->chainNames(),

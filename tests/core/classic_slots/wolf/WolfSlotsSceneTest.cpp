@@ -312,9 +312,11 @@ TEST_F(WolfTest, ThePoolsShowTheAnswersValuesAndPayEachWonPoolInTurn) {
         SCOPED_TRACE(c.name);
         openOn({});
         h.log().clear();
+        const int counted = h.settings().getIntegerForKey("spin_count", 0);
         spinThrough(spinAnswer(999250, c.record, R"("collection":)" + c.pools + ","));
         EXPECT_EQ(label(WolfPools::Major, true), "0") << "the displays wait for the event";
         ASSERT_TRUE(untilStep("pools"));
+        EXPECT_EQ(h.settings().getIntegerForKey("spin_count", 0), counted + 1) << "the spin counts for the advert";
         if (c.titles.empty()) {
             EXPECT_EQ(label(WolfPools::Major, true), "20,000");
             EXPECT_EQ(label(WolfPools::Mega, true), "90,000");
