@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
+#include "DemoPlay.h"
 #include "SpinAnswers.h"
 #include "art/Sprite.h"
 #include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
@@ -404,6 +405,25 @@ TEST_F(WolfTest, ALineLoopsItsEightsAndWildsOverlaysAndLeavesALandingScatterHidd
     frame(30);
     const std::string shown = wild->getResourceName();
     EXPECT_TRUE(shown == "wolf_item_wild_anim_10.png" || shown == "wolf_item_wild_anim_11.png") << shown;
+}
+
+TEST_F(WolfTest, TheLoadingSceneHandsOverTheHistorysTwinsAndPoolsForTheFirstSpin) {
+    // The history holds twin flags 1,1,0,0,0 and the pools 5,000 (3 of 10), 20,000 and 90,000.
+    m_scene = testing_support::openFromLoading<WolfSlotsScene>(h, WolfLoadingScene::scene(m_info));
+    ASSERT_NE(m_scene.get(), nullptr) << h.sceneTree();
+    EXPECT_EQ(m_scene->twins(), (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(label(WolfPools::Mini, true), "5,000");
+    EXPECT_EQ(label(WolfPools::Mini, false), "3 /  10");
+    EXPECT_EQ(label(WolfPools::Mega, true), "90,000");
+    watchSteps();
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(untilStep("spin request", 120));
+    EXPECT_NEAR(stepAt("spin request"), 60, 1) << "two reels revealed first";
+    ASSERT_TRUE(h.settle(10.0));
+    const auto spins = server.requestsTo(kSpinPath);
+    ASSERT_EQ(spins.size(), 1u);
+    EXPECT_EQ(spins[0].queryValue("bet"), "25");
+    EXPECT_EQ(m_scene->getBottomBar()->getCreditsLabel()->getString(), "$ 999,250");
 }
 
 TEST_F(WolfTest, TheDoubleUpGameBringsBackTheTwinsAndThePools) {
