@@ -52,7 +52,9 @@
 #include "classic_slots/miner/MinerSlotsScene.h"
 #include "classic_slots/ocean/OceanSlotsScene.h"
 #include "classic_slots/template/WheelNotice.h"
+#include "classic_slots/thanksgiving/ThanksGivingSlotsScene.h"
 #include "classic_slots/witch/WitchSlotsScene.h"
+#include "classic_slots/wolf/WolfSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "match/MatchPanels.h"
 #include "scene/Director.h"
@@ -742,6 +744,58 @@ void BM_ChristmasFrame(benchmark::State& state) {
 }
 
 // Five repetitions of each, reported as their median and spread, in microseconds.
+// ThanksGiving: every one of its 24 cells chosen, wilds, 9s, 10s and scatters among them, so that
+// each rises over its shadow and most play their loops over a still copy.
+SpinData thanksGivingRecord() {
+    SpinData record = oneLineRecord(5000, {{12, 9, 10, 13}, {9, 10, 12, 1}, {10, 12, 9, 2}, {12, 9, 10, 3},
+                                           {9, 12, 10, 4}, {10, 9, 12, 13}},
+                                    {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1});
+    record.choose.assign(6, std::vector<int>(4, 1));
+    return record;
+}
+
+void enterThanksGiving(ThanksGivingSlotsScene* machine, int) {
+    machine->stopAllActions();
+    machine->getAnimLayer()->removeAllChildren();
+    machine->showChoose();
+}
+
+// ThanksGiving showing its winning cells: 24 cells lifted at once.
+void BM_ThanksGivingFrame(benchmark::State& state) {
+    machineFrame<ThanksGivingSlotsScene>(state, machineInfo(ThanksGivingTheme::kGameId), thanksGivingRecord(),
+                                         enterThanksGiving, 50);
+}
+
+// Wolf: a collection symbol on every cell, so that 45 coins fly to the three pools.
+SpinData wolfRecord() {
+    SpinData record;
+    record.matrix.assign(5, std::vector<int>(3, WolfTheme::kCollection));
+    record.collectionMatrix.assign(5, std::vector<int>(3, 1));
+    record.collectionCount = 15;
+    return record;
+}
+
+void enterWolf(WolfSlotsScene* machine, int) {
+    machine->stopAllActions();
+    machine->getAnimLayer()->removeAllChildren();
+    machine->getTwinBgLayer()->removeAllChildren();
+    machine->getTwinFrameLayer()->removeAllChildren();
+    for (int reel = 0; reel < WolfTheme::kReels; ++reel) {
+        machine->showTwinBG(reel, 5, 5);
+        if (!machine->getColumns()[static_cast<size_t>(reel)]->isRolling())
+            machine->getColumns()[static_cast<size_t>(reel)]->start();
+    }
+    machine->showTwinLine(0, true, 5, 5);
+    machine->showTwinLine(WolfTheme::kReels - 1, false, 5, 5);
+    machine->getPools()->showCollectionAnim();
+}
+
+// Wolf revealing a twin run of five over its rolling reels (five backgrounds, two frame lines) while
+// 45 coins fly to the pools.
+void BM_WolfFrame(benchmark::State& state) {
+    machineFrame<WolfSlotsScene>(state, machineInfo(WolfTheme::kGameId), wolfRecord(), enterWolf, 50);
+}
+
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
@@ -796,6 +850,8 @@ BENCHMARK(BM_ChristmasFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kChristmasRolling, kChristmasCells, kChristmasSanta, kChristmasWipe}, {0, 1}})
     ->Apply(timed);
+BENCHMARK(BM_ThanksGivingFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
+BENCHMARK(BM_WolfFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "base/Ref.h"
 #include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
+#include "classic_slots/celebrations/PoolWinLayer.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/BasicSlotsScene.h"
 #include "classic_slots/template/SlotsBottomBar.h"
@@ -96,7 +97,7 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
 // lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
-// it has counted to its prize, and the tournament's notice and result.
+// it has counted to its prize, a pool overlay at once, and the tournament's notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
@@ -126,10 +127,12 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
             overlay->getShown() >= static_cast<double>(overlay->getAmount()))
             h.tap(collect);
     }
-    // So is a pool's award overlay.
-    if (auto* pool = h.find<CollectionJackPotWinLayer>()) {
+    // So is a pool's award overlay, once it lets the player (a jackpot's once its count has ended).
+    if (PoolWinLayer* pool = h.find<PoolWinLayer>()) {
+        const auto* jackpot = dynamic_cast<const CollectionJackPotWinLayer*>(pool);
         ZQButton* collect = pool->getCollectButton();
-        if (collect && collect->isEnabled() && pool->getShown() >= static_cast<double>(pool->getAmount()))
+        if (collect && collect->isEnabled() &&
+            (!jackpot || jackpot->getShown() >= static_cast<double>(jackpot->getAmount())))
             h.tap(collect);
     }
     // Its last ticket opens the award, which a touch beside its content closes once it may.

@@ -28,13 +28,14 @@ class MachineServer {
 public:
     static constexpr const char* kPlayerInfo = "/player/playerinfo";
 
-    // The machine's paths under "/games/<word>" (its record's gameUrl).
+    // The machine's paths under "/games/<word>" (its record's gameUrl), named by its request word
+    // where that is spelt otherwise ("/games/thanksgiving/app/thanksGiving.spin").
     static std::string machineRoot(const std::string& word) { return "/games/" + word; }
-    static std::string spinPath(const std::string& word) {
-        return machineRoot(word) + "/app/" + word + ".spin";
+    static std::string spinPath(const std::string& word, const std::string& requestWord = "") {
+        return machineRoot(word) + "/app/" + (requestWord.empty() ? word : requestWord) + ".spin";
     }
-    static std::string historyPath(const std::string& word) {
-        return machineRoot(word) + "/app/" + word + ".gethistory";
+    static std::string historyPath(const std::string& word, const std::string& requestWord = "") {
+        return machineRoot(word) + "/app/" + (requestWord.empty() ? word : requestWord) + ".gethistory";
     }
     // The double-up game's turns, on every machine's server.
     static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
@@ -64,11 +65,12 @@ public:
 
     // Serves the machine of `word`: its history and spins, by default its files under
     // tests/fixtures/machines/<word>/.
-    void serveMachine(const std::string& word) {
+    void serveMachine(const std::string& word, const std::string& requestWord = "") {
         const std::string dir = "machines/" + word + "/";
-        route(historyPath(word), testnet::Response::json(fixture(dir + "history_" + word + "_ok.json")),
+        route(historyPath(word, requestWord),
+              testnet::Response::json(fixture(dir + "history_" + word + "_ok.json")), false);
+        route(spinPath(word, requestWord), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")),
               false);
-        route(spinPath(word), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")), false);
     }
 
     // Serves `path` too, from its queue and then `fallback` (a route the machine does not serve by

@@ -56,11 +56,9 @@ Board drawBroadway(const Machine& machine, std::mt19937& random) {
 // "choose": 1 on every cell a winning line counts; "collection_matrix" and "collection_count": the
 // collection symbols the board shows.
 void markCells(Json::Value& record, const Board& board) {
-    Board chosen(board.size());
     Board collected(board.size());
     int count = 0;
     for (size_t reel = 0; reel < board.size(); ++reel) {
-        chosen[reel].assign(board[reel].size(), 0);
         collected[reel].assign(board[reel].size(), 0);
         for (size_t row = 0; row < board[reel].size(); ++row) {
             if (board[reel][row] != kCollection) continue;
@@ -68,14 +66,7 @@ void markCells(Json::Value& record, const Board& board) {
             ++count;
         }
     }
-    for (const Json::Value& line : record["combinations"]) {
-        for (Json::ArrayIndex reel = 0; reel < line["lineChoose"].size() && reel < chosen.size(); ++reel) {
-            const int row = line["winLine"][reel].asInt();
-            if (line["lineChoose"][reel].asInt() == 1 && row >= 0 && static_cast<size_t>(row) < chosen[reel].size())
-                chosen[reel][static_cast<size_t>(row)] = 1;
-        }
-    }
-    record["choose"] = gridOf(chosen);
+    record["choose"] = gridOf(winningCells(record, board));
     record["collection_matrix"] = gridOf(collected);
     record["collection_count"] = count;
 }

@@ -57,12 +57,12 @@ const std::vector<Machine>& machines() {
         brazil(),
         ocean(),
         plain(kMayaIdentity, "Maya"),
-        plain(kWolfIdentity, "Wolf"),
+        wolf(),
         plain(kPirateIdentity, "Pirate"),
         plain(kJapanIdentity, "Japan"),
         plain(kKingkongIdentity, "King Kong"),
         broadway(),
-        listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
+        thanksGiving(),
         christmas(),
     };
     return list;
@@ -113,6 +113,36 @@ std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count) {
         lines.push_back(l);
     }
     return lines;
+}
+
+Board drawRareWildAndScatter(const Machine& machine, std::mt19937& random, double scatterChance, double wildChance) {
+    Board board(machine.reelRows.size());
+    std::vector<int> plain;
+    for (int s : machine.symbols) {
+        if (s != machine.wild && s != machine.scatter) plain.push_back(s);
+    }
+    if (plain.empty()) return board;
+    std::uniform_int_distribution<size_t> pick(0, plain.size() - 1);
+    std::bernoulli_distribution wild(wildChance);
+    std::bernoulli_distribution scatter(scatterChance);
+    for (size_t reel = 0; reel < board.size(); ++reel) {
+        for (int row = 0; row < machine.rowsOf(reel); ++row)
+            board[reel].push_back(scatter(random) ? machine.scatter : wild(random) ? machine.wild : plain[pick(random)]);
+    }
+    return board;
+}
+
+Board winningCells(const Json::Value& record, const Board& board) {
+    Board chosen(board.size());
+    for (size_t reel = 0; reel < board.size(); ++reel) chosen[reel].assign(board[reel].size(), 0);
+    for (const Json::Value& line : record["combinations"]) {
+        for (Json::ArrayIndex reel = 0; reel < line["lineChoose"].size() && reel < chosen.size(); ++reel) {
+            const int row = line["winLine"][reel].asInt();
+            if (line["lineChoose"][reel].asInt() == 1 && row >= 0 && static_cast<size_t>(row) < chosen[reel].size())
+                chosen[reel][static_cast<size_t>(row)] = 1;
+        }
+    }
+    return chosen;
 }
 
 Board drawBoard(const Machine& machine, std::mt19937& random) {

@@ -178,6 +178,15 @@ Machine witch();
 // 11, the scatter 12 and the special 13; now and then a second record turning cells wild, and a
 // pool per player and bet that three 13s win (DemoChristmas.cpp).
 Machine christmas();
+// ThanksGiving (id 19): six reels of four rows, 50 lines, symbols 1 to 10, the mystery symbol 11, the
+// wild 12 and the scatter 13; now and then a first record of mystery symbols before the opened
+// board (DemoThanksGiving.cpp).
+Machine thanksGiving();
+
+// Wolf (id 14): five reels of three rows, 30 lines, symbols 1 to 9, the wild 10, the scatter 11 and
+// the collection symbol 100; three pools per player that the collection symbols fill, and the twin
+// reels of each player's next spin (DemoWolf.cpp).
+Machine wolf();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
@@ -191,6 +200,11 @@ const std::vector<int>& betRange();
 std::vector<PayLine> payLines(const std::vector<int>& reelRows, int count);
 
 Board drawBoard(const Machine& machine, std::mt19937& random);
+// A board where each cell shows the machine's scatter with `scatterChance`, else its wild with
+// `wildChance`, else one of its other symbols, alike likely.
+Board drawRareWildAndScatter(const Machine& machine, std::mt19937& random, double scatterChance, double wildChance);
+// 1 on every cell of `board` a winning line of `record` ("combinations") counts, else 0.
+Board winningCells(const Json::Value& record, const Board& board);
 
 // Gives `machine` the id, words and art files of the client's machine `identity`, and its display name.
 void identify(Machine& machine, const MachineIdentity& identity, const char* displayName);

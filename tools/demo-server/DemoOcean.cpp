@@ -21,19 +21,7 @@ constexpr double kScatterChance = 1.0 / 40;
 constexpr double kWildChance = 1.0 / 25;
 
 Board drawOcean(const Machine& machine, std::mt19937& random) {
-    Board board(machine.reelRows.size());
-    std::vector<int> plain;
-    for (int s : machine.symbols) {
-        if (s != kWild && s != kScatter) plain.push_back(s);
-    }
-    std::uniform_int_distribution<size_t> pick(0, plain.size() - 1);
-    std::bernoulli_distribution wild(kWildChance);
-    std::bernoulli_distribution scatter(kScatterChance);
-    for (size_t reel = 0; reel < board.size(); ++reel) {
-        for (int row = 0; row < machine.rowsOf(reel); ++row)
-            board[reel].push_back(scatter(random) ? kScatter : wild(random) ? kWild : plain[pick(random)]);
-    }
-    return board;
+    return drawRareWildAndScatter(machine, random, kScatterChance, kWildChance);
 }
 
 }  // namespace

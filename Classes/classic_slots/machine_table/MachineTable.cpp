@@ -25,6 +25,8 @@ extern const MachineTable::Row kAladdinRow;
 extern const MachineTable::Row kBroadwayRow;
 extern const MachineTable::Row kWitchRow;
 extern const MachineTable::Row kChristmasRow;
+extern const MachineTable::Row kThanksGivingRow;
+extern const MachineTable::Row kWolfRow;
 
 namespace {
 
@@ -32,7 +34,7 @@ std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
                                                   &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
-                                                  &kChristmasRow};
+                                                  &kChristmasRow, &kThanksGivingRow, &kWolfRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

@@ -67,41 +67,6 @@ inline constexpr const char* kMayaFiles[] = {
     "maya.pvr.ccz",
     "pay_pan.png",
 };
-inline constexpr const char* kWolfFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "collection3m_win_anim.plist",
-    "collection3m_win_anim.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-    "wolf_collection_anim.plist",
-    "wolf_collection_anim.pvr.ccz",
-    "wolf_collection.plist",
-    "wolf_collection.pvr.ccz",
-    "wolf_item_8_anim.plist",
-    "wolf_item_8_anim.pvr.ccz",
-    "wolf_item_9_anim.plist",
-    "wolf_item_9_anim.pvr.ccz",
-    "wolf_item_scatter_anim.plist",
-    "wolf_item_scatter_anim.pvr.ccz",
-    "wolf_item_wild_anim.plist",
-    "wolf_item_wild_anim.pvr.ccz",
-    "wolf_paytable_0.png",
-    "wolf_paytable_1.png",
-    "wolf_paytable_2.png",
-    "wolf_paytable_3.png",
-    "wolf_paytable_bg.png",
-    "wolf_paytable_button_arrow.png",
-    "wolf_paytable_button_back.png",
-    "wolf_scatter_select.plist",
-    "wolf_scatter_select.pvr.ccz",
-    "wolf_select_column_anim.plist",
-    "wolf_select_column_anim.pvr.ccz",
-    "wolf_twins_anim.plist",
-    "wolf_twins_anim.pvr.ccz",
-    "wolf.plist",
-    "wolf.pvr.ccz",
-};
 inline constexpr const char* kPirateFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -200,52 +165,19 @@ inline constexpr const char* kKingkongFiles[] = {
     "kingkong.pvr.ccz",
     "pay_pan.png",
 };
-inline constexpr const char* kThanksGivingFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame.png",
-    "thanksgiving_item_9_anim.plist",
-    "thanksgiving_item_9_anim.pvr.ccz",
-    "thanksgiving_item_10_anim.plist",
-    "thanksgiving_item_10_anim.pvr.ccz",
-    "thanksgiving_item_11_anim.plist",
-    "thanksgiving_item_11_anim.pvr.ccz",
-    "thanksgiving_item_scatter_anim.plist",
-    "thanksgiving_item_scatter_anim.pvr.ccz",
-    "thanksgiving_item_wild_anim.plist",
-    "thanksgiving_item_wild_anim.pvr.ccz",
-    "thanksgiving_paytable_0.png",
-    "thanksgiving_paytable_1.png",
-    "thanksgiving_paytable_2.png",
-    "thanksgiving_paytable_3.png",
-    "thanksgiving_paytable_bg.png",
-    "thanksgiving_paytable_button_arrow.png",
-    "thanksgiving_paytable_button_back.png",
-    "thanksgiving_select_anim.plist",
-    "thanksgiving_select_anim.pvr.ccz",
-    "thanksgiving_select_column_anim.plist",
-    "thanksgiving_select_column_anim.pvr.ccz",
-    "thanksgiving_select_solumn_anim.plist",
-    "thanksgiving_select_solumn_anim.pvr.ccz",
-    "thanksgiving.plist",
-    "thanksgiving.pvr.ccz",
-};
 
 inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
-inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
 inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
                                                  std::size(kPirateFiles)};
 inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
 inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
                                                    std::size(kKingkongFiles)};
-inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
-                                                       std::size(kThanksGivingFiles)};
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
     kCowboyIdentity,
-    kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity,
+    kMayaIdentity,    kPirateIdentity,
+    kJapanIdentity,   kKingkongIdentity,
 };

@@ -265,6 +265,10 @@ struct SlotsTheme {
         // The flip into free spins turns over a random board the reels then show; without, the reels
         // keep the last record.
         bool drawsRandomBoard = true;
+        // The banner of free spins won comes this long after the cells that won them are marked.
+        float bannerDelay = 3.0f;
+        // The more-free-spins banner comes this long after the cells that won them are marked.
+        float moreBannerDelay = 2.0f;
         // In the free-spin look the board frame blinks through these files of the machine's art
         // folder, `frameBlinkSeconds` each; empty: it stands still.
         std::vector<std::string> frameBlink;

@@ -817,11 +817,11 @@ void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
 void ClassicMachineScene::announceFreeSpins(const StepChain::Next& next) {
     if (m_spinState.winFree) {
         sound()->playSound("sound/free_spin_dang", false);
-        runAction(after(3.0f, [this] { showWinFreeSpin(); }));
+        runAction(after(theme().freeSpin.bannerDelay, [this] { showWinFreeSpin(); }));
     } else if (m_spinState.winMoreFree) {
         // The banner goes on with the chain once it has shown.
         m_freeSpinsNext = next;
-        runAction(after(2.0f, [this] { showWinMoreFreeSpin(); }));
+        runAction(after(theme().freeSpin.moreBannerDelay, [this] { showWinMoreFreeSpin(); }));
     } else {
         next();
     }

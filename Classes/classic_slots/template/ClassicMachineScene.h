@@ -98,8 +98,9 @@ public:
     void startAnimLine();
     // With the record's chosen cells: every cell the last record's "choose" marks shows its symbol's
     // picture (showChosenCell) under the select frame; the presentation ends `chosenCellsSeconds`
-    // later (at once without a win), and in normal play starts again while the spin won.
-    void showChoose();
+    // later (at once without a win), and in normal play starts again while the spin won. A machine
+    // whose winning cells show otherwise builds them itself.
+    virtual void showChoose();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
     // A winning line's cell as it is lifted: `holder` moves with the cell's picture. In free spins it

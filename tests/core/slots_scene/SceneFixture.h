@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <algorithm>
 #include <map>
@@ -171,11 +172,12 @@ protected:
 template <class Scene>
 class BuiltMachineSceneTest : public SceneTest {
 protected:
-    BuiltMachineSceneTest(int gameId, const std::string& word) : m_word(word) {
+    BuiltMachineSceneTest(int gameId, const std::string& word, const std::string& requestWord = "")
+        : m_word(word), m_requestWord(requestWord.empty() ? word : requestWord) {
         m_info.gameId = gameId;
         m_info.name = word;
         m_info.gameUrl = server.url("") + testing_support::MachineServer::machineRoot(word);
-        server.serveMachine(word);
+        server.serveMachine(word, m_requestWord);
     }
 
     // The machine's downloaded folder.
@@ -183,7 +185,7 @@ protected:
 
     // A spin on this answer, up to the frame it was handled; the sounds heard until then forgotten.
     void spinOn(const std::string& json) {
-        server.queue(testing_support::MachineServer::spinPath(m_word), testnet::Response::json(json));
+        server.queue(spinPath(), testnet::Response::json(json));
         h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         eng::Audio::getInstance()->clearCalls();
@@ -198,15 +200,25 @@ protected:
         return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
     }
 
-    // From now on, the frame each chain step (of any spin) first starts at, counted by frame(); the
-    // spin's own steps as "spin <step>".
-    void watchChain() {
+    // Where the machine's spins go.
+    std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
+
+    // From now on, the frame (counted by frame()) each step first starts at: the chain's by name, the
+    // spin's as "spin <step>"; `onStep` hears each chain step as it starts.
+    void watchSteps(std::function<void(const std::string&)> onStep = nullptr) {
         m_frame = 0;
         m_stepAt.clear();
+        m_onStep = std::move(onStep);
         m_scene->watchSteps([this](const std::string& list, const std::string& step) {
             const std::string name = list == "chain" ? step : list + " " + step;
             if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
+            if (list == "chain" && m_onStep) m_onStep(step);
         });
+    }
+    // The same, for the chain's steps alone.
+    void watchChain() { watchSteps(); }
+    void TearDown() override {
+        if (m_scene) m_scene->watchSteps(nullptr);
     }
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -219,15 +231,18 @@ protected:
         for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
         return m_stepAt.count(step) > 0;
     }
+    // The frame the step started at; -1 when it has not.
     int stepAt(const std::string& step) const {
         const auto found = m_stepAt.find(step);
         return found != m_stepAt.end() ? found->second : -1;
     }
 
     const std::string m_word;
+    const std::string m_requestWord;
     GameInfo m_info;
     eng::RefPtr<Scene> m_scene;
     std::map<std::string, int> m_stepAt;
+    std::function<void(const std::string&)> m_onStep;
     int m_frame = 0;
 };
 

@@ -122,7 +122,7 @@ TEST(MachineTable, ListsKeepTheirOrder) {
 
 TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
     const std::vector<const MachineTable::Row*> built = MachineTable::built();
-    ASSERT_EQ(built.size(), 13u);
+    ASSERT_EQ(built.size(), 15u);
     for (const MachineTable::Row* row : built) {
         SCOPED_TRACE(row->word);
         const SlotsTheme& theme = row->theme();
@@ -135,10 +135,10 @@ TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
         }
         EXPECT_EQ(theme.atlases, plists);
     }
-    // The not-yet-built machines keep their request words, two of them unlike their folders.
+    // Two request words are unlike their folders.
     EXPECT_STREQ(MachineTable::find(17)->requestWord, "kingKong");
     EXPECT_STREQ(MachineTable::find(19)->requestWord, "thanksGiving");
-    EXPECT_EQ(MachineTable::find(17)->theme, nullptr);
+    EXPECT_EQ(MachineTable::find(17)->theme, nullptr) << "not built yet";
 }
 
 // A record that names Africa's id with another word.

@@ -161,7 +161,7 @@ protected:
         server.serve(spinPath(), testnet::Response::json(R"({"status":"error"})"));
     }
 
-    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.word, m_theme.requestWord); }
 
     ClassicMachineScene* open() {
         eng::Scene* scene = GetParam().open(m_info);

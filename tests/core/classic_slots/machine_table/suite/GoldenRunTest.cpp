@@ -15,7 +15,7 @@
 // after it shows; a dialog the chain waits under gets, three seconds after it shows, a tap on the
 // button showing the picture of the play's next tap when the dialog has one, else a tap beside its
 // content; a button of the play's next tap that stands outside any dialog (a pick's lamp) is tapped
-// a second after it shows; a jackpot overlay gets a tap on its collect button three seconds after it
+// a second after it shows; a jackpot or pool overlay gets a tap on its collect button three seconds after it
 // shows. The play ends a second after the chain is done and the bottom bar's counts stand still.
 // Each line is the time since the tap (frames of 1/60 s) and the event; the random choices come
 // from a fixed seed. With QH_UPDATE_GOLDEN=1 the run writes the golden files instead of comparing,
@@ -338,7 +338,7 @@ protected:
     static constexpr int kSteady = 30;
 
     GoldenRunTest() : m_play(GetParam()), m_row(MachineTable::find(m_play.gameId)), m_theme(m_row->theme()) {
-        server.serveMachine(m_theme.word);
+        server.serveMachine(m_theme.word, m_theme.requestWord);
         m_info.gameId = m_row->gameId;
         m_info.name = m_theme.word;
         m_info.gameUrl = server.url("") + MachineServer::machineRoot(m_theme.word);
@@ -353,7 +353,7 @@ protected:
     static testnet::Response refused() {
         return testnet::Response::json(R"({"status":"error","msg":"not in the play"})");
     }
-    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.word, m_theme.requestWord); }
     std::string buyTimePath() const { return MachineServer::machineRoot(m_theme.word) + "/app/buyTime"; }
     size_t spins() const { return server.requestsTo(spinPath()).size(); }
     size_t buyTimes() const { return server.requestsTo(buyTimePath()).size(); }
