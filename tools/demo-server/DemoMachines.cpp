@@ -24,13 +24,6 @@ bool fits(const PayLine& line, const std::vector<int>& reelRows) {
     return true;
 }
 
-// A machine without rules of its own that the lobby shows as new (and maybe as a high roller's).
-Machine listedNew(Machine m, bool highRoller = false) {
-    m.lobby.isNew = true;
-    m.lobby.highRoller = highRoller;
-    return m;
-}
-
 }  // namespace
 
 void MachineState::staked(const Machine&, int) {}
