@@ -292,6 +292,13 @@ struct SlotsTheme {
         // The price's colour in the button's normal state, where the machine gives it one.
         bool useGemTitleTinted = false;
         eng::Color3B useGemTitleColour{255, 255, 255};
+        // The dialogs' texts, and the finish dialog's second line.
+        eng::Color3B textColour{255, 255, 255};
+        eng::Color3B finishTextColour{255, 192, 0};
+        // The tickets fly to the ticket button moved by this much.
+        eng::Vec2 flightOffset{0, 0};
+        // The ticket button opens the intro dialog only while the event has a target (its max is not 0).
+        bool introNeedsTarget = false;
         // A background tap closes any of the dialogs once it may be dismissed (the intro at once, the
         // finish from the time it allows it), not the finish dialog alone.
         bool tapClosesDismissible = false;
@@ -306,6 +313,8 @@ struct SlotsTheme {
             eng::Vec2 useGemButton{610, 160};
             eng::Vec2 buyTimeTitle{480, 480};
             eng::Vec2 continueText{480, 320};
+            eng::Vec2 cancelButton{350, 160};
+            eng::Vec2 overButton{480, 230};
         };
         Places places;
         // The intro dialog adds the collection atlas itself; else it takes the frames the machine
