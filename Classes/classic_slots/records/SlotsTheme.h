@@ -188,6 +188,13 @@ struct SlotsTheme {
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
         // whose pay table has no frame picture leaves it out.
         bool hasFrame = true;
+        // Atlas frames of the machine's art drawn over the page beside the frame (a ladder the board
+        // carries), at their places.
+        struct Picture {
+            std::string frame;
+            eng::Vec2 at;
+        };
+        std::vector<Picture> overPage;
     };
     Paytable paytable;
 
