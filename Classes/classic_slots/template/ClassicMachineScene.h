@@ -208,6 +208,8 @@ protected:
     // The last free spin's lines have played; by default back to normal play at once.
     virtual void showNormal();
 
+    // The big-win kinds of the last answer taken (empty: no big win).
+    const std::vector<int>& bigWinTypes() const { return m_bigWinTypes; }
     // The records the reels land on (the first) and the result is read from (the last); empty
     // records when there are none.
     const SpinData& firstRecord() const;
