@@ -281,6 +281,22 @@ struct SlotsTheme {
         eng::Vec2 totalWin{480, 280};
     };
     FreeSpin freeSpin;
+    // The cascade machines' steps after the landing: each record but the last lights a badge of a
+    // ladder over the board and drops the next record's symbols in where its winning cells went.
+    struct Cascade {
+        // The ladder's badges; step k lights badge min(k + firstBadge, badges - 1).
+        int badges = 0;
+        int firstBadge = 0;
+        // From the step lighting badge `fireBadge` this sound of the machine's folder loops until the
+        // cascade ends; empty: none.
+        std::string fireSound;
+        int fireBadge = 2;
+        // The award screens of free spins won, and of more free spins, this long after the spin's
+        // free-spin step begins.
+        float freeSpinAwardDelay = 0;
+        float moreFreeSpinAwardDelay = 0;
+    };
+    Cascade cascade;
     // The ticket-collection event: the tickets' animations on the board and the look of the event's
     // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
     // "<word>/<word>_collection" in the download root. The defaults are the template's.
