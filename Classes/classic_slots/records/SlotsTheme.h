@@ -128,6 +128,8 @@ struct SlotsTheme {
     // early; without, only an answer of one record does (a machine playing several records in turn
     // must not be hurried past them).
     bool quickStopOnEveryAnswer = false;
+    // Auto-spin's next spin starts this long after a spin's presentation has ended.
+    float autoSpinPause = 2.0f;
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;

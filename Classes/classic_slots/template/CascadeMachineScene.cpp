@@ -71,6 +71,7 @@ void CascadeMachineScene::cascadeRecord(SlotsTheme& record) {
     record.everyRecordFits = true;
     record.quickStopOnEveryAnswer = true;
     record.scatterSuspense = false;
+    record.autoSpinPause = 1.0f;
 }
 
 CascadeMachineScene::CascadeMachineScene(const SlotsTheme& theme) : ClassicMachineScene(theme) {
@@ -338,16 +339,7 @@ void CascadeMachineScene::endOfSpin() {
             }
             break;
         case StatusAutoSpin:
-            if (checkCoinsEnoughAndShowBuy()) {
-                runAction(after(1.0f, [this] {
-                    showLevelAnim();
-                    spin();
-                }));
-            } else {
-                m_spinState.status = StatusNormal;
-                showSpin();
-                unlockSpin(0);
-            }
+            chainNextSpin();
             break;
         default:
             unlockSpin(m_spinState.win > 0 ? 1.0f : 0.5f);

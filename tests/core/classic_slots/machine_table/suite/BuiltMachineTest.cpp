@@ -300,8 +300,8 @@ TEST_P(BuiltMachineTest, OnceTheSceneStartsLeavingAutoSpinsNextSpinIsNeitherChar
         open();
         startAutoSpin();
         untilWaiting();
-        // Late in the 2 s wait, so that the next spin would fall inside the way out.
-        h.frames(110);
+        // Late in the wait (2 s on most machines), so that the next spin would fall inside the way out.
+        h.frames(static_cast<int>(m_theme.autoSpinPause * 60) - 10);
         ASSERT_EQ(spins(), 1u);
         exit.take();
         h.frames(90);
