@@ -383,6 +383,9 @@ struct SlotsTheme {
             std::string timeTitle = "collection_time_title";
             eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
+            // The machine's display part lays its boxes and labels out itself (panels or boxes of
+            // its own art): none of the places above is read.
+            bool ownLayout = false;
         };
         Display display;
     };

@@ -719,6 +719,16 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     // wheel. One with the count in the ticket box holds the tickets and the count there, apart, and
     // the time in a box of its own, as the display of three boxes does.
     const SlotsTheme::Collection::Display& display = m_theme.collection.display;
+    if (display.ownLayout) {
+        // A display of the machine's own: each label within the box or panel it stands on.
+        for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
+                                 static_cast<eng::Node*>(tickets->getCountLabel()),
+                                 static_cast<eng::Node*>(tickets->getTimeLabel())}) {
+            const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
+            EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
+        }
+        return;
+    }
     const bool oneBox = display.oneBox;
     const bool countInTicketBox = !oneBox && display.countInTicketBox;
     ASSERT_EQ(tickets->getCountBg() == nullptr, oneBox || countInTicketBox);
