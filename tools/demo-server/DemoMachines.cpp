@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "classic_slots/cowboy/CowboyIdentity.h"
 #include "classic_slots/machine_table/UnbuiltMachines.h"
+#include "classic_slots/maya/MayaIdentity.h"
 
 namespace demo {
 

@@ -64,6 +64,8 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"aladdin", "$ 998,750"},
     {"broadway", "$ 999,250"},
     {"witch", "$ 999,250"},
+    {"cowboy", "$ 999,250"},
+    {"maya", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {
