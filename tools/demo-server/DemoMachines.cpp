@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "classic_slots/cowboy/CowboyIdentity.h"
 #include "classic_slots/machine_table/UnbuiltMachines.h"
-#include "classic_slots/maya/MayaIdentity.h"
 
 namespace demo {
 
@@ -43,7 +41,7 @@ void MachineState::history(const Machine&, Json::Value&) const {}
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
         aladdin(),
-        plain(kCowboyIdentity, "Cowboy"),
+        cowboy(),
         elven(),
         zeus(),
         egypt(),
@@ -54,7 +52,7 @@ const std::vector<Machine>& machines() {
         china(),
         brazil(),
         ocean(),
-        plain(kMayaIdentity, "Maya"),
+        maya(),
         plain(kWolfIdentity, "Wolf"),
         plain(kPirateIdentity, "Pirate"),
         plain(kJapanIdentity, "Japan"),

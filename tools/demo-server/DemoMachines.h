@@ -156,6 +156,13 @@ Machine aladdin();
 // (DemoWitch.cpp).
 Machine witch();
 
+// Cowboy (id 2): five reels of three rows, 30 lines, symbols 1 to 9 and the wild 10; cascades that
+// light a ladder of badges, the last five winning free spins (DemoCowboy.cpp).
+Machine cowboy();
+// Maya (id 13): five reels of three rows, 30 lines, symbols 1 to 9, the wild 10 and the scatter 11;
+// cascades (DemoMaya.cpp).
+Machine maya();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 
