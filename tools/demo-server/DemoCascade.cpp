@@ -7,6 +7,8 @@ namespace demo {
 
 namespace {
 
+constexpr double kSameSymbolChance = 0.5;
+
 // The cells the record's lines use, 1 on each.
 Board winningCells(const Json::Value& record, const Board& board) {
     Board cells(board.size());
@@ -21,16 +23,24 @@ Board winningCells(const Json::Value& record, const Board& board) {
 }
 
 // The board once the marked cells have gone: each reel's other cells fallen to its bottom, in their
-// order, and new symbols above them.
+// order, and new symbols above them, each as likely as not the one that went from that reel, so that
+// cascades run on now and then.
 Board cascaded(const Machine& machine, const Board& board, const Board& gone, std::mt19937& random) {
     Board next(board.size());
     std::uniform_int_distribution<size_t> pick(0, machine.symbols.size() - 1);
+    std::bernoulli_distribution again(kSameSymbolChance);
     for (size_t reel = 0; reel < board.size(); ++reel) {
         std::vector<int> kept;
+        int went = 0;
         for (size_t row = 0; row < board[reel].size(); ++row) {
-            if (gone[reel][row] != 1) kept.push_back(board[reel][row]);
+            if (gone[reel][row] != 1) {
+                kept.push_back(board[reel][row]);
+            } else {
+                went = board[reel][row];
+            }
         }
-        for (size_t row = kept.size(); row < board[reel].size(); ++row) next[reel].push_back(machine.symbols[pick(random)]);
+        for (size_t row = kept.size(); row < board[reel].size(); ++row)
+            next[reel].push_back(went != 0 && again(random) ? went : machine.symbols[pick(random)]);
         next[reel].insert(next[reel].end(), kept.begin(), kept.end());
     }
     return next;
