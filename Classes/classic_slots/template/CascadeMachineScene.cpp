@@ -92,11 +92,8 @@ CascadeMachineScene::CascadeMachineScene(const SlotsTheme& theme) : ClassicMachi
 
 void CascadeMachineScene::addOverlayLayers() {
     m_dropLayer = eng::Layer::create();
-    m_snapshotLayer = eng::Layer::create();
-    m_snapshotLayer->ignoreAnchorPointForPosition(false);
-    m_snapshotLayer->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    m_snapshotLayer->setPosition(eng::Vec2(480, 320));
-    getSlotsLayer()->addChild(m_snapshotLayer.get(), 5);
+    // The board pictures stand in the template's flip node, made once and emptied between pictures.
+    m_snapshotLayer = newFlipLayer(5);
     addChild(m_dropLayer.get());
     ClassicMachineScene::addOverlayLayers();
 }

@@ -50,7 +50,7 @@ public:
     int respinCount() const { return m_respinCount; }
     // The spin's presentation has ended (its free-spin step has begun); cleared by the next spin.
     bool presentationFinished() const { return m_presentationFinished; }
-    // The falling symbols' layer (one clip node a reel) and the board pictures' layer.
+    // The falling symbols' layer (one clip node a reel) and the board pictures' layer (the flip node).
     eng::Layer* getDropLayer() const { return m_dropLayer.get(); }
     eng::Layer* getSnapshotLayer() const { return m_snapshotLayer.get(); }
     // The badge step `step` lights.
