@@ -212,6 +212,36 @@ TEST_F(CowboySlotsSceneTest, TheTicketPanelsSwingUpAndATapWithoutATargetOpensNot
     EXPECT_NEAR(time->getRotation(), 10, 0.01f);
 }
 
+TEST_F(CowboySlotsSceneTest, ALandedTicketPlaysTwoSecondsAndFliesAboveTheTicketPanelInOne) {
+    CollectionInfo event;
+    event.currentTime = 1000;
+    event.endTime = 4600;
+    event.max = 30;
+    event.count = 3;
+    event.ticket = 3;
+    openOn({}, &event);
+    const std::string running =
+        R"("collection":{"count":4,"max":30,"begin_time":1000,"end_time":4600,"current_time":1100,"ticket":4,)"
+        R"("is_begin":false,"is_finish":false,"time_over":false,"can_use_gem":false,"time_price":10,)"
+        R"("extra_time":600,"total_time":3600},)";
+    spinOn(answerOf({record("[[3,100,5],[6,9,8],[1,2,7],[4,5,6],[7,8,1]]",
+                            R"("collection_matrix":[[0,1,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]],"collection_count":1)")},
+                    running));
+    ASSERT_GE(untilStep("collection"), 0);
+    h.frames(119);
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "cowboy_item_collection.png"), 0) << "the ticket plays on its cell";
+    h.frames(2);
+    const std::vector<eng::Sprite*> flying = spritesOf(m_scene->getAnimLayer(), "cowboy_item_collection.png");
+    ASSERT_EQ(flying.size(), 1u) << h.sceneTree();
+    const eng::RefPtr<eng::Sprite> ticket(flying[0]);
+    TicketEvent* tickets = m_scene->ticketEvent();
+    const eng::Vec2 to = tickets->getCollectionLayer()->convertToWorldSpace(eng::Vec2(130 - 50, 500 + 120));
+    h.frames(60);
+    EXPECT_EQ(ticket->getPosition(), to) << "at the panel moved by (-50, 120) in 60 frames";
+    EXPECT_EQ(ticket->getParent(), nullptr);
+    EXPECT_EQ(tickets->getCountLabel()->getString(), "4/30") << "then the labels";
+}
+
 TEST_F(CowboySlotsSceneTest, ThePayTableShowsThreePagesUnderTheTotemAndEightLitBadges) {
     openOn();
     ThemedPaytableLayer* table = m_scene->getPaytableLayer();
