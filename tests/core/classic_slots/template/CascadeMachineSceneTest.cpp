@@ -216,6 +216,42 @@ TEST_F(CascadeMachineSceneTest, TheCascadeStepFollowsTheLandingAndNeitherFiveOfA
     leave();
 }
 
+TEST_F(CascadeMachineSceneTest, TheReelsLandOneAfterTheOtherAndTheButtonsHurryThemWithoutSuspense) {
+    struct Case {
+        const char* name;
+        std::function<void(CascadeMachine*)> press;  // on the frame the answer was taken; none: wait
+        std::vector<int> told;                       // frames from the answer; -1: 30 after the one before landed
+    };
+    const Case cases[] = {
+        {"left alone", nullptr, {30, -1, -1, -1, -1}},
+        {"the stop button", [](CascadeMachine* m) { m->onStop(); }, {0, 9, 18, 27, 36}},
+        {"the auto-spin button", [](CascadeMachine* m) { m->onAutoSpin(); }, {0, 0, 0, 0, 0}},
+        {"the free-spin button", [](CascadeMachine* m) { m->onFreeSpin(); }, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(open(), nullptr) << h.sceneTree();
+        // Scatters on three reels hold nothing back.
+        spinOn(answerOf({recordOf(1, kMiddleChosen), recordOf(2)}));
+        EXPECT_TRUE(m_scene->spinState().quickStop) << "every answer lets the buttons hurry the reels";
+        if (c.press) c.press(m_scene.get());
+        std::vector<int> told(5, -1), landed(5, -1);
+        for (int frame = 0; frame < 600 && landed[4] < 0; ++frame) {
+            for (size_t i = 0; i < 5; ++i) {
+                SlotsColumn* reel = m_scene->getColumns()[i];
+                if (told[i] < 0 && !reel->isRolling()) told[i] = frame;
+                if (landed[i] < 0 && reel->isStoped()) landed[i] = frame;
+            }
+            h.frames(1);
+        }
+        for (size_t i = 0; i < 5; ++i) {
+            const int expected = c.told[i] >= 0 ? c.told[i] : landed[i - 1] + 30;
+            EXPECT_NEAR(told[i], expected, 1) << "reel " << i;
+        }
+        leave();
+    }
+}
+
 TEST_F(CascadeMachineSceneTest, EachStepLiftsItsCellsLightsItsBadgeAndDropsTheNextRecordOnTime) {
     struct Case {
         const char* name;
