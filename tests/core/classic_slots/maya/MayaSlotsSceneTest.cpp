@@ -139,6 +139,38 @@ TEST_F(MayaSlotsSceneTest, ScattersWinFreeSpinsAfterAPauseAndTheBadgesCountToThe
     EXPECT_EQ(values(), free) << "counted up in 60 frames";
 }
 
+TEST_F(MayaSlotsSceneTest, MoreFreeSpinsComeAfterTheirPauseAndTheWayBackShowsTheWinningSpinsScatters) {
+    openOn({saved(2)});
+    // The spin that won the series, as the server's history carries it.
+    const std::string history = std::string(R"("history":[)") +
+                                record(kScatterBoard, std::string(R"("scatter_choose":)") + kScatterMarks) + "],";
+    server.queue(kSpinPath,
+                 testnet::Response::json(answerOf({record(kBoard, R"("free_count":6,"win_free_count":5)")},
+                                                  R"("win_more_free":true,)")));
+    ASSERT_GE(until([this] { return server.requestsTo(kSpinPath).size() == 1; }, 120), 0);
+    ASSERT_TRUE(h.settle(10.0));
+    ASSERT_GE(untilStep("free spins"), 0);
+    h.frames(118);
+    EXPECT_EQ(h.findByResource("maya_more_free_awarded.png", m_scene->getSnapshotLayer()), nullptr);
+    h.frames(2);
+    auto* more = dynamic_cast<eng::Sprite*>(h.findByResource("maya_more_free_awarded.png", m_scene->getSnapshotLayer()));
+    ASSERT_NE(more, nullptr) << "the screen 120 frames on";
+    EXPECT_EQ(more->getPosition(), eng::Vec2(480, 260));
+
+    server.queue(kSpinPath, testnet::Response::json(answerOf({record(kBoard, R"("free_count":0)")}, history)));
+    ASSERT_GE(until([this] { return played("sound/summary.mp3") > 0; }, 1200), 0);
+    ASSERT_GE(until([this] { return m_scene->spinState().status == StatusNormal; }, 400), 0);
+    EXPECT_EQ(symbolAt(1, 1), "maya_item_scatter.png") << "the board of the spin that won the series";
+    EXPECT_EQ(spriteCount(m_scene->getAnimLayer(), "maya_item_scatter_anim_0.png") +
+                  spriteCount(m_scene->getAnimLayer(), "maya_item_scatter_anim_1.png"),
+              3)
+        << "its scatters looping";
+    h.frames(60);
+    const std::vector<std::string> normal = {"maya_badge_1.png", "maya_badge_2.png", "maya_badge_3.png",
+                                             "maya_badge_5.png"};
+    EXPECT_EQ(values(), normal) << "counted back down";
+}
+
 TEST_F(MayaSlotsSceneTest, OpenedInFreeSpinsItShowsTheFreeBackgroundAndTheFreeValues) {
     openOn({saved(3)});
     EXPECT_EQ(m_scene->getBgFree()->getOpacity(), 255);
