@@ -442,6 +442,29 @@ TEST_F(CascadeMachineSceneTest, AFiveOfAKindAndABigWinHoldTheStepsHighlightBack)
     }
 }
 
+TEST_F(CascadeMachineSceneTest, NormalPlayOpensTheButtonsHalfASecondAfterTheSpinsEndOrASecondAfterAWin) {
+    struct Case {
+        const char* name;
+        std::string record;
+        int frames;
+    };
+    const Case cases[] = {
+        {"no win", testing_support::spinRecord("[[7,8,9],[1,2,3],[4,5,6],[1,2,3],[4,5,6]]"), 30},
+        {"a win", recordOf(2, "", 300), 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(open(), nullptr) << h.sceneTree();
+        spinOn(answerOf({c.record}));
+        ASSERT_GE(until([this] { return stepAt("free spins") >= 0; }), 0) << h.sceneTree();
+        const int end = stepAt("free spins");
+        EXPECT_TRUE(m_scene->presentationFinished());
+        ASSERT_GE(until([this] { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }), 0);
+        EXPECT_NEAR(m_frame - end, c.frames, 1);
+        leave();
+    }
+}
+
 TEST_F(CascadeMachineSceneTest, AnAnswerWithARecordOffTheBoardIsRefused) {
     struct Case {
         const char* name;
