@@ -465,6 +465,34 @@ TEST_F(CascadeMachineSceneTest, NormalPlayOpensTheButtonsHalfASecondAfterTheSpin
     }
 }
 
+TEST_F(CascadeMachineSceneTest, InFreeSpinsEachStepCountsItsRecordsTotalAndNoDoubleUpIsOffered) {
+    SpinData saved;
+    saved.matrix = {{7, 8, 9}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    saved.freeCount = 3;
+    m_steps.clear();
+    SlotsSceneData data;
+    data.spinDatas = {saved};
+    h.run(CascadeMachine::scene(data, m_info));
+    h.frames(10);
+    m_scene = h.find<CascadeMachine>();
+    ASSERT_NE(m_scene.get(), nullptr);
+    m_scene->now = [this] { return m_frame; };
+    m_scene->watchSteps([this](const std::string& list, const std::string& step) {
+        if (list == "chain") m_steps.emplace_back(step, m_frame);
+    });
+    const std::string step = testing_support::spinRecord(
+        "[[7,8,9],[1,1,1],[1,1,1],[1,1,1],[1,1,1]]",
+        R"("win":100,"total_win":4100,"combinations":[{"win":100,"element":1,"lineIndex":1,"winLine":[1,1,1,1,1],)"
+        R"("lineChoose":[1,1,1,0,0]}],"choose":)" + kMiddleChosen + R"(,"free_count":2)");
+    server.queue(spinPath(), testnet::Response::json(answerOf({step, recordOf(2, "", 100)})));
+    ASSERT_GE(until([this] { return m_scene->at("lift 0") >= 0; }, nullptr, 600), 0) << h.sceneTree();
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
+    EXPECT_EQ(m_scene->spinState().win, 4100) << "the record's total, not its win";
+    ASSERT_GE(until([this] { return stepAt("collection") >= 0; }), 0);
+    EXPECT_FALSE(m_scene->getOffers()->getDoubleButton()->isVisible());
+    leave();
+}
+
 TEST_F(CascadeMachineSceneTest, AnAnswerWithARecordOffTheBoardIsRefused) {
     struct Case {
         const char* name;
