@@ -149,8 +149,10 @@ TEST_F(CowboySlotsSceneTest, MoreFreeSpinsShowTheirScreenAndTheLastFreeSpinEndsI
     // The opening's pending free spins start a second after the entrance.
     server.queue(kSpinPath, testnet::Response::json(answerOf({record(kBoard, R"("free_count":6,"win_free_count":5)")},
                                                              R"("win_more_free":true,)")));
-    ASSERT_GE(until([this] { return server.requestsTo(kSpinPath).size() == 1; }, 120), 0);
+    // The request is sent on the frame the spin starts; the server takes it in real time.
+    ASSERT_GE(until([this] { return m_scene->getSpinAPI() != nullptr; }, 120), 0);
     ASSERT_TRUE(h.settle(10.0));
+    ASSERT_EQ(server.requestsTo(kSpinPath).size(), 1u);
     ASSERT_GE(untilStep("free spins"), 0);
     h.frames(1);
     auto* more = dynamic_cast<eng::Sprite*>(h.findByResource("cowboy_more_free_awarded.png", m_scene->getSnapshotLayer()));
