@@ -18,6 +18,8 @@
 // three expanding wilds, each highlight three cells high and swaying.
 // Christmas's seven wheels rolling; its eighteen winning cells lifted with the wild and the scatter
 // looping; Santa in with five gifts in flight; the tree wipe half closed.
+// Cowboy's and Maya's cascade step: nine lifted symbols flying to a badge (Maya's shrinking under
+// their glowing copies), and fifteen symbols falling into the five reels' clip nodes.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -55,6 +57,8 @@
 #include "classic_slots/thanksgiving/ThanksGivingSlotsScene.h"
 #include "classic_slots/witch/WitchSlotsScene.h"
 #include "classic_slots/wolf/WolfSlotsScene.h"
+#include "classic_slots/cowboy/CowboySlotsScene.h"
+#include "classic_slots/maya/MayaSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "match/MatchPanels.h"
 #include "scene/Director.h"
@@ -743,6 +747,46 @@ void BM_ChristmasFrame(benchmark::State& state) {
         every[which]);
 }
 
+// A cascade step's records: the bottom row of every reel and the two rows above it on reels 0 and 1
+// win and go (nine cells), so that every reel takes three falling symbols (fifteen) from the next.
+std::vector<SpinData> cascadeRecords() {
+    SpinData step = oneLineRecord(3000, {{8, 9, 1}, {9, 8, 1}, {2, 3, 1}, {4, 5, 1}, {6, 7, 1}}, {2, 2, 2, 2, 2},
+                                  {1, 1, 1, 0, 0});
+    step.choose = {{1, 1, 1}, {1, 1, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    SpinData next;
+    next.win = next.totalWin = 3000;
+    next.matrix = {{2, 3, 4}, {5, 6, 7}, {3, 2, 3}, {4, 4, 5}, {6, 6, 7}};
+    return {step, next};
+}
+
+enum CascadeState { kCascadeFlight = 0, kCascadeDrop = 1 };
+
+// The cascade machine `Machine` on its step, put back every 55 frames to 2.1 s into it: the lifted
+// symbols on their way to the badge (Maya's shrinking under their glows); or to 3.1 s: the fifteen
+// falling into the clip nodes.
+template <class Machine>
+void cascadeStepFrame(benchmark::State& state, int gameId) {
+    testing_support::CoreHarness core;
+    Machine* machine = openMachine<Machine>(machineInfo(gameId), cascadeRecords(), state.range(1) != 0);
+    auto* scene = dynamic_cast<eng::Scene*>(machine->getParent());
+    const int into = state.range(0) == kCascadeFlight ? 125 : 185;
+    const auto enterStep = [machine, into] {
+        machine->stopAllActions();
+        machine->getAnimLayer()->removeAllChildren();
+        machine->onSlotsMachineStoped();
+        for (int i = 0; i < into; ++i) frame();
+    };
+    timeFrames(state, scene, enterStep, 55);
+}
+
+void BM_CowboyCascadeFrame(benchmark::State& state) {
+    cascadeStepFrame<CowboySlotsScene>(state, CowboyTheme::kGameId);
+}
+
+void BM_MayaCascadeFrame(benchmark::State& state) {
+    cascadeStepFrame<MayaSlotsScene>(state, MayaTheme::kGameId);
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 // ThanksGiving: every one of its 24 cells chosen, wilds, 9s, 10s and scatters among them, so that
 // each rises over its shadow and most play their loops over a still copy.
@@ -799,6 +843,7 @@ void BM_WolfFrame(benchmark::State& state) {
 void timed(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
+
 // Unpainted and painted, each timed.
 void paintedOrNot(benchmark::internal::Benchmark* b) {
     timed(b->ArgName("painted")->Arg(0)->Arg(1));
@@ -844,6 +889,14 @@ BENCHMARK(BM_BroadwayRespinFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_WitchFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kWitchColumnFlips, kWitchLine}, {0, 1}})
+    ->Apply(timed);
+BENCHMARK(BM_CowboyCascadeFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kCascadeFlight, kCascadeDrop}, {0, 1}})
+    ->Apply(timed);
+BENCHMARK(BM_MayaCascadeFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kCascadeFlight, kCascadeDrop}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 BENCHMARK(BM_ChristmasFrame)

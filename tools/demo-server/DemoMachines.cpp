@@ -38,7 +38,7 @@ Json::Value MachineState::jackpot(const Machine&, int) const {
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {
         aladdin(),
-        plain(kCowboyIdentity, "Cowboy"),
+        cowboy(),
         elven(),
         zeus(),
         egypt(),
@@ -49,7 +49,7 @@ const std::vector<Machine>& machines() {
         china(),
         brazil(),
         ocean(),
-        plain(kMayaIdentity, "Maya"),
+        maya(),
         wolf(),
         plain(kPirateIdentity, "Pirate"),
         plain(kJapanIdentity, "Japan"),

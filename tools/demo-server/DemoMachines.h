@@ -187,6 +187,12 @@ Machine thanksGiving();
 // the collection symbol 100; three pools per player that the collection symbols fill, and the twin
 // reels of each player's next spin (DemoWolf.cpp).
 Machine wolf();
+// Cowboy (id 2): five reels of three rows, 30 lines, symbols 1 to 9 and the wild 10; cascades that
+// light a ladder of badges, the last five winning free spins (DemoCowboy.cpp).
+Machine cowboy();
+// Maya (id 13): five reels of three rows, 30 lines, symbols 1 to 9, the wild 10 and the scatter 11;
+// cascades (DemoMaya.cpp).
+Machine maya();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

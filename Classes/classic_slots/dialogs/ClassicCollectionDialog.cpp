@@ -103,7 +103,9 @@ eng::Node* ClassicCollectionDialog::addPicture(const std::string& stem, const en
 }
 
 eng::Node* ClassicCollectionDialog::addLabel(const std::string& text, float size, const eng::Vec2& at) {
-    return add(eng::TextLabel::create(text, kFont, size), at);
+    eng::Node* label = add(eng::TextLabel::create(text, kFont, size), at);
+    label->setColor(m_look.textColour);
+    return label;
 }
 
 eng::Node* ClassicCollectionDialog::addButton(const std::string& stem,
@@ -188,7 +190,7 @@ bool ClassicCollectionDialog::initUseGemDialog(int price, int, eng::CallFunc* us
     use->addTargetWithActionForControlEvents(this, &ClassicCollectionDialog::useGemAction,
                                              eng::ControlEvent::TouchUpInside);
     add(use, m_look.places.useGemButton);
-    addButton("cancel_button", &ClassicCollectionDialog::cancelAction, eng::Vec2(350, 160));
+    addButton("cancel_button", &ClassicCollectionDialog::cancelAction, m_look.places.cancelButton);
     addPicture("buy_time_title", m_look.places.buyTimeTitle);
     addLabel(getContinueString(), 30, m_look.places.continueText);
     return true;
@@ -197,7 +199,7 @@ bool ClassicCollectionDialog::initUseGemDialog(int price, int, eng::CallFunc* us
 bool ClassicCollectionDialog::initOverDialog(eng::CallFunc* callback) {
     if (!begin(false, callback, nullptr)) return false;
     addPicture(m_look.backgroundWord + "_middle_bg", eng::Vec2(480, 320));
-    addButton("ok_button", &ClassicCollectionDialog::buttonAction, eng::Vec2(480, 230));
+    addButton("ok_button", &ClassicCollectionDialog::buttonAction, m_look.places.overButton);
     addPicture("time_over_title", eng::Vec2(480, 410));
     addLabel(getOverString(), 30, eng::Vec2(480, 320));
     return true;
@@ -226,7 +228,7 @@ bool ClassicCollectionDialog::initFinishDialog(int tickets, eng::CallFunc* callb
     addPicture(m_look.backgroundWord + "_small_bg", centre);
     addPicture("award_title", eng::Vec2(480, 362));
     addLabel(Util::formatNumber(tickets), 30, eng::Vec2(480, 306));
-    addLabel(getFinishString(), 18, eng::Vec2(480, 264))->setColor(eng::Color3B(255, 192, 0));
+    addLabel(getFinishString(), 18, eng::Vec2(480, 264))->setColor(m_look.finishTextColour);
     return true;
 }
 

@@ -114,10 +114,16 @@ void ThemedPaytableLayer::show() {
     m_pageSprite->setPosition(origin + m_layout.page);
     parts->addChild(m_pageSprite.get());
 
-    if (!m_layout.hasFrame || m_layout.frameUnderPage) return;
-    eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));
-    frame->setPosition(m_layout.frame);
-    holder->addChild(frame, kFrameZOrder);
+    if (m_layout.hasFrame && !m_layout.frameUnderPage) {
+        eng::Sprite* frame = eng::Sprite::create(artPath("frame.png"));
+        frame->setPosition(m_layout.frame);
+        holder->addChild(frame, kFrameZOrder);
+    }
+    for (const SlotsTheme::Paytable::Picture& picture : m_layout.overPage) {
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(picture.frame);
+        sprite->setPosition(picture.at);
+        holder->addChild(sprite, kFrameZOrder);
+    }
 }
 
 void ThemedPaytableLayer::dismiss() {

@@ -27,6 +27,8 @@ extern const MachineTable::Row kWitchRow;
 extern const MachineTable::Row kChristmasRow;
 extern const MachineTable::Row kThanksGivingRow;
 extern const MachineTable::Row kWolfRow;
+extern const MachineTable::Row kCowboyRow;
+extern const MachineTable::Row kMayaRow;
 
 namespace {
 
@@ -34,7 +36,8 @@ std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
                                                   &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
-                                                  &kChristmasRow, &kThanksGivingRow, &kWolfRow};
+                                                  &kChristmasRow, &kThanksGivingRow, &kWolfRow, &kCowboyRow,
+                                                  &kMayaRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

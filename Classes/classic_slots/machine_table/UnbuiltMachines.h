@@ -7,66 +7,6 @@
 
 #include "classic_slots/records/MachineIdentity.h"
 
-inline constexpr const char* kCowboyFiles[] = {
-    "bg.png",
-    "cowboy_collection_anim.plist",
-    "cowboy_collection_anim.pvr.ccz",
-    "cowboy_collection_ticket_anim.plist",
-    "cowboy_collection_ticket_anim.pvr.ccz",
-    "cowboy_collection.plist",
-    "cowboy_collection.pvr.ccz",
-    "cowboy_item_8_anim.plist",
-    "cowboy_item_8_anim.pvr.ccz",
-    "cowboy_item_9_anim.plist",
-    "cowboy_item_9_anim.pvr.ccz",
-    "cowboy_item_wild_anim.plist",
-    "cowboy_item_wild_anim.pvr.ccz",
-    "cowboy_paytable_0.png",
-    "cowboy_paytable_1.png",
-    "cowboy_paytable_2.png",
-    "cowboy_paytable_bg.png",
-    "cowboy_paytable_button_arrow.png",
-    "cowboy_paytable_button_back.png",
-    "cowboy_select_anim.plist",
-    "cowboy_select_anim.pvr.ccz",
-    "cowboy.plist",
-    "cowboy.pvr.ccz",
-    "frame.png",
-    "pay_pan.png",
-};
-inline constexpr const char* kMayaFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame.png",
-    "maya_collection_anim.plist",
-    "maya_collection_anim.pvr.ccz",
-    "maya_collection_ticket_anim.plist",
-    "maya_collection_ticket_anim.pvr.ccz",
-    "maya_collection.plist",
-    "maya_collection.pvr.ccz",
-    "maya_item_8_anim.plist",
-    "maya_item_8_anim.pvr.ccz",
-    "maya_item_9_anim.plist",
-    "maya_item_9_anim.pvr.ccz",
-    "maya_item_scatter_anim.plist",
-    "maya_item_scatter_anim.pvr.ccz",
-    "maya_item_wild_anim.plist",
-    "maya_item_wild_anim.pvr.ccz",
-    "maya_paytable_0.png",
-    "maya_paytable_1.png",
-    "maya_paytable_2.png",
-    "maya_paytable_3.png",
-    "maya_paytable_bg.png",
-    "maya_paytable_button_arrow.png",
-    "maya_paytable_button_back.png",
-    "maya_select_anim.plist",
-    "maya_select_anim.pvr.ccz",
-    "maya_select_column_anim.plist",
-    "maya_select_column_anim.pvr.ccz",
-    "maya.plist",
-    "maya.pvr.ccz",
-    "pay_pan.png",
-};
 inline constexpr const char* kPirateFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -166,9 +106,6 @@ inline constexpr const char* kKingkongFiles[] = {
     "pay_pan.png",
 };
 
-inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyFiles,
-                                                 std::size(kCowboyFiles)};
-inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
                                                  std::size(kPirateFiles)};
 inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
@@ -177,7 +114,7 @@ inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", k
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kCowboyIdentity,
-    kMayaIdentity,    kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity,
+    kPirateIdentity,
+    kJapanIdentity,
+    kKingkongIdentity,
 };

@@ -128,6 +128,8 @@ struct SlotsTheme {
     // early; without, only an answer of one record does (a machine playing several records in turn
     // must not be hurried past them).
     bool quickStopOnEveryAnswer = false;
+    // Auto-spin's next spin starts this long after a spin's presentation has ended.
+    float autoSpinPause = 2.0f;
     // The board a history opens on: its last record's, or with `opensOnFirstRecord` its first's (the
     // free-spin state and the win still come from the last).
     bool opensOnFirstRecord = false;
@@ -192,6 +194,13 @@ struct SlotsTheme {
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
         // whose pay table has no frame picture leaves it out.
         bool hasFrame = true;
+        // Atlas frames of the machine's art drawn over the page beside the frame (a ladder the board
+        // carries), at their places.
+        struct Picture {
+            std::string frame;
+            eng::Vec2 at;
+        };
+        std::vector<Picture> overPage;
     };
     Paytable paytable;
 
@@ -287,6 +296,22 @@ struct SlotsTheme {
         eng::Vec2 totalWin{480, 280};
     };
     FreeSpin freeSpin;
+    // The cascade machines' steps after the landing: each record but the last lights a badge of a
+    // ladder over the board and drops the next record's symbols in where its winning cells went.
+    struct Cascade {
+        // The ladder's badges; step k lights badge min(k + firstBadge, badges - 1).
+        int badges = 0;
+        int firstBadge = 0;
+        // From the step lighting badge `fireBadge` this sound of the machine's folder loops until the
+        // cascade ends; empty: none.
+        std::string fireSound;
+        int fireBadge = 2;
+        // The award screens of free spins won, and of more free spins, this long after the spin's
+        // free-spin step begins.
+        float freeSpinAwardDelay = 0;
+        float moreFreeSpinAwardDelay = 0;
+    };
+    Cascade cascade;
     // The ticket-collection event: the tickets' animations on the board and the look of the event's
     // dialogs, whose pictures are "<word>_collection_*.png" frames of the atlas
     // "<word>/<word>_collection" in the download root. The defaults are the template's.
@@ -305,6 +330,13 @@ struct SlotsTheme {
         // The price's colour in the button's normal state, where the machine gives it one.
         bool useGemTitleTinted = false;
         eng::Color3B useGemTitleColour{255, 255, 255};
+        // The dialogs' texts, and the finish dialog's second line.
+        eng::Color3B textColour{255, 255, 255};
+        eng::Color3B finishTextColour{255, 192, 0};
+        // The tickets fly to the ticket button moved by this much.
+        eng::Vec2 flightOffset{0, 0};
+        // The ticket button opens the intro dialog only while the event has a target (its max is not 0).
+        bool introNeedsTarget = false;
         // A background tap closes any of the dialogs once it may be dismissed (the intro at once, the
         // finish from the time it allows it), not the finish dialog alone.
         bool tapClosesDismissible = false;
@@ -319,6 +351,8 @@ struct SlotsTheme {
             eng::Vec2 useGemButton{610, 160};
             eng::Vec2 buyTimeTitle{480, 480};
             eng::Vec2 continueText{480, 320};
+            eng::Vec2 cancelButton{350, 160};
+            eng::Vec2 overButton{480, 230};
         };
         Places places;
         // The intro dialog adds the collection atlas itself; else it takes the frames the machine
@@ -362,6 +396,9 @@ struct SlotsTheme {
             std::string timeTitle = "collection_time_title";
             eng::Vec2 timeBoxPosition{732, 613};
             eng::Color3B labelColour{255, 255, 255};
+            // The machine's display part lays its boxes and labels out itself (panels or boxes of
+            // its own art): none of the places above is read.
+            bool ownLayout = false;
         };
         Display display;
     };

@@ -1142,7 +1142,7 @@ void ClassicMachineScene::chainNextSpin() {
     }
     // The coins were checked for this bet: it stays until the spin goes.
     holdBet();
-    runAction(after(2.0f, [this] { nextAutoSpin(); }));
+    runAction(after(theme().autoSpinPause, [this] { nextAutoSpin(); }));
 }
 
 void ClassicMachineScene::nextAutoSpin() {

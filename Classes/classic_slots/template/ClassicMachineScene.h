@@ -209,6 +209,11 @@ protected:
     // The last free spin's lines have played; by default back to normal play at once.
     virtual void showNormal();
 
+    // Auto-spin's next spin: checked against the coins, then started after the record's wait with the
+    // bet held.
+    void chainNextSpin();
+    // The big-win kinds of the last answer taken (empty: no big win).
+    const std::vector<int>& bigWinTypes() const { return m_bigWinTypes; }
     // The records the reels land on (the first) and the result is read from (the last); empty
     // records when there are none.
     const SpinData& firstRecord() const;
@@ -428,8 +433,6 @@ private:
     ScenePart::Host& partHost();
     // The parts' collection steps from part `from` on, then `next`.
     void partsCheckCollection(size_t from, const StepChain::Next& next);
-    // Auto-spin's next spin: checked against the coins, then started after its wait with the bet held.
-    void chainNextSpin();
     // The end of that wait: paused while the rating prompt is open, the coins checked again.
     void nextAutoSpin();
 

@@ -212,6 +212,7 @@ void TicketEvent::collectionTimeUpdate(float) {
 
 void TicketEvent::collectionIntroAction() {
     if (host().theme().collection.ticketButtonClicks) SoundManager::getInstance()->playClick();
+    if (host().theme().collection.introNeedsTarget && m_collectionInfo.max == 0) return;
     ClassicCollectionDialog* intro = ClassicCollectionDialog::createIntroDialog(
         host().theme(), m_collectionInfo.max, m_collectionSecondsLeft, nullptr);
     if (intro) intro->showWithFade();
@@ -346,7 +347,8 @@ void TicketEvent::showCollectionAnim() {
     eng::Node* effects = host().effectLayer();
     effects->removeAllChildren();
     sound()->playCollectionFly();
-    const eng::Vec2 button = m_collectionLayer->convertToWorldSpace(m_ticketButton->getPosition());
+    const eng::Vec2 button =
+        m_collectionLayer->convertToWorldSpace(m_ticketButton->getPosition() + t.collection.flightOffset);
     for (const auto& [reel, row] : ticketCells()) {
         eng::Sprite* ticket = eng::Sprite::createWithSpriteFrameName(t.frame("item_collection"));
         ticket->setPosition(host().cellPosition(reel, row));

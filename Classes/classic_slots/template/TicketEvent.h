@@ -87,6 +87,9 @@ protected:
     // The labels from the event's state; setSecondsLeft also restarts the seconds left from it.
     void setCollectionLabels();
     void setSecondsLeft();
+    // The countdown every second while the display shows.
+    void startCountdown();
+    void stopCountdown();
 
     eng::RefPtr<eng::Layer> m_collectionLayer;
     // The display, children of the collection layer (the labels of their backgrounds).
@@ -106,9 +109,6 @@ private:
     // The event's step is done: the chain goes on, once.
     void endCollection();
     void showUseGemDialog(void (TicketEvent::*use)(), void (TicketEvent::*cancel)());
-    // The countdown every second while the display shows.
-    void startCountdown();
-    void stopCountdown();
     // A buy-time request and the use-gems dialog it was sent from.
     struct BuyTime {
         eng::RefPtr<CollectionBuyTimeAPI> request;

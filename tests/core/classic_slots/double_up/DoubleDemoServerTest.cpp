@@ -5,6 +5,8 @@
 // log line holding the player's token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -101,11 +103,15 @@ TEST_P(DoubleDemoServerTest, AWinIsDoubledUntilTheServerEndsTheGameAndTheMachine
         h.tap(machine->getBottomBar()->getSpinButton());
         // A win's lines start with the double-up button; a spin without a win raises the flag. (A win of
         // one or two lines clears the flag in the frame that raises it, as the line cycle begins again.)
-        // A machine showing its winning cells at once never raises it: its spin button comes back.
+        // A machine showing its winning cells at once, or one without a line cycle (the cascades), never
+        // raises it: its spin button comes back.
+        const std::vector<std::string> chain = machine->chainNames();
+        const bool noLineFlag =
+            machine->theme().showsChosenCells || std::find(chain.begin(), chain.end(), "lines") == chain.end();
         ASSERT_TRUE(until(
             [&] {
                 return machine->isLineAnimating() || machine->getOffers()->getDoubleButton()->isVisible() ||
-                       (machine->theme().showsChosenCells && machine->getBottomBar()->getSpinButton()->isEnabled());
+                       (noLineFlag && machine->getBottomBar()->getSpinButton()->isEnabled());
             },
             20000))
             << h.sceneTree();

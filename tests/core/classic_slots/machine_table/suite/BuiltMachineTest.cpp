@@ -67,6 +67,8 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"christmas", "$ 987,200"},
     {"thanksgiving", "$ 998,750"},
     {"wolf", "$ 999,250"},
+    {"cowboy", "$ 999,250"},
+    {"maya", "$ 999,250"},
 };
 
 std::vector<int> builtMachines() {
@@ -303,8 +305,8 @@ TEST_P(BuiltMachineTest, OnceTheSceneStartsLeavingAutoSpinsNextSpinIsNeitherChar
         open();
         startAutoSpin();
         untilWaiting();
-        // Late in the 2 s wait, so that the next spin would fall inside the way out.
-        h.frames(110);
+        // Late in the wait (2 s on most machines), so that the next spin would fall inside the way out.
+        h.frames(static_cast<int>(m_theme.autoSpinPause * 60) - 10);
         ASSERT_EQ(spins(), 1u);
         exit.take();
         h.frames(90);
@@ -722,6 +724,16 @@ TEST_P(BuiltMachineTest, ItsPlaceholdersFillTheBoardsCellsAndItsBarsBoxesSitApar
     // wheel. One with the count in the ticket box holds the tickets and the count there, apart, and
     // the time in a box of its own, as the display of three boxes does.
     const SlotsTheme::Collection::Display& display = m_theme.collection.display;
+    if (display.ownLayout) {
+        // A display of the machine's own: each label within the box or panel it stands on.
+        for (eng::Node* label : {static_cast<eng::Node*>(tickets->getTicketLabel()),
+                                 static_cast<eng::Node*>(tickets->getCountLabel()),
+                                 static_cast<eng::Node*>(tickets->getTimeLabel())}) {
+            const eng::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
+            EXPECT_TRUE(worldBox(label->getParent()).containsPoint(at)) << label->describe();
+        }
+        return;
+    }
     const bool oneBox = display.oneBox;
     const bool countInTicketBox = !oneBox && display.countInTicketBox;
     ASSERT_EQ(tickets->getCountBg() == nullptr, oneBox || countInTicketBox);
