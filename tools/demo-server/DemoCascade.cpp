@@ -9,19 +9,6 @@ namespace {
 
 constexpr double kSameSymbolChance = 0.5;
 
-// The cells the record's lines use, 1 on each.
-Board winningCells(const Json::Value& record, const Board& board) {
-    Board cells(board.size());
-    for (size_t reel = 0; reel < board.size(); ++reel) cells[reel].assign(board[reel].size(), 0);
-    for (const Json::Value& line : record["combinations"]) {
-        for (Json::ArrayIndex reel = 0; reel < line["winLine"].size() && reel < board.size(); ++reel) {
-            const size_t row = static_cast<size_t>(line["winLine"][reel].asInt());
-            if (line["lineChoose"][reel].asInt() == 1 && row < cells[reel].size()) cells[reel][row] = 1;
-        }
-    }
-    return cells;
-}
-
 // The board once the marked cells have gone: each reel's other cells fallen to its bottom, in their
 // order, and new symbols above them, each as likely as not the one that went from that reel, so that
 // cascades run on now and then.
