@@ -97,10 +97,10 @@ protected:
 };
 
 TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade) {
-    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), thanksGiving = machine(19, "thanksgiving", "ThanksGiving");
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), pirate = machine(15, "pirate", "Pirate");
     installPackage(aladdin);
-    installPackage(thanksGiving);
-    LobbyScene* lobby = open({aladdin, thanksGiving});
+    installPackage(pirate);
+    LobbyScene* lobby = open({aladdin, pirate});
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(lobby->isKeypadEnabled());
     h.log().clear();
@@ -108,10 +108,10 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     tapIcon(lobby, 1);
     EXPECT_FALSE(lobby->isKeypadEnabled()) << "the back key is off on the way out";
     EXPECT_TRUE(lobby->isOpeningGame());
-    EXPECT_TRUE(h.log().contains("gameUrl : " + thanksGiving.gameUrl));
-    EXPECT_TRUE(h.log().contains("name : thanksgiving"));
-    EXPECT_TRUE(h.log().contains("id : 19"));
-    EXPECT_TRUE(h.log().contains(root() + "thanksgiving/thanksgiving.pvr.ccz")) << "every listed file was looked for";
+    EXPECT_TRUE(h.log().contains("gameUrl : " + pirate.gameUrl));
+    EXPECT_TRUE(h.log().contains("name : pirate"));
+    EXPECT_TRUE(h.log().contains("id : 15"));
+    EXPECT_TRUE(h.log().contains(root() + "pirate/pirate.pvr.ccz")) << "every listed file was looked for";
     EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(LobbyScene::kPageKey, -1), 0);
 
     h.frames(1);
@@ -120,16 +120,16 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     EXPECT_EQ(fade->getKind(), eng::Transition::Kind::CrossFade);
     h.frames(36);
     EXPECT_NE(h.find<MachinePlaceholderScene>(), nullptr) << h.sceneTree();
-    EXPECT_NE(h.findByText("ThanksGiving is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
     EXPECT_EQ(h.find<LobbyScene>(), nullptr);
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
 
 TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
-    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), thanksGiving = machine(19, "thanksgiving", "ThanksGiving");
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), pirate = machine(15, "pirate", "Pirate");
     installPackage(aladdin);
-    installPackage(thanksGiving);
-    LobbyScene* lobby = open({aladdin, thanksGiving});
+    installPackage(pirate);
+    LobbyScene* lobby = open({aladdin, pirate});
     ASSERT_NE(lobby, nullptr);
     h.log().clear();
 
@@ -138,7 +138,7 @@ TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
     tapIcon(lobby, 0);
     EXPECT_EQ(h.log().count("id : "), 1u);
     h.frames(40);
-    EXPECT_NE(h.findByText("ThanksGiving is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
 }
 
 // With the scripts' engine, for the machines the scripts open.
@@ -149,10 +149,10 @@ protected:
 
 TEST_F(LobbySceneScriptMachineTest, AMachineThatFailsToOpenLeavesTheLobbyUsableAtOnce) {
     ASSERT_TRUE(m_lua.opened());
-    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), thanksGiving = machine(19, "thanksgiving", "ThanksGiving");
+    const GameInfo aladdin = machine(1, "aladdin", "Aladdin"), pirate = machine(15, "pirate", "Pirate");
     installPackage(aladdin);
-    installPackage(thanksGiving);
-    LobbyScene* lobby = open({aladdin, thanksGiving});
+    installPackage(pirate);
+    LobbyScene* lobby = open({aladdin, pirate});
     ASSERT_NE(lobby, nullptr);
     GameInfo gold = machine(21, "gold", "Gold");
     gold.isLua = true;
@@ -186,10 +186,10 @@ TEST_F(LobbySceneScriptMachineTest, AMachineThatFailsToOpenLeavesTheLobbyUsableA
     // The next tap opens its machine.
     h.log().clear();
     tapIcon(lobby, 1);
-    EXPECT_TRUE(h.log().contains("id : 19"));
+    EXPECT_TRUE(h.log().contains("id : 15"));
     EXPECT_TRUE(lobby->isOpeningGame());
     h.frames(37);
-    EXPECT_NE(h.findByText("ThanksGiving is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
 }
 
 TEST_F(LobbySceneMachineTest, ADamagedPackageIsRemovedThroughTheJavaSideAndDownloadedAgain) {

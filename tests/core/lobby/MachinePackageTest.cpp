@@ -126,7 +126,7 @@ TEST_F(MachinePackageTest, BuiltInMachinesAreCheckedFileByFileUpToTheFirstMissin
         std::size_t looked;  // paths logged
     };
     const Case cases[] = {
-        {machine(19, "thanksgiving", "ThanksGiving"), {}, false, true, 28},
+        {machine(15, "pirate", "Pirate"), {}, false, true, 36},
         {machine(7, "africa", "Africa"), {"pay_pan.png"}, false, false, 30},
         {machine(4, "zeus", "Zeus"), {"zeus.pvr.ccz"}, false, false, 29},
         {machine(6, "knight", "Knight"), {}, true, false, 1},
@@ -147,8 +147,8 @@ TEST_F(MachinePackageTest, BuiltInMachinesAreCheckedFileByFileUpToTheFirstMissin
     // The complete one opens its loading scene with the tapped machine's record.
     EXPECT_TRUE(openAndFade(cases[0].info));
     EXPECT_NE(m_h.find<MachinePlaceholderScene>(), nullptr) << m_h.sceneTree();
-    EXPECT_NE(m_h.findByText("ThanksGiving is not built yet"), nullptr) << m_h.sceneTree();
-    EXPECT_TRUE(m_h.log().contains("machine 19 (thanksgiving) is not built yet"));
+    EXPECT_NE(m_h.findByText("Pirate is not built yet"), nullptr) << m_h.sceneTree();
+    EXPECT_TRUE(m_h.log().contains("machine 15 (pirate) is not built yet"));
 }
 
 TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
