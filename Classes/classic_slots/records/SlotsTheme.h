@@ -87,6 +87,9 @@ struct SlotsTheme {
     // pictures back (China's giant-symbol tiles as wilds). Empty: the same pictures throughout.
     std::map<int, WheelImageData> lineSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;
+    // Where a machine that lifts its winning cells whole lays a plain copy of an animated symbol
+    // beneath the lifted cell, from the cell's centre: symbol id to its offset.
+    std::map<int, eng::Vec2> copyOffsets;
 
     // What a landed wheel plays on each marked cell of its rows, on the landing layer, once: a sprite
     // tagged 100 x reel + row (the reel's row, whatever wheel shows it), none added while a node of
