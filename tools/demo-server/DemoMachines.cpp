@@ -55,7 +55,7 @@ const std::vector<Machine>& machines() {
         plain(kMayaIdentity, "Maya"),
         plain(kWolfIdentity, "Wolf"),
         plain(kPirateIdentity, "Pirate"),
-        plain(kJapanIdentity, "Japan"),
+        japan(),
         plain(kKingkongIdentity, "King Kong"),
         broadway(),
         listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),

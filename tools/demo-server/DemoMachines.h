@@ -156,6 +156,10 @@ Machine aladdin();
 // (DemoWitch.cpp).
 Machine witch();
 
+// Japan (id 16): five reels of 3, 4, 5, 4 and 3 rows paid on 720 ways, symbols 1 to 11, the wild 12
+// and the scatter 13, and four pools per player and bet (DemoJapan.cpp).
+Machine japan();
+
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
 

@@ -64,6 +64,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"aladdin", "$ 998,750"},
     {"broadway", "$ 999,250"},
     {"witch", "$ 999,250"},
+    {"japan", "$ 982,000"},
 };
 
 std::vector<int> builtMachines() {

@@ -1,0 +1,81 @@
+#pragma once
+// The Japan machine: the classic template on Japan's record, five reels of 3, 4, 5, 4 and 3 rows paid
+// on 720 ways, with no ticket-collection event. Each reel is told to stop a tenth of a second after
+// the one before it reported its landing, with no suspense; a landing scatter plays its animation
+// once and only the plain stop sounds. Every winning cell is lifted at once, its house, geisha,
+// ninja, wild or scatter animating over a plain copy of itself; cherry-blossom petals fall over
+// the whole screen.
+#include "base/Ref.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
+#include "classic_slots/double_up/JackpotPool.h"
+#include "classic_slots/japan/JapanAPI.h"
+#include "classic_slots/japan/JapanTheme.h"
+#include "classic_slots/template/ClassicMachine.h"
+#include "classic_slots/template/ThemedLoadingScene.h"
+
+namespace eng {
+class Particles;
+}
+
+class JapanSlotsScene final : public ClassicMachine<JapanSlotsScene, JapanAPI> {
+public:
+    using ClassicMachineScene::init;
+    // Each reel is told to stop this long after the one before it reported its landing.
+    static constexpr float kNextStopDelay = 0.1f;
+    // The tag of a scatter's animation played once.
+    static constexpr int kScatterOnceTag = 1;
+
+    // A plain scene holding a new machine layer whose panel shows `pool`; autoreleased, null on
+    // failure.
+    [[nodiscard]] static eng::Scene* scene(const SlotsSceneData& data, const GameInfo& info, const JackpotPool& pool);
+    using ClassicMachine<JapanSlotsScene, JapanAPI>::scene;
+    // The way back from the double-up game: the pools the holder kept as the machine left.
+    [[nodiscard]] static eng::Scene* sceneAfterDouble(const SlotsSceneData& data, const GameInfo& info);
+
+    void onWheelStoped(eng::Ref* notice) override;
+    // The stop button: every rolling reel lands at once, and no landing tells another to stop.
+    void onStop() override;
+    // The pools shown go into the double-up data holder, then the template's double-up game.
+    void onDouble() override;
+
+    // The scatter's 30 frames at `reel`'s cell on `row` on the effect layer, once (then removed) or
+    // over and over.
+    void playScatterAnimation(int row, int reel, bool once);
+
+    // --- what the tests read
+    const JackpotPool& getJackPotPool() const { return m_jackPotPool; }
+    eng::Particles* getPetals() const { return m_petals.get(); }
+    bool isStopPressed() const { return m_stopPressed; }
+
+protected:
+    // The history's pools, unless pools were handed over with the scene.
+    void onAnswerTaken(const JapanAPI& answer) override;
+    void stopAfterLanding(size_t n, float delay) override;
+    // Every rolling reel lands at once, whichever button hurries them.
+    void hurryWheels(float step) override;
+    // A scatter that won free spins plays once over its hidden cell.
+    void markFreeSpinCell(size_t reel, int row) override;
+    // A winning cell lifted whole; an animated symbol plays in the holder over a plain copy of itself.
+    void showChosenCell(size_t reel, int row, int id) override;
+
+private:
+    friend class eng::Creation;
+    JapanSlotsScene();
+    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info);
+    [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info, const JackpotPool& pool);
+    // The petals over the whole screen, the scene's last child.
+    void playSakuraAnimation();
+
+    JackpotPool m_jackPotPool;
+    // The pools were handed over with the scene: the history's answer does not replace them.
+    bool m_poolHandedOver = false;
+    bool m_built = false;
+    // Set by the stop button until the next spin: meanwhile a landing tells no reel to stop.
+    bool m_stopPressed = false;
+    eng::RefPtr<eng::Particles> m_petals;
+};
+
+// The loading scene the lobby opens for game id 16 (the history's pools go with its answer), and
+// the pay table: the template's.
+using JapanLoadingScene = ThemedLoadingScene<JapanSlotsScene>;
+using JapanPaytableLayer = ThemedPaytableLayer;
