@@ -1,9 +1,9 @@
 #pragma once
 // The four progressive pools of the pool machine as its server reports them: none, or exactly four
 // values, mini, minor, max and grand in that order. Doubles, so that a pool of 16,777,217 is not
-// rounded on its way through the loading scene, the machine and the double-up game. A value record.
+// rounded on its way through the loading scene, the machine and the double-up game (the labels show
+// them truncated). A value record.
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,6 +24,4 @@ struct JackpotPool {
     }
 
     bool hasJackPool() const { return !pools.empty(); }
-    // The pool at `index` as the player sees it, truncated toward zero; 0 without pools.
-    std::int64_t shown(std::size_t index) const;
 };

@@ -56,7 +56,7 @@ void JapanSlotsScene::playSakuraAnimation() {
     m_petals->setTextureFile(getResPath("sakura.png"));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     m_petals->setPosition(eng::Vec2(win.width / 2, win.height));
-    addChild(m_petals.get());
+    addChild(m_petals.get(), kPetalsZOrder);
 }
 
 // --- the reels land

@@ -22,6 +22,9 @@ public:
     using ClassicMachineScene::init;
     // Each reel is told to stop this long after the one before it reported its landing.
     static constexpr float kNextStopDelay = 0.1f;
+    // The petals fall over everything the scene holds (the bottom bar too), under the loading cover
+    // until the entrance takes it away.
+    static constexpr int kPetalsZOrder = 99;
     // The tag of a scatter's animation played once.
     static constexpr int kScatterOnceTag = 1;
 

@@ -1,0 +1,113 @@
+#pragma once
+// Japan on the machine fixture: the machine opened straight from a history with its pools, spins
+// answered by JSON written in the test, and the frames at which its reels are told to stop and
+// report their landing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../slots_scene/SceneFixture.h"
+#include "SpinAnswers.h"
+#include "classic_slots/double_up/JackpotPool.h"
+#include "classic_slots/japan/JapanSlotsScene.h"
+
+namespace japan_test {
+
+using testing_support::MachineServer;
+
+inline const std::string kSpinPath = MachineServer::spinPath("japan");
+
+// A board of Japan's 3, 4, 5, 4, 3 rows without a scatter or an animated symbol.
+inline const char* const kBoard = "[[1,2,3],[4,5,6,7],[8,1,2,3,4],[5,6,7,8],[1,2,3]]";
+// The pools every test opens on.
+inline const char* const kPools = R"({"mini_pool":1500,"minor_pool":8000,"max_pool":50000,"grand_pool":250000})";
+
+inline std::string record(const std::string& matrix, const std::string& rest = "") {
+    return testing_support::spinRecord(matrix, rest);
+}
+// A spin answer holding these records (joined by commas) with these pools.
+inline std::string answerOf(const std::string& records, const std::string& pools = kPools,
+                            const std::string& result = "") {
+    return testing_support::spinAnswer(982000, records,
+                                       result + (pools.empty() ? "" : R"("jackpot":)" + pools + ","));
+}
+
+class JapanTest : public slots_scene_test::BuiltMachineSceneTest<JapanSlotsScene> {
+protected:
+    JapanTest() : BuiltMachineSceneTest(16, "japan") {}
+
+    static JackpotPool openingPools() { return JackpotPool({1500, 8000, 50000, 250000}); }
+
+    // Japan straight from these records and pools, as the running scene, past its entrance.
+    JapanSlotsScene* openOn(const std::vector<SpinData>& history = {}, const JackpotPool& pools = openingPools()) {
+        SlotsSceneData data;
+        data.spinDatas = history;
+        m_scene = stageMachine<JapanSlotsScene>(JapanSlotsScene::scene(data, japan, pools), 1);
+        eng::Audio::getInstance()->clearCalls();
+        h.log().clear();
+        return m_scene.get();
+    }
+
+    // When each reel was told to stop (stopped rolling) and when it reported (landed), in frames
+    // from now; `during` runs before each frame with the frame's number.
+    struct Stops {
+        std::vector<int> told = std::vector<int>(5, -1);
+        std::vector<int> landed = std::vector<int>(5, -1);
+    };
+    Stops followStops(const std::function<void(int)>& during = nullptr) {
+        Stops s;
+        for (int frame = 0; frame < 900; ++frame) {
+            if (during) during(frame);
+            for (size_t i = 0; i < 5; ++i) {
+                SlotsColumn* reel = m_scene->getColumns()[i];
+                if (s.told[i] < 0 && !reel->isRolling()) s.told[i] = frame;
+                if (s.landed[i] < 0 && reel->isStoped()) s.landed[i] = frame;
+            }
+            bool all = true;
+            for (int landed : s.landed) all = all && landed >= 0;
+            if (all) break;
+            h.frames(1);
+        }
+        return s;
+    }
+
+    // From now on, the frame each chain step (of any spin) first starts at, counted by frame().
+    void watchChain() {
+        m_frame = 0;
+        m_stepAt.clear();
+        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
+            const std::string name = list == "chain" ? step : list + " " + step;
+            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
+        });
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            h.frames(1);
+            ++m_frame;
+        }
+    }
+    bool untilStep(const std::string& step, int limit = 900) {
+        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
+        return m_stepAt.count(step) > 0;
+    }
+    int stepAt(const std::string& step) const {
+        const auto found = m_stepAt.find(step);
+        return found != m_stepAt.end() ? found->second : -1;
+    }
+    // Sprites on the effect layer showing a frame that starts with `stem`.
+    int effects(const std::string& stem) {
+        int n = 0;
+        for (eng::Sprite* s : h.findAll<eng::Sprite>(m_scene->getAnimLayer()))
+            n += s->getResourceName().rfind(stem, 0) == 0;
+        return n;
+    }
+    bool spinUnlocked() const { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }
+
+    GameInfo& japan = m_info;
+    std::map<std::string, int> m_stepAt;
+    int m_frame = 0;
+};
+
+}  // namespace japan_test
