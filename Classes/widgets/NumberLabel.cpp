@@ -69,7 +69,8 @@ void NumberLabel::setNumber(std::int64_t value, bool animate, float seconds) {
 }
 
 void NumberLabel::draw() {
-    m_count.step();
-    showCount();
+    // Only a moving count writes the text: one set over the label ("--" while a value is awaited)
+    // stays until the count moves or a value is set.
+    if (m_count.step()) showCount();
     eng::TextLabel::draw();
 }

@@ -54,6 +54,8 @@ void DemoWorld::installMachineRoutes() {
                  forMachine(true, [this](M m, P p, R r) { return spin(m, p, r); }));
     routePattern("GET", R"(/games/([^/]+)/app/([^/]+)\.gethistory)",
                  forMachine(true, [this](M m, P p, R) { return history(m, p); }));
+    routePattern("GET", R"(/games/([^/]+)/app/([^/]+)\.getjackpot)",
+                 forMachine(true, [this](M m, P p, R r) { return pools(m, p, r); }));
     routePattern("GET", R"(/games/([^/]+)/app/buyTime)",
                  forMachine(false, [this](M m, P p, R) { return buyTime(m, p); }));
     routePattern("GET", R"(/games/([^/]+)/app/double)",
@@ -124,11 +126,12 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     FreeSpins& free = seat.freeSpins;
     const int played = freeSpinBet(free, bet);
     const std::int64_t totalBet =
-        static_cast<std::int64_t>(played) * static_cast<std::int64_t>(machine.lines.size());
+        static_cast<std::int64_t>(played) * machine.stakedLines();
     const std::int64_t cost = free.running() ? 0 : totalBet;
     if (cost > p.credits) return error("not enough coins");
 
     std::mt19937& stream = seat.boards;
+    if (seat.state) seat.state->staked(machine, played);
     Board board = drawBoard(machine, stream);
     if (seat.state) seat.state->drawn(machine, board, free.running());
     const Json::Value collection =
@@ -199,6 +202,20 @@ testnet::Response DemoWorld::history(const Machine& machine, Player& p) {
         const Seat& kept = seatOf(p, machine);
         if (kept.state) kept.state->history(machine, result);
     }
+    return ok(v);
+}
+
+// A pool machine's pools for the bet the query names, the player's own: "error" for a bet the
+// machine does not take or a machine without pools.
+testnet::Response DemoWorld::pools(const Machine& machine, Player& p, const testnet::Request& r) {
+    const int bet = betValue(r.queryValue("bet"));
+    const std::vector<int>& bets = betRange();
+    if (!machine.hasPools || std::find(bets.begin(), bets.end(), bet) == bets.end()) return error("no such pool");
+    const Seat& seat = seatOf(p, machine);
+    const Json::Value jackpot = seat.state ? seat.state->jackpot(machine, bet) : Json::Value();
+    if (jackpot.isNull()) return error("no such pool");
+    Json::Value v;
+    v["jackpot"] = jackpot;
     return ok(v);
 }
 

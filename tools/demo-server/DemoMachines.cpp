@@ -33,10 +33,14 @@ Machine listedNew(Machine m, bool highRoller = false) {
 
 }  // namespace
 
+void MachineState::staked(const Machine&, int) {}
 void MachineState::drawn(const Machine&, Board&, bool) {}
 void MachineState::settled(const Machine&, Json::Value&, bool) {}
 void MachineState::answered(const Machine&, Json::Value&, const Json::Value&, int, std::int64_t, std::int64_t&) {}
 void MachineState::history(const Machine&, Json::Value&) const {}
+Json::Value MachineState::jackpot(const Machine&, int) const {
+    return Json::Value();
+}
 
 const std::vector<Machine>& machines() {
     static const std::vector<Machine> list = {

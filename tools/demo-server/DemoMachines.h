@@ -34,6 +34,9 @@ public:
     MachineState& operator=(const MachineState&) = delete;
     virtual ~MachineState() = default;
 
+    // A spin begins at `bet` per line (the free spins' own bet while they run), before its board is
+    // drawn.
+    virtual void staked(const Machine& machine, int bet);
     // The board drawn for a spin, before the event's ticket lands on it and its wins are read.
     // `freeSpin`: the spin is one of a series of free spins.
     virtual void drawn(const Machine& machine, Board& board, bool freeSpin);
@@ -46,6 +49,9 @@ public:
                           std::int64_t totalBet, std::int64_t& credits);
     // The history answer's "result": the machine adds its members of the player's state.
     virtual void history(const Machine& machine, Json::Value& result) const;
+    // The pool request's "jackpot" for bets per line of `bet`: the player's pools at that bet; null
+    // for a machine without pools or a bet it has none of.
+    virtual Json::Value jackpot(const Machine& machine, int bet) const;
 };
 
 // How the demo lobby lists a machine.
@@ -104,6 +110,18 @@ struct Machine {
     std::unique_ptr<MachineState> (*newState)() = nullptr;
     // The points a player's jackpot meter on the machine fills up to; 0: the machine has none.
     int jackpotMax = 0;
+    // Paid on every way across the reels rather than on lines (waysRecord): a spin stakes the bet
+    // per line times `ways`. 0: on its lines.
+    int ways = 0;
+    // The machine has progressive pools its answers and its pool request carry; with `jackpotEvery`
+    // each player's every Nth spin there wins one (0: only by chance).
+    bool hasPools = false;
+    int jackpotEvery = 0;
+
+    // The bets per line a spin stakes: the ways, else the lines.
+    std::int64_t stakedLines() const {
+        return ways > 0 ? ways : static_cast<std::int64_t>(lines.size());
+    }
 
     // The rows of reel `reel` (from 0); 0 past the last reel.
     int rowsOf(std::size_t reel) const { return reel < reelRows.size() ? reelRows[reel] : 0; }
@@ -190,6 +208,14 @@ std::int64_t linePay(const Machine& machine, int symbol, int count);
 // also gets "scatter_matrix": 1 on every cell that shows it, else 0. Scatters pay nothing. The
 // cells that win free spins, when the board wins them, are marked in "scatter_choose".
 Json::Value spinRecord(const Machine& machine, const Board& board, int bet);
+
+// The spin record of `board` paid on ways: for each paying symbol, the reels from the left that
+// show it (or the wild) in a row; three or more pay linePay for that many reels, times the ways (the
+// product of the cells showing it on each of those reels) and the bet. One combination a paying
+// symbol ("element", "win", "lineIndex" its number from 1, "winLine" the first such cell's row on
+// each reel, 0 past the counted ones, and "lineChoose" 1 on the counted reels); "choose" marks
+// every cell a combination counts. Everything else as spinRecord.
+Json::Value waysRecord(const Machine& machine, const Board& board, int bet);
 
 // The win sizes a win reached, for the answer's "win_type": each threshold is a multiple of the
 // total bet (bet per line x lines), and every threshold the win reaches is named with its value in

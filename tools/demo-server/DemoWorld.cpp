@@ -70,6 +70,12 @@ void DemoWorld::setJackpotMax(int points) {
     }
 }
 
+void DemoWorld::setJackpotEvery(int spins) {
+    for (Machine& m : m_machines) {
+        if (m.hasPools) m.jackpotEvery = std::max(0, spins);
+    }
+}
+
 const std::vector<std::string>& DemoWorld::demoNames() {
     static const std::vector<std::string> names = {"Ada", "Lucky Player", "Quill Fan", "Reel Queen",
                                                    "Demo Dan"};

@@ -57,6 +57,9 @@ public:
     // The points every machine's jackpot meter fills up to (each machine's own by default; at least 1).
     // Before install().
     void setJackpotMax(int points);
+    // Every pool machine's pool is won by each player's every `spins`th spin there (by chance alone
+    // by default). Before install().
+    void setJackpotEvery(int spins);
     // A machine besides the built-in ones, served as they are: its id, name and request word its
     // own. Before install().
     void addMachine(Machine machine) { m_machines.push_back(std::move(machine)); }
@@ -213,6 +216,7 @@ private:
     testnet::Response spin(const Machine& machine, Player& p, const testnet::Request& r);
     testnet::Response history(const Machine& machine, Player& p);
     testnet::Response buyTime(const Machine& machine, Player& p);
+    testnet::Response pools(const Machine& machine, Player& p, const testnet::Request& r);
     testnet::Response doubleUp(Player& p, const testnet::Request& r);
     static Json::Value account(const Player& player);
     // The player's balances, level and lifetime spins, as the login and the player information

@@ -35,6 +35,7 @@ void usage() {
                  "usage: demo_lobby_server [--port N] [--http] [--sandbox-store] [--client-config PATH]\n"
                  "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
                  "                         [--collection-seconds N] [--clock-step N] [--jackpot-max N]\n"
+                 "                         [--jackpot-every N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -49,6 +50,8 @@ void usage() {
                  "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
                  "                       seconds (default 3600)\n"
                  "  --jackpot-max N      a player's points jackpot (Broadway's) is won at N points (default 50)\n"
+                 "  --jackpot-every N    a player's every Nth spin on a pool machine (Christmas's) wins\n"
+                 "                       its pool (default: only three specials win it)\n"
                  "  --clock-step N       each SIGUSR1 moves the server's clock N seconds ahead (a test\n"
                  "                       lets a window run out without waiting for it); it says so on\n"
                  "                       standard output\n"
@@ -147,6 +150,7 @@ int main(int argc, char** argv) {
     std::int64_t collectionSeconds = -1;
     std::int64_t clockStep = 0;
     std::int64_t jackpotMax = 0;
+    std::int64_t jackpotEvery = 0;
     unsigned long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -178,6 +182,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--jackpot-max" && i + 1 < argc && parseDecimal(argv[i + 1], kMaxJackpotPoints, number) &&
                    number > 0) {
             jackpotMax = static_cast<std::int64_t>(number);
+            ++i;
+        } else if (arg == "--jackpot-every" && i + 1 < argc &&
+                   parseDecimal(argv[i + 1], kMaxJackpotPoints, number) && number > 0) {
+            jackpotEvery = static_cast<std::int64_t>(number);
             ++i;
         } else if (arg == "--clock-step" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
@@ -242,6 +250,7 @@ int main(int argc, char** argv) {
     world.setFreeSpins(freeSpins);
     if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
     if (jackpotMax > 0) world.setJackpotMax(static_cast<int>(jackpotMax));
+    if (jackpotEvery > 0) world.setJackpotEvery(static_cast<int>(jackpotEvery));
     std::fprintf(stderr, "demo: machine boards from seed %u (--seed %u repeats them)\n", seed, seed);
     world.install();
 

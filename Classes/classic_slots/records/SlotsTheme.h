@@ -357,6 +357,29 @@ struct SlotsTheme {
     };
     Collection collection;
 
+    // The progressive pools a machine shows over its board (the pool family): one sign each, the
+    // server's value on it. No signs: the machine has none.
+    struct JackpotPools {
+        struct Sign {
+            // The pool's key in the answers' "jackpot" object.
+            std::string key;
+            // The sign's atlas frame, and where it stands in the board layer.
+            std::string frame;
+            eng::Vec2 position;
+        };
+        std::vector<Sign> signs;
+        // The pool request logs its address after "<requestName> api -> ".
+        std::string requestName = "GetJackPot";
+        // Each sign's label: its anchor and its place from the sign's centre.
+        std::string font = "fonts/Bebas Neue.ttf";
+        float fontSize = 20;
+        eng::Vec2 labelAnchor{0.5f, 0.5f};
+        eng::Vec2 labelOffset{0, 0};
+        bool labelLeftAligned = false;
+        eng::Color3B labelColour{255, 255, 255};
+    };
+    JackpotPools pools;
+
     // "<word>_<stem>.png": frame("item_bg") of "africa" is "africa_item_bg.png".
     std::string frame(const std::string& stem) const { return word + "_" + stem + ".png"; }
     // "<word>_<stem>_%d.png", the pattern of a numbered frame animation.

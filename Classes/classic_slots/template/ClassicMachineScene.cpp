@@ -475,7 +475,7 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     m_totalWinTypes = answer->m_totalWinTypes;
     m_takenAnswer = answer;
     takeAnswer(*answer);
-    stopWheel(0, kFirstStopDelay);
+    stopFirstWheels();
 }
 
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {

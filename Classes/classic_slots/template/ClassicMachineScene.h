@@ -258,6 +258,9 @@ protected:
 
     // --- the stop order: which wheels are told to stop when. The first wheel is told as the answer
     // is taken; the hooks below tell the others.
+    // The answer is taken: by default wheel 0 is told to stop kFirstStopDelay later. A machine
+    // whose first wheels stop together tells its own.
+    virtual void stopFirstWheels() { stopWheel(0, kFirstStopDelay); }
     // Wheel `n` has landed and some wheel still rolls: by default wheel n + 1, when it still rolls,
     // is told to stop `delay` later. A machine whose wheels stop in groups tells its own.
     virtual void stopAfterLanding(size_t n, float delay);
