@@ -377,6 +377,10 @@ struct SlotsTheme {
         eng::Vec2 labelOffset{0, 0};
         bool labelLeftAligned = false;
         eng::Color3B labelColour{255, 255, 255};
+        // Without pools to show (none handed over, an answer that brought none) the signs hide, and
+        // a bet choice meanwhile asks for pools without clearing the labels or locking the buttons;
+        // else every sign shows 0 for a pool not known.
+        bool hiddenWithoutPools = false;
     };
     JackpotPools pools;
 
