@@ -381,6 +381,14 @@ struct SlotsTheme {
         // a bet choice meanwhile asks for pools without clearing the labels or locking the buttons;
         // else every sign shows 0 for a pool not known.
         bool hiddenWithoutPools = false;
+        // The types a spin answer names a won pool by, in the order they are looked for (exactly,
+        // case and all): the sign whose label counts to it alone and the award overlay's kind.
+        struct Award {
+            std::string type;
+            std::size_t sign = 0;
+            int kind = 0;
+        };
+        std::vector<Award> awards;
     };
     JackpotPools pools;
 

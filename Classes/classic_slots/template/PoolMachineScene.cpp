@@ -70,6 +70,21 @@ void PoolMachineScene::updateJPPoolTarget(float seconds, int sign) {
     }
 }
 
+void PoolMachineScene::updateJPPoolTarget(float seconds, const std::string& type) {
+    if (type == "ALL") {
+        updateJPPoolTarget(seconds);
+    } else if (const SlotsTheme::JackpotPools::Award* award = awardOf(type)) {
+        updateJPPoolTarget(seconds, static_cast<int>(award->sign));
+    }
+}
+
+const SlotsTheme::JackpotPools::Award* PoolMachineScene::awardOf(const std::string& type) const {
+    for (const SlotsTheme::JackpotPools::Award& award : theme().pools.awards) {
+        if (award.type == type) return &award;
+    }
+    return nullptr;
+}
+
 void PoolMachineScene::flashSign(size_t sign, float scale, const std::function<void()>& first) {
     if (sign >= m_signs.size()) return;
     const SlotsTheme::JackpotPools::Sign& place = theme().pools.signs[sign];

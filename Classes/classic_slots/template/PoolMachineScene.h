@@ -9,6 +9,7 @@
 // pools of its answers (takePools).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -53,6 +54,11 @@ public:
     bool poolsHidden() const;
     // Every label (or, `sign` 0 or more, that one) counts from what it shows to its pool over `seconds`.
     void updateJPPoolTarget(float seconds, int sign = -1);
+    // The same by name: "ALL" every label, an award type of the record its sign's label, any other
+    // text none.
+    void updateJPPoolTarget(float seconds, const std::string& type);
+    // The record's award of that type; null for a type it does not name.
+    const SlotsTheme::JackpotPools::Award* awardOf(const std::string& type) const;
     // A flash of sign `sign` over it (additive, growing while it fades); `first` runs as it starts.
     void flashSign(size_t sign, float scale, const std::function<void()>& first = nullptr);
     // The award overlay of pool kind `kind` counting `amount`; `collected` when it is collected.
