@@ -2,19 +2,7 @@
 
 #include "util/ServerJson.h"
 
-namespace {
-
-const char* const kPoolKeys[JackpotPool::kCount] = {"mini_pool", "minor_pool", "max_pool", "grand_pool"};
-
-}  // namespace
-
 JapanAPI::~JapanAPI() = default;
-
-JackpotPool JapanAPI::readPools(const Json::Value& jackpot) {
-    std::vector<double> values;
-    for (const char* key : kPoolKeys) values.push_back(ServerJson::getDouble(jackpot, key));
-    return JackpotPool(values);
-}
 
 void JapanAPI::decode(const Json::Value& answer) {
     ThemedSlotsAPI<JapanTheme, JapanAPI>::decode(answer);
@@ -26,5 +14,5 @@ void JapanAPI::decode(const Json::Value& answer) {
         m_jackpotTypes.push_back(ServerJson::getString(record, "jackpot_type"));
         m_jackpotAwards.push_back(ServerJson::getInt64(record, "jackpot_win"));
     }
-    m_pool = readPools(ServerJson::member(result, "jackpot"));
+    m_pool = JackpotPool(JackpotPoolAPI::readPools(ServerJson::member(result, "jackpot"), JapanTheme::get()));
 }

@@ -9,6 +9,7 @@
 
 #include "classic_slots/double_up/JackpotPool.h"
 #include "classic_slots/japan/JapanTheme.h"
+#include "classic_slots/records/JackpotPoolAPI.h"
 #include "classic_slots/records/ThemedSlotsAPI.h"
 
 class JapanAPI final : public ThemedSlotsAPI<JapanTheme, JapanAPI> {
@@ -23,10 +24,6 @@ public:
     std::vector<std::string> getJackPotTypes() const { return m_jackpotTypes; }
     std::vector<std::int64_t> getJackPotAwards() const { return m_jackpotAwards; }
 
-    // The four pools an object holds under the pool keys, mini first; a key it lacks, or one that is
-    // not a number, reads 0, and so does every key of a value that is no object.
-    static JackpotPool readPools(const Json::Value& jackpot);
-
 private:
     friend class ThemedSlotsAPI<JapanTheme, JapanAPI>;
     JapanAPI() = default;
@@ -36,3 +33,6 @@ private:
     std::vector<std::string> m_jackpotTypes;
     std::vector<std::int64_t> m_jackpotAwards;
 };
+
+// The pool request for a bet's four pools (keys "mini_pool", "minor_pool", "max_pool", "grand_pool").
+using GetJackPotApi = ThemedPoolAPI<JapanTheme>;

@@ -10,6 +10,7 @@
 #include "scene/actions/Actions.h"
 #include "ui/Particles.h"
 #include "util/Singleton.h"
+#include "widgets/SoundManager.h"
 
 using namespace machine_scene;
 
@@ -18,6 +19,7 @@ JapanSlotsScene::JapanSlotsScene() {
         m_stopPressed = false;
         startReels(next);
     });
+    afterSpinChain().insertAfter("collection", "jackpot", [this](const StepChain::Next& next) { checkJackPot(next); });
 }
 
 eng::Scene* JapanSlotsScene::scene(const SlotsSceneData& data, const GameInfo& info, const JackpotPool& pool) {
@@ -36,18 +38,49 @@ bool JapanSlotsScene::init(const SlotsSceneData& data, const GameInfo& info) {
     eng::log("Japan init");
     if (!initWithData(data, info)) return false;
     m_built = true;
+    if (!putJackpot()) return false;
+    setShownPools(m_arrivalPool.pools);
+    if (m_arrivalPool.hasJackPool()) loadJPPoolStart();
+    setJackPotVisable(m_arrivalPool.hasJackPool());
     playSakuraAnimation();
     return true;
 }
 
 bool JapanSlotsScene::init(const SlotsSceneData& data, const GameInfo& info, const JackpotPool& pool) {
-    m_jackPotPool = pool;
+    m_arrivalPool = pool;
     m_poolHandedOver = true;
     return init(data, info);
 }
 
 void JapanSlotsScene::onAnswerTaken(const JapanAPI& answer) {
-    if (!m_built && !m_poolHandedOver) m_jackPotPool = answer.getPool();
+    if (!m_built) {
+        if (!m_poolHandedOver) m_arrivalPool = answer.getPool();
+        return;
+    }
+    // The panel keeps its values while the reels turn: the jackpot step shows these.
+    takePools(answer.getPool().pools);
+    m_vecJackPotType = answer.getJackPotTypes();
+    m_vecJackPotAward = answer.getJackPotAwards();
+}
+
+void JapanSlotsScene::checkJackPot(const StepChain::Next& next) {
+    followSpinPools(kPoolCountSeconds);
+    if (poolsHidden()) {
+        next();
+        return;
+    }
+    // The last record's jackpot counts, as its win does.
+    const std::string type = m_vecJackPotType.empty() ? std::string() : m_vecJackPotType.back();
+    const SlotsTheme::JackpotPools::Award* award = awardOf(type);
+    if (!award) {
+        next();
+        return;
+    }
+    const std::int64_t amount = m_vecJackPotAward.empty() ? 0 : m_vecJackPotAward.back();
+    flashSign(award->sign, kFlashScale, [this, type] { updateJPPoolTarget(kWonPoolCountSeconds, type); });
+    sound()->playSound(getResPath("sound/japan_jackpot").c_str(), false);
+    const int kind = award->kind;
+    runAction(after(kAwardDelay, [this, kind, amount, next] { showJackPot(kind, amount, next); }));
 }
 
 void JapanSlotsScene::playSakuraAnimation() {
@@ -72,21 +105,21 @@ void JapanSlotsScene::onWheelStoped(eng::Ref* notice) {
 
 void JapanSlotsScene::stopAfterLanding(size_t n, float delay) {
     if (m_stopPressed) return;
-    ClassicMachineScene::stopAfterLanding(n, delay + kNextStopDelay);
+    PoolMachineScene::stopAfterLanding(n, delay + kNextStopDelay);
 }
 
 void JapanSlotsScene::hurryWheels(float /*step*/) {
-    ClassicMachineScene::hurryWheels(0);
+    PoolMachineScene::hurryWheels(0);
 }
 
 void JapanSlotsScene::onStop() {
     m_stopPressed = true;
-    ClassicMachineScene::onStop();
+    PoolMachineScene::onStop();
 }
 
 void JapanSlotsScene::onDouble() {
-    Singleton<DoubleDataCenter>::getInstance()->pools = m_jackPotPool.pools;
-    ClassicMachineScene::onDouble();
+    Singleton<DoubleDataCenter>::getInstance()->pools = shownPools();
+    PoolMachineScene::onDouble();
 }
 
 // --- the win display

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "classic_slots/double_up/JackpotPool.h"
 #include "classic_slots/records/Board.h"
 #include "classic_slots/records/WheelImageData.h"
 #include "classic_slots/template/BasicSlotsScene.h"
@@ -162,6 +163,18 @@ const SlotsTheme& JapanTheme::get() {
         t.freeSpin.scatterFlipStems = {};
         t.freeSpin.moreNumberPosition = eng::Vec2(480, 480);
         t.freeSpin.moreBannerSeconds = 2.0f;
+        // The four pools in the corners, mini first as the answers list them; each label 17 px
+        // under its sign's middle. No pools: no signs.
+        t.pools.signs = {{"mini_pool", t.frame("jackpot_mini"), eng::Vec2(865, 165)},
+                         {"minor_pool", t.frame("jackpot_minor"), eng::Vec2(95, 165)},
+                         {"max_pool", t.frame("jackpot_max"), eng::Vec2(865, 575)},
+                         {"grand_pool", t.frame("jackpot_grand"), eng::Vec2(95, 575)}};
+        t.pools.labelOffset = eng::Vec2(0, -17);
+        t.pools.hiddenWithoutPools = true;
+        t.pools.awards = {{"MAX", JackpotPool::kMax, 4},
+                          {"GRAND", JackpotPool::kGrand, 3},
+                          {"MINOR", JackpotPool::kMinor, 2},
+                          {"MINI", JackpotPool::kMini, 1}};
         t.paytable.pages = 3;
         t.paytable.inPanel = true;
         t.paytable.pageBackground = eng::Vec2(480, 339);

@@ -1,8 +1,8 @@
 #pragma once
 // Japan's record: the values the classic template reads for this machine, its five reels of 3, 4,
 // 5, 4 and 3 rows paid on 720 ways, the strips they roll on, the house, geisha, ninja, wild and
-// scatter animations and the winning cells lifted all at once. Japan has no ticket-collection
-// event: its four jackpot pools take that place.
+// scatter animations, the winning cells lifted all at once, and its four jackpot pools' signs and
+// award types. Japan has no ticket-collection event: the pools take that place.
 #include "classic_slots/japan/JapanIdentity.h"
 #include "classic_slots/records/SlotsTheme.h"
 
