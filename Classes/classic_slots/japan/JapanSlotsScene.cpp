@@ -77,7 +77,9 @@ void JapanSlotsScene::checkJackPot(const StepChain::Next& next) {
         return;
     }
     const std::int64_t amount = m_vecJackPotAward.empty() ? 0 : m_vecJackPotAward.back();
-    flashSign(award->sign, kFlashScale, [this, type] { updateJPPoolTarget(kWonPoolCountSeconds, type); });
+    // The won pool's label reaches its value with the flash, the others keep counting.
+    updateJPPoolTarget(kWonPoolCountSeconds, type);
+    flashSign(award->sign, kFlashScale);
     sound()->playSound(getResPath("sound/japan_jackpot").c_str(), false);
     const int kind = award->kind;
     runAction(after(kAwardDelay, [this, kind, amount, next] { showJackPot(kind, amount, next); }));

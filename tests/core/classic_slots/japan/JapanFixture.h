@@ -4,20 +4,25 @@
 // report their landing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../slots_scene/SceneFixture.h"
 #include "SpinAnswers.h"
 #include "classic_slots/double_up/JackpotPool.h"
 #include "classic_slots/japan/JapanSlotsScene.h"
+#include "classic_slots/template/BetRangeView.h"
+#include "widgets/NumberLabel.h"
 
 namespace japan_test {
 
 using testing_support::MachineServer;
 
 inline const std::string kSpinPath = MachineServer::spinPath("japan");
+inline const std::string kPoolPath = MachineServer::machineRoot("japan") + "/app/japan.getjackpot";
 
 // A board of Japan's 3, 4, 5, 4, 3 rows without a scatter or an animated symbol.
 inline const char* const kBoard = "[[1,2,3],[4,5,6,7],[8,1,2,3,4],[5,6,7,8],[1,2,3]]";
@@ -36,7 +41,9 @@ inline std::string answerOf(const std::string& records, const std::string& pools
 
 class JapanTest : public slots_scene_test::BuiltMachineSceneTest<JapanSlotsScene> {
 protected:
-    JapanTest() : BuiltMachineSceneTest(16, "japan") {}
+    JapanTest() : BuiltMachineSceneTest(16, "japan") {
+        server.serve(kPoolPath, testnet::Response::json(R"({"status":"error"})"));
+    }
 
     static JackpotPool openingPools() { return JackpotPool({1500, 8000, 50000, 250000}); }
 
@@ -104,6 +111,40 @@ protected:
         return n;
     }
     bool spinUnlocked() const { return m_scene->getBottomBar()->getSpinButton()->isEnabled(); }
+
+    // The bet list opened and its row `row` chosen, as the player does.
+    void chooseRow(int row) {
+        m_scene->showBetRange();
+        h.frames(30);
+        eng::Node* rows = m_scene->getBottomBar()->getBetRangeView()->getRowsBackground();
+        ASSERT_NE(rows, nullptr);
+        h.tap(rows->getChildByTag(BetRangeView::kRowTag + row));
+        h.frames(1);
+    }
+    // The four labels, mini, minor, max and grand.
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const auto& label : m_scene->getPoolLabels()) out.push_back(label->getString());
+        return out;
+    }
+    bool signsShown() const {
+        bool all = true;
+        for (const auto& sign : m_scene->getPoolSigns()) all = all && sign->isVisible();
+        return all;
+    }
+    bool buttonsLocked() const {
+        SlotsBottomBar* bar = m_scene->getBottomBar();
+        return !bar->getSpinButton()->isEnabled() && !bar->getTotalBetButton()->isEnabled() &&
+               !bar->getPaytableButton()->isEnabled();
+    }
+    // Real time for the transfers alone: the held requests have reached the server.
+    bool poolRequests(size_t n) const {
+        for (int i = 0; i < 500; ++i) {
+            if (server.requestsTo(kPoolPath).size() >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     GameInfo& japan = m_info;
     std::map<std::string, int> m_stepAt;

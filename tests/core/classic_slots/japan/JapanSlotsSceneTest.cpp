@@ -5,13 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "JapanFixture.h"
+#include "DemoPlay.h"
+#include "art/FrameCache.h"
 #include "base/Random.h"
+#include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "classic_slots/celebrations/KindWinLayer.h"
+#include "classic_slots/double_up/DoubleDataCenter.h"
+#include "classic_slots/machine_table/MachineTable.h"
+#include "dialog/ConnectionErrorDialog.h"
+#include "network/ZQHTTPRequest.h"
 #include "ui/Particles.h"
+#include "util/Singleton.h"
 #include "widgets/ZQButton.h"
 
 using namespace japan_test;
@@ -227,6 +236,261 @@ TEST_F(JapanSlotsSceneTest, InAutoSpinTheLiftGoesAfterTwoSecondsAndTheNextSpinTw
     ASSERT_TRUE(h.settle(10.0));
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), spins + 1);
     m_scene->onStopAutoSpin();
+}
+
+TEST_F(JapanSlotsSceneTest, TheOpeningPoolsShowTruncatedInTheCornersAndNoPoolsHideThem) {
+    struct Case {
+        const char* name;
+        std::string pools;  // the history's "jackpot"; empty: none
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"the history's pools", R"({"mini_pool":1500.7,"minor_pool":8000,"max_pool":50000,"grand_pool":250000})",
+         {"1,500", "8,000", "50,000", "250,000"}},
+        {"an ok history without pools", "", {"0", "0", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.queue(MachineServer::historyPath("japan"),
+                     testnet::Response::json(testing_support::spinAnswer(
+                         1000000, record(kBoard), c.pools.empty() ? "" : R"("jackpot":)" + c.pools + ",")));
+        m_scene = testing_support::openFromLoading<JapanSlotsScene>(h, JapanLoadingScene::scene(japan));
+        ASSERT_TRUE(m_scene) << h.sceneTree();
+        EXPECT_EQ(labels(), c.shown);
+        EXPECT_TRUE(signsShown());
+        struct Place {
+            size_t sign;
+            const char* frame;
+            eng::Vec2 at;
+        };
+        for (const Place& p : {Place{0, "japan_jackpot_mini.png", eng::Vec2(865, 165)},
+                               Place{1, "japan_jackpot_minor.png", eng::Vec2(95, 165)},
+                               Place{2, "japan_jackpot_max.png", eng::Vec2(865, 575)},
+                               Place{3, "japan_jackpot_grand.png", eng::Vec2(95, 575)}}) {
+            eng::Sprite* sign = m_scene->getPoolSigns()[p.sign].get();
+            EXPECT_EQ(sign->getResourceName(), p.frame);
+            EXPECT_EQ(sign->getPosition(), p.at);
+            EXPECT_EQ(sign->getParent(), m_scene->getSlotsLayer());
+            const eng::Size size = sign->getContentSize();
+            EXPECT_EQ(m_scene->getPoolLabels()[p.sign]->getParent(), sign);
+            EXPECT_EQ(m_scene->getPoolLabels()[p.sign]->getPosition(),
+                      eng::Vec2(size.width / 2, size.height / 2 - 17));
+        }
+    }
+    // Handed over without pools (the double-up holder kept none): the signs hide.
+    openOn({}, JackpotPool());
+    EXPECT_FALSE(m_scene->getPoolSigns()[0]->isVisible());
+    EXPECT_FALSE(signsShown());
+}
+
+TEST_F(JapanSlotsSceneTest, ABetChoiceAsksItsPoolsAndOnlyShownSignsWaitUnderDashes) {
+    struct Case {
+        const char* name;
+        bool shown;
+        testnet::Response answer;
+        std::vector<std::string> labels;  // empty: the signs hidden; "error": the connection error
+        bool signs;
+    };
+    const std::string pools = R"({"status":"ok","jackpot":{"mini_pool":1600,"minor_pool":8100,"max_pool":51000,"grand_pool":260000}})";
+    const std::vector<std::string> newPools = {"1,600", "8,100", "51,000", "260,000"};
+    const std::vector<Case> cases = {
+        {"shown, ok", true, testnet::Response::json(pools), newPools, true},
+        {"hidden, ok", false, testnet::Response::json(pools), newPools, true},
+        {"shown, error", true, testnet::Response::json(R"({"status":"error"})"), {}, false},
+        {"shown, maintance", true, testnet::Response::json(R"({"status":"maintance","maintance_time":60})"), {}, false},
+        {"shown, not JSON", true, testnet::Response::html("<html>busy</html>"), {"error"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn({}, c.shown ? openingPools() : JackpotPool());
+        ASSERT_EQ(signsShown(), c.shown);
+        const size_t before = server.requestsTo(kPoolPath).size();
+        testnet::Mode held;
+        held.hold = true;
+        server.loopback().setMode(kPoolPath, held);
+        server.queue(kPoolPath, c.answer);
+        chooseRow(1);
+        ASSERT_TRUE(poolRequests(before + 1));
+        const testnet::Request sent = server.requestsTo(kPoolPath).back();
+        EXPECT_EQ(sent.rawQuery, "uid=100001&token=tok1&bet=50");
+        EXPECT_TRUE(h.log().contains("GetJackPot api -> "));
+        EXPECT_FALSE(h.log().contains("tok1")) << "the token stays out of the log";
+        if (c.shown) {
+            // Each sign flashes: a copy drawn additively over it, growing while it fades.
+            for (const auto& sign : m_scene->getPoolSigns())
+                EXPECT_EQ(spriteCount(m_scene->getSlotsLayer(), sign->getResourceName()), 2) << sign->getResourceName();
+            h.frames(30);
+            EXPECT_EQ(labels(), (std::vector<std::string>{"--", "--", "--", "--"}));
+            EXPECT_TRUE(buttonsLocked());
+        } else {
+            h.frames(30);
+            EXPECT_EQ(labels(), (std::vector<std::string>{"0", "0", "0", "0"})) << "no dashes";
+            EXPECT_FALSE(buttonsLocked()) << "never locked";
+        }
+        server.loopback().release();
+        ASSERT_TRUE(h.settle(10.0));
+        h.frames(2);
+        server.loopback().resetModes();
+        auto* error = h.find<ConnectionErrorDialog>();
+        if (!c.labels.empty() && c.labels[0] == "error") {
+            EXPECT_NE(error, nullptr) << h.sceneTree();
+            error->okAction(nullptr);
+            h.frames(60);
+            continue;
+        }
+        EXPECT_EQ(error, nullptr);
+        EXPECT_TRUE(h.log().contains("hello"));
+        EXPECT_EQ(signsShown(), c.signs);
+        if (c.signs) {
+            EXPECT_EQ(labels(), c.labels);
+        }
+        EXPECT_FALSE(buttonsLocked());
+        EXPECT_EQ(m_scene->spinState().bet, 50);
+    }
+
+    // Hidden, two choices with the first held: the first is cancelled, the second's pools show.
+    openOn({}, JackpotPool());
+    testnet::Mode held;
+    held.hold = true;
+    server.loopback().setMode(kPoolPath, held);
+    server.loopback().on("GET", kPoolPath, [](const testnet::Request& r) {
+        const std::string bet = r.queryValue("bet");
+        return testnet::Response::json(R"({"status":"ok","jackpot":{"mini_pool":)" + bet +
+                                       R"(,"minor_pool":1,"max_pool":2,"grand_pool":3}})");
+    });
+    const size_t before = server.requestsTo(kPoolPath).size();
+    h.log().clear();
+    chooseRow(1);
+    ASSERT_TRUE(poolRequests(before + 1));
+    chooseRow(2);
+    ASSERT_TRUE(poolRequests(before + 2));
+    server.loopback().release();
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(2);
+    server.loopback().resetModes();
+    EXPECT_EQ(h.log().count("hello"), 1u) << "the first never reaches the scene";
+    EXPECT_EQ(labels(), (std::vector<std::string>{"100", "1", "2", "3"}));
+    EXPECT_TRUE(signsShown());
+}
+
+TEST_F(JapanSlotsSceneTest, TheJackpotStepCountsThePoolsAndOpensTheAwardOfThePoolTheLastRecordNames) {
+    struct Case {
+        const char* name;
+        std::string records;
+        int kind;  // 0: no overlay
+        size_t sign;
+        std::string amount;
+        int countFrames;
+        std::string amountValue;
+    };
+    const std::string plain = record(kBoard);
+    const Case cases[] = {
+        {"MINI", record(kBoard, R"("jackpot_type":"MINI","jackpot_win":1500)"), 1, 0, "$ 1,500", 210, "1500"},
+        {"MINOR", record(kBoard, R"("jackpot_type":"MINOR","jackpot_win":8000)"), 2, 1, "$ 8,000", 300, "8000"},
+        {"GRAND", record(kBoard, R"("jackpot_type":"GRAND","jackpot_win":250000)"), 3, 3, "$ 250,000", 390, "250000"},
+        {"MAX of 3,000,000,000", record(kBoard, R"("jackpot_type":"MAX","jackpot_win":3000000000)"), 4, 2,
+         "$ 3,000,000,000", 480, "3000000000"},
+        {"an award in words", record(kBoard, R"("jackpot_type":"MINI","jackpot_win":"x")"), 1, 0, "$ 0", 210, "0"},
+        {"the last of two records", record(kBoard, R"("jackpot_type":"GRAND","jackpot_win":9)") + "," +
+                                        record(kBoard, R"("jackpot_type":"MINI","jackpot_win":1500)"),
+         1, 0, "$ 1,500", 210, "1500"},
+        {"no type", plain, 0, 0, "", 0, "0"},
+        {"lower case", record(kBoard, R"("jackpot_type":"mini","jackpot_win":1500)"), 0, 0, "", 0, "0"},
+        {"another word", record(kBoard, R"("jackpot_type":"JACKPOT","jackpot_win":1500)"), 0, 0, "", 0, "0"},
+    };
+    const std::string grown = R"({"mini_pool":3300,"minor_pool":9800,"max_pool":51800,"grand_pool":251800})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn();
+        spinOn(answerOf(c.records, grown));
+        watchChain();
+        ASSERT_TRUE(untilStep("jackpot"));
+        EXPECT_EQ(labels(), (std::vector<std::string>{"1,500", "8,000", "50,000", "250,000"}))
+            << "the panel waits for the step";
+        // 90 frames on the won pool's label stands at its value, the others a twentieth of the way.
+        frame(90);
+        const std::vector<std::string> early = labels();
+        EXPECT_EQ(early[0], c.kind && c.sign == 0 ? "3,300" : "1,590");
+        EXPECT_EQ(early[3], c.kind && c.sign == 3 ? "251,800" : "250,090");
+        EXPECT_EQ(stepAt("level-up"), c.kind ? -1 : stepAt("jackpot")) << "without an award at once";
+        if (!c.kind) {
+            EXPECT_EQ(played(art("sound/japan_jackpot.mp3")), 0);
+            EXPECT_EQ(h.find<CollectionJackPotWinLayer>(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(played(art("sound/japan_jackpot.mp3")), 1);
+        EXPECT_EQ(until([&] { return h.find<CollectionJackPotWinLayer>() != nullptr; }, 120), 60)
+            << "the overlay 150 frames after the step";
+        CollectionJackPotWinLayer* overlay = h.find<CollectionJackPotWinLayer>();
+        ASSERT_NE(overlay, nullptr);
+        static const char* const kTitles[] = {"", "jackpot_mini.png", "jackpot_minor.png", "jackpot_grand.png",
+                                              "jackpot_max.png"};
+        EXPECT_EQ(overlay->getTitle()->getResourceName(), kTitles[c.kind]) << "kind " << c.kind;
+        // Counted over kind x 1.5 + 2 s (the overlay's coins step by the amount over that time less a
+        // second), ending on the amount.
+        const double amount = static_cast<double>(std::stoll(c.amountValue));
+        EXPECT_DOUBLE_EQ(overlay->getStep(), amount / ((c.countFrames / 60.0 - 1.0) * 60.0));
+        EXPECT_GE(until([&] { return overlay->getAmountLabel()->getString() == c.amount; }, 600), 0);
+        EXPECT_EQ(stepAt("level-up"), -1) << "the chain waits for the collect button";
+        h.tap(overlay->getCollectButton());
+        EXPECT_TRUE(untilStep("level-up", 120));
+        frame(200);
+    }
+}
+
+TEST_F(JapanSlotsSceneTest, ThePoolsGoThroughTheDoubleUpGameAndComeBackWithoutARequest) {
+    openOn({}, JackpotPool({1500.7, 8000, 50000, 16777217}));
+    const size_t asked = server.requestsTo(kPoolPath).size();
+    Singleton<DoubleDataCenter>::getInstance()->resetForTest();
+    m_scene->onDouble();
+    EXPECT_EQ(Singleton<DoubleDataCenter>::getInstance()->pools,
+              (std::vector<double>{1500.7, 8000, 50000, 16777217}));
+    h.frames(60);
+    SlotsSceneData data;
+    data.refreshWin = 5000;
+    m_scene = stageMachine<JapanSlotsScene>(MachineTable::afterDouble(16, data, japan), 60);
+    ASSERT_TRUE(m_scene) << h.sceneTree();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"1,500", "8,000", "50,000", "16,777,217"}));
+    EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getString(), "$ 5,000");
+    ASSERT_TRUE(h.settle(2.0));
+    EXPECT_EQ(server.requestsTo(kPoolPath).size(), asked) << "no pool request on the way back";
+    Singleton<DoubleDataCenter>::getInstance()->resetForTest();
+}
+
+TEST_F(JapanSlotsSceneTest, LeavingCancelsTheSpinAndThePoolRequestsAndDropsItsEightAtlases) {
+    const std::vector<std::string>& atlases = JapanTheme::get().atlases;
+    ASSERT_EQ(atlases.size(), 8u);
+    std::filesystem::create_directories(art(""));
+    for (const std::string& atlas : atlases) {
+        testing_support::writeFile(
+            art(atlas + ".plist"),
+            R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict><key>)" +
+                atlas +
+                R"(_0.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{4,4}</string></dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)");
+    }
+    openOn();
+    eng::FrameCache* cache = eng::FrameCache::getInstance();
+    for (const std::string& atlas : atlases) EXPECT_TRUE(cache->isFileLoaded(art(atlas + ".plist"))) << atlas;
+    testnet::Mode held;
+    held.hold = true;
+    server.loopback().setMode(kPoolPath, held);
+    server.loopback().setMode(kSpinPath, held);
+    chooseRow(1);
+    ASSERT_TRUE(poolRequests(1));
+    ASSERT_GE(until([&] { return !buttonsLocked(); }, 10), -1);
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    h.log().clear();
+    h.director().replaceScene(eng::Scene::create());
+    h.frames(60);
+    m_scene.reset();
+    server.loopback().release();
+    ASSERT_TRUE(h.settle(10.0));
+    h.frames(2);
+    server.loopback().resetModes();
+    EXPECT_FALSE(h.log().contains("hello"));
+    EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 0);
+    for (const std::string& atlas : atlases)
+        EXPECT_FALSE(cache->isFileLoaded(art(atlas + ".plist"))) << atlas;
 }
 
 }  // namespace
