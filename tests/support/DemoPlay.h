@@ -18,6 +18,7 @@
 #include "art/NineSlice.h"
 #include "art/Sprite.h"
 #include "base/Ref.h"
+#include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "classic_slots/celebrations/JackPotLayer.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
 #include "classic_slots/template/BasicSlotsScene.h"
@@ -94,8 +95,8 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
-// lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
-// it has counted to its prize, and the tournament's notice and result.
+// lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot or pool
+// overlay once it has counted to its prize, and the tournament's notice and result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;
@@ -123,6 +124,12 @@ inline void closePrompts(Harness& h, const std::string& requestWord, int& levelU
         ZQButton* collect = overlay->getCollectButton();
         if (collect && collect->isEnabled() &&
             overlay->getShown() >= static_cast<double>(overlay->getAmount()))
+            h.tap(collect);
+    }
+    // So is a pool's award overlay.
+    if (CollectionJackPotWinLayer* overlay = h.find<CollectionJackPotWinLayer>()) {
+        ZQButton* collect = overlay->getCollectButton();
+        if (collect && collect->isEnabled() && overlay->getShown() >= static_cast<double>(overlay->getAmount()))
             h.tap(collect);
     }
     // Its last ticket opens the award, which a touch beside its content closes once it may.

@@ -24,6 +24,7 @@ public:
     void setTitle(int kind);
 
     double getShown() const { return m_shown; }
+    std::int64_t getAmount() const { return m_amount; }
     double getStep() const { return m_step; }
 
 protected:
