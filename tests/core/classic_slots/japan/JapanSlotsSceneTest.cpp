@@ -15,10 +15,13 @@
 #include "base/Random.h"
 #include "classic_slots/celebrations/CollectionJackPotWinLayer.h"
 #include "classic_slots/celebrations/KindWinLayer.h"
+#include "classic_slots/dialogs/ThemedPaytableLayer.h"
 #include "classic_slots/double_up/DoubleDataCenter.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "dialog/ConnectionErrorDialog.h"
 #include "network/ZQHTTPRequest.h"
+#include "platform/PlatformAPI.h"
+#include "widgets/SoundManager.h"
 #include "ui/Particles.h"
 #include "util/Singleton.h"
 #include "widgets/ZQButton.h"
@@ -491,6 +494,143 @@ TEST_F(JapanSlotsSceneTest, LeavingCancelsTheSpinAndThePoolRequestsAndDropsItsEi
     EXPECT_EQ(ZQHTTPRequest::transfersInFlight(), 0);
     for (const std::string& atlas : atlases)
         EXPECT_FALSE(cache->isFileLoaded(art(atlas + ".plist"))) << atlas;
+}
+
+TEST_F(JapanSlotsSceneTest, AHistoryInFreeSpinsOpensInTheFreeLookAndPlaysOnASecondAfterTheEntrance) {
+    struct Case {
+        const char* name;
+        int freeCount;
+        const char* cellBackground;
+    };
+    // The free look first: a scene replacing another starts its music before the other's leaving stops it.
+    for (const Case& c : {Case{"three free spins left", 3, "japan_item_bg_free.png"}, Case{"normal play", 0, "japan_item_bg.png"}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<SpinData> history = historyRecords("machines/japan/history_japan_ok.json");
+        history.back().freeCount = c.freeCount;
+        history.back().totalWin = 1200;
+        openOn(history);
+        EXPECT_EQ(m_scene->getItemBgs().front()->getResourceName(), c.cellBackground);
+        const bool free = c.freeCount > 0;
+        EXPECT_EQ(m_scene->getBgFree()->getOpacity(), free ? 255 : 0);
+        EXPECT_EQ(m_scene->getBottomBar()->getWinLabel()->getString(), free ? "$ 1,200" : "$ 0");
+        if (free) {
+            EXPECT_TRUE(SoundManager::getInstance()->isMusicPlaying(art("sound/japan_free_bg").c_str()));
+        }
+        const int spun = until([&] { return m_scene->getSpinAPI() != nullptr; }, 120);
+        if (free) {
+            EXPECT_NEAR(spun, 60, 1) << "the free spin a second after the entrance";
+        } else {
+            EXPECT_EQ(spun, -1);
+        }
+        h.frames(600);
+    }
+}
+
+TEST_F(JapanSlotsSceneTest, FreeSpinsAreEnteredAndLeftByTheCardFlipOverItsGrid) {
+    openOn();
+    server.queue(kSpinPath, "machines/japan/spin_japan_free.json");
+    // A free spin that wins five more, then the last.
+    server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                record("[[13,2,3],[4,5,6,7],[8,1,13,3,4],[5,6,7,8],[1,2,13]]",
+                                       R"("free_count":5,"win_free_count":5,"scatter_matrix":[[1,0,0],[0,0,0,0],[0,0,1,0,0],[0,0,0,0],[0,0,1]],"scatter_choose":[[1,0,0],[0,0,0,0],[0,0,1,0,0],[0,0,0,0],[0,0,1]])"),
+                                kPools, R"("win_more_free":true,)")));
+    server.queue(kSpinPath, "machines/japan/spin_japan_free_last.json");
+    watchChain();
+    h.tap(m_scene->getBottomBar()->getSpinButton());
+    ASSERT_TRUE(h.settle(10.0));
+    // The marked scatters play once; 180 frames later the award.
+    ASSERT_TRUE(untilStep("free spins", 600));
+    frame();
+    EXPECT_EQ(played("sound/free_spin_dang.mp3"), 1);
+    EXPECT_EQ(h.findAll<eng::Sprite>(m_scene->getAnimLayer()).size(), 3u);
+    EXPECT_FALSE(cellShown(2, 2)) << "the scatter plays over its hidden cell";
+    const int awarded = until([&] { return flipPicture("japan_free_awarded.png") != nullptr; }, 300);
+    EXPECT_EQ(awarded + 1, 180);
+    EXPECT_EQ(played(art("sound/japan_enter_free_spin.mp3")), 1);
+    EXPECT_EQ(flipPicture("japan_free_awarded.png")->getPosition(), eng::Vec2(480, 350));
+    ASSERT_NE(flipPicture("japan_free_num_10.png"), nullptr);
+    EXPECT_EQ(flipPicture("japan_free_num_10.png")->getPosition(), eng::Vec2(480, 480));
+
+    // The touch: the half turn shows the free frame over a mirrored random board, which the reels
+    // show until the free spin a second after the turn.
+    h.frames(10);
+    h.tap(h.find<ZQButton>(m_scene->getFlipLayer()));
+    EXPECT_EQ(played("sound/speed_up.mp3"), 1);
+    h.frames(61);
+    eng::Sprite* far = flipPicture(art("frame_free.png"));
+    ASSERT_NE(far, nullptr) << h.sceneTree();
+    int mirrored = 0;
+    for (eng::Sprite* cell : spritesOf(m_scene->getFlipLayer(), "japan_item_bg_free.png")) mirrored += cell->getScaleX() < 0;
+    EXPECT_EQ(mirrored, 19) << "a mirrored free cell background under each cell";
+    ASSERT_GE(until([&] { return m_scene->spinState().status == StatusFreeSpin; }, 120), 0);
+    const std::vector<std::vector<int> > board = m_scene->getRandomColumns();
+    ASSERT_EQ(board.size(), 5u);
+    for (size_t reel = 0; reel < 5; ++reel) {
+        // Seen from the back the board's columns stand reversed.
+        const std::vector<int>& column = board[4 - reel];
+        for (size_t row = 0; row < column.size(); ++row)
+            EXPECT_EQ(symbolAt(static_cast<int>(reel), static_cast<int>(row)),
+                      "japan_item_" + std::to_string(column[row]) + ".png");
+    }
+    EXPECT_EQ(until([&] { return m_scene->getSpinAPI() != nullptr; }, 120), 60) << "a second on";
+
+    // More free spins: their banner, then the win display 2 s on.
+    ASSERT_GE(until([&] { return flipPicture("japan_more_free_awarded.png") != nullptr; }, 900), 0);
+    EXPECT_EQ(flipPicture("japan_more_free_awarded.png")->getPosition(), eng::Vec2(480, 320));
+    watchChain();
+    ASSERT_TRUE(untilStep("lines", 200));
+    EXPECT_NEAR(stepAt("lines"), 120, 1);
+
+    // Out: the summary counts the total in 2 s, the flip back 4 s after it shows.
+    ASSERT_GE(until([&] { return flipPicture("ui/credits_won.png") != nullptr; }, 1800), 0);
+    eng::Audio::getInstance()->clearCalls();
+    const int counted = until([&] { return h.findByText("$ 12,345", m_scene->getFlipLayer()) != nullptr; }, 200);
+    EXPECT_NEAR(counted, 120, 2) << "counted in 2 s";
+    EXPECT_NEAR(counted + until([&] { return played("sound/speed_down.mp3") > 0; }, 200), 240, 1);
+    ASSERT_GE(until([&] { return m_scene->spinState().status == StatusNormal; }, 300), 0);
+    EXPECT_EQ(symbolAt(0, 0), "japan_item_scatter.png") << "the history's board";
+    EXPECT_EQ(symbolAt(1, 0), "japan_item_4.png");
+    frame(30);
+    EXPECT_EQ(effects("japan_item_scatter_anim_"), 3) << "the scatters that won the series loop";
+}
+
+TEST_F(JapanSlotsSceneTest, TheRandomFreeBoardDrawsOnlyTheIdsOneToTen) {
+    openOn();
+    spinOn(answerOf(record(kBoard)));
+    ASSERT_GE(untilStopped(), 0);
+    std::vector<int> seen(14, 0);
+    for (int draw = 0; draw < 1000; ++draw) {
+        eng::RefPtr<eng::Node> shot(m_scene->createShowFreeSpinSnapShot(eng::Color3B(255, 255, 255)));
+        for (const std::vector<int>& column : m_scene->getRandomColumns())
+            for (int id : column) ++seen[static_cast<size_t>(id >= 0 && id < 14 ? id : 0)];
+    }
+    EXPECT_EQ(seen[0] + seen[11] + seen[12] + seen[13], 0) << "no ninja, wild or scatter";
+    for (int id = 1; id <= 10; ++id) EXPECT_GT(seen[static_cast<size_t>(id)], 1000) << id;
+}
+
+TEST_F(JapanSlotsSceneTest, ThePayTableLeafsThroughThreePagesLaidOnItsPanelWithoutAFrame) {
+    openOn();
+    m_scene->onHelp();
+    ThemedPaytableLayer* table = m_scene->getPaytableLayer();
+    ASSERT_TRUE(table->isShown());
+    const std::vector<eng::Sprite*> panels = spritesOf(table, PlatformAPI::getExtpath() + "japan/japan_paytable_bg.png");
+    ASSERT_EQ(panels.size(), 1u);
+    eng::Sprite* panel = panels.front();
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(480, 339));
+    const float middle = panel->getContentSize().width / 2;
+    EXPECT_EQ(table->getLeftButton()->getParent(), panel);
+    EXPECT_EQ(table->getLeftButton()->getPosition(), eng::Vec2(middle - 200, 131));
+    EXPECT_EQ(table->getRightButton()->getPosition(), eng::Vec2(middle + 200, 131));
+    EXPECT_EQ(table->getBackButton()->getPosition(), eng::Vec2(middle, 131));
+    EXPECT_EQ(table->getPageSprite()->getPosition(), eng::Vec2(middle, 330));
+    EXPECT_TRUE(spritesOf(table, art("frame.png")).empty()) << "no frame";
+    table->rightAction(nullptr);
+    table->rightAction(nullptr);
+    EXPECT_EQ(table->getPageSprite()->getResourceName(), PlatformAPI::getExtpath() + "japan/japan_paytable_2.png");
+    EXPECT_FALSE(table->getRightButton()->isEnabled());
+    table->show();
+    EXPECT_EQ(table->getPageIndex(), 0) << "a new showing opens the first page";
+    EXPECT_FALSE(table->getLeftButton()->isEnabled());
 }
 
 }  // namespace
