@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,9 +198,60 @@ protected:
         return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
     }
 
+    // When each wheel was told to stop (stopped rolling) and when it reported (landed), in frames
+    // from now, until every wheel has landed (bounded); `during` runs before each frame with its number.
+    struct Stops {
+        std::vector<int> told;
+        std::vector<int> landed;
+    };
+    Stops followStops(const std::function<void(int)>& during = nullptr) {
+        const std::vector<SlotsColumn*>& wheels = m_scene->getColumns();
+        Stops s{std::vector<int>(wheels.size(), -1), std::vector<int>(wheels.size(), -1)};
+        for (int frame = 0; frame < 900; ++frame) {
+            if (during) during(frame);
+            bool all = true;
+            for (size_t i = 0; i < wheels.size(); ++i) {
+                if (s.told[i] < 0 && !wheels[i]->isRolling()) s.told[i] = frame;
+                if (s.landed[i] < 0 && wheels[i]->isStoped()) s.landed[i] = frame;
+                all = all && s.landed[i] >= 0;
+            }
+            if (all) break;
+            h.frames(1);
+        }
+        return s;
+    }
+
+    // From now on, the frame each chain step (of any spin) first starts at, counted by frame(); the
+    // spin's own steps as "spin <step>".
+    void watchChain() {
+        m_frame = 0;
+        m_stepAt.clear();
+        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
+            const std::string name = list == "chain" ? step : list + " " + step;
+            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
+        });
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            h.frames(1);
+            ++m_frame;
+        }
+    }
+    // Frames (counted by frame()) until the chain step `step` has started; false past `limit`.
+    bool untilStep(const std::string& step, int limit = 900) {
+        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
+        return m_stepAt.count(step) > 0;
+    }
+    int stepAt(const std::string& step) const {
+        const auto found = m_stepAt.find(step);
+        return found != m_stepAt.end() ? found->second : -1;
+    }
+
     const std::string m_word;
     GameInfo m_info;
     eng::RefPtr<Scene> m_scene;
+    std::map<std::string, int> m_stepAt;
+    int m_frame = 0;
 };
 
 }  // namespace slots_scene_test

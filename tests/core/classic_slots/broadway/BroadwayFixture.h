@@ -94,32 +94,6 @@ protected:
         m_scene->watchSteps(nullptr);
         return at;
     }
-    // From now on, the frame each chain step (of any spin) first starts at, counted by frame(); the
-    // spin's own steps as "spin <step>".
-    void watchChain() {
-        m_frame = 0;
-        m_stepAt.clear();
-        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            const std::string name = list == "chain" ? step : list + " " + step;
-            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
-        });
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            h.frames(1);
-            ++m_frame;
-        }
-    }
-    // Frames (counted by frame()) until the chain step `step` has started; false past `limit`.
-    bool untilStep(const std::string& step, int limit = 900) {
-        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
-        return m_stepAt.count(step) > 0;
-    }
-    int stepAt(const std::string& step) const {
-        const auto found = m_stepAt.find(step);
-        return found != m_stepAt.end() ? found->second : -1;
-    }
-
     // The meter's texts.
     std::string points() const { return m_scene->getPointsLabel()->getString(); }
     std::string pool() const { return m_scene->getRewardLabel()->getString(); }
@@ -127,8 +101,6 @@ protected:
     float bar() const { return m_scene->getProgress()->getPercentage(); }
 
     GameInfo& broadway = m_info;
-    std::map<std::string, int> m_stepAt;
-    int m_frame = 0;
 };
 
 }  // namespace broadway_test

@@ -57,52 +57,6 @@ protected:
         return m_scene.get();
     }
 
-    // When each reel was told to stop (stopped rolling) and when it reported (landed), in frames
-    // from now; `during` runs before each frame with the frame's number.
-    struct Stops {
-        std::vector<int> told = std::vector<int>(5, -1);
-        std::vector<int> landed = std::vector<int>(5, -1);
-    };
-    Stops followStops(const std::function<void(int)>& during = nullptr) {
-        Stops s;
-        for (int frame = 0; frame < 900; ++frame) {
-            if (during) during(frame);
-            for (size_t i = 0; i < 5; ++i) {
-                SlotsColumn* reel = m_scene->getColumns()[i];
-                if (s.told[i] < 0 && !reel->isRolling()) s.told[i] = frame;
-                if (s.landed[i] < 0 && reel->isStoped()) s.landed[i] = frame;
-            }
-            bool all = true;
-            for (int landed : s.landed) all = all && landed >= 0;
-            if (all) break;
-            h.frames(1);
-        }
-        return s;
-    }
-
-    // From now on, the frame each chain step (of any spin) first starts at, counted by frame().
-    void watchChain() {
-        m_frame = 0;
-        m_stepAt.clear();
-        m_scene->watchSteps([this](const std::string& list, const std::string& step) {
-            const std::string name = list == "chain" ? step : list + " " + step;
-            if (!m_stepAt.count(name)) m_stepAt[name] = m_frame;
-        });
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            h.frames(1);
-            ++m_frame;
-        }
-    }
-    bool untilStep(const std::string& step, int limit = 900) {
-        for (int i = 0; i < limit && !m_stepAt.count(step); ++i) frame();
-        return m_stepAt.count(step) > 0;
-    }
-    int stepAt(const std::string& step) const {
-        const auto found = m_stepAt.find(step);
-        return found != m_stepAt.end() ? found->second : -1;
-    }
     // Sprites on the effect layer showing a frame that starts with `stem`.
     int effects(const std::string& stem) {
         int n = 0;
@@ -147,8 +101,6 @@ protected:
     }
 
     GameInfo& japan = m_info;
-    std::map<std::string, int> m_stepAt;
-    int m_frame = 0;
 };
 
 }  // namespace japan_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JapanFixture.h"
+#include "ArtFixtures.h"
 #include "DemoPlay.h"
 #include "art/FrameCache.h"
 #include "base/Random.h"
@@ -465,11 +466,10 @@ TEST_F(JapanSlotsSceneTest, LeavingCancelsTheSpinAndThePoolRequestsAndDropsItsEi
     ASSERT_EQ(atlases.size(), 8u);
     std::filesystem::create_directories(art(""));
     for (const std::string& atlas : atlases) {
-        testing_support::writeFile(
-            art(atlas + ".plist"),
-            R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict><key>)" +
-                atlas +
-                R"(_0.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{4,4}</string></dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)");
+        testing_support::art::AtlasFrame first;
+        first.name = atlas + "_0.png";
+        first.width = first.height = 4;
+        ASSERT_TRUE(testing_support::art::writePlistAtlas(art(atlas + ".plist"), {first}));
     }
     openOn();
     eng::FrameCache* cache = eng::FrameCache::getInstance();
