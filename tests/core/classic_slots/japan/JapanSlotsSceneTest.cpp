@@ -608,7 +608,7 @@ TEST_F(JapanSlotsSceneTest, TheRandomFreeBoardDrawsOnlyTheIdsOneToTen) {
     for (int id = 1; id <= 10; ++id) EXPECT_GT(seen[static_cast<size_t>(id)], 1000) << id;
 }
 
-TEST_F(JapanSlotsSceneTest, ThePayTableLeafsThroughThreePagesLaidOnItsPanelWithoutAFrame) {
+TEST_F(JapanSlotsSceneTest, ThePayTableLaysItsThreePagesOnItsPanelWithoutAFrame) {
     openOn();
     m_scene->onHelp();
     ThemedPaytableLayer* table = m_scene->getPaytableLayer();
@@ -624,13 +624,11 @@ TEST_F(JapanSlotsSceneTest, ThePayTableLeafsThroughThreePagesLaidOnItsPanelWitho
     EXPECT_EQ(table->getBackButton()->getPosition(), eng::Vec2(middle, 131));
     EXPECT_EQ(table->getPageSprite()->getPosition(), eng::Vec2(middle, 330));
     EXPECT_TRUE(spritesOf(table, art("frame.png")).empty()) << "no frame";
+    // Three pages: the last one's right arrow is off (the built machines' suite leafs through them).
     table->rightAction(nullptr);
     table->rightAction(nullptr);
     EXPECT_EQ(table->getPageSprite()->getResourceName(), PlatformAPI::getExtpath() + "japan/japan_paytable_2.png");
     EXPECT_FALSE(table->getRightButton()->isEnabled());
-    table->show();
-    EXPECT_EQ(table->getPageIndex(), 0) << "a new showing opens the first page";
-    EXPECT_FALSE(table->getLeftButton()->isEnabled());
 }
 
 }  // namespace
