@@ -631,4 +631,24 @@ TEST_F(JapanSlotsSceneTest, ThePayTableLaysItsThreePagesOnItsPanelWithoutAFrame)
     EXPECT_FALSE(table->getRightButton()->isEnabled());
 }
 
+TEST_F(JapanSlotsSceneTest, TheSpinCountsForTheInterstitialAtTheCollectionStepBeforeTheJackpotStep) {
+    openOn();
+    dc()->applovin_interval = 30;
+    h.settings().setIntegerForKey("spin_count", 29);
+    std::vector<std::string> steps;
+    bool askedBeforeJackpot = false;
+    m_scene->watchSteps([&](const std::string& list, const std::string& step) {
+        if (list != "chain") return;
+        steps.push_back(step);
+        if (step == "jackpot") askedBeforeJackpot = h.log().contains("jni:showAppLovin");
+    });
+    spinOn(answerOf(record(kBoard, R"("jackpot_type":"MINI","jackpot_win":1500)")));
+    ASSERT_GE(until([&] { return !steps.empty() && steps.back() == "jackpot"; }, 600), 0);
+    m_scene->watchSteps(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"landing", "collection", "jackpot"})) << "no ticket event";
+    EXPECT_TRUE(askedBeforeJackpot) << "the thirtieth spin asks for the interstitial first";
+    EXPECT_EQ(h.settings().getIntegerForKey("spin_count"), 30);
+    h.frames(600);
+}
+
 }  // namespace
