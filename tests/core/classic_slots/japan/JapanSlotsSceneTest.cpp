@@ -651,4 +651,30 @@ TEST_F(JapanSlotsSceneTest, TheSpinCountsForTheInterstitialAtTheCollectionStepBe
     h.frames(600);
 }
 
+TEST_F(JapanSlotsSceneTest, TheJackpotStepAlsoRunsInFreeSpinsAndAutoSpin) {
+    struct Case {
+        const char* name;
+        bool freeSpins;
+    };
+    for (const Case& c : {Case{"free spins", true}, Case{"auto-spin", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<SpinData> history = historyRecords("machines/japan/history_japan_ok.json");
+        history.back().freeCount = c.freeSpins ? 2 : 0;
+        server.queue(kSpinPath, testnet::Response::json(answerOf(
+                                    record(kBoard, std::string(R"("jackpot_type":"MINOR","jackpot_win":8000,"free_count":)") +
+                                                       (c.freeSpins ? "1" : "0")))));
+        openOn(history);
+        watchChain();
+        if (!c.freeSpins) m_scene->onStartAutoSpin();
+        ASSERT_TRUE(untilStep("jackpot", 900));
+        EXPECT_EQ(m_scene->spinState().status, c.freeSpins ? StatusFreeSpin : StatusAutoSpin);
+        ASSERT_GE(until([&] { return h.find<CollectionJackPotWinLayer>() != nullptr; }, 200), 0);
+        EXPECT_EQ(stepAt("level-up"), -1);
+        h.tap(h.find<CollectionJackPotWinLayer>()->getCollectButton());
+        EXPECT_TRUE(untilStep("level-up", 120));
+        m_scene->onStopAutoSpin();
+        frame(600);
+    }
+}
+
 }  // namespace
