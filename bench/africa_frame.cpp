@@ -20,6 +20,9 @@
 // looping; Santa in with five gifts in flight; the tree wipe half closed.
 // Cowboy's and Maya's cascade step: nine lifted symbols flying to a badge (Maya's shrinking under
 // their glowing copies), and fifteen symbols falling into the five reels' clip nodes.
+// Japan's five reels rolling under the falling petals; its 19 winning cells lifted at once, the
+// house, geisha, ninja, wild and scatter animating; its four pool labels counting under the mini
+// sign's flash.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -49,6 +52,7 @@
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "classic_slots/elven/ElvenSlotsScene.h"
 #include "classic_slots/elven/ElvenTheme.h"
+#include "classic_slots/japan/JapanSlotsScene.h"
 #include "classic_slots/knight/KnightSlotsScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
 #include "classic_slots/miner/MinerSlotsScene.h"
@@ -65,6 +69,7 @@
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
 #include "util/Singleton.h"
+#include "widgets/NumberLabel.h"
 
 namespace {
 
@@ -607,6 +612,48 @@ void BM_WitchFrame(benchmark::State& state) {
                                   state.range(0) == kWitchColumnFlips ? 140 : 50);
 }
 
+enum JapanState { kJapanRolling = 0, kJapanLift = 1, kJapanPools = 2 };
+
+// Japan: every one of its 19 cells winning, the five animated symbols among them.
+SpinData japanRecord() {
+    SpinData record = oneLineRecord(5000, {{9, 10, 11}, {12, 13, 1, 9}, {10, 11, 12, 2, 9}, {13, 3, 10, 11}, {4, 12, 9}},
+                                    {0, 0, 0, 0, 0}, {1, 1, 1, 0, 0});
+    record.choose = {{1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1}};
+    return record;
+}
+
+void enterJapan(JapanSlotsScene* machine, int which) {
+    machine->stopAllActions();
+    if (which == kJapanLift) {
+        machine->startAnimLine();
+        return;
+    }
+    if (which == kJapanPools) {
+        // From 0 to the pools over 30 s, the mini sign flashing over its label.
+        for (const auto& label : machine->getPoolLabels()) label->setValue(0);
+        machine->updateJPPoolTarget(JapanSlotsScene::kPoolCountSeconds, "ALL");
+        machine->flashSign(0, JapanSlotsScene::kFlashScale);
+        return;
+    }
+    for (SlotsColumn* reel : machine->getColumns())
+        if (!reel->isRolling()) reel->start();
+}
+
+// Japan: its reels rolling under the petals; its winning cells lifted; or its pools counting.
+void BM_JapanFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    const GameInfo info = machineInfo(JapanTheme::kGameId);
+    const eng::RefPtr<JapanAPI> history(JapanAPI::createGetHistoryAPI(nullptr, info));
+    history->decodeText(
+        R"({"status":"ok","result":{"data":[],"jackpot":{"mini_pool":1500,"minor_pool":8000,"max_pool":50000,"grand_pool":250000}}})");
+    JapanSlotsScene* machine = openMachine<JapanSlotsScene>(info, {japanRecord()}, state.range(1) != 0, history.get());
+    const int which = static_cast<int>(state.range(0));
+    // The flash lasts 0.4 s, a lift 2 s.
+    timeFrames(
+        state, dynamic_cast<eng::Scene*>(machine->getParent()), [machine, which] { enterJapan(machine, which); },
+        which == kJapanPools ? 20 : 100);
+}
+
 // Broadway's respin series on its two records: reel 0 and reel 1 of three 9s (their column loops),
 // eight 9s and 10s held on reels 2 to 4.
 std::vector<SpinData> broadwayRespin() {
@@ -897,6 +944,9 @@ BENCHMARK(BM_CowboyCascadeFrame)
 BENCHMARK(BM_MayaCascadeFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kCascadeFlight, kCascadeDrop}, {0, 1}})
+BENCHMARK(BM_JapanFrame)
+    ->ArgNames({"state", "painted"})
+    ->ArgsProduct({{kJapanRolling, kJapanLift, kJapanPools}, {0, 1}})
     ->Apply(timed);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 BENCHMARK(BM_ChristmasFrame)

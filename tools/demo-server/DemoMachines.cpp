@@ -52,7 +52,7 @@ const std::vector<Machine>& machines() {
         maya(),
         wolf(),
         plain(kPirateIdentity, "Pirate"),
-        plain(kJapanIdentity, "Japan"),
+        japan(),
         plain(kKingkongIdentity, "King Kong"),
         broadway(),
         thanksGiving(),

@@ -193,6 +193,9 @@ Machine cowboy();
 // Maya (id 13): five reels of three rows, 30 lines, symbols 1 to 9, the wild 10 and the scatter 11;
 // cascades (DemoMaya.cpp).
 Machine maya();
+// Japan (id 16): five reels of 3, 4, 5, 4 and 3 rows paid on 720 ways, symbols 1 to 11, the wild 12
+// and the scatter 13, and four pools per player and bet (DemoJapan.cpp).
+Machine japan();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

@@ -29,6 +29,7 @@ extern const MachineTable::Row kThanksGivingRow;
 extern const MachineTable::Row kWolfRow;
 extern const MachineTable::Row kCowboyRow;
 extern const MachineTable::Row kMayaRow;
+extern const MachineTable::Row kJapanRow;
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<const MachineTable::Row*> listed() {
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
                                                   &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
                                                   &kChristmasRow, &kThanksGivingRow, &kWolfRow, &kCowboyRow,
-                                                  &kMayaRow};
+                                                  &kMayaRow, &kJapanRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

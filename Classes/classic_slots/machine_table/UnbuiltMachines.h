@@ -45,35 +45,6 @@ inline constexpr const char* kPirateFiles[] = {
     "pirate.plist",
     "pirate.pvr.ccz",
 };
-inline constexpr const char* kJapanFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame_free.png",
-    "frame.png",
-    "japan_item_geisha_anim.plist",
-    "japan_item_geisha_anim.pvr.ccz",
-    "japan_item_house_anim.plist",
-    "japan_item_house_anim.pvr.ccz",
-    "japan_item_ninja_anim.plist",
-    "japan_item_ninja_anim.pvr.ccz",
-    "japan_item_scatter_anim.plist",
-    "japan_item_scatter_anim.pvr.ccz",
-    "japan_item_wild_anim.plist",
-    "japan_item_wild_anim.pvr.ccz",
-    "japan_paytable_0.png",
-    "japan_paytable_1.png",
-    "japan_paytable_2.png",
-    "japan_paytable_bg.png",
-    "japan_paytable_button_arrow.png",
-    "japan_paytable_button_back.png",
-    "japan_select_anim.plist",
-    "japan_select_anim.pvr.ccz",
-    "japan.plist",
-    "japan.pvr.ccz",
-    "pay_pan.png",
-    "sakura.plist",
-    "sakura.png",
-};
 inline constexpr const char* kKingkongFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -108,13 +79,11 @@ inline constexpr const char* kKingkongFiles[] = {
 
 inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
                                                  std::size(kPirateFiles)};
-inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
 inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
                                                    std::size(kKingkongFiles)};
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
     kPirateIdentity,
-    kJapanIdentity,
     kKingkongIdentity,
 };

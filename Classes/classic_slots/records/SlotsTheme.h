@@ -87,6 +87,9 @@ struct SlotsTheme {
     // pictures back (China's giant-symbol tiles as wilds). Empty: the same pictures throughout.
     std::map<int, WheelImageData> lineSymbols;
     std::vector<AnimatedSymbol> animatedSymbols;
+    // Where a machine that lifts its winning cells whole lays a plain copy of an animated symbol
+    // beneath the lifted cell, from the cell's centre: symbol id to its offset.
+    std::map<int, eng::Vec2> copyOffsets;
 
     // What a landed wheel plays on each marked cell of its rows, on the landing layer, once: a sprite
     // tagged 100 x reel + row (the reel's row, whatever wheel shows it), none added while a node of
@@ -424,6 +427,18 @@ struct SlotsTheme {
         eng::Vec2 labelOffset{0, 0};
         bool labelLeftAligned = false;
         eng::Color3B labelColour{255, 255, 255};
+        // Without pools to show (none handed over, an answer that brought none) the signs hide, and
+        // a bet choice meanwhile asks for pools without clearing the labels or locking the buttons;
+        // else every sign shows 0 for a pool not known.
+        bool hiddenWithoutPools = false;
+        // The types a spin answer names a won pool by, in the order they are looked for (exactly,
+        // case and all): the sign whose label counts to it alone and the award overlay's kind.
+        struct Award {
+            std::string type;
+            std::size_t sign = 0;
+            int kind = 0;
+        };
+        std::vector<Award> awards;
     };
     JackpotPools pools;
 

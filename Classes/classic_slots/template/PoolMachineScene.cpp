@@ -70,6 +70,21 @@ void PoolMachineScene::updateJPPoolTarget(float seconds, int sign) {
     }
 }
 
+void PoolMachineScene::updateJPPoolTarget(float seconds, const std::string& type) {
+    if (type == "ALL") {
+        updateJPPoolTarget(seconds);
+    } else if (const SlotsTheme::JackpotPools::Award* award = awardOf(type)) {
+        updateJPPoolTarget(seconds, static_cast<int>(award->sign));
+    }
+}
+
+const SlotsTheme::JackpotPools::Award* PoolMachineScene::awardOf(const std::string& type) const {
+    for (const SlotsTheme::JackpotPools::Award& award : theme().pools.awards) {
+        if (award.type == type) return &award;
+    }
+    return nullptr;
+}
+
 void PoolMachineScene::flashSign(size_t sign, float scale, const std::function<void()>& first) {
     if (sign >= m_signs.size()) return;
     const SlotsTheme::JackpotPools::Sign& place = theme().pools.signs[sign];
@@ -104,7 +119,16 @@ void PoolMachineScene::onBetSelected(int bet) {
         return;
     }
     m_poolAPI->start();
-    showJPPoolChange();
+    // Hidden signs wait for the answer as they are: nothing to clear, nothing to hold.
+    if (!poolsHidden()) showJPPoolChange();
+}
+
+void PoolMachineScene::setJackPotVisable(bool visible) {
+    for (const eng::RefPtr<eng::Sprite>& sign : m_signs) sign->setVisible(visible);
+}
+
+bool PoolMachineScene::poolsHidden() const {
+    return theme().pools.hiddenWithoutPools && m_pools.empty();
 }
 
 JackpotPoolAPI* PoolMachineScene::createPoolAPI(int bet) {
@@ -112,12 +136,14 @@ JackpotPoolAPI* PoolMachineScene::createPoolAPI(int bet) {
 }
 
 void PoolMachineScene::onJPChangeOver() {
+    if (theme().pools.hiddenWithoutPools) setJackPotVisable(!poolsHidden());
     loadJPPoolStart();
     unlockSpin(0);
 }
 
 void PoolMachineScene::followSpinPools(float seconds) {
     m_pools = m_nextPools;
+    if (theme().pools.hiddenWithoutPools) setJackPotVisable(!poolsHidden());
     updateJPPoolTarget(seconds);
 }
 
@@ -146,9 +172,9 @@ void PoolMachineScene::requestFinished(ZQHTTPRequest* request) {
 
 void PoolMachineScene::onPoolAnswer(JackpotPoolAPI* answer) {
     eng::log("hello");
-    // An answer of another status has no pools: every sign shows 0.
+    // An answer of another status has no pools: every sign shows 0, or hides.
     m_pools = answer->getPools();
-    m_pools.resize(m_signs.size(), 0.0);
+    if (!m_pools.empty() || !theme().pools.hiddenWithoutPools) m_pools.resize(m_signs.size(), 0.0);
     onJPChangeOver();
 }
 

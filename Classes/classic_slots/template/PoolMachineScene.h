@@ -9,6 +9,7 @@
 // pools of its answers (takePools).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -31,8 +32,8 @@ public:
     static constexpr float kFlashSeconds = 0.4f;
     static constexpr float kFlashScale = 2.0f;
 
-    // The template's bet change, then the pool request for that bet (replacing a pending one) and
-    // the signs' change: flash, "--", buttons locked.
+    // The template's bet change, then the pool request for that bet (replacing a pending one) and,
+    // unless the signs are hidden, their change: flash, "--", buttons locked.
     void onBetSelected(int bet) override;
     void requestFinished(ZQHTTPRequest* request) override;
     void requestFailed(ZQHTTPRequest* request) override;
@@ -44,10 +45,20 @@ public:
     void clearJPPool();
     // The bet change's look: the buttons locked, the signs flashed, "--" in a pulse of the labels.
     void showJPPoolChange();
-    // A pool answer applied: the labels show it at once and the buttons unlock.
+    // A pool answer applied: the labels show it at once (the signs hidden without pools, for a
+    // record that hides them) and the buttons unlock.
     void onJPChangeOver();
+    // Every sign shown or hidden, its label with it.
+    void setJackPotVisable(bool visible);
+    // The signs stand hidden: the record hides them without pools, and there are none.
+    bool poolsHidden() const;
     // Every label (or, `sign` 0 or more, that one) counts from what it shows to its pool over `seconds`.
     void updateJPPoolTarget(float seconds, int sign = -1);
+    // The same by name: "ALL" every label, an award type of the record its sign's label, any other
+    // text none.
+    void updateJPPoolTarget(float seconds, const std::string& type);
+    // The record's award of that type; null for a type it does not name.
+    const SlotsTheme::JackpotPools::Award* awardOf(const std::string& type) const;
     // A flash of sign `sign` over it (additive, growing while it fades); `first` runs as it starts.
     void flashSign(size_t sign, float scale, const std::function<void()>& first = nullptr);
     // The award overlay of pool kind `kind` counting `amount`; `collected` when it is collected.

@@ -200,6 +200,29 @@ protected:
         return cell && cell->getSymbol() && cell->getSymbol()->isVisible();
     }
 
+    // When each wheel was told to stop (stopped rolling) and when it reported (landed), in frames
+    // from now, until every wheel has landed (bounded); `during` runs before each frame with its number.
+    struct Stops {
+        std::vector<int> told;
+        std::vector<int> landed;
+    };
+    Stops followStops(const std::function<void(int)>& during = nullptr) {
+        const std::vector<SlotsColumn*>& wheels = m_scene->getColumns();
+        Stops s{std::vector<int>(wheels.size(), -1), std::vector<int>(wheels.size(), -1)};
+        for (int frame = 0; frame < 900; ++frame) {
+            if (during) during(frame);
+            bool all = true;
+            for (size_t i = 0; i < wheels.size(); ++i) {
+                if (s.told[i] < 0 && !wheels[i]->isRolling()) s.told[i] = frame;
+                if (s.landed[i] < 0 && wheels[i]->isStoped()) s.landed[i] = frame;
+                all = all && s.landed[i] >= 0;
+            }
+            if (all) break;
+            h.frames(1);
+        }
+        return s;
+    }
+
     // Where the machine's spins go.
     std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
 

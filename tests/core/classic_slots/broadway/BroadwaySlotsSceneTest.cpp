@@ -26,26 +26,6 @@ namespace {
 
 class BroadwaySlotsSceneTest : public BroadwayTest {
 protected:
-    // When each reel was told to stop (stopped rolling) and when it reported (landed), in frames
-    // from now; `during` runs before each frame with the frame's number.
-    struct Stops {
-        std::vector<int> told = std::vector<int>(5, -1);
-        std::vector<int> landed = std::vector<int>(5, -1);
-    };
-    Stops followStops(const std::function<void(int)>& during = nullptr) {
-        Stops s;
-        for (int frame = 0; frame < 900; ++frame) {
-            if (during) during(frame);
-            for (size_t i = 0; i < 5; ++i) {
-                SlotsColumn* reel = m_scene->getColumns()[i];
-                if (s.told[i] < 0 && !reel->isRolling()) s.told[i] = frame;
-                if (s.landed[i] < 0 && reel->isStoped()) s.landed[i] = frame;
-            }
-            if (s.landed[4] >= 0) break;
-            h.frames(1);
-        }
-        return s;
-    }
     eng::Color3B cellColour(int reel, int row) const {
         SlotsItem* cell = m_scene->getColumns()[static_cast<size_t>(reel)]->getItemAtRow(row);
         return cell && cell->getSymbol() ? cell->getSymbol()->getColor() : eng::Color3B(0, 0, 0);

@@ -69,6 +69,7 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"wolf", "$ 999,250"},
     {"cowboy", "$ 999,250"},
     {"maya", "$ 999,250"},
+    {"japan", "$ 982,000"},
 };
 
 std::vector<int> builtMachines() {
