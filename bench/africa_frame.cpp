@@ -944,6 +944,7 @@ BENCHMARK(BM_CowboyCascadeFrame)
 BENCHMARK(BM_MayaCascadeFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kCascadeFlight, kCascadeDrop}, {0, 1}})
+    ->Apply(timed);
 BENCHMARK(BM_JapanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kJapanRolling, kJapanLift, kJapanPools}, {0, 1}})
