@@ -57,6 +57,14 @@ struct SlotsTheme {
 
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
+    // A second board of free spins, with its own rows per reel and places: both reel sets are built
+    // and the one on show (from the flip's half into free spins to the flip's half back) is the
+    // board the walks, resets and shape checks use; each keeps its own cell backgrounds (the free
+    // one `freeSpin.cellBackground`). No reels: the one board throughout.
+    Board freeBoard;
+    bool hasFreeBoard() const { return !freeBoard.reels.empty(); }
+    // The board on show in the free-spin look or in normal play.
+    const Board& boardOf(bool freeSpins) const { return freeSpins && hasFreeBoard() ? freeBoard : board; }
     eng::Vec2 framePosition{480, 362};
     // The board frame's file in the machine's art folder.
     std::string frameFile = "frame.png";
@@ -267,6 +275,8 @@ struct SlotsTheme {
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
         bool frontTurn = false;
+        // The far side of a flip shows the board frame mirrored.
+        bool farFrameMirrored = false;
         // The flip back's summary (the credits won and the total) lies over the board frame.
         bool summaryOverFrame = false;
         // The summary of the free spins' total.
@@ -366,6 +376,8 @@ struct SlotsTheme {
         }
         return map;
     }
-    // A grid of one column a reel, each as long as its reel.
-    bool fitsBoard(const std::vector<std::vector<int> >& grid) const { return board.fits(grid); }
+    // A grid of one column a reel, each as long as its reel, on either board.
+    bool fitsBoard(const std::vector<std::vector<int> >& grid) const {
+        return board.fits(grid) || (hasFreeBoard() && freeBoard.fits(grid));
+    }
 };
