@@ -36,6 +36,13 @@ public:
     static std::string historyPath(const std::string& word) {
         return machineRoot(word) + "/app/" + word + ".gethistory";
     }
+    // A machine whose request word is not its folder's: "/games/<word>/app/<requestWord>.spin".
+    static std::string spinPath(const std::string& word, const std::string& requestWord) {
+        return machineRoot(word) + "/app/" + requestWord + ".spin";
+    }
+    static std::string historyPath(const std::string& word, const std::string& requestWord) {
+        return machineRoot(word) + "/app/" + requestWord + ".gethistory";
+    }
     // The double-up game's turns, on every machine's server.
     static std::string doublePath(const std::string& word) { return machineRoot(word) + "/app/double"; }
 
@@ -64,11 +71,14 @@ public:
 
     // Serves the machine of `word`: its history and spins, by default its files under
     // tests/fixtures/machines/<word>/.
-    void serveMachine(const std::string& word) {
+    void serveMachine(const std::string& word) { serveMachine(word, word); }
+    // Its requests carry `requestWord`; its fixtures are named by its folder's word.
+    void serveMachine(const std::string& word, const std::string& requestWord) {
         const std::string dir = "machines/" + word + "/";
-        route(historyPath(word), testnet::Response::json(fixture(dir + "history_" + word + "_ok.json")),
+        route(historyPath(word, requestWord),
+              testnet::Response::json(fixture(dir + "history_" + word + "_ok.json")), false);
+        route(spinPath(word, requestWord), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")),
               false);
-        route(spinPath(word), testnet::Response::json(fixture(dir + "spin_" + word + "_ok.json")), false);
     }
 
     // Serves `path` too, from its queue and then `fallback` (a route the machine does not serve by

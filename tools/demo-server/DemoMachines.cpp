@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "classic_slots/kingkong/KingkongIdentity.h"
 #include "classic_slots/machine_table/UnbuiltMachines.h"
+#include "classic_slots/pirate/PirateIdentity.h"
 
 namespace demo {
 

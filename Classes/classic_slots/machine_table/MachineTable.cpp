@@ -24,13 +24,16 @@ extern const MachineTable::Row kOceanRow;
 extern const MachineTable::Row kAladdinRow;
 extern const MachineTable::Row kBroadwayRow;
 extern const MachineTable::Row kWitchRow;
+extern const MachineTable::Row kPirateRow;
+extern const MachineTable::Row kKingkongRow;
 
 namespace {
 
 std::vector<const MachineTable::Row*> listed() {
     std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
-                                                  &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow};
+                                                  &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
+                                                  &kPirateRow, &kKingkongRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

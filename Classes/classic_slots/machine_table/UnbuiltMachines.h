@@ -102,44 +102,6 @@ inline constexpr const char* kWolfFiles[] = {
     "wolf.plist",
     "wolf.pvr.ccz",
 };
-inline constexpr const char* kPirateFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame_title.png",
-    "frame.png",
-    "pay_pan.png",
-    "pirate_item_scatter_anim.plist",
-    "pirate_item_scatter_anim.pvr.ccz",
-    "pirate_item_select_anim.plist",
-    "pirate_item_select_anim.pvr.ccz",
-    "pirate_item_wild_anim.plist",
-    "pirate_item_wild_anim.pvr.ccz",
-    "pirate_item_wild_halo_anim.plist",
-    "pirate_item_wild_halo_anim.pvr.ccz",
-    "pirate_men_l_anim.plist",
-    "pirate_men_l_anim.pvr.ccz",
-    "pirate_men_s_anim.plist",
-    "pirate_men_s_anim.pvr.ccz",
-    "pirate_paytable_0.png",
-    "pirate_paytable_1.png",
-    "pirate_paytable_2.png",
-    "pirate_paytable_3.png",
-    "pirate_paytable_4.png",
-    "pirate_paytable_5.png",
-    "pirate_paytable_bg.png",
-    "pirate_paytable_button_arrow.png",
-    "pirate_paytable_button_back.png",
-    "pirate_scatter_select_anim.plist",
-    "pirate_scatter_select_anim.pvr.ccz",
-    "pirate_select_column_anim.plist",
-    "pirate_select_column_anim.pvr.ccz",
-    "pirate_women_l_anim.plist",
-    "pirate_women_l_anim.pvr.ccz",
-    "pirate_women_s_anim.plist",
-    "pirate_women_s_anim.pvr.ccz",
-    "pirate.plist",
-    "pirate.pvr.ccz",
-};
 inline constexpr const char* kJapanFiles[] = {
     "bg_free.png",
     "bg.png",
@@ -168,37 +130,6 @@ inline constexpr const char* kJapanFiles[] = {
     "pay_pan.png",
     "sakura.plist",
     "sakura.png",
-};
-inline constexpr const char* kKingkongFiles[] = {
-    "bg_free.png",
-    "bg.png",
-    "frame_free.png",
-    "frame_title.png",
-    "frame.png",
-    "kingkong_item_long_wild_anim.plist",
-    "kingkong_item_long_wild_anim.pvr.ccz",
-    "kingkong_item_scatter_anim.plist",
-    "kingkong_item_scatter_anim.pvr.ccz",
-    "kingkong_item_select_anim.plist",
-    "kingkong_item_select_anim.pvr.ccz",
-    "kingkong_item_surprise_anim.plist",
-    "kingkong_item_surprise_anim.pvr.ccz",
-    "kingkong_item_wild_anim.plist",
-    "kingkong_item_wild_anim.pvr.ccz",
-    "kingkong_paytable_0.png",
-    "kingkong_paytable_1.png",
-    "kingkong_paytable_2.png",
-    "kingkong_paytable_3.png",
-    "kingkong_paytable_4.png",
-    "kingkong_paytable_5.png",
-    "kingkong_paytable_bg.png",
-    "kingkong_paytable_button_arrow.png",
-    "kingkong_paytable_button_back.png",
-    "kingkong_select_column_anim.plist",
-    "kingkong_select_column_anim.pvr.ccz",
-    "kingkong.plist",
-    "kingkong.pvr.ccz",
-    "pay_pan.png",
 };
 inline constexpr const char* kThanksGivingFiles[] = {
     "bg_free.png",
@@ -258,11 +189,7 @@ inline constexpr MachineIdentity kCowboyIdentity{2, "cowboy", "cowboy", kCowboyF
                                                  std::size(kCowboyFiles)};
 inline constexpr MachineIdentity kMayaIdentity{13, "maya", "maya", kMayaFiles, std::size(kMayaFiles)};
 inline constexpr MachineIdentity kWolfIdentity{14, "wolf", "wolf", kWolfFiles, std::size(kWolfFiles)};
-inline constexpr MachineIdentity kPirateIdentity{15, "pirate", "pirate", kPirateFiles,
-                                                 std::size(kPirateFiles)};
 inline constexpr MachineIdentity kJapanIdentity{16, "japan", "japan", kJapanFiles, std::size(kJapanFiles)};
-inline constexpr MachineIdentity kKingkongIdentity{17, "kingkong", "kingKong", kKingkongFiles,
-                                                   std::size(kKingkongFiles)};
 inline constexpr MachineIdentity kThanksGivingIdentity{19, "thanksgiving", "thanksGiving", kThanksGivingFiles,
                                                        std::size(kThanksGivingFiles)};
 inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas", kChristmasFiles,
@@ -270,7 +197,6 @@ inline constexpr MachineIdentity kChristmasIdentity{20, "christmas", "christmas"
 
 // In game-id order.
 inline constexpr MachineIdentity kUnbuiltMachines[] = {
-    kCowboyIdentity,
-    kMayaIdentity,    kWolfIdentity,     kPirateIdentity,
-    kJapanIdentity,   kKingkongIdentity, kThanksGivingIdentity, kChristmasIdentity,
+    kCowboyIdentity,  kMayaIdentity,         kWolfIdentity,
+    kJapanIdentity,   kThanksGivingIdentity, kChristmasIdentity,
 };

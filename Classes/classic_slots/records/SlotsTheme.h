@@ -187,8 +187,8 @@ struct SlotsTheme {
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
         // The arrows, the back button and the page lie on the page background (the panel), their
-        // places in the panel's coordinates with x counted from its middle; the touch guard stands
-        // `guardShift` from the panel's place, under it.
+        // places in the panel's coordinates with x counted from its middle. The touch guard stands
+        // `guardShift` from the panel's place, under it (over it beside the panel).
         bool inPanel = false;
         eng::Vec2 guardShift{0, 0};
         // The frame lies under the page background rather than over the page.
@@ -196,6 +196,10 @@ struct SlotsTheme {
         // The board frame ("frame.png" of the theme folder) drawn over the page at `frame`; a machine
         // whose pay table has no frame picture leaves it out.
         bool hasFrame = true;
+        // The machine's title, a file of the theme folder, over the panel at `titlePosition`; empty:
+        // none.
+        std::string title;
+        eng::Vec2 titlePosition;
     };
     Paytable paytable;
 
@@ -233,6 +237,9 @@ struct SlotsTheme {
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};
+        // The first of `scatterFlipStems` stands for each reel's top row and the last for its bottom
+        // row, whatever its row count; the rows between show the reel picture.
+        bool scatterFlipByEnds = false;
         // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
         // without `countedNumber` shows the one picture "<number>" whatever the count.
         std::string awarded = "free_awarded";

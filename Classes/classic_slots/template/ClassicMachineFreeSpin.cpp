@@ -277,9 +277,16 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
         const int flipped = t.freeSpin.flipStemSymbol != 0 ? t.freeSpin.flipStemSymbol : t.scatter;
-        if (flipped != 0 && id == flipped && r < t.freeSpin.scatterFlipStems.size() &&
-            !t.freeSpin.scatterFlipStems[r].empty())
-            picture = t.frame(t.freeSpin.scatterFlipStems[r]);
+        const std::vector<std::string>& stems = t.freeSpin.scatterFlipStems;
+        if (flipped != 0 && id == flipped && t.freeSpin.scatterFlipByEnds && !stems.empty()) {
+            if (row == 0) {
+                picture = t.frame(stems.front());
+            } else if (row == shown.rows(static_cast<int>(column)) - 1) {
+                picture = t.frame(stems.back());
+            }
+        } else if (flipped != 0 && id == flipped && r < stems.size() && !stems[r].empty()) {
+            picture = t.frame(stems[r]);
+        }
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell);
         eng::Sprite* item =
             picture.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(picture, cell);

@@ -122,7 +122,7 @@ TEST(MachineTable, ListsKeepTheirOrder) {
 
 TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
     const std::vector<const MachineTable::Row*> built = MachineTable::built();
-    ASSERT_EQ(built.size(), 12u);
+    ASSERT_EQ(built.size(), 14u);
     for (const MachineTable::Row* row : built) {
         SCOPED_TRACE(row->word);
         const SlotsTheme& theme = row->theme();
@@ -135,10 +135,10 @@ TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
         }
         EXPECT_EQ(theme.atlases, plists);
     }
-    // The not-yet-built machines keep their request words, two of them unlike their folders.
+    // The request words of two machines are unlike their folders; a machine not yet built has no record.
     EXPECT_STREQ(MachineTable::find(17)->requestWord, "kingKong");
     EXPECT_STREQ(MachineTable::find(19)->requestWord, "thanksGiving");
-    EXPECT_EQ(MachineTable::find(17)->theme, nullptr);
+    EXPECT_EQ(MachineTable::find(19)->theme, nullptr);
 }
 
 // A record that names Africa's id with another word.

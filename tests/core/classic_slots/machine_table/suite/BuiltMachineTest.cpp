@@ -64,6 +64,8 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"aladdin", "$ 998,750"},
     {"broadway", "$ 999,250"},
     {"witch", "$ 999,250"},
+    {"pirate", "$ 997,500"},
+    {"kingkong", "$ 997,500"},
 };
 
 std::vector<int> builtMachines() {
@@ -75,7 +77,7 @@ std::vector<int> builtMachines() {
 class BuiltMachineTest : public testing_support::MachineFixture, public ::testing::WithParamInterface<int> {
 protected:
     BuiltMachineTest() : m_row(MachineTable::find(GetParam())), m_theme(m_row->theme()) {
-        server.serveMachine(m_theme.word);
+        server.serveMachine(m_theme.word, m_theme.requestWord);
         m_info.gameId = m_row->gameId;
         m_info.name = m_theme.word;
         m_info.gameUrl = server.url("") + MachineServer::machineRoot(m_theme.word);
@@ -87,7 +89,7 @@ protected:
         return h.find<ThemedSlotsScene>();
     }
 
-    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.word, m_theme.requestWord); }
     size_t spins() const { return server.requestsTo(spinPath()).size(); }
     // What a paid spin of the player's bet costs on this machine.
     std::int64_t cost() const { return 25LL * m_theme.lines; }
@@ -191,7 +193,7 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     const eng::RefPtr<ThemedSlotsScene> opened(scene);
     EXPECT_EQ(&scene->theme(), &m_theme);
     EXPECT_EQ(scene->getGameInfo().gameId, GetParam());
-    const auto history = server.requestsTo(MachineServer::historyPath(m_theme.requestWord));
+    const auto history = server.requestsTo(MachineServer::historyPath(m_theme.word, m_theme.requestWord));
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].rawQuery, "uid=100001&token=tok1&device=1");
 
@@ -203,7 +205,7 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
             column += std::string(column.empty() ? "" : ",") + "1";
         shortBoard += std::string(shortBoard.empty() ? "" : ",") + "[" + column + "]";
     }
-    server.queue(MachineServer::spinPath(m_theme.requestWord),
+    server.queue(MachineServer::spinPath(m_theme.word, m_theme.requestWord),
                  testnet::Response::json(R"({"status":"ok","result":{"data":[{"win":0,"matrix":[)" +
                                          shortBoard + "]}]}}"));
     // A saved state that holds free spins spins by itself; else the player taps the spin button,
@@ -218,11 +220,11 @@ TEST_P(BuiltMachineTest, ItsRowOpensItAsksItsServerAndTheDoubleUpReturnRebuildsI
     }
     // Until the spin starts (on the main thread); its request then reaches the server in real time.
     for (int i = 0; i < 240 && ZQHTTPRequest::transfersInFlight() == 0 &&
-                    server.requestsTo(MachineServer::spinPath(m_theme.requestWord)).empty();
+                    server.requestsTo(MachineServer::spinPath(m_theme.word, m_theme.requestWord)).empty();
          ++i)
         h.frames(1);
     ASSERT_TRUE(h.waitIdle());
-    const auto spins = server.requestsTo(MachineServer::spinPath(m_theme.requestWord));
+    const auto spins = server.requestsTo(MachineServer::spinPath(m_theme.word, m_theme.requestWord));
     ASSERT_EQ(spins.size(), 1u);
     EXPECT_EQ(spins[0].rawQuery, "bet=25&uid=100001&token=tok1&device=1");
     ASSERT_TRUE(h.settle(10.0));
@@ -437,7 +439,7 @@ TEST_P(BuiltMachineTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOverTheL
         const char* name;
         std::function<void()> arrange;
     };
-    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    const std::string history = MachineServer::historyPath(m_theme.word, m_theme.requestWord);
     const std::string url = m_info.gameUrl;
     const Case cases[] = {
         {"not JSON", [&] { server.queue(history, testnet::Response::html("<html>")); }},
@@ -478,7 +480,7 @@ TEST_P(BuiltMachineTest, AnUnusableHistoryOrAFailedTransferShowsTheErrorOverTheL
 // A loading screen left while its history is on its way hears nothing of the answer and leaves
 // nothing behind.
 TEST_P(BuiltMachineTest, AScreenLeftWhileItsHistoryIsHeldHearsNothing) {
-    const std::string history = MachineServer::historyPath(m_theme.requestWord);
+    const std::string history = MachineServer::historyPath(m_theme.word, m_theme.requestWord);
     h.run(eng::Scene::create());
     h.frames(1);
     const auto liveBefore = eng::Ref::liveCount();

@@ -337,7 +337,7 @@ protected:
     static constexpr int kSteady = 30;
 
     GoldenRunTest() : m_play(GetParam()), m_row(MachineTable::find(m_play.gameId)), m_theme(m_row->theme()) {
-        server.serveMachine(m_theme.word);
+        server.serveMachine(m_theme.word, m_theme.requestWord);
         m_info.gameId = m_row->gameId;
         m_info.name = m_theme.word;
         m_info.gameUrl = server.url("") + MachineServer::machineRoot(m_theme.word);
@@ -352,7 +352,7 @@ protected:
     static testnet::Response refused() {
         return testnet::Response::json(R"({"status":"error","msg":"not in the play"})");
     }
-    std::string spinPath() const { return MachineServer::spinPath(m_theme.requestWord); }
+    std::string spinPath() const { return MachineServer::spinPath(m_theme.word, m_theme.requestWord); }
     std::string buyTimePath() const { return MachineServer::machineRoot(m_theme.word) + "/app/buyTime"; }
     size_t spins() const { return server.requestsTo(spinPath()).size(); }
     size_t buyTimes() const { return server.requestsTo(buyTimePath()).size(); }
