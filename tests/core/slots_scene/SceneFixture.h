@@ -170,19 +170,22 @@ protected:
 template <class Scene>
 class BuiltMachineSceneTest : public SceneTest {
 protected:
-    BuiltMachineSceneTest(int gameId, const std::string& word) : m_word(word) {
+    // Its requests carry `requestWord` when it differs from its folder's word.
+    BuiltMachineSceneTest(int gameId, const std::string& word, const std::string& requestWord = std::string())
+        : m_word(word), m_requestWord(requestWord.empty() ? word : requestWord) {
         m_info.gameId = gameId;
         m_info.name = word;
         m_info.gameUrl = server.url("") + testing_support::MachineServer::machineRoot(word);
-        server.serveMachine(word);
+        server.serveMachine(word, m_requestWord);
     }
+    std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
 
     // The machine's downloaded folder.
     std::string art(const std::string& name) const { return PlatformAPI::getExtpath() + m_word + "/" + name; }
 
     // A spin on this answer, up to the frame it was handled; the sounds heard until then forgotten.
     void spinOn(const std::string& json) {
-        server.queue(testing_support::MachineServer::spinPath(m_word), testnet::Response::json(json));
+        server.queue(spinPath(), testnet::Response::json(json));
         h.tap(m_scene->getBottomBar()->getSpinButton());
         ASSERT_TRUE(h.settle(10.0));
         eng::Audio::getInstance()->clearCalls();
@@ -198,6 +201,7 @@ protected:
     }
 
     const std::string m_word;
+    const std::string m_requestWord;
     GameInfo m_info;
     eng::RefPtr<Scene> m_scene;
 };
