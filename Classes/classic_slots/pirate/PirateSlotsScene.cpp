@@ -58,7 +58,6 @@ PirateSlotsScene::PirateSlotsScene() {
     using Next = StepChain::Next;
     // The spin's end takes the halos away and keeps the scatters playing in their regions.
     afterSpinChain().replace("landing", [this](const Next& next) {
-        eng::log("onSlotsMachineStoped");
         m_wildMoveLayer->removeAllChildren();
         startChain(false, next);
     });
