@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "classic_slots/kingkong/KingkongIdentity.h"
 #include "classic_slots/machine_table/UnbuiltMachines.h"
-#include "classic_slots/pirate/PirateIdentity.h"
 
 namespace demo {
 
@@ -56,9 +54,9 @@ const std::vector<Machine>& machines() {
         ocean(),
         plain(kMayaIdentity, "Maya"),
         plain(kWolfIdentity, "Wolf"),
-        plain(kPirateIdentity, "Pirate"),
+        pirate(),
         plain(kJapanIdentity, "Japan"),
-        plain(kKingkongIdentity, "King Kong"),
+        kingkong(),
         broadway(),
         listedNew(plain(kThanksGivingIdentity, "Thanksgiving")),
         listedNew(plain(kChristmasIdentity, "Christmas"), true),
