@@ -187,7 +187,7 @@ TEST_P(DemoReadmeTapsTest, EachMachinesSequenceGetsPastItsPromptsAndPlaysOn) {
             EXPECT_TRUE(doubling && picture != start && (freeSpins || picture != "double_red_button.png"))
                 << picture;
         }
-        const auto spins = testing_support::spinsLogged(h, play.word);
+        const auto spins = testing_support::spinsLogged(h, row->requestWord);
         if (doubling && !freeSpins) {
             EXPECT_TRUE(doubled) << "no double-up game in " << spins << " spins";
             EXPECT_GE(h.log().count("&type=5&"), 1u) << "the red button played a turn";
@@ -209,7 +209,7 @@ const Play kPlays[] = {{"africa", "23"}, {"africa", "11"}, {"zeus", "7"},
                        {"egypt", "5"},   {"knight", "6"},  {"elven", "3"},
                        {"miner", "8"},   {"brazil", "11"}, {"china", "13"},
                        {"ocean", "12"},  {"aladdin", "5"}, {"broadway", "18"},
-                       {"witch", "9"}};
+                       {"witch", "9"},   {"kingkong", "17"}, {"pirate", "15"}};
 
 // Every README sequence that opens a machine is played above; one that opens none (the bonuses by
 // hand) stays in the lobby, where no ticket event or free spins come.
