@@ -31,6 +31,9 @@ public:
     void playScatterAnimation(int row, int reel, bool once);
     void showScatterSelected(int row, int reel, bool once);
 
+    // Reel `reel` (0 to 2) all wild in the first record: its wilds move ("Wild Move!" logged either way).
+    void checkTransformer(int reel);
+
     void onWheelStoped(eng::Ref* notice) override;
     void onStop() override;
     void showSelectFrame(const eng::Vec2& point) override;
@@ -53,8 +56,6 @@ private:
     PirateSlotsScene();
 
     [[nodiscard]] bool init(const SlotsSceneData& data, const GameInfo& info);
-    // Reel `reel` (0 to 2) all wild in the first record: its wilds move.
-    void checkTransformer(int reel);
     void showTransformer(int reel);
     void onTransformerEnd(int reel, unsigned hold);
     void playSound(const std::string& name);
