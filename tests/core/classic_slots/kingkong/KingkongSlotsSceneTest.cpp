@@ -14,6 +14,8 @@
 #include "classic_slots/kingkong/KingkongTitleLayer.h"
 #include "classic_slots/reels/SlotsItem.h"
 #include "platform/PlatformAPI.h"
+#include "services/Audio.h"
+#include "widgets/ZQButton.h"
 #include "ui/ClipNode.h"
 
 namespace {
@@ -31,7 +33,7 @@ protected:
         vibrations().clear();
         // The reels' own bounces left out.
         PlatformAPI::setVibrateListener([](const std::string& name) {
-            if (name.rfind("Gorilla_", 0) == 0) vibrations().push_back(name);
+            if (name.rfind("SlotBounce", 0) != 0) vibrations().push_back(name);
         });
     }
     ~KingkongTest() override { PlatformAPI::setVibrateListener(nullptr); }
@@ -269,6 +271,107 @@ TEST_F(KingkongTest, EachTitleShowsItsThreePicturesInTurnAndFadesOutWhenStopped)
     h.frames(600);
     EXPECT_EQ(title->getTitle()->getOpacity() + title->getFont1()->getOpacity() + title->getFont2()->getOpacity(), 0);
     m_scene->watchSteps(nullptr);
+}
+
+TEST_F(KingkongTest, FreeSpinsTurnTheBoardOverToItsMirrorAndTheWayBackShowsTheHistorysBoard) {
+    open();
+    const std::string won = "[[1,12],[3,4,5],[6,7,12,9],[4,5,6,7,8],[5,6,7,12,9,10],[6,7,8,9,10,1]]";
+    const std::string marks = "[[0,1],[0,0,0],[0,0,1,0],[0,0,0,0,0],[0,0,0,1,0,0],[0,0,0,0,0,0]]";
+    spinOn(spinAnswer(997500,
+                      spinRecord(won, std::string(R"("free_count":10,"win_free_count":10,"scatter_matrix":)") + marks +
+                                          R"(,"scatter_choose":)" + marks),
+                      R"("win_free":true,)"));
+    ASSERT_GE(untilStopped(), 0);
+    h.frames(1);
+    EXPECT_EQ(played("sound/free_spin_dang.mp3"), 1);
+    h.frames(180);
+    ASSERT_NE(m_scene->getFlipLayer(), nullptr);
+    const std::vector<eng::Sprite*> number = spritesOf(m_scene->getFlipLayer(), "kingkong_free_num_10.png");
+    ASSERT_EQ(number.size(), 1u) << h.sceneTree();
+    EXPECT_EQ(number[0]->getPosition(), eng::Vec2(480, 465));
+    ZQButton* start = h.find<ZQButton>(m_scene->getFlipLayer());
+    ASSERT_NE(start, nullptr);
+
+    // The touch: the free reel set at the turn's half, the far side's ids on it at its end.
+    const std::string freeBoard = "[[1,2,3,4,5,6],[2,3,4,5,6,7],[3,4,5,6,7],[4,5,6,7],[5,6,7],[6,7]]";
+    server.queue(spinPath(), testnet::Response::json(spinAnswer(
+                                 997500, spinRecord(freeBoard, R"("free_count":0,"total_win":2500)"),
+                                 R"("history":[{"matrix":)" + won + R"(,"scatter_choose":)" + marks + "}],")));
+    vibrations().clear();
+    h.touchDown(testing_support::Harness::centreOf(start));
+    h.frames(1);
+    EXPECT_EQ(vibrations(), (std::vector<std::string>{"ScreenFlip"}));
+    h.frames(58);
+    EXPECT_FALSE(m_scene->isFreeBoard());
+    h.frames(1);
+    EXPECT_TRUE(m_scene->isFreeBoard());
+    h.frames(60);
+    const std::vector<std::vector<int> > far = m_scene->getRandomColumns();
+    ASSERT_EQ(far.size(), 6u);
+    for (size_t reel = 0; reel < 6; ++reel) {
+        ASSERT_EQ(far[reel].size(), static_cast<size_t>(m_scene->getFreeColumns()[reel]->getRows()));
+        for (size_t row = 0; row < far[reel].size(); ++row)
+            EXPECT_EQ(symbolAt(static_cast<int>(reel), static_cast<int>(row)),
+                      "kingkong_item_" + std::to_string(far[reel][row]) + ".png");
+    }
+    EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
+    EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
+    h.frames(61);
+    ASSERT_NE(m_scene->getSpinAPI(), nullptr) << "the first free spin a second on";
+
+    // The last free spin: the summary, the flip back 4 s on and the history's board on the normal reels.
+    ASSERT_TRUE(h.settle(10.0));
+    h.log().clear();
+    eng::Audio::getInstance()->clearCalls();
+    ASSERT_GE(until([this] { return played("sound/summary.mp3") > 0; }, 900), 0);
+    EXPECT_GE(until([this] { return h.log().contains("flip2NormalEnd"); }, 600), 240 + 119);
+    EXPECT_FALSE(m_scene->isFreeBoard());
+    EXPECT_EQ(symbolAt(0, 1), "kingkong_item_scatter.png");
+    EXPECT_EQ(symbolAt(2, 1), "kingkong_item_7.png");
+    EXPECT_EQ(h.log().count("the free spins end on no history record"), 0u);
+    m_scene->watchSteps(nullptr);
+}
+
+TEST_F(KingkongTest, AHistoryWithFreeSpinsLeftOpensOnTheFreeBoardAndSpinsASecondAfterTheEntrance) {
+    SlotsSceneData data;
+    SpinData record;
+    record.matrix = {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, {3, 4, 5, 6, 7}, {4, 5, 6, 7}, {5, 6, 7}, {6, 7}};
+    record.freeCount = 3;
+    record.totalWin = 1200;
+    data.spinDatas = {record};
+    m_scene = stageMachine<KingkongSlotsScene>(KingkongSlotsScene::scene(data, m_info), 0);
+    ASSERT_NE(m_scene.get(), nullptr);
+    EXPECT_TRUE(m_scene->isFreeBoard());
+    EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/kingkong_free_bg.mp3")), 1);
+    EXPECT_EQ(symbolAt(5, 1), "kingkong_item_7.png");
+    EXPECT_GT(m_scene->getFreeTitle()->getTitle()->getNumberOfRunningActions(), 0u) << "the free title blinks";
+    EXPECT_EQ(m_scene->getNormalTitle()->getTitle()->getNumberOfRunningActions(), 0u);
+    h.frames(59);
+    EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
+    h.frames(2);
+    EXPECT_NE(m_scene->getSpinAPI(), nullptr);
+}
+
+TEST_F(KingkongTest, ItsPayTableLaysItsPanelAndTitleAndLeafsThroughSixPages) {
+    open();
+    ThemedPaytableLayer* table = m_scene->getPaytableLayer();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        m_scene->onHelp();
+        h.frames(1);
+        EXPECT_EQ(table->getPageIndex(), 0);
+        eng::Node* panel = h.findByResource(table->artPath("kingkong_paytable_bg.png"), table);
+        ASSERT_NE(panel, nullptr) << h.sceneTree();
+        EXPECT_EQ(panel->getPosition(), eng::Vec2(483, 357));
+        eng::Node* title = h.findByResource(table->artPath("frame_title.png"), table);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getPosition(), eng::Vec2(135, 575));
+        EXPECT_EQ(h.findByResource(table->artPath("frame.png"), table), nullptr) << "no frame";
+        for (int tap = 0; tap < 5; ++tap) table->rightAction(nullptr);
+        EXPECT_EQ(table->getPageIndex(), 5);
+        EXPECT_FALSE(table->getRightButton()->isEnabled());
+        table->backAction(nullptr);
+    }
 }
 
 }  // namespace
