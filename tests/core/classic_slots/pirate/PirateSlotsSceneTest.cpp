@@ -15,6 +15,7 @@
 #include "classic_slots/pirate/PirateSlotsScene.h"
 #include "classic_slots/reels/SlotsItem.h"
 #include "ui/ClipNode.h"
+#include "widgets/ZQButton.h"
 
 namespace {
 
@@ -220,6 +221,64 @@ TEST_F(PirateTest, TheFreeSpinSnapshotDrawsTheScattersEndPicturesOnEachReelsTopA
     EXPECT_EQ(spriteCount(shot.get(), "pirate_item_scatter_free_flip_bottom.png"), 2);
     EXPECT_EQ(spriteCount(shot.get(), "pirate_item_scatter_free_flip_top.png"), 1);
     EXPECT_EQ(spriteCount(shot.get(), "pirate_item_scatter.png"), 1);
+}
+
+TEST_F(PirateTest, FreeSpinsTurnThreeQuartersAndOnAndTheSeriesEndsOnTheHistoryAfterItsCelebration) {
+    open();
+    std::vector<std::vector<int> > won = plainBoard();
+    won[0][0] = 20;
+    won[1][3] = 20;
+    won[2][1] = 20;
+    const std::string chosen = "[[1,0,0,0],[0,0,0,1],[0,1,0,0],[0,0,0,0,0,0,0],[0,0,0,0,0,0,0],[0,0,0,0,0,0,0]]";
+    spinOn(spinAnswer(997500,
+                      spinRecord(json(won), R"("free_count":1,"win_free_count":10,"scatter_matrix":)" + chosen +
+                                                R"(,"scatter_choose":)" + chosen),
+                      R"("win_free":true,)"));
+    ASSERT_GE(untilStopped(), 0);
+    h.frames(181);
+    ZQButton* start = m_scene->getFlipLayer() ? h.find<ZQButton>(m_scene->getFlipLayer()) : nullptr;
+    ASSERT_NE(start, nullptr) << h.sceneTree();
+    std::vector<std::vector<int> > last = plainBoard();
+    last[4] = {9, 9, 9, 9, 9, 9, 9};
+    server.queue(spinPath(),
+                 testnet::Response::json(spinAnswer(
+                     997500, spinRecord(json(last), R"("free_count":0,"total_win":90000)"),
+                     R"("history":[{"matrix":)" + json(won) + R"(,"scatter_choose":)" + chosen +
+                         R"(}],"total_win_type":{"BIG_WIN":50000,"SUPER_WIN":90000},)")));
+    h.touchDown(testing_support::Harness::centreOf(start));
+    h.frames(120);
+    // Seen from its front, the far side is the board the reels now show, cell for cell.
+    const std::vector<std::vector<int> > far = m_scene->getRandomColumns();
+    ASSERT_EQ(far.size(), 6u);
+    for (size_t reel = 0; reel < 6; ++reel) {
+        for (size_t row = 0; row < far[reel].size(); ++row)
+            EXPECT_EQ(symbolAt(static_cast<int>(reel), static_cast<int>(row)),
+                      "pirate_item_" + std::to_string(far[reel][row]) + ".png");
+    }
+    ASSERT_GE(until([this] { return h.log().contains("flip2NormalEnd"); }, 1800), 0);
+    EXPECT_EQ(symbolAt(1, 3), "pirate_item_scatter.png") << "the history's board";
+    // Two total-win entries: the celebration's 8 s before the buttons unlock.
+    const eng::Node* spinButton = m_scene->getBottomBar()->getSpinButton();
+    const auto unlocked = [spinButton] { return dynamic_cast<const ZQButton*>(spinButton)->isEnabled(); };
+    h.frames(8 * 60 - 5);
+    EXPECT_FALSE(unlocked()) << "while the 8 s celebration runs";
+    // The count to the last amount, a hold and the way out.
+    EXPECT_GE(until(unlocked, 600), 0);
+}
+
+TEST_F(PirateTest, ItsPayTableHasSixPagesAndNoFrame) {
+    open();
+    ThemedPaytableLayer* table = m_scene->getPaytableLayer();
+    m_scene->onHelp();
+    h.frames(1);
+    EXPECT_EQ(h.findByResource(table->artPath("frame.png"), table), nullptr);
+    eng::Node* page = h.findByResource(table->artPath("pirate_paytable_0.png"), table);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPosition(), eng::Vec2(480, 364));
+    EXPECT_EQ(table->getLeftButton()->getPosition(), eng::Vec2(280, 152));
+    for (int tap = 0; tap < 5; ++tap) table->rightAction(nullptr);
+    EXPECT_EQ(table->getPageIndex(), 5);
+    EXPECT_FALSE(table->getRightButton()->isEnabled());
 }
 
 }  // namespace
