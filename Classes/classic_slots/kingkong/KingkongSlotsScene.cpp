@@ -270,14 +270,7 @@ float KingkongSlotsScene::drawWinLines() {
 void KingkongSlotsScene::showChoose() {
     clearDrawLine();
     const SpinData& last = lastRecord();
-    if (last.win < 1) {
-        showLineFinished();
-    } else {
-        stopActionByTag(kLineCycleTag);
-        eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
-        cycle->setTag(kLineCycleTag);
-        runAction(cycle);
-    }
+    endChosenCells();
     if (last.combinations.empty()) {
         eng::log("combination size=0, showChosse return");
         return;

@@ -283,14 +283,7 @@ void PirateSlotsScene::onTransformerEnd(int reel, unsigned hold) {
 
 void PirateSlotsScene::showChoose() {
     const SpinData& last = lastRecord();
-    if (last.win < 1) {
-        showLineFinished();
-    } else {
-        stopActionByTag(kLineCycleTag);
-        eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
-        cycle->setTag(kLineCycleTag);
-        runAction(cycle);
-    }
+    endChosenCells();
     if (last.combinations.empty()) return;
     getAnimLayer()->removeAllChildren();
     const SlotsTheme& t = theme();

@@ -985,17 +985,21 @@ void ClassicMachineScene::startAnimLine() {
     }
 }
 
+void ClassicMachineScene::endChosenCells() {
+    // The presentation ends at once without a win, else once the cells have shown.
+    if (lastRecord().win < 1) {
+        showLineFinished();
+        return;
+    }
+    stopActionByTag(kLineCycleTag);
+    eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
+    cycle->setTag(kLineCycleTag);
+    runAction(cycle);
+}
+
 void ClassicMachineScene::showChoose() {
     const SpinData& last = lastRecord();
-    // The presentation ends at once without a win, else once the cells have shown.
-    if (last.win < 1) {
-        showLineFinished();
-    } else {
-        stopActionByTag(kLineCycleTag);
-        eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
-        cycle->setTag(kLineCycleTag);
-        runAction(cycle);
-    }
+    endChosenCells();
     if (last.combinations.empty()) {
         eng::log("combination size=0, showChosse return");
         return;

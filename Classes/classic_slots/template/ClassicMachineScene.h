@@ -398,6 +398,8 @@ protected:
     // seconds it takes (the cells follow half a second after it); by default nothing, and the cells
     // show at once.
     virtual float drawWinLines() { return 0; }
+    // The chosen cells' presentation ends: at once without a win, else `chosenCellsSeconds` later.
+    void endChosenCells();
     // What the chosen cells left is taken away as the presentation ends: by default the effect layer.
     virtual void clearChosenCells();
     // A chosen cell's picture, on `reel` at `row` showing symbol `id` (hidden under it): by default its
