@@ -36,7 +36,7 @@ Board drawPirate(const Machine& machine, std::mt19937& random) {
         // The woman or the man, top to bottom in three rows of the window.
         const int top = std::bernoulli_distribution(0.5)(random) ? 13 : 16;
         const int row = std::uniform_int_distribution<int>(0, machine.rowsOf(reel) - 3)(random);
-        for (int i = 0; i < 3; ++i) board[reel][static_cast<size_t>(row + i)] = top + i;
+        for (int i = 0; i < 3; ++i) board[reel][static_cast<size_t>(row) + static_cast<size_t>(i)] = top + i;
     }
     return board;
 }

@@ -85,6 +85,7 @@ std::vector<std::vector<int> > strips() {
         {counts({40, 40, 40, 40}, {19, 20}), 25, 129}, {counts({40, 40, 39, 40}, {20, 20}), 27, 120},
     };
     std::vector<std::vector<int> > all;
+    all.reserve(reels.size());
     for (const StripCounts& reel : reels) all.push_back(stripOf(reel));
     return all;
 }

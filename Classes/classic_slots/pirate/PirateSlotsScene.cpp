@@ -263,7 +263,7 @@ void PirateSlotsScene::playSound(const std::string& name) {
 void PirateSlotsScene::onTransformerEnd(int reel, unsigned hold) {
     eng::log("Transform end");
     const std::vector<SpinData>& records = spinState().records;
-    const size_t target = static_cast<size_t>(reel + PirateTheme::kShortReels);
+    const size_t target = static_cast<size_t>(reel) + PirateTheme::kShortReels;
     ENG_ASSERT(records.size() <= 2, "理论来讲spinData只有2项");
     if (target < getColumns().size()) {
         SlotsColumn* column = getColumns()[target];

@@ -213,6 +213,8 @@ struct SlotsTheme {
         // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
         // the flips fade in and out.
         bool fadeBackground = true;
+        // The far side of a flip shows the board frame mirrored.
+        bool farFrameMirrored = false;
         // The board frame of free spins, a file of the machine's art folder drawn over the board
         // frame in the free-spin look, faded in and out with the backgrounds at the flips' halves and
         // laid under the banners shown in that look; empty: the one frame throughout.
@@ -223,6 +225,9 @@ struct SlotsTheme {
         // award of more free spins shows no cell again, and the flip back hides the marked cells of the
         // spin that won them.
         bool marksHideCells = false;
+        // The first of `scatterFlipStems` stands for each reel's top row and the last for its bottom
+        // row, whatever its row count; the rows between show the reel picture.
+        bool scatterFlipByEnds = false;
         // The symbol the snapshots' row pictures below stand for; 0: the scatter.
         int flipStemSymbol = 0;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
@@ -237,9 +242,6 @@ struct SlotsTheme {
         // The scatter's picture in the snapshots, per row from the top; empty: its reel picture.
         std::vector<std::string> scatterFlipStems{"item_scatter_free_flip_top", "",
                                                   "item_scatter_free_flip_bottom"};
-        // The first of `scatterFlipStems` stands for each reel's top row and the last for its bottom
-        // row, whatever its row count; the rows between show the reel picture.
-        bool scatterFlipByEnds = false;
         // Free spins won: "<awarded>" over "<number>_<count>", with the touch-to-start button; a machine
         // without `countedNumber` shows the one picture "<number>" whatever the count.
         std::string awarded = "free_awarded";
@@ -282,8 +284,6 @@ struct SlotsTheme {
         // seen from its front, so the snapshots are drawn as they stand and the wheels keep their order.
         // Else 0 to 90 and 90 by 90, the far side drawn mirrored with its reels reversed.
         bool frontTurn = false;
-        // The far side of a flip shows the board frame mirrored.
-        bool farFrameMirrored = false;
         // The flip back's summary (the credits won and the total) lies over the board frame.
         bool summaryOverFrame = false;
         // The summary of the free spins' total.

@@ -4,6 +4,7 @@
 // reel of it, the win draws its lines before the tiles lift, and the two titles blink in turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -259,7 +260,7 @@ TEST_F(KingkongTest, EachTitleShowsItsThreePicturesInTurnAndFadesOutWhenStopped)
     float now = 2.0f / 60;
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.at);
-        h.frames(static_cast<int>((s.at - now) * 60 + 0.5f));
+        h.frames(static_cast<int>(std::lround((s.at - now) * 60)));
         now = s.at;
         EXPECT_EQ(title->getTitle()->getOpacity(), s.title);
         EXPECT_EQ(title->getFont1()->getOpacity(), s.font1);
