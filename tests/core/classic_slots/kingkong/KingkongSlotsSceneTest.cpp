@@ -316,9 +316,11 @@ TEST_F(KingkongTest, FreeSpinsTurnTheBoardOverToItsMirrorAndTheWayBackShowsTheHi
                       "kingkong_item_" + std::to_string(far[reel][row]) + ".png");
     }
     EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
-    EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
-    h.frames(61);
-    ASSERT_NE(m_scene->getSpinAPI(), nullptr) << "the first free spin a second on";
+    const size_t asked = h.log().count("kingKong.spin?");
+    h.frames(59);
+    EXPECT_EQ(h.log().count("kingKong.spin?"), asked);
+    h.frames(2);
+    EXPECT_EQ(h.log().count("kingKong.spin?"), asked + 1) << "the first free spin a second on";
 
     // The last free spin: the summary, the flip back 4 s on and the history's board on the normal reels.
     ASSERT_TRUE(h.settle(10.0));
@@ -348,9 +350,9 @@ TEST_F(KingkongTest, AHistoryWithFreeSpinsLeftOpensOnTheFreeBoardAndSpinsASecond
     EXPECT_GT(m_scene->getFreeTitle()->getTitle()->getNumberOfRunningActions(), 0u) << "the free title blinks";
     EXPECT_EQ(m_scene->getNormalTitle()->getTitle()->getNumberOfRunningActions(), 0u);
     h.frames(59);
-    EXPECT_EQ(m_scene->getSpinAPI(), nullptr);
+    EXPECT_EQ(h.log().count("kingKong.spin?"), 0u);
     h.frames(2);
-    EXPECT_NE(m_scene->getSpinAPI(), nullptr);
+    EXPECT_EQ(h.log().count("kingKong.spin?"), 1u) << "a free spin a second after the entrance";
 }
 
 TEST_F(KingkongTest, ItsPayTableLaysItsPanelAndTitleAndLeafsThroughSixPages) {
