@@ -23,6 +23,8 @@
 // Japan's five reels rolling under the falling petals; its 19 winning cells lifted at once, the
 // house, geisha, ninja, wild and scatter animating; its four pool labels counting under the mini
 // sign's flash.
+// Kingkong's win with two Kingkong reels swaying their long animations, 20 lifted tiles and five
+// lines drawn; Pirate's three wild moves (21 halos flying) beside a winning woman and man.
 // Their goal: each median at most 0.25 ms, 1.5 % of the 16.7 ms frame. The collection event's intro
 // dialog 1.5 s in (its 200 coins and 100 gems jumping out over Africa) and the frame of the flip
 // into free spins at its half step (a 45-sprite snapshot built, the map copied to five reels; Miner's
@@ -45,6 +47,8 @@
 #include "classic_slots/aladdin/AladdinSlotsScene.h"
 #include "classic_slots/brazil/BrazilSlotsScene.h"
 #include "classic_slots/broadway/BroadwaySlotsScene.h"
+#include "classic_slots/kingkong/KingkongSlotsScene.h"
+#include "classic_slots/pirate/PirateSlotsScene.h"
 #include "classic_slots/china/ChinaSlotsScene.h"
 #include "classic_slots/christmas/ChristmasSlotsScene.h"
 #include "classic_slots/dialogs/ClassicCollectionDialog.h"
@@ -834,6 +838,78 @@ void BM_MayaCascadeFrame(benchmark::State& state) {
     cascadeStepFrame<MayaSlotsScene>(state, MayaTheme::kGameId);
 }
 
+// Kingkong's normal board: reels 0 and 2 all wild, the other four reels' 20 cells chosen on five
+// lines.
+SpinData kingkongRecord() {
+    SpinData record;
+    record.win = 5000;
+    record.totalWin = 5000;
+    record.matrix = {{11, 11}, {1, 3, 4}, {11, 11, 11, 11}, {1, 2, 3, 4, 5}, {1, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6}};
+    record.wildMatrix = {{1, 1}, {0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+    record.choose = {{1, 1}, {1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+    for (int i = 0; i < 5; ++i) {
+        Combination line;
+        line.winLine = {i % 2, i % 3, i % 4, i % 5, i, i};
+        line.lineChoose = {1, 1, 1, 1, 1, 1};
+        line.win = 1000;
+        record.combinations.push_back(line);
+    }
+    return record;
+}
+
+// The tiles lifted over the Kingkong reels' sway, and the five lines drawn again over them.
+void enterKingkong(KingkongSlotsScene* machine, int) {
+    machine->stopAllActions();
+    machine->removeAllAnimation();
+    for (int reel : {0, 2}) machine->checkKingkong(reel, 0, 0);
+    machine->removeAllAnimation();
+    static_cast<ClassicMachineScene*>(machine)->showChoose();
+    const SpinData& record = machine->spinState().records.back();
+    for (const Combination& line : record.combinations) {
+        std::vector<eng::Vec2> points;
+        for (size_t reel = 0; reel < line.winLine.size(); ++reel)
+            points.push_back(machine->cellPosition(reel, line.winLine[reel]));
+        machine->drawLine(points, eng::Color3B(0, 255, 0), 0);
+    }
+}
+
+void BM_KingkongFrame(benchmark::State& state) {
+    machineFrame<KingkongSlotsScene>(state, machineInfo(KingkongTheme::kGameId), kingkongRecord(), enterKingkong,
+                                     60);
+}
+
+// Pirate's short reels all wild, a woman on rows 1 to 3 of reel 3 and a man on rows 2 to 4 of reel 5,
+// all of them chosen.
+SpinData pirateRecord() {
+    SpinData record;
+    record.win = 5000;
+    record.totalWin = 5000;
+    record.matrix = {{19, 19, 19, 19}, {19, 19, 19, 19}, {19, 19, 19, 19},
+                     {1, 13, 14, 15, 2, 3, 4}, {5, 6, 7, 8, 9, 10, 1}, {2, 3, 16, 17, 18, 4, 5}};
+    record.wildMatrix = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+                         {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}};
+    record.choose = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+                     {0, 1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 0, 0}};
+    Combination line;
+    line.winLine = {0, 0, 0, 2, 0, 3};
+    line.lineChoose = {1, 1, 1, 1, 0, 1};
+    line.win = 5000;
+    record.combinations.push_back(line);
+    return record;
+}
+
+// Three moves started afresh (their halos flying and burning) beside the two figures.
+void enterPirate(PirateSlotsScene* machine, int) {
+    machine->stopAllActions();
+    machine->getWildMoveLayer()->removeAllChildren();
+    for (int reel = 0; reel < 3; ++reel) machine->checkTransformer(reel);
+    static_cast<ClassicMachineScene*>(machine)->showChoose();
+}
+
+void BM_PirateFrame(benchmark::State& state) {
+    machineFrame<PirateSlotsScene>(state, machineInfo(PirateTheme::kGameId), pirateRecord(), enterPirate, 120);
+}
+
 // Five repetitions of each, reported as their median and spread, in microseconds.
 // ThanksGiving: every one of its 24 cells chosen, wilds, 9s, 10s and scatters among them, so that
 // each rises over its shadow and most play their loops over a still copy.
@@ -949,6 +1025,8 @@ BENCHMARK(BM_JapanFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kJapanRolling, kJapanLift, kJapanPools}, {0, 1}})
     ->Apply(timed);
+BENCHMARK(BM_KingkongFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
+BENCHMARK(BM_PirateFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 BENCHMARK(BM_ElvenFrame)->ArgNames({"state", "painted"})->ArgsProduct({{0}, {0, 1}})->Apply(timed);
 BENCHMARK(BM_ChristmasFrame)
     ->ArgNames({"state", "painted"})

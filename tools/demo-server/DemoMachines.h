@@ -196,6 +196,14 @@ Machine maya();
 // Japan (id 16): five reels of 3, 4, 5, 4 and 3 rows paid on 720 ways, symbols 1 to 11, the wild 12
 // and the scatter 13, and four pools per player and bet (DemoJapan.cpp).
 Machine japan();
+// Kingkong (id 17): six reels of 2 to 6 rows, in free spins 6 to 2, 100 lines, symbols 1 to 10, the
+// wild 11, the scatter 12 and the surprise 13; reels all wild and surprises revealed by a second
+// record (DemoKingkong.cpp).
+Machine kingkong();
+// Pirate (id 15): three reels of four rows and three of seven, 100 lines, symbols 1 to 12, the
+// three-cell woman and man, the wild 19 and the scatter 20; wild moves from a short reel to the
+// long one three on (DemoPirate.cpp).
+Machine pirate();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();

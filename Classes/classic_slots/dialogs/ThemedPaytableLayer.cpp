@@ -93,9 +93,14 @@ void ThemedPaytableLayer::show() {
     } else {
         holder->addChild(pageBackground);
         if (guard) {
-            guard->setPosition(m_layout.pageBackground);
+            guard->setPosition(m_layout.pageBackground + m_layout.guardShift);
             holder->addChild(guard);
         }
+    }
+    if (!m_layout.title.empty()) {
+        eng::Sprite* title = eng::Sprite::create(artPath(m_layout.title));
+        title->setPosition(m_layout.titlePosition);
+        holder->addChild(title);
     }
 
     const std::string arrow = m_word + "_paytable_button_arrow.png";

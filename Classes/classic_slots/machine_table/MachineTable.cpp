@@ -30,6 +30,8 @@ extern const MachineTable::Row kWolfRow;
 extern const MachineTable::Row kCowboyRow;
 extern const MachineTable::Row kMayaRow;
 extern const MachineTable::Row kJapanRow;
+extern const MachineTable::Row kPirateRow;
+extern const MachineTable::Row kKingkongRow;
 
 namespace {
 
@@ -38,7 +40,7 @@ std::vector<const MachineTable::Row*> listed() {
                                                   &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
                                                   &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
                                                   &kChristmasRow, &kThanksGivingRow, &kWolfRow, &kCowboyRow,
-                                                  &kMayaRow, &kJapanRow};
+                                                  &kMayaRow, &kJapanRow, &kPirateRow, &kKingkongRow};
     static const std::vector<MachineTable::Row> placeholders = [] {
         std::vector<MachineTable::Row> list;
         for (const MachineIdentity& identity : kUnbuiltMachines) {

@@ -57,6 +57,14 @@ struct SlotsTheme {
 
     // --- the board, in the board layer's coordinates (960 x 640)
     Board board = Board::uniform(5, 3, eng::Size(180, 462), 142, 169, 360);
+    // A second board of free spins, with its own rows per reel and places: both reel sets are built
+    // and the one on show (from the flip's half into free spins to the flip's half back) is the
+    // board the walks, resets and shape checks use; each keeps its own cell backgrounds (the free
+    // one `freeSpin.cellBackground`). No reels: the one board throughout.
+    Board freeBoard;
+    bool hasFreeBoard() const { return !freeBoard.reels.empty(); }
+    // The board on show in the free-spin look or in normal play.
+    const Board& boardOf(bool freeSpins) const { return freeSpins && hasFreeBoard() ? freeBoard : board; }
     eng::Vec2 framePosition{480, 362};
     // The board frame's file in the machine's art folder.
     std::string frameFile = "frame.png";
@@ -188,8 +196,8 @@ struct SlotsTheme {
         eng::Vec2 page{480, 404};
         eng::Vec2 frame{480, 362};
         // The arrows, the back button and the page lie on the page background (the panel), their
-        // places in the panel's coordinates with x counted from its middle; the touch guard stands
-        // `guardShift` from the panel's place, under it.
+        // places in the panel's coordinates with x counted from its middle. The touch guard stands
+        // `guardShift` from the panel's place, under it (over it beside the panel).
         bool inPanel = false;
         eng::Vec2 guardShift{0, 0};
         // The frame lies under the page background rather than over the page.
@@ -204,6 +212,10 @@ struct SlotsTheme {
             eng::Vec2 at;
         };
         std::vector<Picture> overPage;
+        // The machine's title, a file of the theme folder, over the panel at `titlePosition`; empty:
+        // none.
+        std::string title;
+        eng::Vec2 titlePosition;
     };
     Paytable paytable;
 
@@ -217,6 +229,8 @@ struct SlotsTheme {
         // The machine has a free-spin background ("bg_free.png", drawn over "bg.png" in free spins)
         // the flips fade in and out.
         bool fadeBackground = true;
+        // The far side of a flip shows the board frame mirrored.
+        bool farFrameMirrored = false;
         // The board frame of free spins, a file of the machine's art folder drawn over the board
         // frame in the free-spin look, faded in and out with the backgrounds at the flips' halves and
         // laid under the banners shown in that look; empty: the one frame throughout.
@@ -227,6 +241,9 @@ struct SlotsTheme {
         // award of more free spins shows no cell again, and the flip back hides the marked cells of the
         // spin that won them.
         bool marksHideCells = false;
+        // The first of `scatterFlipStems` stands for each reel's top row and the last for its bottom
+        // row, whatever its row count; the rows between show the reel picture.
+        bool scatterFlipByEnds = false;
         // The symbol the snapshots' row pictures below stand for; 0: the scatter.
         int flipStemSymbol = 0;
         // The random board turned over into free spins holds ids 1 to randomSymbols.
@@ -454,6 +471,8 @@ struct SlotsTheme {
         }
         return map;
     }
-    // A grid of one column a reel, each as long as its reel.
-    bool fitsBoard(const std::vector<std::vector<int> >& grid) const { return board.fits(grid); }
+    // A grid of one column a reel, each as long as its reel, on either board.
+    bool fitsBoard(const std::vector<std::vector<int> >& grid) const {
+        return board.fits(grid) || (hasFreeBoard() && freeBoard.fits(grid));
+    }
 };

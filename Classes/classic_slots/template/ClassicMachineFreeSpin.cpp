@@ -134,6 +134,8 @@ void ClassicMachineScene::blinkFrame(bool on) {
 }
 
 void ClassicMachineScene::setCellBackgrounds(const std::string& frame) {
+    // Two boards each keep their own.
+    if (theme().hasFreeBoard()) return;
     for (eng::Sprite* bg : m_itemBgs) bg->setSpriteFrame(frame);
     for (SlotsColumn* reel : m_columns) reel->setBackground(frame);
 }
@@ -168,12 +170,15 @@ void ClassicMachineScene::turnOver(bool intoFreeSpins) {
     // The map first: the side turned up is drawn with the pictures of the mode it shows.
     setFreeSpinPictures(intoFreeSpins);
     m_freeLook = intoFreeSpins;
+    // The reel set of the mode turned into, before the far side is drawn on its cells.
+    modChange(intoFreeSpins);
     m_flipLayer->removeAllChildren();
     m_flipLayer->addChild(intoFreeSpins ? createShowFreeSpinSnapShot(kWhite)
                                         : createShowNormalSnapShot(kWhite));
     addFlipFrame();
     // The morph's far side shows the frame the other way round.
-    if (theme().freeSpin.motion == SlotsTheme::FreeSpin::Motion::Morph) m_flipFrame->setScaleX(-1);
+    if (theme().freeSpin.motion == SlotsTheme::FreeSpin::Motion::Morph || theme().freeSpin.farFrameMirrored)
+        m_flipFrame->setScaleX(-1);
     fadeFreeBackground(intoFreeSpins);
 }
 
@@ -217,6 +222,16 @@ const SpinData& ClassicMachineScene::lastHistoryRecord() const {
     return m_spinState.history.empty() ? lastRecord() : m_spinState.history.back();
 }
 
+bool ClassicMachineScene::keepsBoardBeforeFreeSpins() const {
+    // The last free spin is on the other board: without a history record the normal board can show,
+    // it comes back as it was.
+    return theme().hasFreeBoard() && (m_spinState.history.empty() || !theme().board.fits(lastHistoryRecord().matrix));
+}
+
+const std::vector<std::vector<int> >& ClassicMachineScene::returnGrid() const {
+    return keepsBoardBeforeFreeSpins() ? m_boardBeforeFreeSpins : lastHistoryRecord().matrix;
+}
+
 void ClassicMachineScene::showScatterMark(const eng::Vec2& point) {
     const SlotsTheme& t = theme();
     if (t.scatterAnimFrames > 0)
@@ -248,24 +263,31 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
         grid->addChild(bg);
     }
 
-    const Board& board = t.board;
-    const size_t n = static_cast<size_t>(board.reelCount());
+    const Board& shown = board();
+    const size_t n = static_cast<size_t>(shown.reelCount());
     auto drawCell = [&](size_t column, int row) {
         const int id = cellOf(*shot.board, column, static_cast<size_t>(row));
         // A cell no wheel shows is not drawn.
-        if (!board.shows(static_cast<int>(column), row)) return;
+        if (!shown.shows(static_cast<int>(column), row)) return;
         eng::Vec2 p = cellPosition(column, row);
         // The picture seen from the back is drawn turned about the board's middle, so that the turn
         // brings each cell back to its own place.
         if (shot.reversed) p.x = grid->getContentSize().width - p.x;
-        const eng::Size cell = board.cellSize(static_cast<int>(column), row);
+        const eng::Size cell = shown.cellSize(static_cast<int>(column), row);
         const auto symbol = m_itemMap.find(id);
         std::string picture = symbol != m_itemMap.end() ? symbol->second.imgName : "";
         const size_t r = static_cast<size_t>(row);
         const int flipped = t.freeSpin.flipStemSymbol != 0 ? t.freeSpin.flipStemSymbol : t.scatter;
-        if (flipped != 0 && id == flipped && r < t.freeSpin.scatterFlipStems.size() &&
-            !t.freeSpin.scatterFlipStems[r].empty())
-            picture = t.frame(t.freeSpin.scatterFlipStems[r]);
+        const std::vector<std::string>& stems = t.freeSpin.scatterFlipStems;
+        if (flipped != 0 && id == flipped && t.freeSpin.scatterFlipByEnds && !stems.empty()) {
+            if (row == 0) {
+                picture = t.frame(stems.front());
+            } else if (row == shown.rows(static_cast<int>(column)) - 1) {
+                picture = t.frame(stems.back());
+            }
+        } else if (flipped != 0 && id == flipped && r < stems.size() && !stems[r].empty()) {
+            picture = t.frame(stems[r]);
+        }
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellFrame, cell);
         eng::Sprite* item =
             picture.empty() ? eng::Sprite::create() : eng::Sprite::createWithSpriteFrameName(picture, cell);
@@ -285,7 +307,7 @@ eng::Node* ClassicMachineScene::snapShot(const SnapShot& shot) {
     // Cells of higher priority last, so their overhang lies over their neighbours.
     for (int pass = 0; pass < (shot.priorityLast ? 2 : 1); ++pass) {
         for (size_t column = 0; column < n; ++column) {
-            for (int row = 0; row < board.rows(static_cast<int>(column)); ++row) {
+            for (int row = 0; row < shown.rows(static_cast<int>(column)); ++row) {
                 if (shot.priorityLast && (priorityOf(column, row) > 0) != (pass == 1)) continue;
                 drawCell(column, row);
             }
@@ -298,7 +320,7 @@ std::vector<ClassicMachineScene::BackdropCell> ClassicMachineScene::snapShotBack
     const SlotsTheme::FreeSpin& look = theme().freeSpin;
     std::vector<BackdropCell> cells;
     if (look.backdropColumns > 0) {
-        const eng::Size size = theme().board.cellSize(0, 0);
+        const eng::Size size = board().cellSize(0, 0);
         for (int c = 0; c < look.backdropColumns; ++c) {
             for (int r = 0; r < look.backdropRows; ++r) {
                 cells.push_back({look.backdropOrigin + eng::Vec2(look.backdropStep.x * static_cast<float>(c),
@@ -325,23 +347,25 @@ eng::Node* ClassicMachineScene::createEnterNormalSnapShot(const eng::Color3B& co
 
 eng::Node* ClassicMachineScene::createShowNormalSnapShot(const eng::Color3B& colour) {
     const bool back = !theme().freeSpin.seenFromFront();
-    return snapShot({&lastHistoryRecord().matrix, "item_bg", colour, back, back, 0, false});
+    return snapShot({&returnGrid(), "item_bg", colour, back, back, 0, false});
 }
 
 eng::Node* ClassicMachineScene::createShowFreeSpinSnapShot(const eng::Color3B& colour) {
     const SlotsTheme& t = theme();
     const unsigned kinds = static_cast<unsigned>(t.freeSpin.randomSymbols > 0 ? t.freeSpin.randomSymbols : 1);
     m_randomColumns.clear();
-    for (int reel = 0; reel < t.board.reelCount(); ++reel) {
-        std::vector<int> column(static_cast<size_t>(t.board.rows(reel)), 0);
+    for (int reel = 0; reel < board().reelCount(); ++reel) {
+        std::vector<int> column(static_cast<size_t>(board().rows(reel)), 0);
         for (size_t row = 0; row < column.size(); ++row) {
             const int held = heldOnFreeSpinEntry(static_cast<size_t>(reel), static_cast<int>(row));
             column[row] = held > 0 ? held : static_cast<int>(Util::randNum() % kinds) + 1;
         }
         m_randomColumns.push_back(column);
     }
-    return snapShot(
-        {&m_randomColumns, t.freeSpin.cellBackground, colour, !t.freeSpin.seenFromFront(), false, 1, true});
+    // A board of its own has rows reel by reel: its far side keeps each column on its reel's rows,
+    // drawn at the place the turn brings to that reel.
+    const bool back = !t.freeSpin.seenFromFront();
+    return snapShot({&m_randomColumns, t.freeSpin.cellBackground, colour, back, back && t.hasFreeBoard(), 1, true});
 }
 
 // --- into free spins
@@ -377,6 +401,7 @@ void ClassicMachineScene::touchDownStartAction(eng::Ref*) {
 }
 
 void ClassicMachineScene::flip2FreeSpin() {
+    m_boardBeforeFreeSpins = lastRecord().matrix;
     sound()->stopMusic();
     sound()->playSound("sound/speed_up", false);
     m_wheelLayer->setVisible(false);
@@ -398,7 +423,7 @@ void ClassicMachineScene::flip2FreeSpinEnd() {
     if (m_spinState.records.empty()) {
     } else if (!theme().freeSpin.drawsRandomBoard) {
         showGrid(lastRecord().matrix);
-    } else if (theme().freeSpin.seenFromFront()) {
+    } else if (theme().freeSpin.seenFromFront() || theme().hasFreeBoard()) {
         showGrid(m_randomColumns);
     } else {
         std::vector<std::vector<int> > mirrored(m_randomColumns.rbegin(), m_randomColumns.rend());
@@ -476,14 +501,20 @@ void ClassicMachineScene::flip2NormalEnd() {
     eng::log("%s2NormalEnd", theme().freeSpin.stepWord.c_str());
     m_flipLayer->removeAllChildren();
     m_wheelLayer->setVisible(true);
-    const SpinData& trigger = lastHistoryRecord();
-    // Without records the wheels keep what they show.
+    const bool kept = keepsBoardBeforeFreeSpins();
+    if (kept) {
+        eng::log("%s: the free spins end on no history record of %s; the board before them shows",
+                 theme().word.c_str(), theme().board.describe().c_str());
+    }
+    static const SpinData none;
+    const SpinData& trigger = kept ? none : lastHistoryRecord();
+    // Without records the wheels keep what they show; the normal board kept it all through.
     if (!trigger.matrix.empty()) showGrid(trigger.matrix);
-    const Board& board = theme().board;
-    for (size_t i = 0; theme().freeSpin.marksOnReturn && i < static_cast<size_t>(board.reelCount()); ++i) {
-        for (int row = 0; row < board.rows(static_cast<int>(i)); ++row) {
+    const Board& shown = board();
+    for (size_t i = 0; theme().freeSpin.marksOnReturn && i < static_cast<size_t>(shown.reelCount()); ++i) {
+        for (int row = 0; row < shown.rows(static_cast<int>(i)); ++row) {
             if (cellOf(trigger.scatterChoose, i, static_cast<size_t>(row)) != 1 ||
-                !board.shows(static_cast<int>(i), row))
+                !shown.shows(static_cast<int>(i), row))
                 continue;
             showScatterMark(cellPosition(i, row));
             if (theme().freeSpin.marksHideCells) hideCell(i, row);

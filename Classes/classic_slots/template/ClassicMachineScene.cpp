@@ -121,14 +121,14 @@ const SpinData& ClassicMachineScene::lastRecord() const {
 
 std::vector<int> ClassicMachineScene::columnOf(const std::vector<std::vector<int> >& grid,
                                                size_t reel) const {
-    std::vector<int> column(static_cast<size_t>(theme().board.rows(static_cast<int>(reel))), 0);
+    std::vector<int> column(static_cast<size_t>(board().rows(static_cast<int>(reel))), 0);
     for (size_t row = 0; row < column.size(); ++row) column[row] = cellOf(grid, reel, row);
     return column;
 }
 
 std::vector<int> ClassicMachineScene::wheelColumn(const std::vector<std::vector<int> >& grid,
                                                   size_t wheel) const {
-    const Board::Wheel shown = theme().board.wheel(static_cast<int>(wheel));
+    const Board::Wheel shown = board().wheel(static_cast<int>(wheel));
     std::vector<int> column(static_cast<size_t>(shown.rows), 0);
     for (size_t row = 0; row < column.size(); ++row)
         column[row] =
@@ -141,10 +141,10 @@ void ClassicMachineScene::showGrid(const std::vector<std::vector<int> >& grid) {
 }
 
 SlotsColumn* ClassicMachineScene::wheelShowing(size_t reel, int row, int& wheelRow) const {
-    const Board& board = theme().board;
-    const int wheel = board.wheelOf(static_cast<int>(reel), row);
+    const Board& shown = board();
+    const int wheel = shown.wheelOf(static_cast<int>(reel), row);
     if (wheel < 0 || static_cast<size_t>(wheel) >= m_columns.size()) return nullptr;
-    wheelRow = row - board.wheel(wheel).firstRow;
+    wheelRow = row - shown.wheel(wheel).firstRow;
     return m_columns[static_cast<size_t>(wheel)];
 }
 
@@ -168,16 +168,18 @@ void ClassicMachineScene::showCell(size_t reel, int row) {
 
 bool ClassicMachineScene::initWithData(const SlotsSceneData& data, const GameInfo& info) {
     // Checked before anything is set up: a scene refused here has nothing to take down.
-    if (!theme().board.valid()) {
+    if (!theme().board.valid() || (theme().hasFreeBoard() && !theme().freeBoard.valid())) {
         eng::log("%s: the board's wheels do not show each of its cells once", theme().word.c_str());
         return false;
     }
     std::vector<SpinData> history = data.spinDatas;
     // A saved state that does not fit the board opens as no state at all: a bad record on the server
     // must not keep the player out of the machine.
-    if (!history.empty() && !theme().fitsBoard(history.back().matrix)) {
+    // The saved state fits the board it opens on: the free-spin board while free spins are pending.
+    const Board& opening = theme().boardOf(!history.empty() && history.back().freeCount >= 1);
+    if (!history.empty() && !opening.fits(history.back().matrix)) {
         eng::log("%s: the saved board does not fit %s; opening without it", theme().word.c_str(),
-                 theme().board.describe().c_str());
+                 opening.describe().c_str());
         history.clear();
     }
     // The machine reads its own keys of the answer the records came from, unless they were dropped.
@@ -257,53 +259,81 @@ void ClassicMachineScene::addOverlayLayers() {
 
 bool ClassicMachineScene::buildBoard(bool freeSpinPending) {
     const SlotsTheme& t = theme();
-    const Board& board = t.board;
-    const std::string cellBg = t.frame(freeSpinPending ? t.freeSpin.cellBackground : "item_bg");
+    m_itemMap = t.symbolMap(freeSpinPending);
+    // With a board of its own, free spins keep their cell backgrounds on it and the normal board
+    // keeps its own; else the one board takes the look it opens in.
+    const bool twoBoards = t.hasFreeBoard();
+    const std::string normalBg = t.frame(freeSpinPending && !twoBoards ? t.freeSpin.cellBackground : "item_bg");
+    if (!buildReels(t.board, normalBg, m_normalColumns, m_normalItemBgs)) return false;
+    if (twoBoards && !buildReels(t.freeBoard, t.frame(t.freeSpin.cellBackground), m_freeColumns, m_freeItemBgs))
+        return false;
+    m_columns = m_normalColumns;
+    m_itemBgs = m_normalItemBgs;
+    modChange(freeSpinPending);
+    setWheelCallbacks();
+    return true;
+}
+
+bool ClassicMachineScene::buildReels(const Board& shown, const std::string& cellBg, std::vector<SlotsColumn*>& reels,
+                                     std::vector<eng::Sprite*>& cellBgs) {
+    const SlotsTheme& t = theme();
     for (const eng::Vec2& at : t.cellBackgrounds) {
         eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, t.cellBackgroundSize);
         bg->setPosition(at);
         m_wheelLayer->addChild(bg, 1);
-        m_itemBgs.push_back(bg);
+        cellBgs.push_back(bg);
     }
-    for (int w = 0; w < board.wheelCount() && t.cellBackgrounds.empty(); ++w) {
-        const Board::Wheel wheel = board.wheel(w);
+    for (int w = 0; w < shown.wheelCount() && t.cellBackgrounds.empty(); ++w) {
+        const Board::Wheel wheel = shown.wheel(w);
         const float cell = wheel.size.height / static_cast<float>(wheel.rows);
         const float bottom = wheel.position.y - wheel.size.height / 2 + cell / 2;
         for (int j = 0; j < wheel.rows; ++j) {
             const int row = wheel.firstRow + wheel.rows - 1 - j;
-            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, board.cellSize(wheel.reel, row));
+            eng::Sprite* bg = eng::Sprite::createWithSpriteFrameName(cellBg, shown.cellSize(wheel.reel, row));
             bg->setPosition(eng::Vec2(wheel.position.x, bottom + cell * static_cast<float>(j)) +
                             t.cellBackgroundOffset);
             m_wheelLayer->addChild(bg, 1);
-            m_itemBgs.push_back(bg);
+            cellBgs.push_back(bg);
         }
     }
-    m_itemMap = t.symbolMap(freeSpinPending);
-    for (int w = 0; w < board.wheelCount(); ++w) {
-        const Board::Wheel wheel = board.wheel(w);
+    for (int w = 0; w < shown.wheelCount(); ++w) {
+        const Board::Wheel wheel = shown.wheel(w);
         SlotsColumn* reel = SlotsColumn::create(wheel.size, wheel.rows, m_itemMap, reelStrip(wheel.reel),
-                                                cellBg.c_str(), board.cellSize(wheel.reel, wheel.firstRow));
+                                                cellBg.c_str(), shown.cellSize(wheel.reel, wheel.firstRow));
         if (!reel) return false;
         reel->ignoreAnchorPointForPosition(false);
         reel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         reel->setPosition(wheel.position);
         reel->setColumnIndex(w);
         m_wheelLayer->addChild(reel, 2);
-        m_columns.push_back(reel);
+        reels.push_back(reel);
     }
-    setWheelCallbacks();
     return true;
 }
 
+void ClassicMachineScene::modChange(bool freeBoard) {
+    if (!theme().hasFreeBoard()) return;
+    m_freeBoard = freeBoard;
+    for (SlotsColumn* reel : m_normalColumns) reel->setVisible(!freeBoard);
+    for (eng::Sprite* bg : m_normalItemBgs) bg->setVisible(!freeBoard);
+    for (SlotsColumn* reel : m_freeColumns) reel->setVisible(freeBoard);
+    for (eng::Sprite* bg : m_freeItemBgs) bg->setVisible(freeBoard);
+    m_columns = freeBoard ? m_freeColumns : m_normalColumns;
+    m_itemBgs = freeBoard ? m_freeItemBgs : m_normalItemBgs;
+}
+
 void ClassicMachineScene::setWheelCallbacks() {
-    const Board& board = theme().board;
-    for (size_t w = 0; w < m_columns.size(); ++w) {
-        const int reel = board.wheel(static_cast<int>(w)).reel;
-        const int wheel = static_cast<int>(w);
-        m_columns[w]->setStopedCallBack(eng::CallFuncWithObject::create(this, &ClassicMachineScene::onWheelStoped,
-                                                                        WheelNotice::create(reel, wheel)));
-        m_columns[w]->setWillStopCallBack(eng::CallFuncWithObject::create(
-            this, &ClassicMachineScene::onWheelWillStop, WheelNotice::create(reel, wheel)));
+    for (const std::vector<SlotsColumn*>* set : {&m_normalColumns, &m_freeColumns}) {
+        const Board& shown = theme().boardOf(set == &m_freeColumns);
+        const std::vector<SlotsColumn*>& wheels = *set;
+        for (size_t w = 0; w < wheels.size(); ++w) {
+            const int reel = shown.wheel(static_cast<int>(w)).reel;
+            const int wheel = static_cast<int>(w);
+            wheels[w]->setStopedCallBack(eng::CallFuncWithObject::create(
+                this, &ClassicMachineScene::onWheelStoped, WheelNotice::create(reel, wheel)));
+            wheels[w]->setWillStopCallBack(eng::CallFuncWithObject::create(
+                this, &ClassicMachineScene::onWheelWillStop, WheelNotice::create(reel, wheel)));
+        }
     }
 }
 
@@ -462,6 +492,13 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
         showConnectionErrorDialog();
         return;
     }
+    // With two boards the request took either shape; the reels on show take only their own.
+    if (theme().hasFreeBoard() && !fitsShownBoard(answer->m_spinDatas)) {
+        eng::log("%s.spin: the answer holds no board of %s", theme().requestWord.c_str(), board().describe().c_str());
+        showAccount();
+        showConnectionErrorDialog();
+        return;
+    }
     if (m_spinState.status == StatusNormal) showStop();
     m_spinState.records = answer->m_spinDatas;
     m_spinState.quickStop = theme().quickStopOnEveryAnswer || m_spinState.records.size() == 1;
@@ -476,6 +513,15 @@ void ClassicMachineScene::onSpinAnswer(ClassicSlotsBasicAPI* answer) {
     m_takenAnswer = answer;
     takeAnswer(*answer);
     stopFirstWheels();
+}
+
+bool ClassicMachineScene::fitsShownBoard(const std::vector<SpinData>& records) const {
+    const Board& shown = board();
+    if (records.empty() || !shown.fits(records.front().matrix) || !shown.fits(records.back().matrix)) return false;
+    for (size_t i = 1; theme().everyRecordFits && i + 1 < records.size(); ++i) {
+        if (!shown.fits(records[i].matrix)) return false;
+    }
+    return true;
 }
 
 void ClassicMachineScene::requestFailed(ZQHTTPRequest* request) {
@@ -493,7 +539,7 @@ int ClassicMachineScene::landedWheel(eng::Ref* notice) {
     if (isLeaving()) return -1;
     const auto* named = dynamic_cast<WheelNotice*>(notice);
     if (!named || named->wheel() < 0 || static_cast<size_t>(named->wheel()) >= m_columns.size() ||
-        theme().board.wheel(named->wheel()).reel != named->reel())
+        board().wheel(named->wheel()).reel != named->reel())
         return -1;
     for (SlotsColumn* wheel : m_columns) wheel->showAllItem();
     m_animLayer->removeAllChildren();
@@ -504,7 +550,7 @@ ClassicMachineScene::ScatterTally ClassicMachineScene::scattersUpTo(size_t wheel
     const std::vector<std::vector<int> >& scatters = firstRecord().scatterMatrix;
     ScatterTally tally;
     for (size_t w = 0; w <= wheel && w < m_columns.size(); ++w) {
-        const Board::Wheel shown = theme().board.wheel(static_cast<int>(w));
+        const Board::Wheel shown = board().wheel(static_cast<int>(w));
         for (int row = shown.firstRow; row < shown.firstRow + shown.rows; ++row) {
             if (cellOf(scatters, static_cast<size_t>(shown.reel), static_cast<size_t>(row)) != 1) continue;
             ++tally.count;
@@ -529,7 +575,7 @@ void ClassicMachineScene::playLandingAnimation(size_t wheel) {
     const SlotsTheme::LandingAnimation& anim = t.landing;
     if (anim.frames <= 0 || wheel >= m_columns.size()) return;
     const SpinData& first = firstRecord();
-    const Board::Wheel shown = t.board.wheel(static_cast<int>(wheel));
+    const Board::Wheel shown = board().wheel(static_cast<int>(wheel));
     const size_t reel = static_cast<size_t>(shown.reel);
     const std::string pattern = t.framePattern(anim.stem);
     for (int row = shown.firstRow; row < shown.firstRow + shown.rows; ++row) {
@@ -769,7 +815,7 @@ void ClassicMachineScene::checkWinKind(const StepChain::Next& next, bool showLin
     if (fiveOfAKind) {
         // A line over six reels is six of a kind.
         if (KindWinLayer* banner = KindWinLayer::create()) {
-            if (theme().board.reelCount() >= 6) {
+            if (board().reelCount() >= 6) {
                 banner->show6KindWin();
             } else {
                 banner->show5KindWin();
@@ -801,12 +847,12 @@ void ClassicMachineScene::checkBigWin(const StepChain::Next& next) {
 }
 
 void ClassicMachineScene::checkFreeSpin(const StepChain::Next& next) {
-    const SlotsTheme& t = theme();
     if (m_spinState.winFree || m_spinState.winMoreFree) {
         const std::vector<std::vector<int> >& chosen = lastRecord().scatterChoose;
-        for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
-            for (int row = 0; row < t.board.rows(static_cast<int>(i)); ++row) {
-                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1 && t.board.shows(static_cast<int>(i), row))
+        const Board& shown = board();
+        for (size_t i = 0; i < static_cast<size_t>(shown.reelCount()); ++i) {
+            for (int row = 0; row < shown.rows(static_cast<int>(i)); ++row) {
+                if (cellOf(chosen, i, static_cast<size_t>(row)) == 1 && shown.shows(static_cast<int>(i), row))
                     markFreeSpinCell(i, row);
             }
         }
@@ -926,7 +972,12 @@ void ClassicMachineScene::startAnimLine() {
         // Auto-spin's wait for its next spin starts with the cells: the bet stays as it is meanwhile.
         if (m_spinState.status == StatusAutoSpin) holdBet();
         showGrid(last.matrix);
-        showChoose();
+        const float lines = drawWinLines();
+        if (lines < 0.001f) {
+            showChoose();
+        } else {
+            runAction(after(lines + 0.5f, [this] { showChoose(); }));
+        }
     } else if (!last.combinations.empty()) {
         animLineWithIndex(nullptr);
     } else {
@@ -934,26 +985,30 @@ void ClassicMachineScene::startAnimLine() {
     }
 }
 
+void ClassicMachineScene::endChosenCells() {
+    // The presentation ends at once without a win, else once the cells have shown.
+    if (lastRecord().win < 1) {
+        showLineFinished();
+        return;
+    }
+    stopActionByTag(kLineCycleTag);
+    eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
+    cycle->setTag(kLineCycleTag);
+    runAction(cycle);
+}
+
 void ClassicMachineScene::showChoose() {
     const SpinData& last = lastRecord();
-    // The presentation ends at once without a win, else once the cells have shown.
-    if (last.win < 1) {
-        showLineFinished();
-    } else {
-        stopActionByTag(kLineCycleTag);
-        eng::Action* cycle = after(theme().chosenCellsSeconds, [this] { showLineFinished(); });
-        cycle->setTag(kLineCycleTag);
-        runAction(cycle);
-    }
+    endChosenCells();
     if (last.combinations.empty()) {
         eng::log("%s", theme().noCombinationLog.c_str());
         return;
     }
     m_animLayer->removeAllChildren();
-    const Board& board = theme().board;
-    for (size_t reel = 0; reel < static_cast<size_t>(board.reelCount()); ++reel) {
-        for (int row = 0; row < board.rows(static_cast<int>(reel)); ++row) {
-            if (cellOf(last.choose, reel, static_cast<size_t>(row)) <= 0 || !board.shows(static_cast<int>(reel), row))
+    const Board& shown = board();
+    for (size_t reel = 0; reel < static_cast<size_t>(shown.reelCount()); ++reel) {
+        for (int row = 0; row < shown.rows(static_cast<int>(reel)); ++row) {
+            if (cellOf(last.choose, reel, static_cast<size_t>(row)) <= 0 || !shown.shows(static_cast<int>(reel), row))
                 continue;
             hideCell(reel, row);
             showChosenCell(reel, row, cellOf(last.matrix, reel, static_cast<size_t>(row)));
@@ -962,10 +1017,14 @@ void ClassicMachineScene::showChoose() {
     }
 }
 
+void ClassicMachineScene::clearChosenCells() {
+    m_animLayer->removeAllChildren();
+}
+
 void ClassicMachineScene::showChosenCell(size_t reel, int row, int id) {
     const SlotsTheme& t = theme();
     const auto symbol = m_itemMap.find(id);
-    const eng::Size cell = t.board.cellSize(static_cast<int>(reel), row);
+    const eng::Size cell = board().cellSize(static_cast<int>(reel), row);
     eng::Sprite* picture = symbol != m_itemMap.end() ? eng::Sprite::createWithSpriteFrameName(symbol->second.imgName, cell)
                                                      : eng::Sprite::create();
     picture->setPosition(cellPosition(reel, row));
@@ -1017,11 +1076,11 @@ void ClassicMachineScene::animLine(size_t index) {
         }
     }
     // A line names one row a reel.
-    for (size_t i = 0; i < static_cast<size_t>(t.board.reelCount()); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(board().reelCount()); ++i) {
         // Cells the board has no place for are left out; the line's other cells still show.
         if (i >= line.winLine.size() || i >= line.lineChoose.size() || line.lineChoose[i] != 1) continue;
         const int row = line.winLine[i];
-        if (!t.board.shows(static_cast<int>(i), row)) continue;
+        if (!board().shows(static_cast<int>(i), row)) continue;
         animLineCell(i, row, cellOf(last.matrix, i, static_cast<size_t>(row)),
                      10 - 5 * static_cast<float>(i));
     }
@@ -1033,7 +1092,7 @@ void ClassicMachineScene::animLineCell(size_t reel, int row, int id, float dx) {
     const auto symbol = m_itemMap.find(id);
     const std::string pictureFrame = symbol != m_itemMap.end() ? symbol->second.imgName : std::string();
     const bool ownShadow = t.scatterShadowInLine && id != 0 && id == t.scatter && !pictureFrame.empty();
-    eng::Sprite* picture = liftCell(cellPosition(reel, row), t.board.cellSize(static_cast<int>(reel), row),
+    eng::Sprite* picture = liftCell(cellPosition(reel, row), board().cellSize(static_cast<int>(reel), row),
                                     cellFrame, pictureFrame, id != 0 && id == t.lineRaised(), dx,
                                     ownShadow ? pictureFrame : std::string());
     hideCell(reel, row);
@@ -1097,7 +1156,7 @@ void ClassicMachineScene::stopAnimLine() {
 void ClassicMachineScene::showLineFinished() {
     const bool chosenCells = theme().showsChosenCells;
     if (chosenCells) {
-        m_animLayer->removeAllChildren();
+        clearChosenCells();
         showGrid(lastRecord().matrix);
     }
     stopAnimLine();

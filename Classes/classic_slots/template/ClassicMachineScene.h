@@ -99,7 +99,7 @@ public:
     // With the record's chosen cells: every cell the last record's "choose" marks shows its symbol's
     // picture (showChosenCell) under the select frame; the presentation ends `chosenCellsSeconds`
     // later (at once without a win), and in normal play starts again while the spin won. A machine
-    // whose winning cells show otherwise builds them itself.
+    // that draws its winning cells its own way replaces it whole.
     virtual void showChoose();
     void animLineWithIndex(eng::Ref* index);
     virtual void animLine(size_t index);
@@ -138,6 +138,17 @@ public:
     }
     // The ticket-collection event; null for a machine without it.
     TicketEvent* ticketEvent() const;
+
+    // --- the board on show: a machine with a free-spin board has two reel sets, and one of them is
+    // the board the walks, resets and shape checks use
+    const Board& board() const { return theme().boardOf(m_freeBoard); }
+    // The free-spin board's reel set is on show (with its cell backgrounds), or the normal one; the
+    // other is hidden. Nothing for a machine with one board.
+    void modChange(bool freeBoard);
+    bool isFreeBoard() const { return m_freeBoard; }
+    // Both reel sets, the normal one first; the free one is empty for a machine with one board.
+    const std::vector<SlotsColumn*>& getNormalColumns() const { return m_normalColumns; }
+    const std::vector<SlotsColumn*>& getFreeColumns() const { return m_freeColumns; }
 
     // --- what a machine's hooks and the tests read
     // The landing layer's tag of the landing animation on reel `reel`, row `row`.
@@ -279,6 +290,8 @@ protected:
     // The answer of the spin request, released after this call. The template's acceptance rule:
     // an answer it takes is handed to takeAnswer before the first reel is told where to stop.
     void onSpinAnswer(ClassicSlotsBasicAPI* answer);
+    // The records the reels land on and show fit the board on show.
+    bool fitsShownBoard(const std::vector<SpinData>& records) const;
     // An answer the board now stands on: the one handed over as the scene is built (before its
     // board), and each spin answer the template takes. The machine's base hands it on as the
     // machine's own request class.
@@ -347,6 +360,11 @@ protected:
     eng::Layer* dimmedBoard(int z, eng::Node* snapshot, bool greyAtOnce);
     // The record the flip back shows: the last history record, else the last record.
     const SpinData& lastHistoryRecord() const;
+    // With a free-spin board: the free spins end on no history record the normal board can show, and
+    // the normal board comes back as it stood before the flip in.
+    bool keepsBoardBeforeFreeSpins() const;
+    // The board the flip back shows: the last history record's, or the one kept before the flip in.
+    const std::vector<std::vector<int> >& returnGrid() const;
     // A won scatter's looping animation and select frame at a cell; a machine whose free spins are
     // not won by marked cells' symbols shows nothing here.
     virtual void showScatterMark(const eng::Vec2& point);
@@ -384,6 +402,14 @@ protected:
     eng::Sprite* liftCell(const eng::Vec2& at, const eng::Size& cell, const std::string& coverFrame,
                           const std::string& pictureFrame, bool raised, float dx,
                           const std::string& shadowFrame = std::string());
+    // With the record's chosen cells, what the lines presentation draws before the cells show: the
+    // seconds it takes (the cells follow half a second after it); by default nothing, and the cells
+    // show at once.
+    virtual float drawWinLines() { return 0; }
+    // The chosen cells' presentation ends: at once without a win, else `chosenCellsSeconds` later.
+    void endChosenCells();
+    // What the chosen cells left is taken away as the presentation ends: by default the effect layer.
+    virtual void clearChosenCells();
     // A chosen cell's picture, on `reel` at `row` showing symbol `id` (hidden under it): by default its
     // symbol on the effect layer playing the record's frames for the symbol over and over, or fading
     // out and in each second without any.
@@ -426,6 +452,9 @@ protected:
 private:
     void touchDownStartAction(eng::Ref* sender);
     [[nodiscard]] bool buildBoard(bool freeSpinPending);
+    // One reel set of `shown` with cell backgrounds of `cellBg`, into `reels` and `cellBgs`.
+    [[nodiscard]] bool buildReels(const Board& shown, const std::string& cellBg, std::vector<SlotsColumn*>& reels,
+                                  std::vector<eng::Sprite*>& cellBgs);
     // The wheel showing `row` of `reel`, `wheelRow` set to the row on it; null when none does.
     SlotsColumn* wheelShowing(size_t reel, int row, int& wheelRow) const;
     // What the parts may ask of the scene.
@@ -456,6 +485,8 @@ private:
     eng::Sprite* m_flipFrame = nullptr;
     // The random board of the turned free-spin snapshot, one column per reel.
     std::vector<std::vector<int> > m_randomColumns;
+    // The last record the normal board showed as the flip into free spins began.
+    std::vector<std::vector<int> > m_boardBeforeFreeSpins;
     eng::RefPtr<eng::Layer> m_animLayer;
     eng::RefPtr<eng::Layer> m_stopAnimLayer;
     eng::RefPtr<ThemedPaytableLayer> m_paytableLayer;
@@ -474,7 +505,14 @@ private:
     // The board is in the free-spin look: from the arrival in it or the flip's half into free spins
     // to the flip's half back.
     bool m_freeLook = false;
-    std::vector<SlotsColumn*> m_columns;  // the wheels, children of the wheel layer
+    std::vector<SlotsColumn*> m_columns;  // the wheels on show, children of the wheel layer
+    // Each board's wheels and cell backgrounds; the free ones empty with one board.
+    std::vector<SlotsColumn*> m_normalColumns;
+    std::vector<SlotsColumn*> m_freeColumns;
+    std::vector<eng::Sprite*> m_normalItemBgs;
+    std::vector<eng::Sprite*> m_freeItemBgs;
+    // The free-spin board's set is on show.
+    bool m_freeBoard = false;
     unsigned int m_winSoundId = 0;
     // Before the parts: they keep a reference to it until they go.
     std::unique_ptr<PartHost> m_partHost;

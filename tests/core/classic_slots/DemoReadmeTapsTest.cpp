@@ -210,7 +210,8 @@ const Play kPlays[] = {{"africa", "23"}, {"africa", "11"}, {"zeus", "7"},
                        {"miner", "8"},   {"brazil", "11"}, {"china", "13"},
                        {"ocean", "12"},  {"aladdin", "5"}, {"broadway", "18"},
                        {"witch", "9"},   {"christmas", "20"}, {"thanksgiving", "19"}, {"wolf", "14"},
-                       {"cowboy", "5"},  {"maya", "5"}, {"japan", "16"}};
+                       {"cowboy", "5"},  {"maya", "5"}, {"japan", "16"},
+                       {"kingkong", "17"}, {"pirate", "15"}};
 
 // Every README sequence that opens a machine is played above; one that opens none (the bonuses by
 // hand) stays in the lobby, where no ticket event or free spins come.

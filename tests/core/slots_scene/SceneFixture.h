@@ -179,6 +179,7 @@ protected:
         m_info.gameUrl = server.url("") + testing_support::MachineServer::machineRoot(word);
         server.serveMachine(word, m_requestWord);
     }
+    std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
 
     // The machine's downloaded folder.
     std::string art(const std::string& name) const { return PlatformAPI::getExtpath() + m_word + "/" + name; }

@@ -122,7 +122,7 @@ TEST(MachineTable, ListsKeepTheirOrder) {
 
 TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
     const std::vector<const MachineTable::Row*> built = MachineTable::built();
-    ASSERT_EQ(built.size(), 18u);
+    ASSERT_EQ(built.size(), 20u);
     for (const MachineTable::Row* row : built) {
         SCOPED_TRACE(row->word);
         const SlotsTheme& theme = row->theme();

@@ -70,6 +70,8 @@ const std::map<std::string, std::string> kAfterOnePaidSpin = {
     {"cowboy", "$ 999,250"},
     {"maya", "$ 999,250"},
     {"japan", "$ 982,000"},
+    {"pirate", "$ 997,500"},
+    {"kingkong", "$ 997,500"},
 };
 
 std::vector<int> builtMachines() {
