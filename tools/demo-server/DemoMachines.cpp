@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "classic_slots/machine_table/UnbuiltMachines.h"
+#include "classic_slots/records/MachineIdentity.h"
 
 namespace demo {
 

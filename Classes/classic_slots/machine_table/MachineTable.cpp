@@ -8,8 +8,6 @@
 
 #include "base/Log.h"
 #include "classic_slots/double_up/DoubleScene.h"
-#include "classic_slots/machine_table/MachinePlaceholderScene.h"
-#include "classic_slots/machine_table/UnbuiltMachines.h"
 
 // The built machines: each defines its row in its folder (<machine>/<Machine>Row.cpp).
 extern const MachineTable::Row kElvenRow;
@@ -36,23 +34,10 @@ extern const MachineTable::Row kKingkongRow;
 namespace {
 
 std::vector<const MachineTable::Row*> listed() {
-    std::vector<const MachineTable::Row*> rows = {&kElvenRow, &kZeusRow, &kEgyptRow, &kKnightRow,
-                                                  &kAfricaRow, &kMinerRow, &kBrazilRow, &kChinaRow,
-                                                  &kOceanRow, &kAladdinRow, &kBroadwayRow, &kWitchRow,
-                                                  &kChristmasRow, &kThanksGivingRow, &kWolfRow, &kCowboyRow,
-                                                  &kMayaRow, &kJapanRow, &kPirateRow, &kKingkongRow};
-    static const std::vector<MachineTable::Row> placeholders = [] {
-        std::vector<MachineTable::Row> list;
-        for (const MachineIdentity& identity : kUnbuiltMachines) {
-            MachineTable::Row row;
-            static_cast<MachineIdentity&>(row) = identity;
-            row.loadingScene = &MachinePlaceholderScene::scene;
-            list.push_back(row);
-        }
-        return list;
-    }();
-    for (const MachineTable::Row& row : placeholders) rows.push_back(&row);
-    return rows;
+    return {&kElvenRow,    &kZeusRow,   &kEgyptRow,     &kKnightRow,       &kAfricaRow,
+            &kMinerRow,    &kBrazilRow, &kChinaRow,     &kOceanRow,        &kAladdinRow,
+            &kBroadwayRow, &kWitchRow,  &kChristmasRow, &kThanksGivingRow, &kWolfRow,
+            &kCowboyRow,   &kMayaRow,   &kJapanRow,     &kPirateRow,       &kKingkongRow};
 }
 
 std::string quoted(const char* word) {

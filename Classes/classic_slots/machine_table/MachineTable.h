@@ -1,9 +1,8 @@
 #pragma once
 // One row per built-in machine, by game id: its id, words and art files, how the lobby opens it, its
 // theme record and its return from the double-up game. A built machine defines its row in its own
-// folder (<machine>/<Machine>Row.cpp) and the table lists it once; a machine whose screens are not
-// built yet (UnbuiltMachines.h) opens a placeholder and has no record or return. Nothing else lists
-// machines: the lobby, the double-up game, the tests and the benches read the rows.
+// folder (<machine>/<Machine>Row.cpp) and the table lists it once. Nothing else lists machines: the lobby,
+// the double-up game, the tests and the benches read the rows.
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ public:
 
     struct Row : MachineIdentity {
         LoadingSceneFactory loadingScene = nullptr;
-        // Null for a machine not built yet, as its way back.
+        // The machine's record and, beside it, its way back from the double-up game.
         ThemeRecord theme = nullptr;
         MachineSceneFactory machineScene = nullptr;
     };
@@ -48,7 +47,7 @@ public:
     // The rows of the built machines (those with a record), in game-id order.
     static std::vector<const Row*> built();
     // The machine of `gameId` rebuilt on the double-up game's hand-over; null for an id without a
-    // return (a machine not built yet, a script machine) or when it cannot be built.
+    // return (a script machine) or when it cannot be built.
     static eng::Scene* afterDouble(int gameId, const SlotsSceneData& data, const GameInfo& info);
     // Gives the double-up game its way back (start-up calls it).
     static void registerRoutes();

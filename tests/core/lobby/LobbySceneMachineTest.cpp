@@ -10,8 +10,8 @@
 #include "../lobby_api/LobbyTestSupport.h"
 #include "../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
-#include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/pirate/PirateSlotsScene.h"
 #include "dialog/ConfirmDialog.h"
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyScene.h"
@@ -119,8 +119,7 @@ TEST_F(LobbySceneMachineTest, AMachineWithItsWholePackageOpensAfterTheCrossFade)
     ASSERT_NE(fade, nullptr) << h.sceneTree();
     EXPECT_EQ(fade->getKind(), eng::Transition::Kind::CrossFade);
     h.frames(36);
-    EXPECT_NE(h.find<MachinePlaceholderScene>(), nullptr) << h.sceneTree();
-    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.find<PirateLoadingScene>(), nullptr) << h.sceneTree();
     EXPECT_EQ(h.find<LobbyScene>(), nullptr);
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
@@ -138,7 +137,7 @@ TEST_F(LobbySceneMachineTest, ASecondTapDuringTheCrossFadeOpensNothingMore) {
     tapIcon(lobby, 0);
     EXPECT_EQ(h.log().count("id : "), 1u);
     h.frames(40);
-    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.find<PirateLoadingScene>(), nullptr) << h.sceneTree();
 }
 
 // With the scripts' engine, for the machines the scripts open.
@@ -189,7 +188,7 @@ TEST_F(LobbySceneScriptMachineTest, AMachineThatFailsToOpenLeavesTheLobbyUsableA
     EXPECT_TRUE(h.log().contains("id : 15"));
     EXPECT_TRUE(lobby->isOpeningGame());
     h.frames(37);
-    EXPECT_NE(h.findByText("Pirate is not built yet"), nullptr) << h.sceneTree();
+    EXPECT_NE(h.find<PirateLoadingScene>(), nullptr) << h.sceneTree();
 }
 
 TEST_F(LobbySceneMachineTest, ADamagedPackageIsRemovedThroughTheJavaSideAndDownloadedAgain) {

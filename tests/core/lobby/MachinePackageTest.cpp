@@ -13,8 +13,9 @@
 #include "../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
 #include "TempDir.h"
-#include "classic_slots/machine_table/MachinePlaceholderScene.h"
 #include "classic_slots/machine_table/MachineTable.h"
+#include "classic_slots/pirate/PirateSlotsScene.h"
+#include "classic_slots/template/BasicSlotsLoadingScene.h"
 #include "lobby/MachinePackage.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -144,11 +145,13 @@ TEST_F(MachinePackageTest, BuiltInMachinesAreCheckedFileByFileUpToTheFirstMissin
         EXPECT_EQ(pathsLogged(root()), listedPaths(c.info, c.looked)) << "each path logged, in list order";
     }
 
-    // The complete one opens its loading scene with the tapped machine's record.
+    // The complete one opens its loading scene.
     EXPECT_TRUE(openAndFade(cases[0].info));
-    EXPECT_NE(m_h.find<MachinePlaceholderScene>(), nullptr) << m_h.sceneTree();
-    EXPECT_NE(m_h.findByText("Pirate is not built yet"), nullptr) << m_h.sceneTree();
-    EXPECT_TRUE(m_h.log().contains("machine 15 (pirate) is not built yet"));
+    EXPECT_NE(m_h.find<PirateLoadingScene>(), nullptr) << m_h.sceneTree();
+    // Leaving it cancels its requests, which end.
+    m_h.director().replaceScene(eng::Scene::create());
+    m_h.frames(2);
+    EXPECT_TRUE(m_h.settle());
 }
 
 TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
@@ -163,32 +166,6 @@ TEST_F(MachinePackageTest, WithoutADownloadFolderNothingIsLookedFor) {
     EXPECT_FALSE(MachinePackage::removePackage(zeus));
     EXPECT_TRUE(DesktopU::callsOf("emptyDir").empty());
 }
-
-// The built-in machines whose screens are not built yet: they open the placeholder.
-std::vector<int> placeholderMachines() {
-    std::vector<int> ids;
-    for (int id = MachineTable::kFirstGameId; id <= MachineTable::kLastGameId; ++id) {
-        if (MachineTable::find(id)->loadingScene == &MachinePlaceholderScene::scene) ids.push_back(id);
-    }
-    return ids;
-}
-
-// One run per placeholder row of the machine table, named by the machine's theme word.
-class MachineOpeningTest : public MachinePackageTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(MachineOpeningTest, ItsGameIdOpensItsOwnEntryWithTheTappedRecord) {
-    const int id = GetParam();
-    const std::string word = MachineTable::find(id)->word;
-    const std::string shown = "Machine " + std::to_string(id);
-    ASSERT_TRUE(openAndFade(machine(id, word, shown)));
-    EXPECT_NE(m_h.findByText(shown + " is not built yet"), nullptr) << m_h.sceneTree();
-    EXPECT_TRUE(m_h.log().contains("machine " + std::to_string(id) + " (" + word + ") is not built yet"));
-}
-
-INSTANTIATE_TEST_SUITE_P(BuiltIn, MachineOpeningTest, ::testing::ValuesIn(placeholderMachines()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(MachineTable::find(info.param)->word);
-                         });
 
 TEST_F(MachinePackageTest, ScriptMachinesAreCheckedAndOpenedByTheScriptsWithTheirId) {
     ASSERT_TRUE(
@@ -298,7 +275,7 @@ TEST_F(MachinePackageTest, ANameThatLeavesItsFolderIsNeverCheckedOpenedOrRemoved
     EXPECT_TRUE(DesktopU::callsOf("deleteFile").empty());
     EXPECT_TRUE(fs::exists(m_dir.path() + "/x/zeus.pvr.ccz"));
     m_h.frames(40);
-    EXPECT_EQ(m_h.find<MachinePlaceholderScene>(), nullptr) << "nothing opened";
+    EXPECT_EQ(m_h.find<BasicSlotsLoadingScene>(), nullptr) << "nothing opened";
 }
 
 }  // namespace

@@ -224,9 +224,6 @@ protected:
         return s;
     }
 
-    // Where the machine's spins go.
-    std::string spinPath() const { return testing_support::MachineServer::spinPath(m_word, m_requestWord); }
-
     // From now on, the frame (counted by frame()) each step first starts at: the chain's by name, the
     // spin's as "spin <step>"; `onStep` hears each chain step as it starts.
     void watchSteps(std::function<void(const std::string&)> onStep = nullptr) {

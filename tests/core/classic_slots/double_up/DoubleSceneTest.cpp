@@ -290,7 +290,7 @@ TEST_F(DoubleSceneTest, TurnsPastThePileBringAFreshCard) {
 }
 
 TEST_F(DoubleSceneTest, AMachineWithoutAWayBackLeavesForTheMachineList) {
-    for (int id : {15, 99}) {
+    for (int id : {21, 99}) {
         SCOPED_TRACE(id);
         GameInfo other = africa;
         other.gameId = id;

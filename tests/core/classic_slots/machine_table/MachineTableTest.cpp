@@ -138,7 +138,6 @@ TEST(MachineTable, TheBuiltRecordsTakeTheirIdsWordsAndAtlasesFromTheirRows) {
     // Two request words are unlike their folders.
     EXPECT_STREQ(MachineTable::find(17)->requestWord, "kingKong");
     EXPECT_STREQ(MachineTable::find(19)->requestWord, "thanksGiving");
-    EXPECT_EQ(MachineTable::find(17)->theme, nullptr) << "not built yet";
 }
 
 // A record that names Africa's id with another word.
