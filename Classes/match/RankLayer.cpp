@@ -34,7 +34,8 @@ bool RankLayer::init(MatchType type) {
 void RankLayer::updateInfo() {
     const std::vector<QuickMatchInfo> rows = QuickMatchCenter::getInstance(m_matchType)->playerRange;
     for (size_t j = 0; j < m_rows.size(); ++j) {
-        const float delay = static_cast<float>(j) * kRowDelay;
+        // Counted in tenths, so the fourth row waits 0.9 s and not a hair more.
+        const float delay = static_cast<float>(j * 3) / 10;
         m_rows[j]->setInfo(j < rows.size() ? rows[j] : QuickMatchInfo(), delay);
     }
 }
