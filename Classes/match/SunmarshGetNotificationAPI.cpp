@@ -7,7 +7,7 @@
 
 SunmarshGetNotificationAPI* SunmarshGetNotificationAPI::createTBX(ZQHTTPRequestDelegate* delegate) {
     const std::string url = Singleton<DataCenter>::getInstance()->classic_slots_api + "/app/fastLastWin.getLastWin";
-    return make<SunmarshGetNotificationAPI>(delegate, url, kMethodGet, 10, nullptr);
+    return make<SunmarshGetNotificationAPI>(delegate, url, kMethodGet, 10, "");
 }
 
 void SunmarshGetNotificationAPI::decode(std::string) {
