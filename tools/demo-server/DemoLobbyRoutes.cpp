@@ -92,7 +92,8 @@ void DemoWorld::installLobbyRoutes() {
     route("GET", "/pay/verifyGooglePayReskin",
           signedBy({"playerId", "data", "signature"}, [this](R r) { return verifyPurchase(r); }));
     routePattern("GET", R"(/user/getUserInfo/playerId/(\d+)/token/([^/]+))",
-                 forPlayer(Named::PathIdAndToken, [](P p, R) {
+                 forPlayer(Named::PathIdAndToken, [this](P p, R) {
+                     settleQuick(p, now());
                      Json::Value v;
                      v["credits"] = Json::Int64(p.credits);
                      v["playerId"] = Json::Int64(std::stoll(p.id));

@@ -264,6 +264,7 @@ void DemoWorld::install() {
     installLobbyRoutes();
     installPrizeRoutes();
     installTournamentRoutes();
+    installQuickMatchRoutes();
     installMachineRoutes();
 }
 
