@@ -75,7 +75,7 @@ const Machine* DemoWorld::machineNamed(const std::string& name) const {
     for (const Machine& m : m_machines) {
         if (m.name == name) return &m;
     }
-    return nullptr;
+    return name == m_script.name ? &m_script : nullptr;
 }
 
 DemoWorld::Seat& DemoWorld::seatOf(Player& p, const Machine& machine) {

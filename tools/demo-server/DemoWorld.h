@@ -251,6 +251,7 @@ private:
     const std::string m_base;
     std::string m_sandboxKey;
     std::vector<Machine> m_machines = machines();  // not changed once installed
+    Machine m_script;                              // the script machine's spins; listed apart
     int m_tournamentGame = 0;                     // the game id of the machine that runs it
 
     std::mutex m_routesMutex;
