@@ -57,7 +57,7 @@ std::vector<DemoWorld::QuickRow> DemoWorld::quickRows(std::int64_t tour, std::in
     }
     for (const auto& entry : m_players) {
         const Player& p = *entry.second;
-        if (p.quickTour == tour && p.quickWin > 0) rows.push_back(QuickRow{p.id, p.name, p.quickWin});
+        if (p.quickTour == tour && p.quickWin > 0) rows.push_back(QuickRow{p.id, p.name, p.quickWin, p.credits});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QuickRow& a, const QuickRow& b) {
         return a.win != b.win ? a.win > b.win : a.id < b.id;
@@ -90,6 +90,7 @@ Json::Value DemoWorld::quickRow(const QuickRow& row, std::int64_t bonus, int ran
     info["playerId"] = row.id;
     info["name"] = row.name;
     info["avatar"] = m_base + "/avatars/" + row.id + ".png";
+    info["credits"] = Json::Int64(row.credits);
     info["level"] = 8;
     info["device"] = 1;
     return v;
@@ -117,7 +118,7 @@ testnet::Response DemoWorld::quickRanking(Player& p) {
     std::vector<QuickRow> ranked = rows;
     auto mine = std::find_if(ranked.begin(), ranked.end(), [&p](const QuickRow& r) { return r.id == p.id; });
     if (mine == ranked.end()) {
-        ranked.push_back(QuickRow{p.id, p.name, 0});
+        ranked.push_back(QuickRow{p.id, p.name, 0, p.credits});
         mine = ranked.end() - 1;
     }
     const auto place = static_cast<int>(mine - ranked.begin());

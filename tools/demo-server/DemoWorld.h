@@ -119,6 +119,7 @@ private:
         std::string id;
         std::string name;
         std::int64_t win = 0;
+        std::int64_t credits = 0;  // a player's balance; 0 for a rival
     };
     // A leaderboard row: a player of the world or one of the tournament's own nine.
     struct TourRow {
