@@ -32,7 +32,7 @@ std::int64_t DemoWorld::quickTourStart(std::int64_t tour) const {
 std::int64_t DemoWorld::quickRivalWin(int rival, std::int64_t tour, std::int64_t at) const {
     std::seed_seq seq{m_boardSeed, static_cast<std::uint32_t>(tour), static_cast<std::uint32_t>(rival)};
     std::mt19937 draw(seq);
-    const std::int64_t full = 1000 * static_cast<std::int64_t>(1 + draw() % 400);
+    const std::int64_t full = 100 * static_cast<std::int64_t>(1 + draw() % 300);
     const std::int64_t elapsed = std::clamp<std::int64_t>(at - quickTourStart(tour), 0, m_quickSeconds);
     return full * elapsed / m_quickSeconds;
 }
@@ -89,7 +89,9 @@ Json::Value DemoWorld::quickRow(const QuickRow& row, std::int64_t bonus, int ran
     Json::Value& info = v["player_info"];
     info["playerId"] = row.id;
     info["name"] = row.name;
-    info["avatar"] = m_base + "/avatars/" + row.id + ".png";
+    // A rival shows the champion's picture, which the server serves; a player its own.
+    const bool rival = row.id.compare(0, 3, "902") == 0;
+    info["avatar"] = m_base + (rival ? std::string("/avatars/champion.png") : "/avatars/" + row.id + ".png");
     info["credits"] = Json::Int64(row.credits);
     info["level"] = 8;
     info["device"] = 1;
