@@ -35,9 +35,10 @@ protected:
         ASSERT_TRUE(h.settle());
     }
 
-    // Contests of 15 s of the server's clock, which the test moves on 15 s at a time. Egypt's boards
-    // win seldom: the seed's win by the 30th spin.
-    DemoGuest guest{{"--seed", "7", "--quick-match-seconds", "15", "--clock-step", "15"}};
+    // Contests of 120 s of the server's clock, which the test moves on 30 s at a time: the spins
+    // (a slow build takes most of a minute for them) end well inside the contest, and four steps
+    // later its frozen minute has begun. Egypt's boards win seldom: the seed's win by the 30th spin.
+    DemoGuest guest{{"--seed", "7", "--quick-match-seconds", "120", "--clock-step", "30"}};
     testing_support::Harness h;
     testing_support::EndRequests endRequests;
 };
@@ -95,7 +96,7 @@ TEST_F(QuickMatchDemoTest, TheGuestsSpinsCountAndTheContestsEndShowsItsPlace) {
 
     // The contest ends: the result dialog with the guest's place, the leaders' tab.
     const std::int64_t before = dc()->getCoin();
-    ASSERT_TRUE(guest.moveServerClock());
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(guest.moveServerClock());
     poll(panel);
     EXPECT_EQ(panel->getMatchStatus(), QuickMatchCenter::kFrozen);
     EXPECT_TRUE(panel->getTopLayer()->isVisible());
@@ -124,8 +125,8 @@ TEST_F(QuickMatchDemoTest, TheGuestsSpinsCountAndTheContestsEndShowsItsPlace) {
     h.frames(60);
     EXPECT_EQ(h.find<TournamentDialog>(), nullptr);
 
-    // Four clock steps later the next contest runs: the rows around the guest again.
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(guest.moveServerClock());
+    // Two clock steps later the next contest runs: the rows around the guest again.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(guest.moveServerClock());
     poll(panel);
     EXPECT_EQ(panel->getMatchStatus(), QuickMatchCenter::kMatching);
     EXPECT_TRUE(panel->getRankLayer()->isVisible());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MachineFixture.h"
+#include "base/Ref.h"
 #include "match/QuickMatchCenter.h"
 #include "match/TournamentDialog.h"
 #include "scene/Scene.h"
@@ -139,7 +140,7 @@ TEST_F(TournamentDialogTest, ItClosesThirtySecondsAfterItsEntranceOrWithCloseCan
 
     standing(900, 1);
     server.serve(kUserInfoPath, testnet::Response::json(R"({"status":"ok","credits":5})"));
-    TournamentDialog* early = TournamentDialog::create(tbx_match);
+    eng::RefPtr<TournamentDialog> early(TournamentDialog::create(tbx_match));  // read once it has gone
     early->show();
     ASSERT_NE(early->getUserInfoRequest(), nullptr);
     h.frames(30);
