@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         m_scene = eng::Scene::create();
         h.run(m_scene.get());
+        h.director().setDrawingEnabled(false);  // nothing here looks at pixels
     }
     static void standing(long long win, int rank, bool topRow = true) {
         QuickMatchCenter* center = QuickMatchCenter::getInstance(tbx_match);

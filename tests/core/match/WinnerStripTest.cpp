@@ -29,6 +29,8 @@ protected:
         server.serve(kLastWinPath, testnet::Response::json(R"({"status":"failed"})"));
         m_scene = eng::Scene::create();
         h.run(m_scene.get());
+        // Nothing here looks at pixels; the text still scrolls as the window's draw step runs.
+        h.director().setDrawingEnabled(false);
         m_panels = MatchPanels::create(m_scene.get());
         ASSERT_TRUE(m_panels);
         m_panels->putQuickMatchLayer();

@@ -242,6 +242,7 @@ TEST_F(ModuleContentsTest, TheFieldsScriptsReachReadAsTheirKinds) {
 
 TEST_F(ModuleContentsTest, EachFormOfAFunctionWithSeveralIsCalledAndTheListenerFieldsGiveTheObject) {
     m_h.run(eng::Scene::create());
+    m_h.director().setDrawingEnabled(false);  // nothing here looks at pixels
     DataCenter* dc = Singleton<DataCenter>::getInstance();
     dc->ads = {ADInfo()};
     dc->freeAds = {FreeADInfo()};
