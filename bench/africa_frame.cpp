@@ -14,6 +14,8 @@
 // Broadway's respin: the four lamps turning, two held reels looping, eight held symbols, and reels 1
 // to 4 rolling dimmed.
 // Africa with its tournament panel open on ten rows over rolling reels, the win strip sliding.
+// Egypt with its quick-match panel open (five rows flipping, four cards turning, the pool counting)
+// and the winner strip scrolling.
 // Witch's five column flips playing their grown wilds' frames over the five reels, and a line through
 // three expanding wilds, each highlight three cells high and swaying.
 // Christmas's seven wheels rolling; its eighteen winning cells lifted with the wild and the scatter
@@ -69,6 +71,9 @@
 #include "classic_slots/maya/MayaSlotsScene.h"
 #include "classic_slots/zeus/ZeusSlotsScene.h"
 #include "match/MatchPanels.h"
+#include "match/RankInfo.h"
+#include "match/SunmPromptBox.h"
+#include "match/TBXQuickMatchLayer.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
 #include "util/DataCenter.h"
@@ -581,6 +586,58 @@ void BM_AfricaTournamentFrame(benchmark::State& state) {
     timeFrames(state, dynamic_cast<eng::Scene*>(machine->getParent()), enter, 90);
 }
 
+// Egypt with the quick match: its panel open over the five rolling reels, the five rows around the
+// player flipping, the countdown's four cards turning from 10:00 to 09:59 and the prize pool
+// counting, while the winner strip scrolls a win (again each time it has risen).
+void BM_EgyptQuickMatchFrame(benchmark::State& state) {
+    testing_support::CoreHarness core;
+    DataCenter* dc = Singleton<DataCenter>::getInstance();
+    dc->tbxQuickMatchOn = true;
+    dc->tbxQuickNotificationOn = true;
+    dc->playerId = "100001";
+    dc->classic_slots_api = "https://127.0.0.1:1/api";
+    EgyptSlotsScene* machine =
+        openMachine<EgyptSlotsScene>(machineInfo(EgyptTheme::kGameId), {egyptRecord()}, state.range(0) != 0);
+    TBXQuickMatchLayer* panel = machine->getMatchPanels()->getQuickMatchLayer();
+    Sunmarsh::SunmPromptBox* strip = machine->getMatchPanels()->getWinnerStrip();
+    // The ranking as the panel would take it: a running contest, five rows around the player.
+    std::string ranking = R"({"status":"ok","match_status":"MATCHING","current_tour_id":3,"end_time":900,)"
+                          R"("current_time":300,"jackpot":80000,"total_players":40,"player_range":[)";
+    for (int i = 0; i < 5; ++i) {
+        ranking += std::string(i ? "," : "") + R"({"uid":")" + std::to_string(i == 2 ? 100001 : 200 + i) +
+                   R"(","win":)" + std::to_string(90000 - i * 1000) + R"(,"rank":)" + std::to_string(i + 4) +
+                   R"(,"player_info":{"playerId":")" + std::to_string(200 + i) + R"(","name":"P"}})";
+    }
+    ranking += "]}";
+    for (int i = 0; i < 12; ++i) frame();
+    if (GetMatchAPI* asked = panel->getRequest()) {
+        asked->cancel();
+        asked->decodeText(ranking);
+        panel->requestFinished(asked);
+    }
+    panel->showOut();
+    NotificationInfo win;
+    win.playerInfo.isExist = true;
+    win.playerInfo.name = "Bob";
+    win.lastWin.win = 1234567;
+    int entered = 0;
+    auto enter = [machine, panel, strip, win, &entered]() mutable {
+        for (SlotsColumn* reel : machine->getColumns())
+            if (!reel->isRolling()) reel->start();
+        // Nothing goes out to the server while the frames are timed.
+        if (GetMatchAPI* asked = panel->getRequest()) asked->cancel();
+        if (SunmarshGetNotificationAPI* asked = strip->getRequest()) asked->cancel();
+        panel->getTimer()->resetTimer(600);
+        for (const auto& row : panel->getRankLayer()->getRows()) row->changeInfo(-RankInfo::kFlipWait);
+        NumberLabel* pool = panel->getStateLayer()->getPoolLabel();
+        pool->setNumber(10000, false, 0);
+        pool->setNumber(80000, true, MatchStateLayer::kPoolCount);
+        win.lastWinId = ++entered;
+        strip->showMessage(win);
+    };
+    timeFrames(state, dynamic_cast<eng::Scene*>(machine->getParent()), enter, 36);
+}
+
 // Ocean: its six reels rolling; or a six-cell free-spin line with its triple marks and the wild.
 void BM_OceanFrame(benchmark::State& state) {
     machineFrame<OceanSlotsScene>(state, machineInfo(OceanTheme::kGameId), oceanRecord(), enterOcean, 60);
@@ -979,6 +1036,7 @@ BENCHMARK(BM_AfricaFrame)
     ->Apply(timed);
 BENCHMARK(BM_AfricaFlipHalfFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_AfricaTournamentFrame)->Apply(paintedOrNot);
+BENCHMARK(BM_EgyptQuickMatchFrame)->Apply(paintedOrNot);
 BENCHMARK(BM_EgyptFrame)
     ->ArgNames({"state", "painted"})
     ->ArgsProduct({{kEgyptRolling, kEgyptPharaoh, kEgyptLine}, {0, 1}})

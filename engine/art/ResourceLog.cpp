@@ -71,6 +71,12 @@ void ResourceLog::record(const std::string& kind, const std::string& name, const
             return;
         }
         it = m_index.emplace(m_key, m_records.size()).first;
+        // Grown a block at a time rather than doubled, so the heap the log holds follows the names
+        // it has seen, not the moment a vector happens to double.
+        if (m_records.size() == m_records.capacity()) {
+            m_records.reserve(m_records.size() + kRecordBlock);
+            m_lastLookup.reserve(m_records.capacity());
+        }
         m_records.push_back(ResourceRecord{kind, name, path, status, 0});
         m_lastLookup.push_back(0);
     }

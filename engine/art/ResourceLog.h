@@ -47,6 +47,8 @@ public:
     // A host asking for art under ever new names (a name per player, say) stops adding records
     // here; later look-ups of new names are only counted in droppedLookups().
     static constexpr size_t kMaxRecords = 100000;
+    // Records are made room for this many at a time.
+    static constexpr size_t kRecordBlock = 1024;
 
     static ResourceLog& getInstance();
 

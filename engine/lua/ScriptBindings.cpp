@@ -66,6 +66,10 @@ void scriptRemoveControlHandlers(Control* control, unsigned events) {
     control->removeHandler(control, kControlHandlerKey, events);
 }
 
+void scriptSetAnchorPoint(Node* node, float x, float y) {
+    if (node != nullptr) node->setAnchorPoint(Vec2(x, y));
+}
+
 void scriptSetBackKeyHandler(Layer* layer, int handler) {
     if (layer == nullptr) return;
     if (handler == 0) {

@@ -13,6 +13,7 @@ namespace eng {
 class CallFunc;
 class Control;
 class Layer;
+class Node;
 class Notifier;
 class Ref;
 
@@ -38,5 +39,7 @@ void scriptRemoveControlHandlers(Control* control, unsigned events);
 // layer:setBackKeyHandler(fn): turns the layer's back key on and calls fn() on each back key; the
 // layer owns the reference, and nil turns the key off again.
 void scriptSetBackKeyHandler(Layer* layer, int handler);
+// The node's anchor, from two numbers (scripts make no points).
+void scriptSetAnchorPoint(Node* node, float x, float y);
 
 }  // namespace eng

@@ -48,14 +48,36 @@ function slots.checkRes()
     log.info("slots.checkRes: machine %d %s", dc.gameSlotsID, ready and "is ready" or "is not downloaded")
 end
 
--- The machines' own scripts are not shipped with the core: say so and go back to the machine list,
--- as a machine does.
-function slots.loadSlot()
-    log.info("machine %d: script machines are not part of the core", DataCenter:getInstance().gameSlotsID)
+-- Back to the machine list, as a machine does.
+local function backToMachineList()
     if DownloadIconScene and DownloadIconScene.scene then
         Util:replaceSceneGameList2Lobby(DownloadIconScene:scene())
     else
         log.info("no machine list to open")
+    end
+end
+
+-- Opens the machine: the lobby has loaded its code, the chunk named by the machine's folder name,
+-- which answers a table whose open takes the machine's record. No such chunk, or an error while it
+-- opens: one line and the machine list, so the lobby never stays without a way on.
+function slots.loadSlot()
+    local dc = DataCenter:getInstance()
+    local machine = namedMachine()
+    if not machine or not plainSegment(machine.name) then
+        log.info("slots.loadSlot: no machine %d", dc.gameSlotsID)
+        backToMachineList()
+        return
+    end
+    local loaded, entry = pcall(require, machine.name)
+    if not loaded or type(entry) ~= "table" or type(entry.open) ~= "function" then
+        log.info("slots.loadSlot: machine %d has no entry %s", dc.gameSlotsID, machine.name)
+        backToMachineList()
+        return
+    end
+    local opened, problem = pcall(entry.open, machine)
+    if not opened then
+        log.info("slots.loadSlot: machine %d did not open: %s", dc.gameSlotsID, tostring(problem))
+        backToMachineList()
     end
 end
 

@@ -16,9 +16,10 @@ public:
 
     // Back to a fresh launch: the shared state rebuilt (it reads the settings store open now), the
     // platform gateway's remembered answers forgotten, no download queued or running and no storage
-    // folder set, nothing left in the double-up game's holder, no haptic effect recorded. The profile
-    // services hold nothing to forget; they are only made here. The routes start-up registers for the lower
-    // layers are in place, as in a launch.
+    // folder set, nothing left in the double-up game's holder, no haptic effect recorded, both
+    // quick-match kinds' shared state as no answer has left it. The profile services hold nothing to
+    // forget; they are only made here. The routes start-up registers for the lower layers are in
+    // place, as in a launch.
     static void reset();
 };
 

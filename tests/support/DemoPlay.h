@@ -30,6 +30,7 @@
 #include "match/MatchMgr.h"
 #include "match/TourOverDialog.h"
 #include "match/TourStartDialog.h"
+#include "match/TournamentDialog.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "util/DataCenter.h"
@@ -40,7 +41,8 @@
 
 namespace testing_support {
 
-// Closes the tournament's start notice and result dialog by their buttons, when they show.
+// Closes the tournament's start notice and result dialog, and a quick match's result, by their
+// buttons, when they show.
 inline void closeTournamentNotices(Harness& h) {
     if (TourStartDialog* notice = h.find<TourStartDialog>()) {
         eng::Node* ok = h.findByResource("tournament_ok_btn.png", notice);
@@ -49,6 +51,10 @@ inline void closeTournamentNotices(Harness& h) {
     if (TourOverDialog* result = h.find<TourOverDialog>()) {
         eng::Node* close = h.findByResource("ui/dialog/exit_btn.png", result);
         if (!result->isDismissing() && close && close->getParent()) h.tap(close->getParent());
+    }
+    if (TournamentDialog* quick = h.find<TournamentDialog>()) {
+        ZQButton* close = quick->getCloseButton();
+        if (!quick->isDismissing() && close) h.tap(close);
     }
 }
 
@@ -97,7 +103,8 @@ inline size_t spinsLogged(Harness& h, const std::string& requestWord) {
 // Closes what asks the player for a tap: a level-up dialog once it may close (`levelUpFrames` counts
 // the frames it has shown), the rating prompt with "later", the free-spin award's start button, a
 // lamp of a pick, the ticket-collection event's start dialog and its award, a jackpot overlay once
-// it has counted to its prize, a pool overlay at once, and the tournament's notice and result.
+// it has counted to its prize, a pool overlay once it may be collected, the tournament's notice and
+// result, and a quick match's result.
 inline void closePrompts(Harness& h, const std::string& requestWord, int& levelUpFrames) {
     closeTournamentNotices(h);
     levelUpFrames = h.find<LevelUpDialog>() ? levelUpFrames + 1 : 0;

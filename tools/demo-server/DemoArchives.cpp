@@ -103,7 +103,7 @@ std::string machineArchive(const std::string& name, int version, const std::vect
     return makeZip(entries);
 }
 
-std::string scriptMachineArchive(const std::string& name, int version) {
+std::string scriptMachineArchive(const std::string& name, int version, const std::string& code) {
     const std::string root = name + "lua/";
     return makeZip({
         {root, ""},
@@ -111,8 +111,7 @@ std::string scriptMachineArchive(const std::string& name, int version) {
         {root + "main.lua", "-- demo script machine\nreturn { name = \"" + name + "\" }\n"},
         {root + "slots_icon_" + name + ".png", tinyPng(8, 8, 200, 160, 20)},
         // The machine's own code, which the lobby loads into the scripts before it opens it.
-        {root + name + ".zip",
-         makeZip({{name + ".lua", "-- the demo script machine's code\ndemo_" + name + "_loaded = true\n"}})},
+        {root + name + ".zip", makeZip({{name + ".lua", code}})},
     });
 }
 

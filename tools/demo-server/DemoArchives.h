@@ -19,8 +19,9 @@ std::string makeZip(const std::vector<ArchiveEntry>& entries);
 // A machine's art archive: "<name>/", "<name>/<version>", every one of `files` (what the lobby looks
 // for before it opens the machine), its symbol tiles and a few tiny files.
 std::string machineArchive(const std::string& name, int version, const std::vector<std::string>& files = {});
-// A script machine's archive: "<name>lua/", its version file, a script and its lobby icon.
-std::string scriptMachineArchive(const std::string& name, int version);
+// A script machine's archive: "<name>lua/", its version file, a script, its lobby icon and its
+// code "<name>lua/<name>.zip", whose one chunk "<name>.lua" is `code`.
+std::string scriptMachineArchive(const std::string& name, int version, const std::string& code);
 
 // A real PNG of one colour.
 std::string tinyPng(int width, int height, unsigned char r, unsigned char g, unsigned char b);

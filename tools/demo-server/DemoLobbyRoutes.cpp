@@ -10,6 +10,7 @@
 
 #include "DemoArchives.h"
 #include "DemoWorld.h"
+#include "GoldScript.h"
 
 namespace demo {
 
@@ -78,6 +79,7 @@ std::string hmacBase64(const std::string& key, const std::string& data) {
 // The routes whose paths name the player are one pattern each, the player found per request, so
 // logins add none. A token given up by a later login names no player.
 void DemoWorld::installLobbyRoutes() {
+    m_script = scriptMachine(kScriptMachineId, kScriptMachine);
     using R = const testnet::Request&;
     using P = Player&;
     route("POST", "/player/create", [this](R r) { return guestLogin(r); });
@@ -92,7 +94,8 @@ void DemoWorld::installLobbyRoutes() {
     route("GET", "/pay/verifyGooglePayReskin",
           signedBy({"playerId", "data", "signature"}, [this](R r) { return verifyPurchase(r); }));
     routePattern("GET", R"(/user/getUserInfo/playerId/(\d+)/token/([^/]+))",
-                 forPlayer(Named::PathIdAndToken, [](P p, R) {
+                 forPlayer(Named::PathIdAndToken, [this](P p, R) {
+                     settleQuick(p, now());
                      Json::Value v;
                      v["credits"] = Json::Int64(p.credits);
                      v["playerId"] = Json::Int64(std::stoll(p.id));
@@ -133,7 +136,7 @@ void DemoWorld::installLobbyRoutes() {
     m_server.serveBytes("/zip/" + std::string(kScriptMachine) + ".zip",
                         machineArchive(kScriptMachine, kZipVersion));
     m_server.serveBytes("/lua/" + std::string(kScriptMachine) + "lua.zip",
-                        scriptMachineArchive(kScriptMachine, kLuaVersion));
+                        scriptMachineArchive(kScriptMachine, kLuaVersion, kGoldScript));
     m_server.serveBytes("/ads/ad_coins.png", tinyPng(64, 32, 220, 180, 30));
     m_server.serveBytes("/ads/free_fyber.png", tinyPng(64, 32, 30, 120, 220));
 }

@@ -77,7 +77,7 @@ const Machine* DemoWorld::machineNamed(const std::string& name) const {
     for (const Machine& m : m_machines) {
         if (m.name == name) return &m;
     }
-    return nullptr;
+    return name == m_script.name ? &m_script : nullptr;
 }
 
 DemoWorld::Seat& DemoWorld::seatOf(Player& p, const Machine& machine) {
@@ -153,7 +153,11 @@ testnet::Response DemoWorld::spin(const Machine& machine, Player& p, const testn
     p.experience = level.experience;
     p.levelMaxXp = level.goal;
     p.credits += win - cost + levelBonus;
-    if (machine.id == m_tournamentGame && !tournamentEnded()) p.tournamentWinnings += win;
+    if (machine.id == m_tournamentGame && !tournamentEnded()) {
+        p.tournamentWinnings += win;
+    } else if (machine.id != m_tournamentGame) {
+        addQuickWin(p, win);
+    }
     Json::Value ownMembers(Json::objectValue);
     if (seat.state) seat.state->answered(machine, ownMembers, record, played, cost, p.credits);
     ++p.spins;

@@ -177,6 +177,18 @@ Machine plain(const MachineIdentity& identity, const char* displayName) {
     return m;
 }
 
+Machine scriptMachine(int id, const std::string& name) {
+    Machine m;
+    m.id = id;
+    m.name = name;
+    m.requestWord = name;
+    m.displayName = name;
+    m.reelRows = uniformRows(5, 3);
+    m.lines = payLines(m.reelRows, 30);
+    for (int s = 1; s <= 9; ++s) m.symbols.push_back(s);
+    return m;
+}
+
 Json::Value gridOf(const Board& board) {
     Json::Value grid(Json::arrayValue);
     for (const auto& reel : board) {

@@ -207,6 +207,9 @@ Machine pirate();
 
 // The twenty built-in machines by game id.
 const std::vector<Machine>& machines();
+// A script machine's spins and history: the plain generator's five reels of three rows, 30 lines,
+// symbols 1 to 9, its name also its request word. The lobby lists it as a script machine.
+Machine scriptMachine(int id, const std::string& name);
 
 // The bets per line every machine takes.
 const std::vector<int>& betRange();

@@ -270,6 +270,7 @@ void DemoWorld::install() {
     installLobbyRoutes();
     installPrizeRoutes();
     installTournamentRoutes();
+    installQuickMatchRoutes();
     installMachineRoutes();
 }
 

@@ -50,6 +50,9 @@ public:
     // How long Africa's tournament runs from install() (3600 s by default); after it the demo's
     // players who ask are its champion. Before install().
     void setTournamentSeconds(std::int64_t seconds) { m_tournamentSeconds = seconds; }
+    // How long each quick match runs before its 60 s frozen (300 s by default; at least 1). Before
+    // install().
+    void setQuickMatchSeconds(std::int64_t seconds) { m_quickSeconds = seconds < 1 ? 1 : seconds; }
     // Off: scatters win no free spins, every spin is paid (on by default). Before install().
     void setFreeSpins(bool on) { m_freeSpins = on; }
     // The length of a player's ticket-collection window (3600 s by default). Before install().
@@ -109,6 +112,17 @@ private:
         bool tournamentPrizePaid = false;
         // What the player has won in the tournament's machine while it ran.
         std::int64_t tournamentWinnings = 0;
+        // The quick match the player last won in, what it won there, and the last one paid out.
+        std::int64_t quickTour = 0;
+        std::int64_t quickWin = 0;
+        std::int64_t quickPaidTour = 0;
+    };
+    // A quick-match row: a rival the seed makes or a player of the world.
+    struct QuickRow {
+        std::string id;
+        std::string name;
+        std::int64_t win = 0;
+        std::int64_t credits = 0;  // a player's balance; 0 for a rival
     };
     // A leaderboard row: a player of the world or one of the tournament's own nine.
     struct TourRow {
@@ -201,6 +215,18 @@ private:
     // The champion of the machine's last tournament, for its lobby entry.
     Json::Value pastChampion(const Machine& machine) const;
 
+    // The quick matches (DemoQuickMatchRoutes.cpp): the ranking and the last win; under m_mutex.
+    void installQuickMatchRoutes();
+    std::int64_t quickTour(std::int64_t at) const;
+    std::int64_t quickTourStart(std::int64_t tour) const;
+    std::int64_t quickRivalWin(int rival, std::int64_t tour, std::int64_t at) const;
+    std::vector<QuickRow> quickRows(std::int64_t tour, std::int64_t at) const;
+    Json::Value quickRow(const QuickRow& row, std::int64_t bonus, int rank) const;
+    void addQuickWin(Player& p, std::int64_t win);
+    void settleQuick(Player& p, std::int64_t at);
+    testnet::Response quickRanking(Player& p);
+    testnet::Response quickLastWin() const;
+
     // The machines (DemoMachineRoutes.cpp): the player information a machine asks for first, and
     // each machine's spins, history, bought time and double-up turns, found by the words of the
     // request's path.
@@ -230,6 +256,7 @@ private:
     const std::string m_base;
     std::string m_sandboxKey;
     std::vector<Machine> m_machines = machines();  // not changed once installed
+    Machine m_script;                              // the script machine's spins; listed apart
     int m_tournamentGame = 0;                     // the game id of the machine that runs it
 
     std::mutex m_routesMutex;
@@ -249,6 +276,8 @@ private:
     bool m_freeSpins = true;
     std::int64_t m_tournamentStart = 0;
     std::int64_t m_tournamentEnd = 0;
+    std::int64_t m_quickSeconds = 300;
+    std::int64_t m_quickStart = 0;
     std::vector<TourRow> m_tourRivals;  // the nine the seed makes; not changed once installed
     DemoCollection m_collection;  // under m_mutex
     DemoDouble m_doubles;         // under m_mutex

@@ -36,6 +36,7 @@ void usage() {
                  "                         [--seed N] [--coins N] [--tournament-seconds N]\n"
                  "                         [--collection-seconds N] [--clock-step N] [--jackpot-max N]\n"
                  "                         [--jackpot-every N]\n"
+                 "                         [--quick-match-seconds N]\n"
                  "  --port N             listen on 127.0.0.1:N (default: a free port)\n"
                  "  --http               plain HTTP instead of HTTPS with the test CA\n"
                  "  --sandbox-store      the game's desktop Java side buys from a sandbox store whose\n"
@@ -46,6 +47,8 @@ void usage() {
                  "  --coins N            the coins a new player starts with (default 2000000)\n"
                  "  --tournament-seconds N  Africa's tournament ends N seconds after the start (default\n"
                  "                       3600); then every player who asks is its champion\n"
+                 "  --quick-match-seconds N  each quick match runs N seconds, then 60 s frozen, then the\n"
+                 "                       next (default 300)\n"
                  "  --no-free-spins      scatters win no free spins: every spin is paid\n"
                  "  --collection-seconds N  a player's ticket-collection window on a machine lasts N\n"
                  "                       seconds (default 3600)\n"
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::int64_t coins = -1;  // the world's own default
     std::int64_t tournamentSeconds = -1;
+    std::int64_t quickMatchSeconds = -1;
     bool freeSpins = true;
     std::int64_t collectionSeconds = -1;
     std::int64_t clockStep = 0;
@@ -174,6 +178,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--tournament-seconds" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number)) {
             tournamentSeconds = static_cast<std::int64_t>(number);
+            ++i;
+        } else if (arg == "--quick-match-seconds" && i + 1 < argc &&
+                   parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
+            quickMatchSeconds = static_cast<std::int64_t>(number);
             ++i;
         } else if (arg == "--collection-seconds" && i + 1 < argc &&
                    parseDecimal(argv[i + 1], kMaxTournamentSeconds, number) && number > 0) {
@@ -247,6 +255,7 @@ int main(int argc, char** argv) {
     world.setBoardSeed(seed);
     if (coins >= 0) world.setStartingCoins(coins);
     if (tournamentSeconds >= 0) world.setTournamentSeconds(tournamentSeconds);
+    if (quickMatchSeconds > 0) world.setQuickMatchSeconds(quickMatchSeconds);
     world.setFreeSpins(freeSpins);
     if (collectionSeconds > 0) world.setCollectionSeconds(collectionSeconds);
     if (jackpotMax > 0) world.setJackpotMax(static_cast<int>(jackpotMax));

@@ -6,6 +6,7 @@
 #include "download/DownloadMgr.h"
 #include "lobby/LobbyLoadingScene.h"
 #include "lobby_api/ProfileAPI.h"
+#include "match/QuickMatchCenter.h"
 #include "network/ZQHTTPRequest.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Director.h"
@@ -24,6 +25,7 @@ void CoreHarness::reset() {
     Vibrations::start();
     Singleton<DownloadMgr>::getInstance()->resetForTest();
     Singleton<ProfileAPI>::getInstance();
+    QuickMatchCenter::resetForTest();
 }
 
 EndRequests::~EndRequests() {

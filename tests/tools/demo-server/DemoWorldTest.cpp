@@ -441,3 +441,84 @@ TEST_F(DemoWorldBrazilTest, WildReelsPayWhollyWildAndHeldCellsStayForTheSeries) 
 }
 
 }  // namespace
+
+namespace {
+
+class DemoWorldQuickMatchTest : public DemoWorldTest {
+protected:
+    DemoWorldQuickMatchTest() {
+        world.setBoardSeed(7);
+        world.setQuickMatchSeconds(15);
+    }
+    ~DemoWorldQuickMatchTest() override { demo::DemoWorld::moveClock(-m_moved); }
+    void move(std::int64_t seconds) {
+        demo::DemoWorld::moveClock(seconds);
+        m_moved += seconds;
+    }
+    std::int64_t m_moved = 0;
+};
+
+// A quick match runs its seconds, is frozen for 60 and gives way to the next tour; the player's wins
+// outside the tournament's machine count, among twelve rivals, the three leaders with their bonuses
+// and five rows around the player; a newer last win every 20 s.
+TEST_F(DemoWorldQuickMatchTest, ContestsFollowOneAnotherAndCountThePlayersWins) {
+    const Answer login = client.guestLogin("device-quick");
+    const std::string id = std::to_string(login.json["playerId"].asInt64());
+    const std::string query = "uid=" + id + "&token=" + login.json["token"].asString() + "&device=1";
+
+    Answer ranking = client.get("/api/app/fastMatch.getRankInfo?uid=" + id);
+    ASSERT_EQ(ranking.json["status"].asString(), "ok") << ranking.body;
+    const Json::Value& r = ranking.json["result"].isObject() ? ranking.json["result"] : ranking.json;
+    EXPECT_EQ(r["match_status"].asString(), "MATCHING");
+    EXPECT_EQ(r["current_tour_id"].asInt(), 1);
+    EXPECT_EQ(r["end_time"].asInt64() - r["current_time"].asInt64(), 15);
+    EXPECT_EQ(r["frozen_end_time"].asInt64() - r["end_time"].asInt64(), 60);
+    EXPECT_EQ(r["total_players"].asInt(), 12);
+    ASSERT_EQ(r["top_ranks"].size(), 3u);
+    EXPECT_EQ((std::vector<long long>{r["top_ranks"][0]["bonus"].asInt64(), r["top_ranks"][1]["bonus"].asInt64(),
+                                      r["top_ranks"][2]["bonus"].asInt64()}),
+              (std::vector<long long>{50000, 20000, 10000}));
+    ASSERT_EQ(r["player_range"].size(), 5u);
+    bool mine = false;
+    for (const Json::Value& row : r["player_range"]) mine = mine || row["uid"].asString() == id;
+    EXPECT_TRUE(mine) << "the player's own place, though it won nothing yet";
+    EXPECT_EQ(client.get("/api/app/fastMatch.getRankInfo?uid=999").json["status"].asString(), "error");
+
+    // Spins on a machine without the tournament count.
+    std::int64_t won = 0;
+    for (int i = 0; i < 200 && won == 0; ++i) {
+        const Answer spin = client.get("/games/egypt/app/egypt.spin?bet=25&" + query);
+        ASSERT_EQ(spin.json["status"].asString(), "ok") << spin.body;
+        const Json::Value& data = spin.json["result"]["data"];
+        won += data[data.size() - 1]["win"].asInt64();
+    }
+    ASSERT_GT(won, 0);
+    ranking = client.get("/api/app/fastMatch.getRankInfo?uid=" + id);
+    std::int64_t counted = -1;
+    for (const Json::Value& row : ranking.json["player_range"]) {
+        if (row["uid"].asString() == id) counted = row["win"].asInt64();
+    }
+    EXPECT_EQ(counted, won);
+    EXPECT_EQ(ranking.json["total_players"].asInt(), 13);
+
+    move(16);
+    ranking = client.get("/api/app/fastMatch.getRankInfo?uid=" + id);
+    EXPECT_EQ(ranking.json["match_status"].asString(), "FROZEN");
+    EXPECT_EQ(ranking.json["current_tour_id"].asInt(), 1);
+    move(60);
+    ranking = client.get("/api/app/fastMatch.getRankInfo?uid=" + id);
+    EXPECT_EQ(ranking.json["match_status"].asString(), "MATCHING");
+    EXPECT_EQ(ranking.json["current_tour_id"].asInt(), 2);
+    EXPECT_EQ(ranking.json["total_players"].asInt(), 12) << "a new tour starts from nothing";
+
+    const Answer first = client.get("/api/app/fastLastWin.getLastWin");
+    ASSERT_EQ(first.json["status"].asString(), "ok") << first.body;
+    EXPECT_EQ(first.json["cd_time"].asInt(), 20);
+    EXPECT_GT(first.json["last_win"]["win"].asInt64(), 0);
+    EXPECT_TRUE(first.json["player_info"]["name"].isString());
+    move(20);
+    EXPECT_EQ(client.get("/api/app/fastLastWin.getLastWin").json["last_win_id"].asInt(),
+              first.json["last_win_id"].asInt() + 1);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // frame loop on the real clock, commands on standard input, and a clean exit with no engine object
 // left. Under AddressSanitizer the host also runs with leak detection on (the JVM's own allocations
 // aside).
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -461,6 +462,78 @@ TEST_F(HostTest, TheDemoServersZeusDownloadsOpensItsMachineAndAutoSpins) {
     const size_t tree = run.output.rfind("host: scene tree at frame");
     ASSERT_NE(tree, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("ZeusSlotsScene", tree), std::string::npos) << run.output.substr(tree);
+}
+
+// The body of a GET of `url` (the demo server over plain HTTP); empty when it fails.
+std::string plainGet(const std::string& url) {
+    std::string body;
+    CURL* curl = curl_easy_init();
+    if (!curl) return body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+        static_cast<std::string*>(out)->append(data, size * count);
+        return size * count;
+    });
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (curl_easy_perform(curl) != CURLE_OK) body.clear();
+    curl_easy_cleanup(curl);
+    return body;
+}
+
+// The guest opens the demo's script machine Gold (the first slot of the fifth page): its package
+// downloads with one tap and opens with the next; five taps on its spin button spin on the server,
+// whose balance the machine shows; its lobby button goes back to the machine list.
+TEST_F(HostTest, TheDemoServersGoldOpensFromItsScriptsSpinsOnTheServersBalanceAndGoesBack) {
+    testing_support::DemoProcess demo{QH_DEMO_SERVER,
+                                      m_dir.file("server.log"),
+                                      {},
+                                      {"--seed", "7", "--http", "--client-config", m_dir.file("client.json")}};
+    ASSERT_TRUE(demo.started());
+    const std::string root = demo.listeningRoot(std::chrono::seconds(20));
+    ASSERT_FALSE(root.empty()) << "the server did not start";
+    const std::string writable = m_dir.file("writable") + "/";
+    std::filesystem::create_directories(writable);
+
+    std::string taps = "wait 9\ntap 950 600\nwait 1\n";
+    for (int page = 0; page < 4; ++page) taps += "tap 910 320\nwait 1\n";
+    taps += "tap 54 270\nwait 6\ntap 54 270\nwait 6\n";
+    for (int spin = 0; spin < 5; ++spin) taps += "tap 820 70\nwait 3\n";
+    taps += "tree\ntap 110 70\nwait 4\n";
+    const HostRun run = runHost(
+        {"--config", m_dir.file("client.json"), "--writable", writable, "--seconds", "60", "--print-tree"}, taps);
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(writable + "goldlua/gold.zip")) << run.output;
+    std::ifstream in(m_dir.file("server.log"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t spins = 0;
+    for (size_t at = log.find("gold.spin?"); at != std::string::npos; at = log.find("gold.spin?", at + 1)) ++spins;
+    EXPECT_EQ(spins, 5u) << log;
+    EXPECT_NE(log.find("gold.gethistory?"), std::string::npos) << log;
+    EXPECT_EQ(run.output.find("slots.loadSlot: "), std::string::npos) << run.output;
+
+    // The balance the machine showed before the lobby button is the server's.
+    const size_t shown = run.output.find("host: scene tree at frame");
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    const size_t label = run.output.find("tag=1001 ", shown);
+    ASSERT_NE(label, std::string::npos) << run.output.substr(shown);
+    const size_t text = run.output.find("text=\"", label) + 6;
+    std::string digits;
+    for (size_t i = text; i < run.output.size() && run.output[i] != '"'; ++i) {
+        if (run.output[i] != ',') digits += run.output[i];
+    }
+    const std::string ranking = plainGet(root + "api/app/fastMatch.getRankInfo?uid=100001");
+    const std::string credits = "\"credits\":" + digits + ",";
+    EXPECT_NE(ranking.find(credits), std::string::npos) << digits << " against " << ranking;
+    EXPECT_NE(digits, "2000000") << "the spins moved it";
+
+    // Back on the machine list, then the lobby.
+    const size_t last = run.output.rfind("host: scene tree at frame");
+    ASSERT_NE(last, shown);
+    EXPECT_EQ(run.output.find("tag=1001 ", last), std::string::npos) << run.output.substr(last);
+    EXPECT_NE(run.output.find("LobbyScene ", last), std::string::npos) << run.output.substr(last);
 }
 
 // "tap PICTURE" taps a node by the picture the tree shows, once it has shown and stopped moving,

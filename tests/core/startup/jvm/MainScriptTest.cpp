@@ -1,15 +1,18 @@
 // The project's start-up script answers for the script machines: slots.checkRes() looks for the
 // machine's script package marker under the download folder the Java side names, slots.loadSlot()
-// says such machines are not part of the core and goes back to the machine list.
+// opens the machine through the chunk the lobby loaded for it, or goes back to the machine list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../scripting/CoreLuaFixture.h"
 #include "Jvm.h"
 #include "TempDir.h"
+#include "LoopbackServer.h"
+#include "classic_slots/reels/SlotsColumn.h"
 #include "lobby/MachinePackage.h"
 #include "platform/PlatformAPI.h"
 #include "scene/Transition.h"
@@ -96,18 +99,61 @@ TEST_F(MainScriptTest, CheckResFindsTheMachinesScriptPackageMarker) {
     EXPECT_TRUE(m_h.log().contains("checkRes: the scripts found machine 22 not ready"));
 }
 
-TEST_F(MainScriptTest, LoadSlotSaysScriptMachinesAreNotPartOfTheCoreAndGoesBackToTheMachineList) {
+// slots.loadSlot() opens the machine through the chunk the lobby loaded for it: the demo's Gold
+// opens its scene and asks its server for its history; a machine without such a chunk, or one whose
+// open raises, gets one line and the machine list.
+TEST_F(MainScriptTest, LoadSlotOpensTheMachinesOwnChunkOrGoesBackToTheMachineList) {
+    testnet::LoopbackServer server(testnet::Scheme::Http);
+    server.on("GET", "/games/gold/app/gold.gethistory",
+              [](const testnet::Request&) { return testnet::Response::json(R"({"status":"failed"})"); });
     m_h.run(eng::Scene::create());
-    const GameInfo gold = scriptMachine(21, "gold", 623);
+    dc()->playerId = "100001";
+    dc()->token = "tok1";
+    GameInfo gold = scriptMachine(101, "gold", 623);
+    gold.gameUrl = server.url("/games/gold");
+    const std::vector<GameInfo> machines = {gold, scriptMachine(21, "iron", 2), scriptMachine(22, "lead", 2)};
+    dc()->gameMaps = machines;
+    // The lobby loads each machine's code into the scripts before it opens it.
+    ASSERT_TRUE(m_lua.run("package.preload.gold = assert(loadfile('" QH_PROJECT_RES_DIR
+                          "/../tools/demo-server/lua/gold.lua'))\n"
+                          "package.preload.lead = function() return { open = function() error('no art') end } end"));
 
     EXPECT_TRUE(MachinePackage::open(gold));
-    EXPECT_TRUE(m_h.log().contains("machine 21: script machines are not part of the core"));
     m_h.frames(1);
-    auto* slide = dynamic_cast<eng::Transition*>(m_h.runningScene());
-    ASSERT_NE(slide, nullptr) << m_h.sceneTree();
-    EXPECT_EQ(slide->getKind(), eng::Transition::Kind::SlideFromLeft);
-    m_h.frames(12);
-    EXPECT_EQ(m_h.runningScene()->getTag(), Util::kReloginSceneTag);
+    ASSERT_TRUE(m_h.settle(10.0));
+    const auto asked = server.requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].path, "/games/gold/app/gold.gethistory");
+    EXPECT_EQ(asked[0].queryValue("uid"), "100001");
+    EXPECT_EQ(asked[0].queryValue("token"), "tok1");
+    EXPECT_EQ(asked[0].queryValue("device"), "1");
+    m_h.frames(40);
+    ASSERT_NE(m_h.runningScene(), nullptr);
+    EXPECT_NE(m_h.runningScene()->getTag(), Util::kReloginSceneTag);
+    EXPECT_NE(m_h.find<SlotsColumn>(), nullptr) << m_h.sceneTree();
+
+    struct Case {
+        int id;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {21, "slots.loadSlot: machine 21 has no entry iron"},
+        {22, "slots.loadSlot: machine 22 did not open: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_h.log().clear();
+        dc()->gameMaps = machines;  // the machine list asks for the lobby's list afresh
+        EXPECT_TRUE(MachinePackage::open(machines[c.id == 21 ? 1 : 2]));
+        EXPECT_EQ(m_h.log().count("slots.loadSlot: "), 1u);
+        EXPECT_TRUE(m_h.log().contains(c.line));
+        m_h.frames(1);
+        auto* slide = dynamic_cast<eng::Transition*>(m_h.runningScene());
+        ASSERT_NE(slide, nullptr) << m_h.sceneTree();
+        EXPECT_EQ(slide->getKind(), eng::Transition::Kind::SlideFromLeft);
+        m_h.frames(12);
+        EXPECT_EQ(m_h.runningScene()->getTag(), Util::kReloginSceneTag);
+    }
 }
 
 }  // namespace

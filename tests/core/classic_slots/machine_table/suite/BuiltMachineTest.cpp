@@ -807,6 +807,37 @@ TEST_P(BuiltMachineTest, ItsEndedTournamentPutsThePanelAndTheStripAndIsCheckedAf
     EXPECT_EQ(server.requestsTo(check).size(), 1u);
 }
 
+// With quick matches and winner notices on, a machine without a tournament asks for the quick-match
+// ranking 0.2 s after its entrance and for the last win 5 s after it; with a tournament, neither.
+TEST_P(BuiltMachineTest, ItsQuickMatchPartsPollOnTheirTimersUnlessItHasATournament) {
+    dc()->classic_slots_api = server.url("/api");
+    server.serve("/api/app/fastMatch.getRankInfo", testnet::Response::json(R"({"status":"failed"})"));
+    server.serve("/api/app/fastLastWin.getLastWin", testnet::Response::json(R"({"status":"failed"})"));
+    dc()->tbxQuickMatchOn = true;
+    dc()->tbxQuickNotificationOn = true;
+    for (bool tournament : {false, true}) {
+        SCOPED_TRACE(tournament ? "with a tournament" : "without");
+        h.log().clear();
+        m_info.hasTournament = tournament;
+        h.settings().setBoolForKey(MatchMgr::startKey(m_info.gameId, 12), true);  // no notice in the way
+        m_info.tournament.tournamentId = 12;
+        m_info.tournament.endTime = m_info.tournament.tourServerTime = 1000;
+        m_info.tournament.decodedAt = Util::getCurrentTime();
+        ASSERT_NE(open(), nullptr);
+        const auto ranking = [this] { return h.log().count("urlData -> "); };
+        const auto lastWin = [this] { return h.log().count("/app/fastLastWin.getLastWin"); };
+        h.frames(1);  // 11 frames since the scene appeared
+        EXPECT_EQ(ranking(), 0u);
+        h.frames(1);
+        EXPECT_EQ(ranking(), tournament ? 0u : 1u);
+        h.frames(287);
+        EXPECT_EQ(lastWin(), 0u);
+        h.frames(1);
+        EXPECT_EQ(lastWin(), tournament ? 0u : 1u);
+        ASSERT_TRUE(h.settle());
+    }
+}
+
 // The pay table from the machine's pay-table button: as many pages as the machine's package holds
 // page pictures, the arrows stopping at either end, the frame over the pages only on a machine that
 // has one in its package, and a pay table closed after leafing opens again on the first page.
