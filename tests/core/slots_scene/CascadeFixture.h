@@ -9,6 +9,9 @@
 #include "SceneFixture.h"
 #include "SpinAnswers.h"
 #include "classic_slots/records/CollectionInfo.h"
+#include "classic_slots/records/SlotsSceneData.h"
+#include "classic_slots/records/SpinData.h"
+#include "services/Audio.h"
 
 namespace cascade_test {
 

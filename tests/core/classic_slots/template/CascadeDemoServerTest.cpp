@@ -18,7 +18,10 @@ namespace {
 
 class CascadeDemoServerTest : public testing_support::DemoMachineTest {
 protected:
-    CascadeDemoServerTest() : DemoMachineTest(std::vector<std::string>{"--seed", "5", "--collection-seconds", "120"}) {}
+    // The ticket windows are real seconds on the server: long enough that no window runs out while a
+    // slow build (a sanitizer's, a loaded machine) plays, which would change what the rounds see.
+    CascadeDemoServerTest()
+        : DemoMachineTest(std::vector<std::string>{"--seed", "5", "--collection-seconds", "3600"}) {}
 
     // Plays `machine` round and reports what was seen of it.
     template <class Machine>
