@@ -32,6 +32,7 @@ public:
 
 private:
     KingkongTitleLayer() = default;
+    using eng::Layer::init;
     [[nodiscard]] bool init(const eng::Vec2& point, bool blinking);
 
     eng::RefPtr<eng::Sprite> m_title;

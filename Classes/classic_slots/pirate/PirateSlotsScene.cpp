@@ -18,7 +18,6 @@ using namespace machine_scene;
 
 namespace {
 
-constexpr int kReels = 6;
 constexpr float kRow = 75;
 // The clip regions over the short and the long reels, the latter also the figures' window.
 const eng::Rect kShortRegion(-18, 214.5f, 528, 300);
@@ -29,7 +28,6 @@ constexpr float kHaloBurn = kHaloFrames * 0.03f;
 constexpr float kHaloFlight = 0.4f;
 constexpr float kHaloEnd = kHaloFrames * 0.1f;
 constexpr float kMoveSeconds = kHaloBurn + kHaloFlight + kHaloEnd;
-constexpr float kSuspenseSeconds = 2.0f;
 
 bool isShort(size_t reel) { return reel < static_cast<size_t>(PirateTheme::kShortReels); }
 
