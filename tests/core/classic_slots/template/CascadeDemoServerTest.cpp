@@ -1,5 +1,5 @@
 // The cascade machines end to end against the demo lobby server as a process: a guest's lobby opens
-// Cowboy's loading scene and then Maya's, each machine opens on its history, auto-spins twenty times
+// Cowboy's loading scene, or Maya's; the machine opens on its history, auto-spins twenty times
 // and plays a free-spin series through cascades of three records and more and flying tickets,
 // without an error, the shown balance staying the server's and no log line holding the token.
 #include <gtest/gtest.h>
@@ -46,16 +46,21 @@ protected:
     }
 };
 
-TEST_F(CascadeDemoServerTest, CowboyThenMayaAutoSpinThroughCascadesTicketsAndAFreeSpinSeries) {
+// Each machine on a server of its own, so that the two long rounds run side by side.
+TEST_F(CascadeDemoServerTest, CowboyAutoSpinsThroughCascadesTicketsAndAFreeSpinSeries) {
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
     ASSERT_FALSE(token.empty());
-
     eng::RefPtr<CowboySlotsScene> cowboy(openFromLobby<CowboySlotsScene, CowboyLoadingScene>("cowboy", 2));
     playRound(cowboy.get(), "cowboy", token);
-    cowboy.reset();
+}
 
+TEST_F(CascadeDemoServerTest, MayaAutoSpinsThroughCascadesTicketsAndAFreeSpinSeries) {
+    h.director().setDrawingEnabled(false);
+    ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
+    const std::string token = dc()->token;
+    ASSERT_FALSE(token.empty());
     eng::RefPtr<MayaSlotsScene> maya(openFromLobby<MayaSlotsScene, MayaLoadingScene>("maya", 13));
     playRound(maya.get(), "maya", token);
 }
