@@ -10,6 +10,7 @@
 #include "DemoGuest.h"
 #include "DemoPlay.h"
 #include "Harness.h"
+#include "Sanitized.h"
 #include "classic_slots/egypt/EgyptSlotsScene.h"
 #include "lobby_api/GetUserInfoAPI.h"
 #include "match/MatchPanels.h"
@@ -44,6 +45,9 @@ protected:
 };
 
 TEST_F(QuickMatchDemoTest, TheGuestsSpinsCountAndTheContestsEndShowsItsPlace) {
+    if (testing_support::kThreadSanitized)
+        GTEST_SKIP() << "the contest runs on the server's real clock, and a thread-sanitized play of thirty spins "
+                        "outlasts it; the plain and address-sanitized builds play it";
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     ASSERT_TRUE(dc()->tbxQuickMatchOn);

@@ -131,9 +131,11 @@ TEST_F(CowboySlotsSceneTest, FreeSpinsWonWaitForTheTouchAndComeInByTheBoardPictu
     h.frames(2);
     EXPECT_EQ(musicCalls("playBackgroundMusic", art("sound/cowboy_free_bg.mp3")), 1);
     EXPECT_EQ(m_scene->spinState().status, StatusFreeSpin);
-    h.frames(59);
+    // Not before the 60 frames (a request sent on the last of them may reach the server any time).
+    h.frames(57);
+    ASSERT_TRUE(h.settle(10.0));
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 1u);
-    h.frames(2);
+    h.frames(4);
     ASSERT_TRUE(h.settle(10.0));
     EXPECT_EQ(server.requestsTo(kSpinPath).size(), 2u) << "the first free spin 60 frames on";
     EXPECT_EQ(played("sound/speed_up.mp3"), 1) << "the second touch started nothing";

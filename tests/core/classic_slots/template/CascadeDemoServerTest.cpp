@@ -10,6 +10,7 @@
 
 #include "DemoMachineTest.h"
 #include "Harness.h"
+#include "Sanitized.h"
 #include "art/Sprite.h"
 #include "classic_slots/cowboy/CowboySlotsScene.h"
 #include "classic_slots/maya/MayaSlotsScene.h"
@@ -48,6 +49,9 @@ protected:
 
 // Each machine on a server of its own, so that the two long rounds run side by side.
 TEST_F(CascadeDemoServerTest, CowboyAutoSpinsThroughCascadesTicketsAndAFreeSpinSeries) {
+    if (testing_support::kThreadSanitized)
+        GTEST_SKIP() << "thousands of cascade frames take over twenty minutes under the thread sanitizer; the "
+                        "plain and address-sanitized builds play them";
     h.director().setDrawingEnabled(false);  // thousands of frames; nothing here looks at pixels
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
@@ -57,6 +61,9 @@ TEST_F(CascadeDemoServerTest, CowboyAutoSpinsThroughCascadesTicketsAndAFreeSpinS
 }
 
 TEST_F(CascadeDemoServerTest, MayaAutoSpinsThroughCascadesTicketsAndAFreeSpinSeries) {
+    if (testing_support::kThreadSanitized)
+        GTEST_SKIP() << "thousands of cascade frames take over twenty minutes under the thread sanitizer; the "
+                        "plain and address-sanitized builds play them";
     h.director().setDrawingEnabled(false);
     ASSERT_TRUE(guest.logIn(h)) << "the guest's login and lobby configuration";
     const std::string token = dc()->token;
